@@ -1,0 +1,30 @@
+#pragma once
+// Number reading and formatting used throughout: the strict conversions of typed answers,
+// the lenient leading-number reading of condition boxes, and the display forms.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// Whole number of a text, rounding halves to even ("2.5" -> 2, "3.5" -> 4); nothing when
+// the text is not a number or the value lies outside the type's range.
+std::optional<int16_t> toInt16(const QString& text);
+std::optional<int32_t> toInt32(const QString& text);
+// The same rounding for a value already numeric.
+std::optional<int16_t> roundToInt16(double value);
+std::optional<int32_t> roundToInt32(double value);
+// A number of a text (blanks around it allowed), or nothing.
+std::optional<double> toNumber(const QString& text);
+
+// Lenient reading: blanks removed, an optional sign, then the leading digits with at most
+// one point; whatever follows is ignored and nothing at all reads as 0.
+// "1 2" -> 12, "2.5.1" -> 2.5, "" -> 0, "abc" -> 0.
+double leadingNumber(const QString& text);
+
+// Shortest decimal form: 3 -> "3", 2.5 -> "2.5".
+QString shortestDecimal(double value);
+// General number form with up to 15 significant digits: 100/3 -> "33.3333333333333".
+QString generalNumber(double value);
+
+// Designed sizes are in twips: 15 twips make one pixel at 96 dpi.
+constexpr double kTwipsPerPixel = 15.0;
+inline int twipsToPixels(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }

@@ -1,0 +1,59 @@
+#include "common/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+#include "common/schema.h"
+#include "common/settings_store.h"
+
+namespace {
+QString gProgramDir;
+QString gSettingsDir;
+std::unique_ptr<SettingsStore> gSettings;
+
+// Shipped files: resource path -> name in the program folder.
+const std::pair<const char*, QString> kShippedFiles[] = {
+    {":/ship/Newuser.TXT", kTipsFile},
+    {":/ship/help.html", kHelpFile},
+};
+}  // namespace
+
+void setProgramFolders(const QString& programDir, const QString& settingsDir) {
+    gProgramDir = QDir::cleanPath(programDir);
+    gSettingsDir = QDir::cleanPath(settingsDir);
+    gSettings = std::make_unique<SettingsStore>(gSettingsDir);
+}
+
+QString programDir() { return gProgramDir; }
+QString settingsDir() { return gSettingsDir; }
+QString programPath(const QString& relative) { return QDir(gProgramDir).filePath(relative); }
+
+const SettingsStore& settings() {
+    if (!gSettings) gSettings = std::make_unique<SettingsStore>(gSettingsDir);
+    return *gSettings;
+}
+
+// The shipped files live in the static library; referencing them keeps them linked in.
+static void initShippedResources() { Q_INIT_RESOURCE(resources); }
+
+void prepareProgramFolder() {
+    initShippedResources();
+    QDir dir(gProgramDir);
+    dir.mkpath(QStringLiteral("."));
+    dir.mkpath(kDigitHistoryFolder);
+    dir.mkpath(k3dHistoryFolder);
+    QDir().mkpath(gSettingsDir);
+    for (TemplateKind kind : {TemplateKind::History, TemplateKind::Filnum, TemplateKind::Numsave,
+                              TemplateKind::Gailv}) {
+        const QString path = dir.filePath(templateFileName(kind));
+        if (!QFile::exists(path)) createTemplateDatabase(path, kind);
+    }
+    for (const auto& [resource, name] : kShippedFiles) {
+        const QString target = dir.filePath(name);
+        if (QFile::exists(target) || !QFile::exists(QString::fromLatin1(resource))) continue;
+        if (QFile::copy(QString::fromLatin1(resource), target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Where the program keeps its data (the program folder: templates, user folders, history
+// texts) and its settings. Both are passed in at start so tests use temporary folders.
+#include <QString>
+
+class SettingsStore;
+
+void setProgramFolders(const QString& programDir, const QString& settingsDir);
+QString programDir();
+QString settingsDir();
+// programDir() joined with a relative path.
+QString programPath(const QString& relative);
+// The settings store over settingsDir().
+const SettingsStore& settings();
+
+// Names inside the program folder.
+inline const QString kDigitHistoryFolder = QStringLiteral("数字历史号码");
+inline const QString k3dHistoryFolder = QStringLiteral("3D历史号码");
+inline const QString kTipsFile = QStringLiteral("Newuser.TXT");
+inline const QString kHelpFile = QStringLiteral("数字帮助.html");
+
+// Creates the program folder with its template databases and history text folders when
+// missing, and writes the files the program ships only where none exists yet.
+// Throws DbError when a template cannot be created.
+void prepareProgramFolder();

@@ -1,0 +1,71 @@
+#include "common/scripted_ui.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+
+ScriptedUi::ScriptedUi() { setUiService(this); }
+ScriptedUi::~ScriptedUi() { setUiService(nullptr); }
+
+namespace {
+template <typename T>
+std::optional<T> take(std::deque<T>& queue) {
+    if (queue.empty()) return std::nullopt;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+}
+}  // namespace
+
+MsgResult ScriptedUi::message(const QString& text, const QString& title, MsgIcon icon,
+                              MsgButtons buttons) {
+    messages.push_back({text, title.isEmpty() ? defaultTitle() : title, icon, buttons});
+    if (auto answer = take(messageAnswers)) return *answer;
+    return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+}
+
+std::optional<QString> ScriptedUi::input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) {
+    inputs.push_back({prompt, title.isEmpty() ? defaultTitle() : title, defaultText});
+    if (auto answer = take(inputAnswers)) return *answer;
+    return std::nullopt;
+}
+
+QString ScriptedUi::openFile(const QString& title, const QString&, const QString&) {
+    fileTitles << title;
+    return take(fileAnswers).value_or(QString());
+}
+
+QString ScriptedUi::saveFile(const QString& title, const QString&, const QString&) {
+    fileTitles << title;
+    return take(fileAnswers).value_or(QString());
+}
+
+std::optional<QFont> ScriptedUi::chooseFont(const QFont&) {
+    if (auto answer = take(fontAnswers)) return *answer;
+    return std::nullopt;
+}
+
+bool ScriptedUi::choosePrinter(QPrinter&) { return take(printerAnswers).value_or(false); }
+
+QAction* ScriptedUi::popup(QMenu& menu, const QPoint&) {
+    popupsShown << menu.objectName();
+    const QString name = take(popupAnswers).value_or(QString());
+    if (name.isEmpty()) return nullptr;
+    for (QAction* action : menu.findChildren<QAction*>())
+        if (action->objectName() == name) return action;
+    for (QAction* action : menu.actions())
+        if (action->objectName() == name) return action;
+    return nullptr;
+}
+
+int ScriptedUi::showModal(QDialog& dialog) {
+    modalsShown << dialog.objectName();
+    if (onModal) return onModal(dialog);
+    return QDialog::Rejected;
+}
+
+bool ScriptedUi::openUrl(const QUrl& url) {
+    openedUrls.push_back(url);
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The settings store: strings under an application name, a section and a key. One INI
+// file per application name in the settings folder; the empty section is the top level.
+#include <QString>
+
+class SettingsStore {
+public:
+    explicit SettingsStore(QString settingsDir);
+
+    QString get(const QString& app, const QString& section, const QString& key,
+                const QString& defaultValue = QString()) const;
+    void set(const QString& app, const QString& section, const QString& key,
+             const QString& value) const;
+    void removeSection(const QString& app, const QString& section) const;
+    void removeKey(const QString& app, const QString& section, const QString& key) const;
+
+    QString filePath(const QString& app) const;
+
+private:
+    QString dir_;
+};

@@ -1,0 +1,92 @@
+#include "common/state.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+Module1 g;
+
+void resetProgramState() {
+    // The arrays are large: reset in place rather than through a temporary on the stack.
+    auto fresh = std::make_unique<Module1>();
+    g = *fresh;
+}
+
+namespace {
+
+// Copies a field into an element only when it is present and fits the element's type.
+template <typename T>
+void assign(const QVariant& value, T& target) {
+    if (value.isNull() || !value.isValid()) return;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        target = number != 0;
+    } else if constexpr (std::is_same_v<T, double>) {
+        target = number;
+    } else {
+        const double rounded = std::nearbyint(number);
+        if (rounded < std::numeric_limits<T>::min() || rounded > std::numeric_limits<T>::max())
+            return;
+        target = static_cast<T>(rounded);
+    }
+}
+
+}  // namespace
+
+void LoadParamArrays() {
+    QSqlQuery query = g.dbHistory->exec(QStringLiteral("SELECT * FROM [fig] ORDER BY [Idx]"));
+    const QSqlRecord record = query.record();
+    auto column = [&](const char* name) { return record.indexOf(QLatin1String(name)); };
+    const int cFig[4] = {column("fig0"), column("fig1"), column("fig2"), column("fig3")};
+    struct Single {
+        int col;
+        PerDraw<int16_t>* target;
+    };
+    ParamArrays& P = g.Params;
+    const Single singles[] = {
+        {column("Sumnum"), &P.ParamSumnum},       {column("Sumgwnum"), &P.ParamSumgwnum},
+        {column("Jnum"), &P.ParamJnum},           {column("Onum"), &P.ParamOnum},
+        {column("Bignum"), &P.ParamBignum},       {column("Smlnum"), &P.ParamSmlnum},
+        {column("ZnumJ"), &P.ParamZnumJ},         {column("ZnumO"), &P.ParamZnumO},
+        {column("ZnumD"), &P.ParamZnumD},         {column("ZnumX"), &P.ParamZnumX},
+        {column("ZnumY"), &P.ParamZnumY},         {column("YlZfnum"), &P.ParamYlZfnum},
+        {column("intZfnum"), &P.ParamIntZfnum},   {column("Casenum"), &P.ParamCasenum},
+        {column("Thsnum"), &P.ParamThsnum},       {column("Cpxnum"), &P.ParamCpxnum},
+        {column("Seqnum"), &P.ParamSeqnum},       {column("Hisequnum"), &P.ParamHisequnum},
+        {column("Arrnum"), &P.ParamArrnum},       {column("Hiarrnum"), &P.ParamHiarrnum},
+        {column("Farrnum"), &P.ParamFarrnum},     {column("Hifarrnum"), &P.ParamHifarrnum},
+        {column("Equlnum"), &P.ParamEqulnum},     {column("HiEqulnum"), &P.ParamHiEqulnum},
+        {column("CnumSj"), &P.ParamCnumSj},       {column("CnumJo"), &P.ParamCnumJo},
+        {column("CnumDx"), &P.ParamCnumDx},
+    };
+    const int cSumjonum = column("Sumjonum");
+    int cDiv3[3], cDiv5[5], cLcz[4], cBitsml[4], cBitj[4];
+    for (int r = 0; r < 3; ++r) cDiv3[r] = record.indexOf(QStringLiteral("Div3%1").arg(r));
+    for (int r = 0; r < 5; ++r) cDiv5[r] = record.indexOf(QStringLiteral("Div5%1").arg(r));
+    for (int p = 1; p <= 3; ++p) {
+        cLcz[p] = record.indexOf(QStringLiteral("Lcz%1").arg(p));
+        cBitsml[p] = record.indexOf(QStringLiteral("Bitsml%1").arg(p));
+        cBitj[p] = record.indexOf(QStringLiteral("Bitj%1").arg(p));
+    }
+    auto field = [&](int col) { return col < 0 ? QVariant() : query.value(col); };
+
+    int n = 0;
+    while (query.next()) {
+        if (++n > kMaxDraws) continue;  // rows past the last slot are read and dropped
+        for (int c = 0; c < 4; ++c) assign(field(cFig[c]), g.DrawDigits[n][c]);
+        for (const Single& s : singles) assign(field(s.col), (*s.target)[n]);
+        assign(field(cSumjonum), P.ParamSumjonum[n]);
+        for (int r = 0; r < 3; ++r) assign(field(cDiv3[r]), P.ParamDiv3[n][r]);
+        for (int r = 0; r < 5; ++r) assign(field(cDiv5[r]), P.ParamDiv5[n][r]);
+        for (int p = 1; p <= 3; ++p) {
+            assign(field(cLcz[p]), P.IdealDeviation[n][p]);
+            assign(field(cBitsml[p]), P.ParamBitsml[n][p]);
+            assign(field(cBitj[p]), P.ParamBitj[n][p]);
+        }
+    }
+    g.ParamArraysLoaded = true;
+}

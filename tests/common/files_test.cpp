@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/database.h"
+#include "common/settings_store.h"
+#include "common/text_file.h"
+
+TEST(GbkText, RoundTripWithCrLf) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("张三 3D号码.TXT"));
+    const QStringList lines = {QStringLiteral("2004001 444"), QStringLiteral("中文 行"), QString()};
+    ASSERT_TRUE(writeGbkLines(path, lines));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes, QByteArray("2004001 444\r\n\xD6\xD0\xCE\xC4 \xD0\xD0\r\n\r\n"));
+    EXPECT_EQ(readGbkLines(path), lines);
+}
+
+TEST(GbkText, ReadsLfOnlyAndReportsMissingFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1\n2\r\n3");
+    file.close();
+    EXPECT_EQ(readGbkLines(path), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(readGbkLines(dir.filePath(QStringLiteral("missing.txt"))), std::nullopt);
+}
+
+TEST(GbkText, FailedWriteLeavesOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sub/none.txt"));  // folder missing
+    EXPECT_FALSE(writeGbkLines(path, {QStringLiteral("x")}));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(SettingsStore, SectionsKeysAndDefaults) {
+    QTemporaryDir dir;
+    SettingsStore store(dir.path());
+    EXPECT_EQ(store.get("NVRTK3D", "", "PRIZE", "980"), "980");
+    store.set("NVRTK3D", "", "PRIZE", "1000");
+    store.set("NVRTK3D", "User", "Usernum", "2");
+    store.set("FDL张三", "setup", "dayin", "6");
+    EXPECT_EQ(store.get("NVRTK3D", "", "PRIZE", "980"), "1000");
+    EXPECT_EQ(store.get("NVRTK3D", "User", "Usernum"), "2");
+    EXPECT_EQ(store.get("NVRTK3D", "User", "PRIZE", "none"), "none");  // sections stay apart
+    EXPECT_EQ(store.get("FDL张三", "setup", "dayin"), "6");
+    store.removeSection("NVRTK3D", "User");
+    EXPECT_EQ(store.get("NVRTK3D", "User", "Usernum", "0"), "0");
+    EXPECT_EQ(store.get("NVRTK3D", "", "PRIZE"), "1000");
+}
+
+TEST(Database, OpeningMissingFileFailsWithoutCreatingIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("用户/none.mdb"));
+    QDir().mkpath(dir.filePath(QStringLiteral("用户")));
+    EXPECT_THROW(Database::open(path), DbError);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(Database, BoundParametersTransactionsAndSavepoints) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t #1?.mdb"));
+    Database::create(path)->exec("CREATE TABLE t(name TEXT)");
+    auto db = Database::open(path);
+    db->exec("INSERT INTO t(name) VALUES(?)", {QStringLiteral("a\"'; DROP TABLE t;--")});
+    {
+        Database::Transaction outer(*db);
+        db->exec("INSERT INTO t(name) VALUES('kept')");
+        {
+            Database::Transaction inner(*db);
+            db->exec("INSERT INTO t(name) VALUES('undone')");
+        }  // no commit: back to the savepoint
+        outer.commit();
+    }
+    {
+        Database::Transaction dropped(*db);
+        db->exec("INSERT INTO t(name) VALUES('dropped')");
+    }
+    EXPECT_EQ(db->scalar("SELECT group_concat(name, '|') FROM t").toString(),
+              QStringLiteral("a\"'; DROP TABLE t;--|kept"));
+    EXPECT_EQ(db->scalar("PRAGMA journal_mode").toString(), "wal");
+    EXPECT_THROW(db->exec("SELECT * FROM nowhere"), DbError);
+}
+
+TEST(Database, NotADatabaseFailsToOpen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("junk.mdb"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_THROW(Database::open(path), DbError);
+}

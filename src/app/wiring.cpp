@@ -1,0 +1,18 @@
+#include "app/wiring.h"
+
+namespace {
+std::function<void()>& launcherSlot() {
+    static std::function<void()> launcher;
+    return launcher;
+}
+}  // namespace
+
+void setMainWindowLauncher(std::function<void()> launcher) { launcherSlot() = std::move(launcher); }
+
+void launchMainWindow() {
+    if (launcherSlot()) launcherSlot()();
+}
+
+void wireApplication() {
+    // Each subsystem adds its registrations here.
+}

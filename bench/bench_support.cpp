@@ -1,0 +1,4 @@
+// Shared main of every benchmark program.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

@@ -1,0 +1,134 @@
+#include "history/draw_store.h"
+
+#include <QList>
+#include <algorithm>
+
+namespace {
+
+QString insertSql(const QString& table, const QStringList& columns) {
+    const QStringList marks(columns.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+QStringList figColumns() {
+    return QStringList{QStringLiteral("Idx"), QStringLiteral("fig0"), QStringLiteral("fig1"),
+                       QStringLiteral("fig2"), QStringLiteral("fig3")} +
+           drawFieldNames();
+}
+
+QStringList ylqsColumns() {
+    QStringList columns{QStringLiteral("qihao")};
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d) columns << QStringLiteral("ylqs%1").arg(10 * p + d);
+    return columns;
+}
+
+// The copy's columns in a fixed order, spelled as the table spells them.
+QStringList copyColumnsPresent(Database& filnum) {
+    QStringList present;
+    const QStringList existing = filnum.columns(QStringLiteral("fig"));
+    for (const QString wanted : {"idx", "fig0", "fig1", "fig2", "fig3"})
+        for (const QString& name : existing)
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0) present << name;
+    return present;
+}
+
+}  // namespace
+
+int32_t storedIssue(int n, int32_t issue) { return issue == 0 ? n : issue; }
+
+DrawRowWriter::DrawRowWriter(Database& history)
+    : fig_(history.prepare(insertSql(QStringLiteral("fig"), figColumns()))),
+      ylqs_(history.prepare(insertSql(QStringLiteral("Ylqs"), ylqsColumns()))) {}
+
+void DrawRowWriter::writeFig(int n, int32_t issue, const DrawTriple& digits,
+                             const DrawParams& params) {
+    QVariantList values{n, storedIssue(n, issue), digits[0], digits[1], digits[2]};
+    values += drawFieldValues(params);
+    Database::execPrepared(fig_, values);
+}
+
+void DrawRowWriter::writeYlqs(int32_t issue, const OmissionState& omission) {
+    QVariantList values{issue};
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d) values << int(omission[d][p]);
+    Database::execPrepared(ylqs_, values);
+}
+
+void DrawRowWriter::writeFig(int n) {
+    const DrawTriple digits = drawTriple(n);  // checks n before any array is indexed
+    writeFig(n, g.DrawDigits[n][0], digits, paramsAt(g.Params, n));
+}
+
+void DrawRowWriter::writeYlqs(int n) {
+    (void)drawTriple(n);  // rejects an index outside the history arrays
+    writeYlqs(g.DrawDigits[n][0], g.CurrentOmission);
+}
+
+DrawCopyWriter::DrawCopyWriter(Database& filnum) {
+    const QStringList present = copyColumnsPresent(filnum);
+    if (present.isEmpty()) throw DbError(QStringLiteral("筛选库缺少表 fig"));
+    for (const QString& name : present) columns_ << name.toLower();
+    insert_ = filnum.prepare(insertSql(QStringLiteral("fig"), present));
+}
+
+void DrawCopyWriter::write(int n, int32_t issue, const DrawTriple& digits) {
+    QVariantList values;
+    for (const QString& column : columns_) {
+        if (column == QLatin1String("idx"))
+            values << n;
+        else if (column == QLatin1String("fig0"))
+            values << storedIssue(n, issue);
+        else
+            values << digits[column.back().digitValue() - 1];
+    }
+    Database::execPrepared(insert_, values);
+}
+
+void DrawCopyWriter::write(int n) {
+    const DrawTriple digits = drawTriple(n);  // checks n before any array is indexed
+    write(n, g.DrawDigits[n][0], digits);
+}
+
+void addDigitHits(HitCounts& counts, const DrawTriple& digits) {
+    for (int p = 1; p <= 3; ++p) {
+        const int d = digits[p - 1];
+        if (d >= 0 && d <= 9) ++counts[p][d];
+    }
+}
+
+HitCounts countDigitHits(const decltype(Module1::DrawDigits)& draws, int drawCount) {
+    HitCounts counts{};
+    for (int n = 1; n <= std::min(drawCount, kMaxDraws); ++n)
+        addDigitHits(counts, {draws[n][1], draws[n][2], draws[n][3]});
+    return counts;
+}
+
+HitPercents hitPercents(const HitCounts& counts, int drawCount) {
+    HitPercents percents{};
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d)
+            percents[p][d] = static_cast<double>(counts[p][d]) / drawCount * 100;
+    return percents;
+}
+
+int RewriteGailv(Database& history) {
+    if (g.DrawCount != 0) g.DigitHitPercent = hitPercents(g.DigitHitCount, g.DrawCount);
+    Database::Transaction transaction(history);
+    QList<qint64> rowids;
+    QSqlQuery rows =
+        history.exec(QStringLiteral("SELECT rowid FROM [Gailv] ORDER BY rowid LIMIT 10"));
+    while (rows.next()) rowids << rows.value(0).toLongLong();
+    rows.finish();
+    QSqlQuery update = history.prepare(
+        QStringLiteral("UPDATE [Gailv] SET [Number1] = ?, [Number2] = ?, [Number3] = ?, "
+                       "[Gailv1] = ?, [Gailv2] = ?, [Gailv3] = ? WHERE rowid = ?"));
+    for (int k = 0; k < rowids.size(); ++k) {
+        const auto& percent = g.DigitHitPercent;
+        Database::execPrepared(update,
+                               {k, k, k, percent[1][k], percent[2][k], percent[3][k], rowids[k]});
+    }
+    transaction.commit();
+    return static_cast<int>(rowids.size());
+}

@@ -1,12 +1,15 @@
-// The program: creates the application, prepares its folders and shows the first window.
+// The program: creates the application, prepares its folders, makes sure it runs once and
+// shows the start-up window.
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QStandardPaths>
 
-#include "app/product.h"
+#include "app/frmpre.h"
+#include "app/single_instance.h"
+#include "app/wiring.h"
 #include "common/database.h"
 #include "common/program_folder.h"
+#include "common/state.h"
 #include "common/ui_service.h"
 
 int main(int argc, char** argv) {
@@ -21,9 +24,17 @@ int main(int argc, char** argv) {
         ui().message(error.message(), QStringLiteral("数据库错误"), MsgIcon::Critical);
         return 1;
     }
-    QLabel window(kProductName);
-    window.setWindowTitle(kProductName);
-    window.resize(480, 200);
-    window.show();
-    return app.exec();
+    wireApplication();
+
+    SingleInstance instance(programDir());
+    if (CheckExist(instance)) return 0;
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &raiseProgramWindows);
+
+    auto* start = new Frmpre;
+    start->setAttribute(Qt::WA_DeleteOnClose);
+    start->show();
+    const int result = app.exec();
+    // The open databases must close while Qt's SQL layer still exists, not at static exit.
+    resetProgramState();
+    return result;
 }

@@ -1,0 +1,65 @@
+#include "app/user_settings.h"
+
+#include "app/users.h"
+#include "common/numbers.h"
+#include "common/program_folder.h"
+#include "common/settings_store.h"
+#include "common/state.h"
+#include "common/ui_service.h"
+
+namespace {
+const QString kPrizeKey = QStringLiteral("PRIZE");
+const QString kSetup = QStringLiteral("setup");
+const QString kDayin = QStringLiteral("dayin");
+constexpr int32_t kDefaultPrize = 980;
+constexpr int16_t kDefaultPerLine = 6;
+
+QString printApp(const QString& user) { return QStringLiteral("FDL") + user; }
+}  // namespace
+
+int32_t readPrizeAmount() {
+    const QString stored = settings().get(kUserSettingsApp, g.SettingsSection, kPrizeKey);
+    return toInt32(stored).value_or(kDefaultPrize);
+}
+
+int16_t readPrintPerLine(const QString& user) {
+    const auto stored = toInt16(settings().get(printApp(user), kSetup, kDayin));
+    return stored && *stored >= 1 ? *stored : kDefaultPerLine;
+}
+
+void runPrizeSetting() {
+    const QString current = settings().get(kUserSettingsApp, g.SettingsSection, kPrizeKey,
+                                           QString::number(kDefaultPrize));
+    const auto answer =
+        ui().input(QStringLiteral("请输入中奖金额大小"), QStringLiteral("中奖金额设置"), current);
+    const int32_t prize = toInt32(answer.value_or(QString())).value_or(0);
+    if (prize != 0)
+        settings().set(kUserSettingsApp, g.SettingsSection, kPrizeKey, QString::number(prize));
+}
+
+void runPrintLineSetting() {
+    g.PrintPerLine = readPrintPerLine(g.CurrentUser);
+    const auto answer = ui().input(QStringLiteral("请输入打印的时候每一行的注数"),
+                                   QStringLiteral("打印设置"), QString::number(g.PrintPerLine));
+    if (const auto perLine = toInt16(answer.value_or(QString()))) {
+        if (*perLine >= 1)
+            g.PrintPerLine = *perLine;
+        else
+            ui().message(QStringLiteral("每一行的注数至少为 1，原设置不变。"));
+    }
+    settings().set(printApp(g.CurrentUser), kSetup, kDayin, QString::number(g.PrintPerLine));
+}
+
+void runUserNameSetting() {
+    // The current user's own name may be kept; every other user's is taken.
+    QStringList taken;
+    const FrmpreVars& pre = frmpreVars();
+    for (int i = 1; i <= std::min<int>(pre.intUsernum, kMaxUsers); ++i)
+        if (i != pre.intIdx) taken << g.UserNames[i];
+    const auto name = askUserName(ui(), programDir(), g.CurrentUser, taken, EmptyName::Ends);
+    if (!name) return;
+    const QString password = askNewPassword(ui());
+    fillUserFolder(programDir(), *name);
+    settings().set(kUserSettingsApp, g.SettingsSection, QStringLiteral("Name"), *name);
+    settings().set(kUserSettingsApp, g.SettingsSection, QStringLiteral("Password"), password);
+}

@@ -1,0 +1,244 @@
+#include "app/users.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "common/numbers.h"
+#include "common/program_folder.h"
+#include "common/settings_store.h"
+#include "common/state.h"
+#include "common/ui_service.h"
+
+namespace {
+
+const QString kOption = QStringLiteral("Option");
+const QString kUsernum = QStringLiteral("Usernum");
+const QString kFtopt = QStringLiteral("Ftopt");
+const QString kNameKey = QStringLiteral("Name");
+const QString kPasswordKey = QStringLiteral("Password");
+const QString kNewUser = QStringLiteral("新用户");
+const QString kUserNameError = QStringLiteral("用户名错误");
+
+const QString kNamePrompt = QStringLiteral("请输入用户名和彩票标示(比如:用户甲[北京体彩7位数])：");
+const QString kNameTitle = QStringLiteral("用户名输入");
+const QString kNameTaken = QStringLiteral("此用户名已经被注册，请换用其他的名字");
+const QString kPasswordTitle = QStringLiteral("用户密码设置");
+const QString kPasswordPrompt1 = QStringLiteral("请输入用户密码(如果不需要密码则不输入)：");
+const QString kPasswordPrompt2 = QStringLiteral("请再次输入用户密码(如果不需要密码则不输入)：");
+const QString kPasswordsDiffer = QStringLiteral("您两次设置的密码不同，请确认后再次输入");
+
+// The history text of a user is "<name> 3D号码.TXT": its name must fit a file name.
+const QString kHistoryTextSuffix = QStringLiteral(" 3D号码.TXT");
+constexpr int kMaxFileNameBytes = 255;
+
+QString section(int i) { return QStringLiteral("Username%1").arg(i); }
+
+int storedNumber(const SettingsStore& store, const QString& key, int low, int high) {
+    const auto value = toInt32(store.get(kUserSettingsApp, kOption, key, QStringLiteral("1")));
+    return std::clamp(value.value_or(1), low, high);
+}
+
+void publish(const UserList& users) {
+    for (int i = 1; i <= kMaxUsers; ++i)
+        g.UserNames[i] = i <= users.count() ? users.names[i - 1] : QString();
+    frmpreVars().intUsernum = static_cast<int16_t>(users.count());
+}
+
+// Names the program itself uses in its folder; compared without regard to case so that a
+// user folder can never stand for one of them on any file system.
+bool isProgramName(const QString& name) {
+    QStringList reserved{kDigitHistoryFolder, k3dHistoryFolder, kTipsFile, kHelpFile,
+                         kLockFileName};
+    for (TemplateKind kind : {TemplateKind::History, TemplateKind::Filnum, TemplateKind::Numsave,
+                              TemplateKind::Gailv}) {
+        const QString file = templateFileName(kind);
+        reserved << file << QFileInfo(file).completeBaseName();
+    }
+    return reserved.contains(name, Qt::CaseInsensitive);
+}
+
+bool hasForbiddenCharacter(const QString& name) {
+    return std::any_of(name.begin(), name.end(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+               c.category() == QChar::Other_Control;
+    });
+}
+
+// The user's folder, only when it is a folder directly inside the program folder.
+std::optional<QString> ownUserFolder(const QString& programDir, const QString& name) {
+    const QFileInfo folder(QDir(programDir).filePath(name));
+    if (name.isEmpty() || !folder.isDir()) return std::nullopt;
+    const QString canonical = folder.canonicalFilePath();
+    const QString root = QFileInfo(programDir).canonicalFilePath();
+    if (canonical == root || QFileInfo(canonical).absolutePath() != root) return std::nullopt;
+    return canonical;
+}
+
+void removeUserFiles(const QString& programDir, const QString& name) {
+    const auto folder = ownUserFolder(programDir, name);
+    if (!folder) return;
+    QDir dir(*folder);
+    for (const QString& file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(file);
+}
+
+bool askPassword(const QString& password, const PasswordCheck& checkPassword) {
+    if (password.isEmpty()) return true;
+    frmpreVars().strPword = password;
+    return checkPassword();
+}
+
+}  // namespace
+
+FrmpreVars& frmpreVars() {
+    static FrmpreVars vars;
+    return vars;
+}
+
+UserList loadUsers(const SettingsStore& store) {
+    UserList users;
+    const int count = storedNumber(store, kUsernum, 0, kMaxUsers);
+    g.LastUserIdx = static_cast<int16_t>(storedNumber(store, kFtopt, 0, count));
+    for (int i = 1; i <= count; ++i) {
+        const QString fallback = kNewUser + QString::number(i);
+        QString name = store.get(kUserSettingsApp, section(i), kNameKey, fallback);
+        users.names << (name.isEmpty() ? fallback : name);
+        users.passwords << store.get(kUserSettingsApp, section(i), kPasswordKey);
+    }
+    publish(users);
+    return users;
+}
+
+int preselectedRow(const UserList& users) {
+    if (g.LastUserIdx < 1 || g.LastUserIdx > users.count()) return -1;
+    return static_cast<int>(users.names.indexOf(users.names[g.LastUserIdx - 1]));
+}
+
+std::optional<QString> userNameProblem(const QString& name, const QString& programDir) {
+    if (name.trimmed().isEmpty()) return QStringLiteral("用户名不能为空，请重新输入。");
+    if (hasForbiddenCharacter(name))
+        return QStringLiteral("用户名不能含有“/”、“\\”或控制字符，请换用其他的名字。");
+    const QFileInfo entry(QDir(programDir).filePath(name));
+    if (name == QLatin1String(".") || name == QLatin1String("..") || isProgramName(name) ||
+        (entry.exists() && !entry.isDir()))
+        return QStringLiteral("该名字已被程序自身的文件使用，请换用其他的名字。");
+    if ((name + kHistoryTextSuffix).toUtf8().size() > kMaxFileNameBytes)
+        return QStringLiteral("用户名太长，请换用较短的名字。");
+    return std::nullopt;
+}
+
+bool copyTemplateIfMissing(const QString& programDir, TemplateKind kind, const QString& target) {
+    if (QFileInfo::exists(target)) return true;
+    const QString source = QDir(programDir).filePath(templateFileName(kind));
+    if (!QFile::copy(source, target)) return false;
+    // A copy of a read-only template must still be writable as the user's own database.
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    return true;
+}
+
+void fillUserFolder(const QString& programDir, const QString& name) {
+    QDir folder(QDir(programDir).filePath(name));
+    if (!folder.mkpath(QStringLiteral("."))) return;
+    copyTemplateIfMissing(programDir, TemplateKind::History, folder.filePath(name + ".mdb"));
+    for (TemplateKind kind : {TemplateKind::Filnum, TemplateKind::Numsave, TemplateKind::Gailv})
+        copyTemplateIfMissing(programDir, kind, folder.filePath(templateFileName(kind)));
+}
+
+std::optional<QString> askUserName(UiService& ui, const QString& programDir,
+                                   const QString& proposed, const QStringList& taken,
+                                   EmptyName empty) {
+    for (;;) {
+        const auto answer = ui.input(kNamePrompt, kNameTitle, proposed);
+        if (!answer || (answer->isEmpty() && empty == EmptyName::Ends)) return std::nullopt;
+        if (taken.contains(*answer, Qt::CaseSensitive)) {
+            ui.message(kNameTaken);
+        } else if (const auto problem = userNameProblem(*answer, programDir)) {
+            ui.message(*problem);
+        } else {
+            return *answer;
+        }
+    }
+}
+
+QString askNewPassword(UiService& ui) {
+    for (;;) {
+        const QString first =
+            ui.input(kPasswordPrompt1, kPasswordTitle, QString()).value_or(QString());
+        const QString second =
+            ui.input(kPasswordPrompt2, kPasswordTitle, QString()).value_or(QString());
+        if (first == second) return first;
+        ui.message(kPasswordsDiffer);
+    }
+}
+
+std::optional<int> createUser(UiService& ui, const SettingsStore& store, const QString& programDir,
+                              UserList& users) {
+    if (users.count() >= kMaxUsers) {
+        ui.message(QStringLiteral("用户数已达上限 %1 个，不能再新建用户。").arg(kMaxUsers));
+        return std::nullopt;
+    }
+    const QString proposed = kNewUser + QString::number(users.count() + 1);
+    const auto name = askUserName(ui, programDir, proposed, users.names, EmptyName::Refuse);
+    if (!name) return std::nullopt;
+    const QString password = askNewPassword(ui);
+
+    users.names << *name;
+    users.passwords << password;
+    publish(users);
+    const int index = users.count();
+    store.set(kUserSettingsApp, kOption, kUsernum, QString::number(index));
+    store.set(kUserSettingsApp, section(index), kNameKey, *name);
+    store.set(kUserSettingsApp, section(index), kPasswordKey, password);
+    fillUserFolder(programDir, *name);
+    return index;
+}
+
+bool deleteUser(UiService& ui, const SettingsStore& store, const QString& programDir,
+                UserList& users, int row, const PasswordCheck& checkPassword) {
+    if (row < 0 || row >= users.count()) {
+        ui.message(QStringLiteral("请选择一个用户名然后再删除。"), kUserNameError);
+        return false;
+    }
+    frmpreVars().intIdx = static_cast<int16_t>(row + 1);
+    if (ui.message(QStringLiteral("确实要删除该用户吗？删除之后将不可恢复其数据！"),
+                   QStringLiteral("读入历史"), MsgIcon::Question,
+                   MsgButtons::OkCancel) != MsgResult::Ok)
+        return false;
+    if (!askPassword(users.passwords[row], checkPassword)) {
+        ui.message(QStringLiteral("密码有误，没有权限删除该用户"));
+        return false;
+    }
+    removeUserFiles(programDir, users.names[row]);
+    users.names.removeAt(row);
+    users.passwords.removeAt(row);
+    publish(users);
+    // Later users move down one place; the old last section stays beyond "Usernum".
+    for (int i = row + 1; i <= users.count(); ++i) {
+        store.set(kUserSettingsApp, section(i), kNameKey, users.names[i - 1]);
+        store.set(kUserSettingsApp, section(i), kPasswordKey, users.passwords[i - 1]);
+    }
+    store.set(kUserSettingsApp, kOption, kUsernum, QString::number(users.count()));
+    return true;
+}
+
+bool enterUser(UiService& ui, const SettingsStore& store, const QString& programDir,
+               const UserList& users, int row, const PasswordCheck& checkPassword) {
+    if (row < 0 || row >= users.count()) {
+        ui.message(QStringLiteral("请建立或选择一个用户名然后再进入。"), kUserNameError);
+        return false;
+    }
+    const QString name = users.names[row];
+    // A name edited into the settings by hand must not lead outside the program folder.
+    if (const auto problem = userNameProblem(name, programDir)) {
+        ui.message(*problem, kUserNameError);
+        return false;
+    }
+    frmpreVars().intIdx = static_cast<int16_t>(row + 1);
+    g.UserDbRelPath = QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".mdb");
+    if (!askPassword(users.passwords[row], checkPassword)) return false;
+    store.set(kUserSettingsApp, kOption, kFtopt, QString::number(row + 1));
+    g.CurrentUser = name;
+    return true;
+}

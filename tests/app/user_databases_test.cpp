@@ -1,0 +1,253 @@
+// Opening a user's database set when the main window is created, with its recoveries.
+#include "app/user_databases.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "app/users.h"
+#include "common/database.h"
+#include "common/program_folder.h"
+#include "common/scripted_ui.h"
+#include "common/state.h"
+#include "history/draw_record.h"
+#include "history/draw_store.h"
+
+namespace {
+
+using Draws = std::vector<std::pair<int32_t, DrawTriple>>;
+const QString kFatal =
+    QStringLiteral("数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入.");
+
+// Stores draws as the batch append does, every omission count starting at `start`.
+OmissionState appendDraws(Database& db, const Draws& draws, int start) {
+    OmissionState state{};
+    for (auto& digit : state)
+        for (int p = 1; p <= 3; ++p) digit[p] = static_cast<int16_t>(start);
+    DrawRowWriter writer(db);
+    std::optional<DrawTriple> previous;
+    int n = 0;
+    for (const auto& [issue, digits] : draws) {
+        const DrawParams params = DeriveDrawParams(digits, previous, state);
+        state = AdvanceOmission(state, digits);
+        writer.writeFig(++n, issue, digits, params);
+        writer.writeYlqs(issue, state);
+        previous = digits;
+    }
+    return state;
+}
+
+std::vector<QVariantList> rows(Database& db, const QString& sql) {
+    std::vector<QVariantList> result;
+    QSqlQuery query = db.exec(sql);
+    while (query.next()) {
+        QVariantList row;
+        for (int c = 0; c < query.record().count(); ++c) row << query.value(c).toDouble();
+        result.push_back(row);
+    }
+    return result;
+}
+
+class UserDatabases : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+        prepareProgramFolder();
+        resetProgramState();
+        g.CurrentUser = "甲";
+        g.UserDbRelPath = "/甲/甲.mdb";
+    }
+    void TearDown() override { resetProgramState(); }
+
+    QString path(const QString& file) const { return QDir(programDir()).filePath("甲/" + file); }
+    DbPtr open(const QString& file) const { return Database::open(path(file)); }
+    void writeGarbage(const QString& file) const {
+        QFile f(path(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(600, 'x'));
+    }
+    // A user folder whose history holds draws stored from omission start 1.
+    OmissionState filledUser(const Draws& draws) {
+        fillUserFolder(programDir(), "甲");
+        return appendDraws(*open("甲.mdb"), draws, 1);
+    }
+
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    const Draws draws{
+        {2004001, {1, 2, 3}}, {2004002, {1, 5, 3}}, {0, {4, 2, 3}}, {2004004, {9, 9, 0}}};
+};
+
+TEST_F(UserDatabases, FirstEntryCreatesTheFolderFromTemplates) {
+    for (auto& digit : g.CurrentOmission) digit.fill(7);
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+    EXPECT_EQ(g.UserDbPath, programDir() + "/甲/甲.mdb");
+    for (const char* file : {"甲.mdb", "filnum.mdb", "numsave.mdb"})
+        EXPECT_TRUE(QFile::exists(path(file))) << file;
+    ASSERT_TRUE(g.dbHistory && g.dbFilnum && g.dbSave);
+    EXPECT_EQ(g.dbSave->path(), path("numsave.mdb"));
+    EXPECT_EQ(g.dbHistory->scalar("SELECT count(*) FROM fig").toInt(), 0);
+    EXPECT_EQ(g.CurrentOmission[5][2], 7);  // an empty Ylqs leaves the state alone
+    EXPECT_TRUE(g.ParamArraysLoaded);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(UserDatabases, IntactSetReadsTheLastOmissionRowAndUpgradesOlderFiles) {
+    const OmissionState last = filledUser(draws);
+    {
+        DbPtr filnum = open("filnum.mdb");
+        filnum->exec("DROP TABLE Xhmb");
+        filnum->setUserVersion(0);
+    }
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+    EXPECT_EQ(g.CurrentOmission, last);
+    EXPECT_EQ(g.DrawDigits[4][1], 9);
+    EXPECT_EQ(g.DrawDigits[3][0], 3);  // no issue number: fig0 holds the index
+    EXPECT_EQ(g.Params.ParamSumnum[2], 9);
+    EXPECT_TRUE(g.dbFilnum->hasTable("Xhmb"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(UserDatabases, MissingHistoryFileIsRebuiltAndTheOtherDatabasesKept) {
+    filledUser(draws);
+    open("numsave.mdb")->exec("INSERT INTO SAVE(Name) VALUES('我的')");
+    open("filnum.mdb")->exec("INSERT INTO canshu(Name) VALUES('条件')");
+    ASSERT_TRUE(QFile::remove(path("甲.mdb")));
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+    EXPECT_EQ(g.dbHistory->scalar("SELECT count(*) FROM fig").toInt(), 0);
+    EXPECT_EQ(g.dbSave->scalar("SELECT Name FROM SAVE").toString(), "我的");
+    EXPECT_EQ(g.dbFilnum->scalar("SELECT Name FROM canshu").toString(), "条件");
+}
+
+TEST_F(UserDatabases, LostYlqsIsReplayedFromFigForEitherStartState) {
+    for (int start : {0, 1}) {
+        resetProgramState();
+        g.CurrentUser = "甲";
+        g.UserDbRelPath = "/甲/甲.mdb";
+        QDir(path("")).removeRecursively();
+        fillUserFolder(programDir(), "甲");
+        std::vector<QVariantList> before;
+        OmissionState last;
+        {
+            DbPtr history = open("甲.mdb");
+            last = appendDraws(*history, draws, start);
+            before = rows(*history, "SELECT * FROM Ylqs ORDER BY rowid");
+            history->exec("DROP TABLE Ylqs");
+        }
+        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready) << start;
+        EXPECT_EQ(rows(*g.dbHistory, "SELECT * FROM Ylqs ORDER BY rowid"), before) << start;
+        EXPECT_EQ(g.CurrentOmission, last) << start;
+        EXPECT_EQ(g.dbHistory->scalar("SELECT qihao FROM Ylqs WHERE rowid = 3").toInt(), 0);
+    }
+}
+
+TEST_F(UserDatabases, LostGailvIsRecomputedFromFig) {
+    filledUser(draws);
+    open("甲.mdb")->exec("DROP TABLE Gailv");
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+    const auto gailv = rows(*g.dbHistory,
+                            "SELECT Number1, Gailv1, Gailv2, Gailv3 FROM Gailv "
+                            "ORDER BY rowid");
+    ASSERT_EQ(gailv.size(), 10u);
+    EXPECT_EQ(gailv[1], (QVariantList{1.0, 50.0, 0.0, 0.0}));
+    EXPECT_EQ(gailv[3], (QVariantList{3.0, 0.0, 0.0, 75.0}));
+    EXPECT_EQ(gailv[9], (QVariantList{9.0, 25.0, 25.0, 0.0}));
+    EXPECT_TRUE(g.dbHistory->hasTable("Ylqs"));
+}
+
+TEST_F(UserDatabases, MissingNumsaveIsRestoredAndTheHistoryKept) {
+    filledUser(draws);
+    ASSERT_TRUE(QFile::remove(path("numsave.mdb")));
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+    EXPECT_TRUE(g.dbSave->hasTable("SAVE"));
+    EXPECT_EQ(g.dbHistory->scalar("SELECT count(*) FROM fig").toInt(), 4);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(UserDatabases, UnusableSetEndsWithTheDatabaseErrorMessage) {
+    const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+        {"SAVE dropped", [&] { open("numsave.mdb")->exec("DROP TABLE SAVE"); }},
+        {"numsave garbage", [&] { writeGarbage("numsave.mdb"); }},
+        {"fig dropped", [&] { open("甲.mdb")->exec("DROP TABLE fig"); }},
+    };
+    for (const auto& [label, damage] : damages) {
+        resetProgramState();
+        g.CurrentUser = "甲";
+        g.UserDbRelPath = "/甲/甲.mdb";
+        QDir(path("")).removeRecursively();
+        filledUser(draws);
+        damage();
+        ui.messages.clear();
+        EXPECT_EQ(InitializeUserDatabases(), InitOutcome::EndProcess) << label;
+        ASSERT_EQ(ui.messages.size(), 1u) << label;
+        EXPECT_EQ(ui.messages[0].text, kFatal) << label;
+        EXPECT_EQ(ui.messages[0].title, "数据库错误") << label;
+    }
+}
+
+TEST_F(UserDatabases, UnreadableDatabaseIsKeptAsideAndReplaced) {
+    const struct {
+        const char* file;
+        const char* what;
+    } cases[] = {{"甲.mdb", "历史数据库"}, {"filnum.mdb", "筛选数据库"}};
+    for (const auto& c : cases) {
+        resetProgramState();
+        g.CurrentUser = "甲";
+        g.UserDbRelPath = "/甲/甲.mdb";
+        QDir(path("")).removeRecursively();
+        fillUserFolder(programDir(), "甲");
+        open("numsave.mdb")->exec("INSERT INTO SAVE(Name) VALUES('我的')");
+        writeGarbage(c.file);
+        ui.messages.clear();
+        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready) << c.file;
+
+        const QStringList backups =
+            QDir(path("")).entryList({QString(c.file) + ".*.bak"}, QDir::Files);
+        ASSERT_EQ(backups.size(), 1) << c.file;
+        QFile kept(path(backups[0]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray(600, 'x'));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  QString("%1已损坏，已另存为 %2，并以空白数据库替换。").arg(c.what, backups[0]));
+        EXPECT_TRUE(open(c.file)->hasTable("fig"));
+        EXPECT_EQ(g.dbSave->scalar("SELECT Name FROM SAVE").toString(), "我的");
+    }
+}
+
+TEST_F(UserDatabases, SecondRunAfterAReplacedHistoryReloadsEverything) {
+    filledUser(draws);
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+
+    // What the online update does: close, put another history in place, clear the flag.
+    g.dbHistory.reset();
+    g.dbSave.reset();
+    ASSERT_TRUE(QFile::remove(path("甲.mdb")));
+    copyTemplateIfMissing(programDir(), TemplateKind::History, path("甲.mdb"));
+    const OmissionState last = appendDraws(*open("甲.mdb"), {{2005001, {7, 7, 7}}}, 0);
+    g.ParamArraysLoaded = false;
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+    EXPECT_EQ(g.CurrentOmission, last);
+    EXPECT_EQ(g.DrawDigits[1][0], 2005001);
+    EXPECT_EQ(g.Params.ParamSumnum[1], 21);
+}
+
+TEST(BackupName, IsDatedAndNeverReusesAName) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("a.mdb");
+    const QString first = backupName(file);
+    EXPECT_TRUE(QRegularExpression(R"(a\.mdb\.\d{8}-\d{6}\.bak$)").match(first).hasMatch());
+    QFile(first).open(QIODevice::WriteOnly);
+    const QString second = backupName(file);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second.endsWith(".bak"));
+}
+
+}  // namespace

@@ -1,11 +1,8 @@
 #include "app/wiring.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 
-#include "app/product.h"
-#include "app/user_databases.h"
-#include "common/state.h"
+#include "app/frmmain.h"
 
 namespace {
 std::function<void()>& launcherSlot() {
@@ -13,20 +10,17 @@ std::function<void()>& launcherSlot() {
     return launcher;
 }
 
-// Stands in for the main window until it exists: opens the user's databases as the main
-// window's creation will, then shows an empty top-level window.
-void registerPlaceholderMainWindow() {
+// The main window of the entered user; when its creation could not open the user's
+// databases (the user has been told), the program ends.
+void registerMainWindow() {
     setMainWindowLauncher([] {
-        if (InitializeUserDatabases() == InitOutcome::EndProcess) {
+        auto* window = new Frmmain;
+        if (window->mustEnd()) {
+            delete window;
             QCoreApplication::exit(1);
             return;
         }
-        auto* window = new QLabel(g.CurrentUser);
-        window->setObjectName(QStringLiteral("Frmmain"));
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setAlignment(Qt::AlignCenter);
-        window->setWindowTitle(kProductName);
-        window->resize(800, 600);
         window->show();
     });
 }
@@ -40,5 +34,5 @@ void launchMainWindow() {
 
 void wireApplication() {
     // Each subsystem adds its registrations here.
-    registerPlaceholderMainWindow();
+    registerMainWindow();
 }

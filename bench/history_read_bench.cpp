@@ -1,0 +1,55 @@
+// A whole read of the 4096-draw history text into an empty user, as the menu runs it on the
+// main window offscreen: backup copy and rename, parsing, derivation, storing in both
+// databases, the rewrite of Gailv and the refresh of grid, labels, bars and prompt.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+#include "app/frmmain.h"
+#include "common/program_folder.h"
+#include "common/scripted_ui.h"
+#include "common/state.h"
+
+// The test set-up of a user with a history, shared with the tests.
+#include "../tests/support/history_fixture.cpp"
+
+namespace {
+
+struct Environment {
+    Environment() {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "history_read_bench";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+        user = std::make_unique<TestUser>();
+    }
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TestUser> user;
+    ScriptedUi ui;
+};
+
+void BM_WholeReadOf4096Draws(benchmark::State& state) {
+    Environment env;
+    Frmmain window;
+    QDir folder(programPath(k3dHistoryFolder));
+    const QString chosen = folder.filePath(QStringLiteral("h.txt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& name : folder.entryList(QDir::Files)) folder.remove(name);
+        g.dbFilnum->exec(QStringLiteral("DELETE FROM [fig]"));
+        QFile::copy(QStringLiteral(LOTTO3D_BENCH_DATA "/history-4096.txt"), chosen);
+        env.ui.messageAnswers = {MsgResult::Ok};
+        env.ui.fileAnswers = {chosen};
+        state.ResumeTiming();
+
+        window.mnuRed_Click();
+        if (g.DrawCount != kMaxDraws) state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(BM_WholeReadOf4096Draws)->Unit(benchmark::kMillisecond);
+
+}  // namespace

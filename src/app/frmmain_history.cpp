@@ -1,0 +1,86 @@
+// The main window's history commands: reading history texts, the edit command, manual
+// entry through the digit boxes, deleting the last draw and clearing. Each handler reads its
+// controls, runs the history logic and shows the view that comes back.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/frmmain.h"
+#include "app/frmmain_panel.h"
+#include "common/state.h"
+#include "history/history_delete.h"
+#include "history/history_read.h"
+#include "history/manual_entry.h"
+
+namespace {
+
+// The hourglass over the window while a read stores its draws.
+class BusyPointer {
+  public:
+    explicit BusyPointer(QWidget* window) : window_(window) { window_->setCursor(Qt::WaitCursor); }
+    ~BusyPointer() { window_->unsetCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+void Frmmain::RefreshAfterNewDraws(const HistoryView& view) {
+    fillHistoryGrid();
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d) panel_->percentLabel(p, d)->setText(view.percentLabels[p][d]);
+    if (view.barsBlank)
+        panel_->clearAllBars();
+    else
+        panel_->drawAllBarsPlain();
+    Label12_->setText(view.prompt);
+    setHistoryControlsEnabled(view.historyCommandsEnabled);
+    unsetCursor();
+}
+
+void Frmmain::readHistory(ReadKind kind) {
+    if (!g.dbHistory) return;
+    const std::optional<QString> path = chooseHistoryText(kind);
+    if (!path) return;
+    std::optional<HistoryView> view;
+    {
+        BusyPointer busy(this);
+        view = readHistoryText(kind, *path, *g.dbHistory, g.dbFilnum.get());
+    }
+    if (view) RefreshAfterNewDraws(*view);
+}
+
+void Frmmain::mnuRed_Click() { readHistory(ReadKind::Whole); }
+void Frmmain::mnuRead_Click() { readHistory(ReadKind::Append); }
+
+void Frmmain::mnuEdit_Click() {
+    if (editHistoryText() == EditOutcome::ReadRequested) mnuRed_Click();
+}
+
+void Frmmain::mnuLsApp_Click() { MaskEdBox1_[kFirstEntryBox]->setFocus(); }
+
+void Frmmain::MaskEdBox1_Change(int16_t Index) {
+    if (!g.dbHistory || Index < 1 || Index > 3) return;
+    const EntryBoxes boxes{MaskEdBox1_[1]->text(), MaskEdBox1_[2]->text(), MaskEdBox1_[3]->text()};
+    const EntryResult result = entryBoxChanged(Index, boxes, *g.dbHistory, g.dbFilnum.get());
+    if (result.action == EntryResult::Action::Stored) {
+        // Emptying a box is a change of its own; an empty box is ignored by the entry.
+        for (int i = 1; i <= 3; ++i) MaskEdBox1_[i]->clear();
+        RefreshAfterNewDraws(*result.view);
+    }
+    if (result.focusBox >= 1 && result.focusBox <= 3) MaskEdBox1_[result.focusBox]->setFocus();
+}
+
+void Frmmain::CmdDellst_Click() {
+    if (!g.dbHistory) return;
+    if (const auto view = deleteLastDraw(*g.dbHistory)) RefreshAfterNewDraws(*view);
+}
+
+void Frmmain::mnuDelast_Click() { CmdDellst_Click(); }
+
+void Frmmain::meuCln_Click() {
+    if (!g.dbHistory) return;
+    if (const auto view = clearHistory(*g.dbHistory)) RefreshAfterNewDraws(*view);
+}

@@ -1,0 +1,161 @@
+// The main window's controls at their designed places, and the fitting to the screen's
+// work area with the scaling of every control (load steps 2 to 4).
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+
+#include "app/frmmain.h"
+#include "app/frmmain_grid.h"
+#include "app/frmmain_load.h"
+#include "app/frmmain_panel.h"
+#include "common/numbers.h"
+
+namespace {
+
+std::optional<QRect>& workAreaOverride() {
+    static std::optional<QRect> area;
+    return area;
+}
+
+struct ButtonDesign {
+    const char* name;
+    const char* caption;
+    const char* tip;
+    double left;
+    void (Frmmain::*handler)();
+};
+
+}  // namespace
+
+void Frmmain::setWorkAreaOverride(std::optional<QRect> area) { workAreaOverride() = area; }
+
+QRect Frmmain::workArea() const {
+    if (workAreaOverride()) return *workAreaOverride();
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : QRect();
+}
+
+void Frmmain::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    buildTopRow(client);
+    buildGrid(client);
+    panel_ = new DigitPanel(client, scaler_);
+
+    // The grid's overlay edit box waits hidden left of the window, as designed.
+    Text1_ = new QLineEdit(client);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setGeometry(twipsToPixelRect(QRectF(-720, 4800, 1215, 375)));
+    Text1_->hide();
+
+    outerSize_ = QSize(twipsToPixels(kDesignOuterWidth), twipsToPixels(kDesignOuterHeight));
+    resize(outerSize_);
+    scaler_.place();
+}
+
+void Frmmain::buildTopRow(QWidget* client) {
+    Label12_ = new FittingLabel(client);
+    Label12_->setObjectName(indexedName(QStringLiteral("Label12"), 1));
+    scaler_.add(Label12_, QRectF(240, 240, 2565, 255), ControlKind::Label);
+
+    for (int i = 1; i <= 3; ++i) {
+        QLineEdit* box = MaskEdBox1_[i] = new QLineEdit(client);
+        box->setObjectName(indexedName(QStringLiteral("MaskEdBox1"), i));
+        box->setInputMask(QStringLiteral("9;_"));  // one digit; "_" marks the empty place
+        box->setAlignment(Qt::AlignCenter);
+        connect(box, &QLineEdit::textChanged, this,
+                [this, i] { MaskEdBox1_Change(static_cast<int16_t>(i)); });
+        scaler_.add(box, QRectF(3000 + 1020 * (i - 1), 120, 330, 555), ControlKind::MaskedEdit,
+                    18.0);
+    }
+
+    const ButtonDesign buttons[] = {
+        {"CmdSupLst", "超级组合排列(&I)", "超级排列列表过滤", 120, &Frmmain::CmdSupLst_Click},
+        {"Command53", "历史号码更新(&W)", "在线更新历史号码数据库", 1320,
+         &Frmmain::Command53_Click},
+        {"CmdDellst", "删除上次号码(&D)", "删除上次输入的历史号码组", 2520,
+         &Frmmain::CmdDellst_Click},
+        {"cmdRead", "读取历史号码(&E)", "从历史号码文本文件中读取历史号", 3720,
+         &Frmmain::cmdRead_Click},
+        {"CmdHtyals", "历史统计分析(&S)", "提供多种历史分析图表供参考", 4920,
+         &Frmmain::CmdHtyals_Click},
+    };
+    QPushButton** targets[] = {&CmdSupLst_, &Command53_, &CmdDellst_, &cmdRead_, &CmdHtyals_};
+    for (int i = 0; i < 5; ++i) {
+        const ButtonDesign& design = buttons[i];
+        auto* button = new WrapButton(QString::fromUtf8(design.caption), client);
+        button->setObjectName(QLatin1String(design.name));
+        button->setToolTip(QString::fromUtf8(design.tip));
+        connect(button, &QPushButton::clicked, this, design.handler);
+        scaler_.add(button, QRectF(design.left, 720, 1125, 615), ControlKind::Button);
+        *targets[i] = button;
+    }
+    CmdSupLst_->setEnabled(false);  // until every position has a pick
+}
+
+void Frmmain::buildGrid(QWidget* client) {
+    gridModel_ = new HistoryGridModel(this);
+    MSFlexGrid1_ = new QTableView(client);
+    MSFlexGrid1_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1_->setModel(gridModel_);
+    MSFlexGrid1_->verticalHeader()->hide();
+    MSFlexGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    MSFlexGrid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    MSFlexGrid1_->horizontalHeader()->setHighlightSections(false);
+    MSFlexGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    MSFlexGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1_->setWordWrap(false);
+    scaler_.add(MSFlexGrid1_, QRectF(6120, 0, 5655, 8055), ControlKind::Grid);
+}
+
+// Steps 2 to 4 of the load. False when the window has no size to take factors from.
+bool Frmmain::fitAndScale() {
+    const QRect work = workArea();
+    const std::optional<WorkFactors> factors = workFactors(work.size(), outerSize_);
+    if (!factors) return false;
+    WorkScaleX = factors->x;
+    WorkScaleY = factors->y;
+
+    QRect outer(pos(), outerSize_);
+    if (work.width() != outerSize_.width()) {
+        outer.setLeft(work.left());
+        outer.setWidth(work.width());
+    }
+    if (work.height() != outerSize_.height()) {
+        outer.setTop(work.top());
+        outer.setHeight(work.height());
+    }
+    applyOuterGeometry(outer);
+
+    scaler_.scale(WorkScaleX, WorkScaleY);
+    scaler_.place();
+    // The header row is part of the grid: it takes the grid's font.
+    MSFlexGrid1_->horizontalHeader()->setFont(MSFlexGrid1_->font());
+    panel_->setWorkScaleY(WorkScaleY);
+    return true;
+}
+
+// Places the window so that its frame covers `outer` (the frame is known once shown).
+void Frmmain::applyOuterGeometry(const QRect& outer) {
+    outerSize_ = outer.size();
+    const QSize frameExtra = frameGeometry().size() - size();
+    move(outer.topLeft());
+    resize(outer.size() - frameExtra);
+}
+
+// The frame of a window is known only once a window manager has framed it: fit again then,
+// so that the title bar does not push the window past the work area.
+void Frmmain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (framedOnce_) return;
+    framedOnce_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (frameGeometry().size() != outerSize_) applyOuterGeometry(QRect(pos(), outerSize_));
+    });
+}

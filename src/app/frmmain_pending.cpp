@@ -1,0 +1,10 @@
+// Main window commands whose features are built elsewhere; each group moves to the file of
+// the feature that fills it.
+#include "app/frmmain.h"
+
+// History analysis window, profit and loss report, prize check and fortune calculator.
+void Frmmain::mnuSy_Click() {}
+void Frmmain::mnuYk_Click() {}
+void Frmmain::mnuzhInq_Click() {}
+void Frmmain::mnuMbInq_Click() {}
+void Frmmain::mnuYsfx_Click() {}

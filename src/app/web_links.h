@@ -1,0 +1,36 @@
+#pragma once
+// The program's web addresses and help: the maker's site, the contact address, the
+// sibling products' pages on three download sites, and the help file in the program folder.
+// Every address opens through the dialog service, so tests see what would be opened.
+#include <QString>
+
+namespace links {
+
+// The maker's site (home page) and the service site shown in the about box.
+QString homePage();
+QString serviceSite();
+QString messagePage();  // "/contact.html" on the maker's site
+QString demoArchive();  // "/download/tlvys/3d.rar" on the maker's site
+QString contactMail();  // a mailto: address
+
+// The page of sibling product `index` (0..5, in the menus' order) on download site `site`
+// (1..3, the menus mnuDown(1..3)); empty outside those ranges.
+constexpr int kDownloadSites = 3;
+constexpr int kSiblingProducts = 6;
+QString siblingProductPage(int site, int index);
+
+}  // namespace links
+
+// Opens an address with the desktop's browser; when nothing answers, says so and shows
+// the address so the user can open it by hand.
+void OpenUrl(const QString& url);
+
+// The help file in the program folder, written from the shipped copy when missing.
+// Returns its path, or an empty text when it could not be written.
+QString ensureHelpFile();
+// Opens the help file with the desktop's program (meuHelp and F1).
+void openHelp();
+
+// The menu actions that only open an address.
+void openContactMail();            // mnuCont: failures pass silently
+void openDemonstrationDownload();  // mnuDmodn: asks first

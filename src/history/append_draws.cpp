@@ -1,0 +1,132 @@
+#include "history/append_draws.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include "history/draw_store.h"
+
+namespace {
+
+struct DerivedDraw {
+    int n = 0;
+    NewDraw draw;
+    DrawParams params;
+    OmissionState omissionAfter{};
+};
+
+// Where the derivation of the first new draw starts.
+struct Start {
+    int drawCount = 0;
+    std::optional<DrawTriple> previous;
+    OmissionState omission{};
+};
+
+Start startFor(AppendMode mode) {
+    if (mode == AppendMode::ReplaceHistory) return {};  // every omission count 0
+    Start start{g.DrawCount, std::nullopt, g.CurrentOmission};
+    if (g.DrawCount > 0) start.previous = drawTriple(g.DrawCount);
+    return start;
+}
+
+// Derives and writes the draws, each under its own savepoint, until the first failure.
+std::vector<DerivedDraw> storeRows(Database& history, const Start& start,
+                                   const std::vector<NewDraw>& draws, int count, QString& error) {
+    std::vector<DerivedDraw> stored;
+    stored.reserve(count);
+    DrawRowWriter writer(history);
+    std::optional<DrawTriple> previous = start.previous;
+    OmissionState omission = start.omission;
+    for (int i = 0; i < count; ++i) {
+        const NewDraw& draw = draws[i];
+        const int n = start.drawCount + 1 + i;
+        try {
+            const DrawParams params = DeriveDrawParams(draw.digits, previous, omission);
+            const OmissionState after = AdvanceOmission(omission, draw.digits);
+            Database::Transaction one(history);
+            writer.writeFig(n, draw.issue, draw.digits, params);
+            writer.writeYlqs(draw.issue, after);
+            one.commit();
+            stored.push_back({n, draw, params, after});
+            previous = draw.digits;
+            omission = after;
+        } catch (const DbError& e) {
+            error = e.message();
+            break;
+        } catch (const std::exception& e) {
+            error = QString::fromStdString(e.what());
+            break;
+        }
+    }
+    return stored;
+}
+
+void applyToMemory(AppendMode mode, const std::vector<DerivedDraw>& stored) {
+    if (mode == AppendMode::ReplaceHistory) {
+        g.DrawCount = 0;
+        g.DigitHitCount = {};
+        g.DigitHitPercent = {};
+        g.CurrentOmission = {};
+    }
+    for (const DerivedDraw& d : stored) {
+        g.DrawDigits[d.n] = {d.draw.issue, d.draw.digits[0], d.draw.digits[1], d.draw.digits[2]};
+        storeParams(g.Params, d.n, d.params);
+        g.CurrentOmission = d.omissionAfter;
+        addDigitHits(g.DigitHitCount, d.draw.digits);
+        g.DrawCount = static_cast<int16_t>(d.n);
+    }
+}
+
+// The filter database's draw copy is a convenience for the filters: a row it cannot take
+// is passed over and never stops the history.
+void copyToFilter(Database* filnum, const std::vector<DerivedDraw>& stored) {
+    if (!filnum || stored.empty()) return;
+    try {
+        Database::Transaction transaction(*filnum);
+        DrawCopyWriter writer(*filnum);
+        for (const DerivedDraw& d : stored) {
+            try {
+                writer.write(d.n, d.draw.issue, d.draw.digits);
+            } catch (const DbError&) {
+            }
+        }
+        transaction.commit();
+    } catch (const DbError&) {
+    }
+}
+
+}  // namespace
+
+AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<NewDraw>& draws,
+                         AppendMode mode) {
+    AppendResult result;
+    std::vector<DerivedDraw> stored;
+    try {
+        const Start start = startFor(mode);
+        const int freeSlots = kMaxDraws - start.drawCount;
+        result.offered = std::max(0, std::min(static_cast<int>(draws.size()), freeSlots));
+        Database::Transaction batch(history);
+        if (mode == AppendMode::ReplaceHistory) {
+            history.exec(QStringLiteral("DELETE FROM [fig]"));
+            history.exec(QStringLiteral("DELETE FROM [Ylqs]"));
+        }
+        stored = storeRows(history, start, draws, result.offered, result.error);
+        batch.commit();
+    } catch (const DbError& e) {
+        result.error = e.message();
+        return result;  // rolled back: memory stays as it was
+    } catch (const std::exception& e) {
+        result.error = QString::fromStdString(e.what());
+        return result;
+    }
+    result.stored = static_cast<int>(stored.size());
+    applyToMemory(mode, stored);
+    copyToFilter(filnum, stored);
+    return result;
+}
+
+QString appendFailureText(const AppendResult& result) {
+    return QStringLiteral("保存历史号码时出错，已保存 %1 期历史号码，其余 %2 期未保存。\n%3")
+        .arg(result.stored)
+        .arg(result.offered - result.stored)
+        .arg(result.error);
+}

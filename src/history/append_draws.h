@@ -1,0 +1,41 @@
+#pragma once
+// Turning new draws into stored history: each draw is derived in order, written to fig
+// and Ylqs of the history database (one transaction per batch, one savepoint per draw)
+// and copied to the filter database's fig. Memory follows only what was committed.
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "common/database.h"
+#include "history/draw_record.h"
+
+// A draw read from a text or typed, before it is derived and stored.
+struct NewDraw {
+    int32_t issue = 0;  // 0 when the draw has no issue number
+    DrawTriple digits{};
+    bool operator==(const NewDraw&) const = default;
+};
+
+enum class AppendMode {
+    Continue,        // behind the draws held, from the current omission state
+    ReplaceHistory,  // empties fig and Ylqs first; counts and omission start from 0
+};
+
+struct AppendResult {
+    int offered = 0;  // draws that fit the free slots
+    int stored = 0;   // draws committed
+    QString error;    // empty when every offered draw was stored
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Stores the draws behind g.DrawCount (or as the whole history). Draws beyond slot 4096
+// are dropped. A draw that cannot be stored rolls back to its savepoint and ends the
+// batch; the draws before it stay committed. Only committed draws reach g (DrawCount,
+// DrawDigits, Params, CurrentOmission, DigitHitCount); if the batch itself cannot be
+// committed nothing changes. The filter copy follows on its own connection, failures
+// ignored (filnum may be null). Does not rewrite Gailv: see RefreshAfterNewDraws.
+AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<NewDraw>& draws,
+                         AppendMode mode = AppendMode::Continue);
+
+// What to tell the user after a batch that stopped early.
+QString appendFailureText(const AppendResult& result);

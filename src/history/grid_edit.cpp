@@ -1,0 +1,222 @@
+#include "history/grid_edit.h"
+
+#include <QList>
+#include <QSqlQuery>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "common/numbers.h"
+#include "history/draw_store.h"
+#include "history/history_text.h"
+
+namespace {
+
+QStringList ylqsColumns() {
+    QStringList names;
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d) names << QStringLiteral("[ylqs%1]").arg(10 * p + d);
+    return names;
+}
+
+OmissionState omissionOfRow(const QSqlQuery& row) {
+    OmissionState state{};
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d)
+            state[d][p] = static_cast<int16_t>(row.value((p - 1) * 10 + d).toInt());
+    return state;
+}
+
+// rowids of Ylqs in stored order: the k-th belongs to draw k.
+QList<qint64> ylqsRowids(Database& history) {
+    QList<qint64> rowids;
+    QSqlQuery q = history.exec(QStringLiteral("SELECT rowid FROM [Ylqs] ORDER BY rowid"));
+    while (q.next()) rowids << q.value(0).toLongLong();
+    return rowids;
+}
+
+// rowids of fig by Idx (element 0 unused; 0 where no row carries that Idx). fig has no
+// index on Idx, so a loop of updates addresses rows by rowid.
+std::vector<qint64> figRowids(Database& history, int drawCount) {
+    std::vector<qint64> rowids(static_cast<size_t>(drawCount) + 1, 0);
+    QSqlQuery q = history.exec(QStringLiteral("SELECT rowid, [Idx] FROM [fig]"));
+    while (q.next()) {
+        const qint64 idx = q.value(1).toLongLong();
+        if (idx >= 1 && idx <= drawCount)
+            rowids[static_cast<size_t>(idx)] = q.value(0).toLongLong();
+    }
+    return rowids;
+}
+
+QString setList(const QStringList& columns) {
+    QStringList sets;
+    for (const QString& column : columns) sets << column + QStringLiteral(" = ?");
+    return sets.join(QStringLiteral(", "));
+}
+
+// Draws from..to re-derived in memory, with the omission state after each.
+struct Rederived {
+    std::vector<DrawParams> params;
+    std::vector<OmissionState> after;
+};
+
+Rederived rederive(const decltype(Module1::DrawDigits)& draws, int from, int to,
+                   OmissionState state) {
+    Rederived result;
+    for (int k = from; k <= to; ++k) {
+        const DrawTriple digits{draws[k][1], draws[k][2], draws[k][3]};
+        std::optional<DrawTriple> previous;
+        if (k > 1) previous = DrawTriple{draws[k - 1][1], draws[k - 1][2], draws[k - 1][3]};
+        result.params.push_back(DeriveDrawParams(digits, previous, state));
+        state = AdvanceOmission(state, digits);
+        result.after.push_back(state);
+    }
+    return result;
+}
+
+void writeRederived(Database& history, int from, const Rederived& rows) {
+    const QList<qint64> rowids = ylqsRowids(history);
+    const int to = from + static_cast<int>(rows.params.size()) - 1;
+    if (rowids.size() < to) throw DbError(QStringLiteral("遗漏表 Ylqs 的行数少于历史期数"));
+    const std::vector<qint64> figRows = figRowids(history, to);
+    QStringList figColumns;
+    for (const QString& name : drawFieldNames())
+        figColumns << QLatin1Char('[') + name + QLatin1Char(']');
+    QSqlQuery fig = history.prepare(
+        QStringLiteral("UPDATE [fig] SET %1 WHERE rowid = ?").arg(setList(figColumns)));
+    QSqlQuery ylqs = history.prepare(
+        QStringLiteral("UPDATE [Ylqs] SET %1 WHERE rowid = ?").arg(setList(ylqsColumns())));
+    for (int k = from; k <= to; ++k) {
+        const size_t i = static_cast<size_t>(k - from);
+        QVariantList values = drawFieldValues(rows.params[i]);
+        values << figRows[static_cast<size_t>(k)];
+        Database::execPrepared(fig, values);
+        QVariantList omission;
+        for (int p = 1; p <= 3; ++p)
+            for (int d = 0; d <= 9; ++d) omission << int(rows.after[i][d][p]);
+        omission << rowids[k - 1];
+        Database::execPrepared(ylqs, omission);
+    }
+}
+
+// Runs the writes and Gailv in one transaction with the new hit counts in force; on
+// failure the counts and percentages in memory are put back.
+template <typename Writes>
+EditResult inTransaction(Database& history, const HitCounts& counts, Writes writes) {
+    const HitCounts oldCounts = g.DigitHitCount;
+    const HitPercents oldPercents = g.DigitHitPercent;
+    try {
+        Database::Transaction transaction(history);
+        writes();
+        g.DigitHitCount = counts;
+        if (RewriteGailv(history) < 10) throw DbError(QStringLiteral("概率表 Gailv 不足十行"));
+        transaction.commit();
+        return {true, QString()};
+    } catch (const DbError& error) {
+        g.DigitHitCount = oldCounts;
+        g.DigitHitPercent = oldPercents;
+        return {false, error.message()};
+    }
+}
+
+EditResult commitDigit(Database& history, Database* filnum, int row, int position, int32_t n) {
+    const int old = g.DrawDigits[row][position];
+    HitCounts counts = g.DigitHitCount;
+    if (old >= 0 && old <= 9 && counts[position][old] > 0) --counts[position][old];
+    ++counts[position][n];
+
+    auto draws = std::make_unique<decltype(Module1::DrawDigits)>(g.DrawDigits);
+    (*draws)[row][position] = n;
+    Rederived rows;
+    const QString column = QStringLiteral("[fig%1]").arg(position);
+    const EditResult result = inTransaction(history, counts, [&] {
+        const std::optional<OmissionState> before = omissionBefore(history, row);
+        if (!before) throw DbError(QStringLiteral("遗漏表 Ylqs 缺少编辑期之前的行"));
+        rows = rederive(*draws, row, g.DrawCount, *before);
+        history.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [Idx] = ?").arg(column),
+                     {n, row});
+        writeRederived(history, row, rows);
+    });
+    if (!result.stored) return result;
+
+    g.DrawDigits[row][position] = n;
+    for (size_t i = 0; i < rows.params.size(); ++i)
+        storeParams(g.Params, row + static_cast<int>(i), rows.params[i]);
+    if (!rows.after.empty()) g.CurrentOmission = rows.after.back();
+    if (filnum) {
+        try {  // the filters may have reshaped their copy; the history is what counts
+            filnum->exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [idx] = ?").arg(column),
+                         {n, row});
+        } catch (const DbError&) {
+        }
+    }
+    return result;
+}
+
+EditResult commitIssue(Database& history, int row, int32_t n) {
+    const EditResult result = inTransaction(history, g.DigitHitCount, [&] {
+        const QList<qint64> rowids = ylqsRowids(history);
+        const std::vector<qint64> figRows = figRowids(history, g.DrawCount);
+        QSqlQuery fig =
+            history.prepare(QStringLiteral("UPDATE [fig] SET [fig0] = ? WHERE rowid = ?"));
+        QSqlQuery ylqs =
+            history.prepare(QStringLiteral("UPDATE [Ylqs] SET [qihao] = ? WHERE rowid = ?"));
+        for (int k = row; k <= g.DrawCount; ++k) {
+            const int32_t issue = n + (k - row);
+            Database::execPrepared(fig, {issue, figRows[static_cast<size_t>(k)]});
+            if (k <= rowids.size()) Database::execPrepared(ylqs, {issue, rowids[k - 1]});
+        }
+    });
+    if (result.stored)
+        for (int k = row; k <= g.DrawCount; ++k) g.DrawDigits[k][0] = n + (k - row);
+    return result;
+}
+
+}  // namespace
+
+int32_t enteredValue(const QString& text) { return toInt32(text).value_or(0); }
+
+bool editValueInRange(int column, int row, int32_t n, int drawCount) {
+    if (column != kIssueColumn) return n >= 0 && n <= 9;
+    return n >= 1 && static_cast<int64_t>(n) + (drawCount - row) <= kMaxIssue;
+}
+
+QString editRangeText() {
+    return QStringLiteral("输入历史号的大小务必在当地的选号范围之内,并且按照由小到大的顺序排列.");
+}
+
+QString editRangeTitle() { return QStringLiteral("输入错误!!!"); }
+
+std::optional<OmissionState> omissionBefore(Database& history, int row) {
+    if (row < 1) return std::nullopt;
+    QSqlQuery q =
+        history.exec(QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid LIMIT 1 OFFSET ?")
+                         .arg(ylqsColumns().join(QStringLiteral(", "))),
+                     {std::max(row - 2, 0)});
+    if (!q.next()) return std::nullopt;
+    OmissionState state = omissionOfRow(q);
+    if (row > 1) return state;
+    // Every count rose by one with draw 1 and the drawn digit's fell to 0: the counts
+    // before it were all equal, one less than those of the digits that did not come.
+    for (int p = 1; p <= 3; ++p) {
+        int16_t highest = 0;
+        for (int d = 0; d <= 9; ++d) highest = std::max(highest, state[d][p]);
+        for (int d = 0; d <= 9; ++d) state[d][p] = static_cast<int16_t>(std::max(highest - 1, 0));
+    }
+    return state;
+}
+
+EditResult commitGridEdit(Database& history, Database* filnum, int row, int column, int32_t n) {
+    if (row < 1 || row > g.DrawCount || column < kLabelColumn || column > kLastDigitColumn ||
+        !editValueInRange(column, row, n, g.DrawCount))
+        return {false, QString()};
+    EditResult result;
+    if (column >= kFirstDigitColumn)
+        result = commitDigit(history, filnum, row, column - 1, n);
+    else if (column == kIssueColumn)
+        result = commitIssue(history, row, n);
+    else  // the label column holds no data; Gailv is rewritten as after any edit
+        result = inTransaction(history, g.DigitHitCount, [] {});
+    if (result.stored) SaveHistoryText();
+    return result;
+}

@@ -1,0 +1,119 @@
+#include "history/history_delete.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+
+#include "common/state.h"
+#include "common/ui_service.h"
+#include "history/draw_store.h"
+#include "history/history_text.h"
+
+namespace {
+
+// The parts of g that deleting changes, to put back when the transaction fails.
+struct HistoryCounters {
+    int16_t drawCount;
+    OmissionState omission;
+    HitCounts hits;
+    HitPercents percents;
+
+    static HistoryCounters take() {
+        return {g.DrawCount, g.CurrentOmission, g.DigitHitCount, g.DigitHitPercent};
+    }
+    void restore() const {
+        g.DrawCount = drawCount;
+        g.CurrentOmission = omission;
+        g.DigitHitCount = hits;
+        g.DigitHitPercent = percents;
+    }
+};
+
+void deleteLastRow(Database& history, const QString& table) {
+    history.exec(
+        QStringLiteral("DELETE FROM [%1] WHERE rowid = (SELECT max(rowid) FROM [%1])").arg(table));
+}
+
+// Memory after the deletion: everything recomputed from what the tables now hold.
+void followTables(Database& history) {
+    const int rows = history.scalar(QStringLiteral("SELECT count(*) FROM [fig]")).toInt();
+    g.DrawCount = static_cast<int16_t>(std::min(rows, kMaxDraws));
+    g.CurrentOmission = lastOmissionRow(history).value_or(emptyHistoryOmission());
+    g.DigitHitCount = countDigitHits(g.DrawDigits, g.DrawCount);
+    g.DigitHitPercent = g.DrawCount > 0 ? hitPercents(g.DigitHitCount, g.DrawCount) : HitPercents{};
+}
+
+template <typename F>
+void passOver(F&& statement) {
+    try {
+        statement();
+    } catch (const DbError&) {
+    }
+}
+
+}  // namespace
+
+OmissionState emptyHistoryOmission() {
+    OmissionState state{};
+    for (auto& digit : state)
+        for (int p = 1; p <= 3; ++p) digit[p] = 1;
+    return state;
+}
+
+std::optional<OmissionState> lastOmissionRow(Database& history) {
+    QStringList columns;
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d) columns << QStringLiteral("[ylqs%1]").arg(10 * p + d);
+    QSqlQuery row = history.exec(QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid DESC LIMIT 1")
+                                     .arg(columns.join(QLatin1Char(','))));
+    if (!row.next()) return std::nullopt;
+    OmissionState state{};
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d)
+            state[d][p] = static_cast<int16_t>(row.value((p - 1) * 10 + d).toInt());
+    return state;
+}
+
+std::optional<HistoryView> deleteLastDraw(Database& history) {
+    if (g.DrawCount < 1) return std::nullopt;
+    const HistoryCounters before = HistoryCounters::take();
+    try {
+        Database::Transaction transaction(history);
+        deleteLastRow(history, QStringLiteral("fig"));
+        deleteLastRow(history, QStringLiteral("Ylqs"));
+        followTables(history);
+        RewriteGailv(history);
+        transaction.commit();
+    } catch (const DbError& e) {
+        before.restore();
+        ui().message(QStringLiteral("删除上次历史号码失败，历史号码没有改变。\n") + e.message(),
+                     QString(), MsgIcon::Critical, MsgButtons::Ok);
+        return std::nullopt;
+    }
+    SaveHistoryText();
+    g.HistoryGridBuilt = false;
+    return currentHistoryView();
+}
+
+std::optional<HistoryView> clearHistory(Database& history) {
+    if (ui().message(QStringLiteral("确实要清空吗,确认后将清空该种彩票的历史数据."),
+                     QStringLiteral("清空确认"), MsgIcon::Question,
+                     MsgButtons::OkCancel) != MsgResult::Ok)
+        return std::nullopt;
+    passOver([&] {
+        Database::Transaction transaction(history);
+        passOver([&] { history.exec(QStringLiteral("DELETE FROM [fig]")); });
+        passOver([&] { history.exec(QStringLiteral("DELETE FROM [Ylqs]")); });
+        passOver([&] {
+            history.exec(
+                QStringLiteral("UPDATE [Gailv] SET [Gailv1] = 0, [Gailv2] = 0, [Gailv3] = 0"));
+        });
+        transaction.commit();
+    });
+    g.DrawCount = 0;
+    g.CurrentOmission = emptyHistoryOmission();
+    g.DigitHitCount = {};
+    g.DigitHitPercent = {};
+    g.HistoryGridBuilt = false;
+    return clearedHistoryView();
+}

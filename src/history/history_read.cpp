@@ -1,0 +1,142 @@
+#include "history/history_read.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "common/program_folder.h"
+#include "common/text_file.h"
+#include "common/ui_service.h"
+#include "history/append_draws.h"
+#include "history/history_text.h"
+
+namespace {
+
+const QString kReadTitle = QStringLiteral("读入历史");
+const QString kReadTail = QStringLiteral(
+    "点击'确认'读入,点击'取消'放弃该操作。确要读入请保证安装目录下存在历史号码的文本文件文件。"
+    "读取时可能要花费一段时间,请耐心等候！");
+const QString kWholeQuestion =
+    QStringLiteral(
+        "确实要读入历史号码吗？读入后将覆盖原来所输入/读入的历史号，以新的历史号码文件"
+        "灌装进入作为本用户的历史纪录！") +
+    kReadTail;
+const QString kAppendQuestion =
+    QStringLiteral(
+        "确实要读入追加历史号码吗？读入时只需要检索历史号码文本中没有灌装如电脑的部分，"
+        "已灌装期号之前部分将不读取，读取部分将追加到原来所输入/读入的历史号后面！") +
+    kReadTail;
+const QString kUnreadable = QStringLiteral(
+    "文件不存在,名字有冲突或格式不正确，请在本软件目录下察看是否存在历史号码的文本文件(前面顶格["
+    "可以有7位的历史期号{如2002001}]按顺序每行一期历史号码(中间无空格)。3个数).然后稍后再次读入.");
+const QString kUnreadableTitle = QStringLiteral("输入错误");
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+void copyReplacing(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to)) QFile::remove(to);
+    QFile::copy(from, to);  // a failed backup is passed over
+}
+
+// OK on the rename question moves the existing history text out of the way.
+void moveAsideOlderText(const QString& historyText, const QString& user, const QDateTime& now) {
+    if (ui().message(renameQuestion(user, now), QString(), MsgIcon::None, MsgButtons::OkCancel) !=
+        MsgResult::Ok)
+        return;
+    const QString dated = datedHistoryTextPath(QFileInfo(historyText).path(), user, now.date());
+    if (QFileInfo::exists(dated)) QFile::remove(dated);
+    QFile::rename(historyText, dated);
+}
+
+std::vector<NewDraw> parseFor(ReadKind kind, const QStringList& lines) {
+    if (kind == ReadKind::Whole) return parseWholeHistory(lines);
+    return parseAppendedHistory(lines, g.DrawDigits[g.DrawCount][0], kMaxDraws - g.DrawCount);
+}
+
+}  // namespace
+
+QString backupCopyPath(const QString& chosen, const QString& user) {
+    return chosen + QStringLiteral(" By ") + user + QStringLiteral(".TXT");
+}
+
+QString datedHistoryTextPath(const QString& folder, const QString& user, const QDate& date) {
+    return QDir(folder).filePath(user + QLatin1Char(' ') +
+                                 date.toString(QStringLiteral("yyyy-MM-dd")) +
+                                 QStringLiteral("日前 3D号码 .TXT"));
+}
+
+QString renameQuestion(const QString& user, const QDateTime& now) {
+    const QString text = user + QStringLiteral(" 3D号码.TXT");
+    return QStringLiteral("读取的历史号码将保存为名为: ") + user +
+           QStringLiteral(" 3D号码.TXT 的文本文件,") + text +
+           QStringLiteral("的文本已经存在,将要") + text + QStringLiteral("改名为:") + user +
+           QStringLiteral(" 3D号码 ") + now.date().toString(QStringLiteral("yyyy-MM-dd")) +
+           now.time().toString(QStringLiteral("HH:mm:ss")) +
+           QStringLiteral("再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?") +
+           text + QStringLiteral("的历史号码文本吗?");
+}
+
+std::optional<QString> prepareChosenFile(const QString& chosen, const QString& user,
+                                         const QDateTime& now) {
+    copyReplacing(chosen, backupCopyPath(chosen, user));
+    const QString target = QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
+    if (sameFile(chosen, target)) return target;  // the user's own history text
+    if (QFileInfo::exists(target)) {
+        moveAsideOlderText(target, user, now);
+        return std::nullopt;
+    }
+    QFile::rename(chosen, target);  // other failures: read whatever file carries the name
+    return target;
+}
+
+std::optional<QString> chooseHistoryText(ReadKind kind, const QDateTime& now) {
+    const bool whole = kind == ReadKind::Whole;
+    if (ui().message(whole ? kWholeQuestion : kAppendQuestion, kReadTitle, MsgIcon::Question,
+                     MsgButtons::OkCancel) != MsgResult::Ok)
+        return std::nullopt;
+    const QString folder = programPath(whole ? k3dHistoryFolder : kDigitHistoryFolder);
+    const QString chosen = ui().openFile(QString(), folder, QStringLiteral("Text(*.txt)"));
+    if (chosen.isEmpty() || chosen.right(3).compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return prepareChosenFile(chosen, g.CurrentUser, now);
+}
+
+std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& path, Database& history,
+                                           Database* filnum) {
+    const std::optional<QStringList> lines = readGbkLines(path);
+    if (!lines) {
+        ui().message(kUnreadable, kUnreadableTitle, MsgIcon::Critical, MsgButtons::Ok);
+        return std::nullopt;
+    }
+    const AppendMode mode =
+        kind == ReadKind::Whole ? AppendMode::ReplaceHistory : AppendMode::Continue;
+    const AppendResult result = AppendDraws(history, filnum, parseFor(kind, *lines), mode);
+    if (!result.ok())
+        ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
+    g.HistoryGridBuilt = false;
+    return RefreshAfterNewDraws(history);
+}
+
+EditOutcome editHistoryText() {
+    const QString path = userHistoryTextPath(g.CurrentUser);
+    ui().message(QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本，"
+                                "文件名为：“") +
+                     QDir::toNativeSeparators(path) +
+                     QStringLiteral("”修改之后如果需要加载到软件里面请使用“读取历史”功能！"),
+                 QStringLiteral("编辑历史"), MsgIcon::None, MsgButtons::Ok);
+    if (QFileInfo(path).isFile()) {
+        ui().openUrl(QUrl::fromLocalFile(path));
+        return EditOutcome::Opened;
+    }
+    const MsgResult answer = ui().message(
+        QStringLiteral(
+            "您目前还没有生成历史号码文本，只有“读取历史”找到您当地的历史开奖号码并读入软件"
+            "之后才能将该历史号码作为您的默认历史号码！是否读取当地历史号码？"),
+        QStringLiteral("编辑出错！"), MsgIcon::None, MsgButtons::OkCancel);
+    return answer == MsgResult::Ok ? EditOutcome::ReadRequested : EditOutcome::Cancelled;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The two reads of a history text and the edit command. A read asks, lets the user choose
+// a file, leaves a backup copy beside it, renames it to "<user> 3D号码.TXT" in its folder
+// and then reads that file: the whole file is parsed first, and only a file that could be
+// read changes the history.
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "common/database.h"
+#include "history/history_view.h"
+
+enum class ReadKind {
+    Whole,   // replaces the history by the file's draws
+    Append,  // adds the file's draws above the last issue held
+};
+
+// Names beside the chosen file F of user U: "F By U.TXT", and the dated name that an older
+// history text receives, "U yyyy-MM-dd日前 3D号码 .TXT" (a date form safe in file names).
+QString backupCopyPath(const QString& chosen, const QString& user);
+QString datedHistoryTextPath(const QString& folder, const QString& user, const QDate& date);
+// The question asked when "U 3D号码.TXT" already exists beside the chosen file.
+QString renameQuestion(const QString& user, const QDateTime& now);
+
+// Backup copy (replacing an older backup) and rename of the chosen file. Returns the file
+// to read: the renamed file, or the chosen file itself when it already carries the
+// history text's name. When another file of that name exists, asks the rename question
+// (OK renames that file to the dated name) and returns nothing: the read ends there.
+std::optional<QString> prepareChosenFile(const QString& chosen, const QString& user,
+                                         const QDateTime& now);
+
+// The read's question, the open dialog and prepareChosenFile. Nothing when the user
+// cancels, the name does not end in "txt" or the rename question ended the read.
+std::optional<QString> chooseHistoryText(ReadKind kind,
+                                         const QDateTime& now = QDateTime::currentDateTime());
+
+// Parses the file and stores its draws (AppendDraws, ReplaceHistory for a whole read), then
+// refreshes. A file that cannot be read ends with a message and nothing changed (nullopt).
+// A batch that stopped early is reported; the view then shows what was stored.
+std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& path, Database& history,
+                                           Database* filnum);
+
+enum class EditOutcome {
+    Opened,         // the user's history text was handed to the desktop's editor
+    Cancelled,      // no history text and the user declined to read one
+    ReadRequested,  // no history text and the user asked for the whole read
+};
+// The edit command: its notice, then the editor, or the question for a missing text.
+EditOutcome editHistoryText();

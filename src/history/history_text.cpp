@@ -1,0 +1,93 @@
+#include "history/history_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <limits>
+
+#include "common/numbers.h"
+#include "common/program_folder.h"
+#include "common/text_file.h"
+
+namespace {
+
+bool allAsciiDigits(QStringView text) {
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return !text.isEmpty();
+}
+
+std::optional<DrawTriple> digitPart(const QString& text) {
+    const QString part = text.trimmed();
+    if (part.size() != 3 || !allAsciiDigits(part)) return std::nullopt;
+    return DrawTriple{part[0].digitValue(), part[1].digitValue(), part[2].digitValue()};
+}
+
+}  // namespace
+
+int32_t nextIssue(int32_t issue) {
+    return issue < std::numeric_limits<int32_t>::max() ? issue + 1 : issue;
+}
+
+std::optional<NewDraw> parseHistoryLine(const QString& line, int32_t previousIssue) {
+    const bool issueLine = line.size() >= 11 && allAsciiDigits(QStringView(line).left(7));
+    const auto digits = digitPart(issueLine ? line.mid(8, 9) : line);
+    if (!digits) return std::nullopt;
+    const int32_t issue = issueLine ? line.left(7).toInt() : nextIssue(previousIssue);
+    return NewDraw{issue, *digits};
+}
+
+bool isAboveIssue(const QString& line, int32_t lastIssue) {
+    return leadingNumber(line.left(7)) > lastIssue;
+}
+
+std::vector<NewDraw> parseWholeHistory(const QStringList& lines) {
+    std::vector<NewDraw> draws;
+    int32_t previous = 0;
+    for (const QString& line : lines) {
+        if (static_cast<int>(draws.size()) >= kMaxDraws) break;
+        if (const auto draw = parseHistoryLine(line, previous)) {
+            draws.push_back(*draw);
+            previous = draw->issue;
+        }
+    }
+    return draws;
+}
+
+std::vector<NewDraw> parseAppendedHistory(const QStringList& lines, int32_t lastIssue,
+                                          int freeSlots) {
+    std::vector<NewDraw> draws;
+    int32_t previous = lastIssue;
+    for (const QString& line : lines) {
+        if (static_cast<int>(draws.size()) >= freeSlots) break;
+        if (!isAboveIssue(line, lastIssue)) continue;
+        if (const auto draw = parseHistoryLine(line, previous)) {
+            draws.push_back(*draw);
+            previous = draw->issue;
+        }
+    }
+    return draws;
+}
+
+QString historyTextLine(int32_t issue, const DrawTriple& digits) {
+    QString line;
+    if (issue > 0) line = QStringLiteral("%1 ").arg(issue, 7, 10, QLatin1Char('0'));
+    for (int d : digits) line += QString::number(d);
+    return line;
+}
+
+QString historyTextName(const QString& user) { return user + QStringLiteral(" 3D号码.TXT"); }
+
+QString userHistoryTextPath(const QString& user) {
+    return QDir(programPath(kDigitHistoryFolder)).filePath(historyTextName(user));
+}
+
+bool SaveHistoryText() {
+    if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return false;
+    QStringList lines;
+    lines.reserve(g.DrawCount);
+    for (int n = 1; n <= g.DrawCount; ++n) {
+        const auto& draw = g.DrawDigits[n];
+        lines << historyTextLine(draw[0], {draw[1], draw[2], draw[3]});
+    }
+    return writeGbkLines(userHistoryTextPath(g.CurrentUser), lines);
+}

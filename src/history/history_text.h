@@ -1,0 +1,41 @@
+#pragma once
+// The history text: one draw per line, an optional seven-digit issue and a blank, then the
+// three digits; GBK with CR LF. The line rules of both reads and the user's own copy.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "history/append_draws.h"
+
+// The issue after the given one (no rollover at a year's end; never past the 32-bit range).
+int32_t nextIssue(int32_t issue);
+
+// One line by the read rules. An issue line has at least 11 characters of which the first
+// seven are ASCII digits; its digit part is the (at most nine) characters from the ninth.
+// Any other line is all digit part and takes previousIssue + 1. The digit part, trimmed,
+// must be exactly three ASCII digits ("012" passes; "7", "+12", "1e2", "1000" do not).
+std::optional<NewDraw> parseHistoryLine(const QString& line, int32_t previousIssue);
+
+// The append read's pre-filter: the number formed by the first (up to) seven characters
+// must lie above the last issue held. Lines without an issue ("456") compare as they are.
+bool isAboveIssue(const QString& line, int32_t lastIssue);
+
+// Draws of a whole read, in file order: at most 4096, issue numbers taken as they stand.
+std::vector<NewDraw> parseWholeHistory(const QStringList& lines);
+// Draws of an append read: lines above lastIssue, in file order, up to freeSlots draws.
+// A line without an issue follows the draw taken before it (lastIssue for the first).
+std::vector<NewDraw> parseAppendedHistory(const QStringList& lines, int32_t lastIssue,
+                                          int freeSlots);
+
+// A line as written: "IIIIIII DDD" (issue zero-padded to seven), or "DDD" for issue 0.
+QString historyTextLine(int32_t issue, const DrawTriple& digits);
+
+// "<user> 3D号码.TXT" in a folder, and the user's own copy in the program folder's
+// folder "数字历史号码".
+QString historyTextName(const QString& user);
+QString userHistoryTextPath(const QString& user);
+
+// Rewrites the user's history text from draws 1..DrawCount of g, all or nothing. Writes
+// nothing (and returns false) when the folder "数字历史号码" is missing or writing fails.
+bool SaveHistoryText();

@@ -1,0 +1,67 @@
+#include "history/manual_entry.h"
+
+#include "common/program_folder.h"
+#include "common/settings_store.h"
+#include "common/state.h"
+#include "common/ui_service.h"
+#include "history/append_draws.h"
+#include "history/history_text.h"
+
+namespace {
+
+using Action = EntryResult::Action;
+
+EntryResult outcome(Action action, int focusBox = 0) {
+    EntryResult result;
+    result.action = action;
+    result.focusBox = focusBox;
+    return result;
+}
+
+std::optional<int> boxDigit(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() != 1 || t[0] < QLatin1Char('0') || t[0] > QLatin1Char('9')) return std::nullopt;
+    return t[0].digitValue();
+}
+
+// Each stored draw leaves the typed digits under its draw count in the user's settings.
+void recordTypedDigits(int n, const DrawTriple& digits) {
+    const QString app = QStringLiteral("FDL") + g.CurrentUser;
+    for (int p = 1; p <= 3; ++p)
+        settings().set(app, QString::number(n), QString::number(p), QString::number(digits[p - 1]));
+}
+
+EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* filnum) {
+    if (g.DrawCount >= kMaxDraws) {
+        ui().message(
+            QStringLiteral("历史号码已达 %1 期的上限，不能再追加历史号码。").arg(kMaxDraws),
+            QString(), MsgIcon::Warning, MsgButtons::Ok);
+        return outcome(Action::Refused);
+    }
+    const NewDraw draw{nextIssue(g.DrawDigits[g.DrawCount][0]), digits};
+    const AppendResult result = AppendDraws(history, filnum, {draw});
+    if (!result.ok()) {
+        ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
+        return outcome(Action::Failed);
+    }
+    recordTypedDigits(g.DrawCount, digits);
+    SaveHistoryText();
+    EntryResult stored = outcome(Action::Stored, kFirstEntryBox);
+    stored.view = RefreshAfterNewDraws(history);
+    return stored;
+}
+
+}  // namespace
+
+EntryResult entryBoxChanged(int box, const EntryBoxes& boxes, Database& history, Database* filnum) {
+    if (box < 1 || box > 3 || !boxDigit(boxes[box - 1])) return outcome(Action::Ignored);
+    g.HistoryGridBuilt = false;
+    for (int p = 1; p <= 3; ++p) {
+        if (boxDigit(boxes[p - 1])) continue;
+        // Box 1 empty sends the user back there; a later empty box only stops box 3.
+        if (p == 1 || box == 3) return outcome(Action::Focus, p);
+    }
+    if (box < 3) return outcome(Action::Focus, box + 1);
+    return storeDraw({*boxDigit(boxes[0]), *boxDigit(boxes[1]), *boxDigit(boxes[2])}, history,
+                     filnum);
+}

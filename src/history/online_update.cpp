@@ -1,0 +1,352 @@
+#include "history/online_update.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <memory>
+
+#include "common/numbers.h"
+#include "common/program_folder.h"
+#include "common/schema.h"
+#include "common/settings_store.h"
+#include "common/state.h"
+#include "common/ui_service.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("历史更新");
+const QString kDownloadAlias = QStringLiteral("download");
+// The tables a download brings; everything else of the user's history database stays.
+const QStringList kReplacedTables{QStringLiteral("fig"), QStringLiteral("Ylqs"),
+                                  QStringLiteral("Gailv")};
+
+class BusyCursor {
+  public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QUrl withPath(const QUrl& base, const QString& path) {
+    QUrl url = base;
+    QString prefix = base.path();
+    if (prefix.endsWith(QLatin1Char('/'))) prefix.chop(1);
+    url.setPath(prefix + path);  // decoded text: QUrl percent-encodes it as UTF-8
+    return url;
+}
+
+// Our column names of a history table, bracketed and joined for an explicit column list.
+QStringList tableColumns(const QString& table) {
+    QStringList names;
+    for (const ColumnDef& column : findTableDef(TemplateKind::History, table)->columns)
+        names << column.name;
+    return names;
+}
+
+QString bracketed(const QStringList& names) {
+    QStringList quoted;
+    for (const QString& name : names) quoted << QLatin1Char('[') + name + QLatin1Char(']');
+    return quoted.join(QLatin1Char(','));
+}
+
+bool hasColumns(Database& db, const QString& table) {
+    if (!db.hasTable(table)) return false;
+    QStringList present = db.columns(table);
+    for (QString& name : present) name = name.toLower();
+    for (const QString& wanted : tableColumns(table))
+        if (!present.contains(wanted.toLower())) return false;
+    return true;
+}
+
+// fig holds 1..4096 draws numbered 1..n without gaps, each digit 0..9.
+bool usableDraws(Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT COUNT(*), COUNT(DISTINCT [Idx]), MIN([Idx]), MAX([Idx]), "
+        "SUM(CASE WHEN typeof([fig1]) = 'integer' AND [fig1] BETWEEN 0 AND 9 AND "
+        "typeof([fig2]) = 'integer' AND [fig2] BETWEEN 0 AND 9 AND "
+        "typeof([fig3]) = 'integer' AND [fig3] BETWEEN 0 AND 9 THEN 0 ELSE 1 END) FROM [fig]"));
+    if (!q.next()) return false;
+    const qint64 count = q.value(0).toLongLong();
+    return count >= 1 && count <= kMaxDraws && q.value(1).toLongLong() == count &&
+           q.value(2).toLongLong() == 1 && q.value(3).toLongLong() == count &&
+           q.value(4).toLongLong() == 0;
+}
+
+std::optional<int32_t> issueAtEnd(Database& db, const char* order) {
+    const QVariant value =
+        db.scalar(QStringLiteral("SELECT [fig0] FROM [fig] ORDER BY rowid %1 LIMIT 1")
+                      .arg(QLatin1String(order)));
+    bool ok = false;
+    const qlonglong issue = value.toLongLong(&ok);
+    if (!ok || issue < INT32_MIN || issue > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(issue);
+}
+
+std::optional<IssueRange> checkOpened(Database& db) {
+    if (db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+        return std::nullopt;
+    for (const QString& table : kReplacedTables)
+        if (!hasColumns(db, table)) return std::nullopt;
+    if (!usableDraws(db)) return std::nullopt;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Gailv]")).toLongLong() < 10)
+        return std::nullopt;
+    const auto first = issueAtEnd(db, "ASC");
+    const auto last = issueAtEnd(db, "DESC");
+    if (!first || !last) return std::nullopt;
+    return IssueRange{*first, *last};
+}
+
+// A scratch file and the journal files SQLite may have left beside it.
+void removeScratch(const QString& path) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(path + suffix);
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void showFailure() { ui().message(downloadFailedText()); }
+
+bool ask(const QString& text) {
+    return ui().message(text, kTitle, MsgIcon::None, MsgButtons::OkCancel) == MsgResult::Ok;
+}
+
+// The stored game when it is one of ours and the user keeps it; else the picker's choice,
+// which is then stored. Nothing when no game was ever chosen.
+std::optional<GameChoice> chooseGame(const DatabaseUpdate& request) {
+    const SettingsStore& store = settings();
+    const QString section = QStringLiteral("Initial");
+    const QString stored = store.get(request.settingsApp, section, QStringLiteral("SelectHst"));
+    if (isUpdateGame(stored) && ask(QStringLiteral("您将更新的历史号码文件：") + stored)) {
+        const QString index = store.get(request.settingsApp, section, QStringLiteral("Selectint"),
+                                        QStringLiteral("5"));
+        return GameChoice{stored, toInt16(index).value_or(5)};
+    }
+    std::optional<GameChoice> choice = request.pickGame ? request.pickGame() : std::nullopt;
+    if (!choice || !isUpdateGame(choice->game)) return std::nullopt;
+    store.set(request.settingsApp, section, QStringLiteral("SelectHst"), choice->game);
+    store.set(request.settingsApp, section, QStringLiteral("Selectint"),
+              QString::number(choice->index));
+    return choice;
+}
+
+}  // namespace
+
+namespace {
+QUrl& serverOverride() {
+    static QUrl server;
+    return server;
+}
+}  // namespace
+
+QUrl downloadServer() {
+    return serverOverride().isEmpty() ? QUrl(kDownloadServer) : serverOverride();
+}
+
+void setDownloadServer(const QUrl& base) { serverOverride() = base; }
+
+const QStringList& updateGames() {
+    static const QStringList games{QStringLiteral("安徽体育10选3"),
+                                   QStringLiteral("体育全国联网排列3"),
+                                   QStringLiteral("中国福利彩票3D")};
+    return games;
+}
+
+bool isUpdateGame(const QString& game) { return updateGames().contains(game); }
+
+QUrl historyTextUrl(const QUrl& base, const QString& game) {
+    return withPath(
+        base, QStringLiteral("/download/lshm/TXT/") + game + QStringLiteral("历史开奖号码.Txt"));
+}
+
+QUrl historyDatabaseUrl(const QUrl& base, const QString& game) {
+    return withPath(base, QStringLiteral("/download/lshm/") + game + QStringLiteral(".mdb"));
+}
+
+QUrl fallbackDatabaseUrl(const QUrl& base, int index) {
+    return withPath(base, QStringLiteral("/download/lshm/Sz%1.mdb").arg(index));
+}
+
+std::optional<QByteArray> httpGet(const QUrl& url, int stallMs) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(stallMs);  // counts from the last bytes received
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (reply->error() != QNetworkReply::NoError) return std::nullopt;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) return std::nullopt;
+    return reply->readAll();
+}
+
+QString downloadedTextPath(const QString& game) {
+    return QDir(programPath(kDigitHistoryFolder)).filePath(game + QStringLiteral(".Txt"));
+}
+
+bool downloadHistoryText(const QUrl& base, const QString& game, int stallMs) {
+    if (!isUpdateGame(game)) return false;
+    const std::optional<QByteArray> body = httpGet(historyTextUrl(base, game), stallMs);
+    return body && writeAll(downloadedTextPath(game), *body);
+}
+
+std::optional<IssueRange> checkHistoryDatabase(const QString& path) {
+    try {
+        DbPtr db = Database::open(path);
+        return checkOpened(*db);
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& scratchPath,
+                                               int stallMs) {
+    const std::optional<QByteArray> body = httpGet(url, stallMs);
+    if (!body) return std::nullopt;
+    removeScratch(scratchPath);  // an old journal must never be applied to the new file
+    if (!writeAll(scratchPath, *body)) return std::nullopt;
+    return checkHistoryDatabase(scratchPath);
+}
+
+void replaceHistoryTables(Database& history, const QString& downloadPath) {
+    history.exec(QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(kDownloadAlias), {downloadPath});
+    auto detach = [&] {
+        try {
+            history.exec(QStringLiteral("DETACH DATABASE [%1]").arg(kDownloadAlias));
+        } catch (const DbError&) {
+        }
+    };
+    try {
+        Database::Transaction transaction(history);
+        for (const QString& table : kReplacedTables) {
+            const QString columns = bracketed(tableColumns(table));
+            history.exec(QStringLiteral("DELETE FROM main.[%1]").arg(table));
+            history.exec(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM [%3].[%1] "
+                                        "ORDER BY rowid")
+                             .arg(table, columns, kDownloadAlias));
+        }
+        transaction.commit();
+    } catch (const DbError&) {
+        detach();
+        throw;
+    }
+    detach();
+}
+
+bool rebuildDrawCopy(Database& filnum, Database& history) {
+    try {
+        const TableDef* copy = findTableDef(TemplateKind::Filnum, QStringLiteral("fig"));
+        QStringList names;
+        for (const ColumnDef& column : copy->columns) names << column.name;
+        Database::Transaction transaction(filnum);
+        filnum.exec(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
+        filnum.exec(createTableSql(*copy));
+        QSqlQuery insert = filnum.prepare(
+            QStringLiteral("INSERT INTO [fig] (%1) VALUES (%2)")
+                .arg(bracketed(names), QStringList(names.size(), QStringLiteral("?")).join(',')));
+        // The copy's columns are idx, fig0..fig7: the same names as in the history's fig.
+        QSqlQuery rows = history.exec(
+            QStringLiteral("SELECT %1 FROM [fig] ORDER BY rowid").arg(bracketed(names)));
+        while (rows.next()) {
+            QVariantList values;
+            for (int c = 0; c < names.size(); ++c) values << rows.value(c);
+            Database::execPrepared(insert, values);
+        }
+        transaction.commit();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString downloadFailedText() {
+    return QStringLiteral(
+        "操作失败，可能您的计算机未能连上internet或者服务站点下载繁忙，或者计算机"
+        "读写出错。");
+}
+
+TextDownloadOutcome runTextDownload(const QUrl& base, const GamePicker& pickGame, int stallMs) {
+    if (!ask(QStringLiteral(
+            "您将可以从我们网站直接下载最新的全国各地历史号码数据文件（可以用文本编辑"
+            "器手工编辑），可能需要花费一段时间！")))
+        return TextDownloadOutcome::Cancelled;
+    const std::optional<GameChoice> choice = pickGame ? pickGame() : std::nullopt;
+    if (!choice || !isUpdateGame(choice->game)) return TextDownloadOutcome::Cancelled;
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = downloadHistoryText(base, choice->game, stallMs);
+    }
+    if (!ok) {
+        showFailure();
+        return TextDownloadOutcome::Failed;
+    }
+    g.ParamArraysLoaded = false;
+    return ask(QStringLiteral(
+               "您已经成功下载所需要的历史号码文本文件，是否将该文件读取到软件中生成相应"
+               "历史号码数据库？读取后软件的历史号码将采用刚刚下载的历史号码文本。"))
+               ? TextDownloadOutcome::ReadNow
+               : TextDownloadOutcome::Kept;
+}
+
+UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
+                                const DatabaseUpdate& request) {
+    if (!ask(QStringLiteral(
+            "您将可以从我们网站直接下载最新的全国各地历史号码，可能需要花费一段时间！")))
+        return UpdateOutcome::Cancelled;
+    const std::optional<GameChoice> choice = chooseGame(request);
+    if (!choice) return UpdateOutcome::Cancelled;
+    // Never named like a database of the user's folder, so nothing of theirs is replaced.
+    const QString scratch =
+        QDir(request.userFolder).filePath(choice->game + QStringLiteral(".download"));
+    std::optional<IssueRange> range;
+    {
+        BusyCursor busy;
+        range = fetchHistoryDatabase(historyDatabaseUrl(request.base, choice->game), scratch,
+                                     request.stallMs);
+        if (!range)
+            range = fetchHistoryDatabase(fallbackDatabaseUrl(request.base, choice->index), scratch,
+                                         request.stallMs);
+    }
+    if (!range) {
+        showFailure();
+        return UpdateOutcome::Failed;
+    }
+    if (!ask(QStringLiteral("您下载的是：%1 %2 至 %3期，是否确认为当前历史号码？")
+                 .arg(choice->game)
+                 .arg(range->first)
+                 .arg(range->last)))
+        return UpdateOutcome::Cancelled;
+    try {
+        BusyCursor busy;
+        replaceHistoryTables(history, scratch);
+        // The copy only mirrors the draws; a failure here does not undo the new history.
+        rebuildDrawCopy(filnum, history);
+    } catch (const DbError&) {
+        showFailure();
+        return UpdateOutcome::Failed;
+    }
+    removeScratch(scratch);
+    return UpdateOutcome::Updated;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Fetching a game's history from the download server: the history text into the folder
+// "数字历史号码", or a whole history database whose fig, Ylqs and Gailv rows replace the
+// user's. Nothing of the user's is touched until the download has been checked.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "common/database.h"
+
+// The download server; a placeholder on the reserved .invalid domain.
+inline const QString kDownloadServer = QStringLiteral("http://download.lotto3d.invalid");
+// The server the menu commands use: kDownloadServer unless another was set (tests point
+// it at a server of their own; an empty address restores the constant).
+QUrl downloadServer();
+void setDownloadServer(const QUrl& base);
+// A transfer that makes no progress for this long has failed.
+constexpr int kTransferStallMs = 60000;
+
+// The games the server offers, in the picker's order; a game's index is its position.
+const QStringList& updateGames();
+bool isUpdateGame(const QString& game);
+
+struct GameChoice {
+    QString game;
+    int16_t index = 0;
+};
+// Asks the user for a game; nothing when none was ever chosen.
+using GamePicker = std::function<std::optional<GameChoice>()>;
+
+// Request addresses under a base address (its path, if any, is kept as a prefix).
+QUrl historyTextUrl(const QUrl& base, const QString& game);
+QUrl historyDatabaseUrl(const QUrl& base, const QString& game);
+QUrl fallbackDatabaseUrl(const QUrl& base, int index);
+
+// One GET, waiting in a local event loop that excludes user input: the body of a 2xx
+// reply, or nothing on a network error, another status, or stallMs without progress.
+std::optional<QByteArray> httpGet(const QUrl& url, int stallMs = kTransferStallMs);
+
+// The downloaded text of a game: "数字历史号码/<game>.Txt" in the program folder.
+QString downloadedTextPath(const QString& game);
+// Fetches the game's history text and replaces that file all or nothing. False when the
+// request failed or the file could not be written (the folder is never created here).
+bool downloadHistoryText(const QUrl& base, const QString& game, int stallMs = kTransferStallMs);
+
+// Issue numbers of the first and the last row of fig in stored order.
+struct IssueRange {
+    int32_t first = 0;
+    int32_t last = 0;
+};
+// Checks a downloaded history database: it opens as SQLite, passes integrity_check, has
+// fig, Ylqs and Gailv with every column of ours, 1..4096 draws with Idx 1..n and digits
+// 0..9, and at least ten Gailv rows. Nothing when it does not.
+std::optional<IssueRange> checkHistoryDatabase(const QString& path);
+
+// Writes one download to scratchPath (replacing any earlier file) and checks it.
+std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& scratchPath,
+                                               int stallMs = kTransferStallMs);
+
+// Replaces the rows of fig, Ylqs and Gailv of the open history database with those of a
+// checked download, in one transaction (the download is attached to the same connection).
+// Throws DbError; then nothing has changed.
+void replaceHistoryTables(Database& history, const QString& downloadPath);
+// Re-creates the filter database's draw copy fig from the history's fig, in one
+// transaction. False when that failed; the copy is then as it was.
+bool rebuildDrawCopy(Database& filnum, Database& history);
+
+// Shown when a download fails.
+QString downloadFailedText();
+
+enum class TextDownloadOutcome {
+    Cancelled,  // the user said no, or no game was ever chosen
+    Failed,     // the failure message was shown
+    Kept,       // downloaded; the user chose not to read it now
+    ReadNow,    // downloaded; the user wants the whole read of the history text now
+};
+// mnuNew: asks, picks the game, downloads its text, offers to read it.
+TextDownloadOutcome runTextDownload(const QUrl& base, const GamePicker& pickGame,
+                                    int stallMs = kTransferStallMs);
+
+enum class UpdateOutcome {
+    Cancelled,  // at a question, or no game was ever chosen; nothing changed
+    Failed,     // the failure message was shown; nothing of the user's changed
+    Updated,    // the history tables hold the download; the caller reloads the window
+};
+struct DatabaseUpdate {
+    QUrl base;
+    QString userFolder;   // where the scratch file goes
+    QString settingsApp;  // "FDL" + user
+    GamePicker pickGame;
+    int stallMs = kTransferStallMs;
+};
+// mnuNewol: asks, chooses the game (the stored one or the picker), downloads the game's
+// database (then the fallback address), confirms its issue range and replaces the history
+// tables and the filter copy. The busy cursor shows while downloading and replacing.
+UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum, const DatabaseUpdate& request);

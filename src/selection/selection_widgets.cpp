@@ -1,0 +1,31 @@
+#include "selection/selection_widgets.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+void SelectionGridView::focusInEvent(QFocusEvent* event) {
+    // The view makes its first cell current on any focus but a mouse click's.
+    QFocusEvent asClick(event->type(), Qt::MouseFocusReason);
+    QTableView::focusInEvent(&asClick);
+}
+
+void CaptionUnderIconButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    const QRect inner = rect().adjusted(3, 4, -3, -3);
+    const int side = iconSize().height();
+    const QRect iconRect(inner.center().x() - side / 2, inner.top(), side, side);
+    icon().paint(&painter, iconRect, Qt::AlignCenter,
+                 isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QRect textRect = inner.adjusted(0, side + 3, 0, 0);
+    painter.drawItemText(textRect,
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                         palette(), isEnabled(), text(), QPalette::ButtonText);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The design of the workbench window in twips (15 twips = 1 pixel at 96 dpi): its size,
+// the grid part on the left and the places of the later subsystems.
+#include <QRect>
+
+#include "common/numbers.h"
+#include "workbench/workbench_panels.h"
+
+class QWidget;
+
+struct TwipsRect {
+    int left, top, width, height;
+};
+
+inline QRect twipsToRect(const TwipsRect& r) {
+    return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
+            twipsToPixels(r.height)};
+}
+
+// Sets a control's geometry from twips relative to its parent (a frame's controls are
+// placed relative to the frame).
+void setTwipsGeometry(QWidget& control, const TwipsRect& rect);
+
+constexpr int kWorkbenchWidth = 15360;
+constexpr int kWorkbenchHeight = 9300;
+
+// Where each place stands on the window.
+TwipsRect placeRect(WorkbenchPlace place);

@@ -1,0 +1,54 @@
+#include "workbench/workbench_state.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "common/database.h"
+#include "common/program_folder.h"
+#include "common/schema.h"
+#include "common/state.h"
+#include "common/ui_service.h"
+
+namespace {
+std::array<WorkbenchRoleState, 4>& states() {
+    static std::array<WorkbenchRoleState, 4> roleStates;
+    return roleStates;
+}
+}  // namespace
+
+Database& filterDatabase() {
+    if (g.dbFilnum) return *g.dbFilnum;
+    const QString path = programPath(g.CurrentUser + QStringLiteral("/filnum.mdb"));
+    if (!QFile::exists(path) &&
+        !QFile::copy(programPath(templateFileName(TemplateKind::Filnum)), path))
+        throw DbError(QStringLiteral("无法复制模板数据库到 ") + path);
+    DbPtr db = Database::open(path);
+    // canshu and moban are never made here: their absence is reported, as for any user file.
+    upgradeSchema(*db, TemplateKind::Filnum, {QStringLiteral("canshu"), QStringLiteral("moban")});
+    g.dbFilnum = db;
+    return *db;
+}
+
+WorkbenchRoleState& workbenchRoleState(WorkbenchRole role) {
+    return states()[static_cast<size_t>(role)];
+}
+
+void resetWorkbenchRoleStates() { states() = {}; }
+
+bool initialiseWorkbenchRole(WorkbenchRole role) {
+    WorkbenchRoleState& state = workbenchRoleState(role);
+    if (state.initialised) return true;
+    try {
+        Database& db = filterDatabase();
+        for (const char* table : {"canshu", "moban"})
+            if (!db.hasTable(QLatin1String(table)))
+                throw DbError(QStringLiteral("缺少数据表 ") + QLatin1String(table));
+    } catch (const DbError&) {
+        ui().message(QStringLiteral("数据库读写错误,程序即将退出!"), QStringLiteral("数据库错误"),
+                     MsgIcon::Critical);
+        QCoreApplication::exit(1);
+        return false;
+    }
+    state.initialised = true;
+    return true;
+}

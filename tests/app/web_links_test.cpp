@@ -1,0 +1,152 @@
+#include "app/web_links.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/frmabout.h"
+#include "app/frmmain.h"
+#include "app/frmtips.h"
+#include "common/program_folder.h"
+#include "common/scripted_ui.h"
+#include "support/history_fixture.h"
+
+TEST(WebLinks, PagesOfTheMakersSite) {
+    EXPECT_EQ(links::messagePage(), links::homePage() + "contact.html");
+    EXPECT_EQ(links::demoArchive(), links::homePage() + "download/tlvys/3d.rar");
+    for (const QString& address : {links::homePage(), links::serviceSite(), links::messagePage()})
+        EXPECT_TRUE(QUrl(address).host().endsWith(".invalid")) << address.toStdString();
+
+    ScriptedUi ui;
+    OpenUrl(links::messagePage());
+    openContactMail();
+    ASSERT_EQ(ui.openedUrls.size(), 2u);
+    EXPECT_EQ(ui.openedUrls[0], QUrl(links::messagePage()));
+    EXPECT_EQ(ui.openedUrls[1].scheme(), "mailto");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(WebLinks, DemonstrationDownloadAsksFirst) {
+    ScriptedUi ui;
+    ui.messageAnswers = {MsgResult::Cancel, MsgResult::Ok};
+    openDemonstrationDownload();
+    EXPECT_TRUE(ui.openedUrls.empty());
+    openDemonstrationDownload();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].title, "演示下载");
+    EXPECT_EQ(ui.messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_TRUE(ui.messages[0].text.startsWith("请确认计算机连上INTERNET"));
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_EQ(ui.openedUrls[0], QUrl(links::demoArchive()));
+}
+
+TEST(WebLinks, EachSiteHasItsOwnPageOfEachProduct) {
+    QSet<QString> pages;
+    for (int site = 1; site <= links::kDownloadSites; ++site) {
+        for (int index = 0; index < links::kSiblingProducts; ++index) {
+            const QString page = links::siblingProductPage(site, index);
+            EXPECT_TRUE(QUrl(page).host().contains(QString::number(site))) << page.toStdString();
+            pages.insert(page);
+        }
+    }
+    EXPECT_EQ(pages.size(), 18);
+    EXPECT_TRUE(links::siblingProductPage(0, 0).isEmpty());
+    EXPECT_TRUE(links::siblingProductPage(1, 6).isEmpty());
+}
+
+TEST(WebLinks, HelpIsWrittenWhenMissingAndTheUsersCopyIsKept) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    ScriptedUi ui;
+    openHelp();
+    const QString path = programPath(kHelpFile);
+    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(path));
+
+    QFile mine(path);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mine.write("<p>mine</p>");
+    mine.close();
+    openHelp();
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("<p>mine</p>"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// --- The main window's help and link menus ---
+
+namespace {
+
+class LinkMenus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(user.valid());
+        Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+        window = std::make_unique<Frmmain>();
+        ASSERT_FALSE(window->mustEnd());
+        window->wireHistoryEditing();
+    }
+    void TearDown() override {
+        window.reset();
+        Frmmain::setWorkAreaOverride(std::nullopt);
+    }
+    void trigger(const QString& action) {
+        QAction* found = window->findChild<QAction*>(action);
+        ASSERT_TRUE(found) << action.toStdString();
+        found->trigger();
+    }
+
+    ScriptedUi ui;
+    TestUser user;
+    std::unique_ptr<Frmmain> window;
+};
+
+}  // namespace
+
+TEST_F(LinkMenus, EachItemOpensItsAddress) {
+    const std::pair<const char*, QString> items[] = {
+        {"mnuMsg", links::messagePage()},
+        {"mnuPage", links::homePage()},
+        {"mnuBszT(0)", links::siblingProductPage(1, 0)},
+        {"mnuBszD(5)", links::siblingProductPage(2, 5)},
+        {"mnuBsz(2)", links::siblingProductPage(3, 2)},
+        {"meuHelp", QUrl::fromLocalFile(programPath(kHelpFile)).toString()},
+    };
+    for (const auto& [item, address] : items) {
+        ui.openedUrls.clear();
+        trigger(item);
+        ASSERT_EQ(ui.openedUrls.size(), 1u) << item;
+        EXPECT_EQ(ui.openedUrls[0], QUrl(address)) << item;
+    }
+    EXPECT_EQ(window->findChild<QAction*>("meuHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    ui.openedUrls.clear();
+    trigger("mnuDmodn");  // the question is answered Cancel
+    trigger("mnuCont");
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_EQ(ui.openedUrls[0].scheme(), "mailto");
+}
+
+TEST_F(LinkMenus, UsageNotesAndAboutBoxOpenOnceAndComeToTheFront) {
+    trigger("meuDtl");
+    auto* tips = window->findChild<frmTips*>();
+    ASSERT_TRUE(tips);
+    EXPECT_EQ(tips->windowTitle(), "使用说明");
+    EXPECT_TRUE(tips->isVisible());
+    tips->cmdNextTip_Click();
+    tips->cmdOK_Click();
+    trigger("meuDtl");
+    EXPECT_EQ(window->findChildren<frmTips*>().size(), 1);
+    EXPECT_EQ(tips->tips().TipIndex, 2);  // hidden, not unloaded: the place is kept
+
+    trigger("meuAbt");
+    trigger("meuAbt");
+    ASSERT_EQ(window->findChildren<frmAbout*>().size(), 1);
+    EXPECT_TRUE(window->findChild<frmAbout*>()->isVisible());
+}

@@ -1,0 +1,140 @@
+// Manual entry through the three digit boxes: the focus protocol, the stored draw in every
+// place, the settings section, the rewritten history text and the guards.
+#include <QSettings>
+
+#include "common/settings_store.h"
+#include "history/manual_entry.h"
+#include "history_fixture.h"
+
+namespace {
+
+using Action = EntryResult::Action;
+
+class ManualEntry : public HistoryFixture {
+  protected:
+    EntryResult type(const char* a, const char* b, const char* c, int box = 3) {
+        return entryBoxChanged(box,
+                               {QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c)},
+                               history(), filnum());
+    }
+    QString typedDigit(int section, int key) {
+        return settings().get(QStringLiteral("FDL") + kUser, QString::number(section),
+                              QString::number(key));
+    }
+};
+
+TEST_F(ManualEntry, FocusProtocol) {
+    struct Case {
+        int box;
+        const char* texts[3];
+        Action action;
+        int focus;
+    };
+    const Case cases[] = {
+        {1, {"5", "_", "_"}, Action::Focus, 2},
+        {2, {"5", "7", "_"}, Action::Focus, 3},
+        {2, {"_", "7", "_"}, Action::Focus, 1},  // back to box 1, the digit stays
+        {3, {"_", "_", "7"}, Action::Focus, 1},
+        {3, {"", "4", "7"}, Action::Focus, 1},
+        {3, {"5", "_", "7"}, Action::Focus, 2},  // box 2 empty: nothing stored
+        {3, {"5", "+", "7"}, Action::Focus, 2},
+        {2, {"5", "1", "2"}, Action::Focus, 3},    // only box 3 completes a draw
+        {1, {"_", "4", "7"}, Action::Ignored, 0},  // erased
+        {2, {"5", "+", "_"}, Action::Ignored, 0},
+        {3, {"5", "4", "-"}, Action::Ignored, 0},
+        {3, {"5", "4", ""}, Action::Ignored, 0},
+        {3, {"5", "4", "12"}, Action::Ignored, 0},
+    };
+    for (const Case& c : cases) {
+        g.HistoryGridBuilt = true;
+        const EntryResult r = type(c.texts[0], c.texts[1], c.texts[2], c.box);
+        const std::string label =
+            std::to_string(c.box) + " " + c.texts[0] + "|" + c.texts[1] + "|" + c.texts[2];
+        EXPECT_EQ(r.action, c.action) << label;
+        EXPECT_EQ(r.focusBox, c.focus) << label;
+        EXPECT_FALSE(r.view) << label;
+        EXPECT_EQ(g.HistoryGridBuilt, c.action == Action::Ignored) << label;
+    }
+    EXPECT_EQ(g.DrawCount, 0);
+    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 0);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(ManualEntry, FirstDrawOfAnEmptyHistory) {
+    const EntryResult r = type("3", "5", "4");
+    ASSERT_EQ(r.action, Action::Stored);
+    EXPECT_EQ(r.focusBox, 1);
+    ASSERT_TRUE(r.view);
+    EXPECT_EQ(r.view->prompt, QStringLiteral("在右输入2 期历史号码:"));
+    EXPECT_TRUE(r.view->historyCommandsEnabled);
+    EXPECT_EQ(r.view->gridRows, 2);
+    EXPECT_EQ(r.view->percentLabels[1][3], QStringLiteral("100"));
+    EXPECT_EQ(r.view->percentLabels[1][5], QStringLiteral("0"));
+
+    EXPECT_EQ(storedDraws(), (std::vector<NewDraw>{{1, {3, 5, 4}}}));
+    EXPECT_EQ(rows(history(), QStringLiteral("Ylqs")), 1);
+    EXPECT_EQ(rows(*filnum(), QStringLiteral("fig")), 1);
+    EXPECT_EQ(g.Params.ParamZnumY[1], 3);  // every omission 1 before the first draw
+    EXPECT_EQ(g.Params.ParamYlZfnum[1], 0);
+    EXPECT_EQ(gailvRow(3)[0], 100);
+    EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)), QByteArray("0000001 354\r\n"));
+    EXPECT_EQ(typedDigit(1, 1), QStringLiteral("3"));
+    EXPECT_EQ(typedDigit(1, 2), QStringLiteral("5"));
+    EXPECT_EQ(typedDigit(1, 3), QStringLiteral("4"));
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(ManualEntry, NextIssueTextRewriteAndTheLimit) {
+    QStringList lines = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
+    lines.removeLast();
+    ASSERT_TRUE(
+        AppendDraws(history(), filnum(), parseWholeHistory(lines), AppendMode::ReplaceHistory)
+            .ok());
+    const int32_t last = g.DrawDigits[4095][0];
+
+    const EntryResult r = type("3", "5", "4");
+    ASSERT_EQ(r.action, Action::Stored);
+    EXPECT_EQ(g.DrawDigits[4096][0], last + 1);
+    EXPECT_EQ(r.view->prompt, QStringLiteral("在右输入%1 期历史号码:").arg(last + 2));
+    EXPECT_EQ(r.view->gridRows, 4097);
+    EXPECT_EQ(historyGridText(4096, 0), QStringLiteral("4096期"));
+    EXPECT_EQ(historyGridText(4096, 1), QString::number(last + 1));
+    EXPECT_EQ(historyGridText(4096, 3), QStringLiteral("5"));
+    EXPECT_EQ(typedDigit(4096, 2), QStringLiteral("5"));
+
+    lines << QStringLiteral("%1 354").arg(last + 1);
+    const QByteArray expected = toGbk(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)), expected);
+
+    // The history is full: refused with a message, nothing changes.
+    const auto omission = g.CurrentOmission;
+    const EntryResult refused = type("1", "2", "3");
+    EXPECT_EQ(refused.action, Action::Refused);
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(g.DrawCount, 4096);
+    EXPECT_EQ(g.CurrentOmission, omission);
+    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 4096);
+    EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)), expected);
+}
+
+TEST_F(ManualEntry, DrawThatCannotBeStoredChangesNothing) {
+    ASSERT_EQ(type("1", "2", "3").action, Action::Stored);
+    history().exec(QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON Ylqs BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const auto omission = g.CurrentOmission;
+    const auto hits = g.DigitHitCount;
+
+    const EntryResult r = type("3", "5", "4");
+    EXPECT_EQ(r.action, Action::Failed);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("已保存 0 期")));
+    EXPECT_EQ(g.DrawCount, 1);
+    EXPECT_EQ(g.CurrentOmission, omission);
+    EXPECT_EQ(g.DigitHitCount, hits);
+    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 1);  // the fig row went with its savepoint
+    EXPECT_EQ(rows(*filnum(), QStringLiteral("fig")), 1);
+    EXPECT_EQ(typedDigit(2, 1), QString());
+    EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)), QByteArray("0000001 123\r\n"));
+}
+
+}  // namespace

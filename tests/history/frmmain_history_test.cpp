@@ -1,0 +1,160 @@
+// The main window's history commands offscreen: reading a history text, typing draws into
+// the digit boxes, deleting the last draw, clearing and the edit command.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <memory>
+
+#include "app/frmmain.h"
+#include "app/frmmain_bars.h"
+#include "app/frmmain_grid.h"
+#include "app/frmmain_panel.h"
+#include "common/numbers.h"
+#include "common/program_folder.h"
+#include "common/scripted_ui.h"
+#include "common/state.h"
+#include "common/text_file.h"
+#include "history/history_text.h"
+#include "support/history_fixture.h"
+
+namespace {
+
+class FrmmainHistory : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(user.valid());
+        Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+        window = std::make_unique<Frmmain>();
+        ASSERT_FALSE(window->mustEnd());
+    }
+    void TearDown() override {
+        window.reset();
+        Frmmain::setWorkAreaOverride(std::nullopt);
+    }
+
+    template <typename T>
+    T* find(const QString& name) const {
+        T* found = window->findChild<T*>(name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+    QString text(const QString& label) const { return find<QLabel>(label)->text(); }
+    QLineEdit* box(int i) const { return window->digitEntry(i); }
+    bool historyControls(bool enabled) const {
+        return find<QPushButton>("CmdHtyals")->isEnabled() == enabled &&
+               find<QAction>("mnuSy")->isEnabled() == enabled &&
+               find<QPushButton>("CmdDellst")->isEnabled() == enabled &&
+               find<QAction>("mnuDelast")->isEnabled() == enabled;
+    }
+    bool barBlank(int p, int d) const {
+        DigitBar* bar = window->panel().bar(p, d);
+        const QImage image = bar->image();
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(image.width() / 2, y) != bar->background()) return false;
+        return true;
+    }
+    int gridRows() const { return window->gridModel().gridRows(); }
+    // A copy of the 4096-draw fixture, with its last `drop` lines left out.
+    QString fixtureCopy(int drop = 0) {
+        QStringList lines = *readGbkLines(history4096(LOTTO3D_FIXTURES));
+        for (int i = 0; i < drop; ++i) lines.removeLast();
+        const QString path = programPath(k3dHistoryFolder + QStringLiteral("/h.txt"));
+        EXPECT_TRUE(writeGbkLines(path, lines));
+        return path;
+    }
+    void scriptRead(const QString& path) {
+        ui.messageAnswers.push_back(MsgResult::Ok);
+        ui.fileAnswers.push_back(path);
+    }
+
+    ScriptedUi ui;
+    TestUser user;
+    std::unique_ptr<Frmmain> window;
+};
+
+TEST_F(FrmmainHistory, ReadEnterDeleteAndClear) {
+    scriptRead(fixtureCopy(1));
+    find<QPushButton>("cmdRead")->click();
+    ASSERT_EQ(g.DrawCount, 4095);
+    EXPECT_EQ(gridRows(), 4096);
+    const int32_t last = g.DrawDigits[4095][0];
+    EXPECT_EQ(text("Label12(1)"), QStringLiteral("在右输入%1 期历史号码:").arg(last + 1));
+    EXPECT_EQ(text("Label1(4)"), generalNumber(g.DigitHitPercent[1][4]));
+    EXPECT_TRUE(historyControls(true));
+    EXPECT_FALSE(barBlank(1, 4));
+    EXPECT_EQ(window->historyGrid()->currentIndex().row(), 4094);
+
+    // Typing 3, 5, 4: the focus moves on, the third digit stores the draw.
+    box(1)->setText(QStringLiteral("3"));
+    EXPECT_EQ(window->focusWidget(), box(2));
+    box(2)->setText(QStringLiteral("5"));
+    EXPECT_EQ(window->focusWidget(), box(3));
+    box(3)->setText(QStringLiteral("4"));
+    ASSERT_EQ(g.DrawCount, 4096);
+    EXPECT_EQ(gridRows(), 4097);
+    EXPECT_EQ(window->gridModel().value(4096, 1), last + 1);
+    EXPECT_EQ(window->gridModel().value(4096, 3), 5);
+    EXPECT_EQ(text("Label12(1)"), QStringLiteral("在右输入%1 期历史号码:").arg(last + 2));
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(box(i)->text().isEmpty());
+    EXPECT_EQ(window->focusWidget(), box(1));
+    EXPECT_EQ(readGbkLines(userHistoryTextPath(g.CurrentUser))->last(),
+              QStringLiteral("%1 354").arg(last + 1));
+
+    find<QAction>("mnuDelast")->trigger();
+    EXPECT_EQ(g.DrawCount, 4095);
+    EXPECT_EQ(gridRows(), 4096);
+    EXPECT_EQ(text("Label12(1)"), QStringLiteral("在右输入%1 期历史号码:").arg(last + 1));
+
+    ui.messageAnswers.push_back(MsgResult::Ok);
+    find<QAction>("meuCln")->trigger();
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("清空确认"));
+    EXPECT_EQ(g.DrawCount, 0);
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_EQ(text("Label12(1)"), QStringLiteral("在右输入历史号码:"));
+    EXPECT_TRUE(text("Label3(9)").isEmpty());
+    EXPECT_TRUE(barBlank(1, 4));
+    EXPECT_TRUE(historyControls(false));
+    EXPECT_TRUE(QFile::exists(userHistoryTextPath(g.CurrentUser)));  // the clear keeps it
+}
+
+TEST_F(FrmmainHistory, DeletingTheOnlyDrawAndTheEntryMenu) {
+    box(1)->setText(QStringLiteral("1"));
+    box(2)->setText(QStringLiteral("2"));
+    box(3)->setText(QStringLiteral("3"));
+    ASSERT_EQ(g.DrawCount, 1);
+    EXPECT_TRUE(historyControls(true));
+    EXPECT_EQ(text("Label12(1)"), QStringLiteral("在右输入2 期历史号码:"));
+    EXPECT_EQ(text("Label1(1)"), QStringLiteral("100"));
+
+    find<QPushButton>("CmdDellst")->click();
+    EXPECT_EQ(g.DrawCount, 0);
+    EXPECT_EQ(gridRows(), 1);
+    EXPECT_EQ(text("Label1(1)"), QStringLiteral("0"));
+    EXPECT_EQ(text("Label12(1)"), QStringLiteral("在右输入1 期历史号码:"));
+    EXPECT_TRUE(historyControls(false));
+
+    // A digit typed into box 2 first sends the user back to box 1.
+    box(2)->setText(QStringLiteral("7"));
+    EXPECT_EQ(window->focusWidget(), box(1));
+    EXPECT_EQ(g.DrawCount, 0);
+    box(3)->setFocus();
+    find<QAction>("mnuLsApp")->trigger();
+    EXPECT_EQ(window->focusWidget(), box(1));
+}
+
+TEST_F(FrmmainHistory, EditWithoutHistoryTextOffersTheWholeRead) {
+    const QString path = fixtureCopy();
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};  // the notice, then "read now?"
+    scriptRead(path);
+    find<QAction>("mnuEdit")->trigger();
+    EXPECT_EQ(g.DrawCount, 4096);
+    EXPECT_EQ(gridRows(), 4097);
+    EXPECT_TRUE(ui.openedUrls.empty());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// The whole read, the append read and the edit command, on files in a temporary program
+// folder (a read renames the chosen file, so every test works on its own copies).
+#include "common/numbers.h"
+#include "history_fixture.h"
+
+namespace {
+
+class HistoryRead : public HistoryFixture {
+  protected:
+    QString historyTextIn(const QString& folder) {
+        return QDir(programPath(folder)).filePath(historyTextName(kUser));
+    }
+    // A small history read whole from lines, leaving the file renamed in 3D历史号码.
+    void readWhole(const QStringList& lines) {
+        const QString path = writeText(k3dHistoryFolder + QStringLiteral("/small.txt"), lines);
+        ASSERT_TRUE(read(ReadKind::Whole, path));
+        QFile::remove(historyTextIn(k3dHistoryFolder));
+    }
+};
+
+TEST_F(HistoryRead, WholeReadOfTheFixtureStoresEveryDrawAndLeavesBackupAndRename) {
+    const QString chosen = copyFixture(k3dHistoryFolder);
+    const QByteArray original = fileBytes(chosen);
+    const auto view = read(ReadKind::Whole, chosen);
+    ASSERT_TRUE(view);
+
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].title, QStringLiteral("读入历史"));
+    EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Question);
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    EXPECT_EQ(fileBytes(chosen + QStringLiteral(" By 张三.TXT")), original);
+    EXPECT_EQ(fileBytes(historyTextIn(k3dHistoryFolder)), original);
+
+    EXPECT_EQ(g.DrawCount, 4096);
+    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 4096);
+    EXPECT_EQ(rows(history(), QStringLiteral("Ylqs")), 4096);
+    EXPECT_EQ(rows(*filnum(), QStringLiteral("fig")), 4096);
+    EXPECT_EQ(storedDraws(), memoryDraws());
+    EXPECT_EQ(g.Params.ParamZnumY[1], 0);  // a whole read starts every omission at 0
+    EXPECT_EQ(g.Params.ParamYlZfnum[1], 0);
+    EXPECT_FALSE(g.HistoryGridBuilt);
+
+    EXPECT_EQ(view->prompt,
+              QStringLiteral("在右输入%1 期历史号码:").arg(g.DrawDigits[4096][0] + 1));
+    EXPECT_TRUE(view->historyCommandsEnabled);
+    EXPECT_FALSE(view->barsBlank);
+    EXPECT_EQ(view->gridRows, 4097);
+    for (int d = 0; d <= 9; ++d) {
+        const auto stored = gailvRow(d);
+        for (int p = 1; p <= 3; ++p) {
+            EXPECT_DOUBLE_EQ(stored[p - 1], g.DigitHitCount[p][d] * 100.0 / 4096);
+            EXPECT_EQ(view->percentLabels[p][d], generalNumber(stored[p - 1]));
+        }
+    }
+
+    // Reading the renamed file again (it already carries the history text's name) replaces
+    // the history instead of adding to it.
+    ASSERT_TRUE(read(ReadKind::Whole, historyTextIn(k3dHistoryFolder)));
+    EXPECT_EQ(g.DrawCount, 4096);
+    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 4096);
+    EXPECT_EQ(rows(history(), QStringLiteral("Ylqs")), 4096);
+}
+
+TEST_F(HistoryRead, WholeReadKeepsDuplicatesFallingIssuesAndNumbersLinesWithoutIssue) {
+    readWhole({QStringLiteral("2002001 123"), QString(), QStringLiteral("456"),
+               QStringLiteral("2002001 789"), QStringLiteral("1999001 000"), QStringLiteral("12")});
+    const std::vector<NewDraw> expected{
+        {2002001, {1, 2, 3}}, {2002002, {4, 5, 6}}, {2002001, {7, 8, 9}}, {1999001, {0, 0, 0}}};
+    EXPECT_EQ(storedDraws(), expected);
+    EXPECT_EQ(memoryDraws(), expected);
+}
+
+TEST_F(HistoryRead, MoreThan4096LinesGive4096Draws) {
+    QStringList lines = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
+    lines << QStringLiteral("2099001 111") << QStringLiteral("2099002 222")
+          << QStringLiteral("2099003 333") << QStringLiteral("2099004 444");
+    readWhole(lines);
+    EXPECT_EQ(g.DrawCount, 4096);
+    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 4096);
+    EXPECT_NE(g.DrawDigits[4096][0], 2099004);
+}
+
+TEST_F(HistoryRead, UnreadableFileLeavesTheHistoryIntact) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const auto figBefore = tableRows(QStringLiteral("fig"));
+    const auto ylqsBefore = tableRows(QStringLiteral("Ylqs"));
+    const auto gailvBefore = tableRows(QStringLiteral("Gailv"));
+    const auto omissionBefore = g.CurrentOmission;
+
+    // The chosen file vanished before it could be read: nothing to rename, nothing to read.
+    const auto view =
+        read(ReadKind::Whole, programPath(k3dHistoryFolder + QStringLiteral("/gone.txt")));
+    EXPECT_FALSE(view);
+    EXPECT_EQ(ui_.messages.back().title, QStringLiteral("输入错误"));
+    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Critical);
+    EXPECT_EQ(g.DrawCount, 2);
+    EXPECT_EQ(g.CurrentOmission, omissionBefore);
+    EXPECT_EQ(tableRows(QStringLiteral("fig")), figBefore);
+    EXPECT_EQ(tableRows(QStringLiteral("Ylqs")), ylqsBefore);
+    EXPECT_EQ(tableRows(QStringLiteral("Gailv")), gailvBefore);
+}
+
+TEST_F(HistoryRead, EmptyFileClearsTheHistoryWithZeroPercentagesAndOmission) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const auto view =
+        read(ReadKind::Whole, writeText(k3dHistoryFolder + QStringLiteral("/empty.txt"), {}));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(g.DrawCount, 0);
+    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 0);
+    EXPECT_EQ(rows(history(), QStringLiteral("Ylqs")), 0);
+    for (const auto& digit : g.CurrentOmission)
+        for (int p = 1; p <= 3; ++p) EXPECT_EQ(digit[p], 0);
+    EXPECT_EQ(view->prompt, QStringLiteral("在右输入1 期历史号码:"));
+    EXPECT_FALSE(view->historyCommandsEnabled);
+    EXPECT_EQ(view->gridRows, 1);
+    for (int d = 0; d <= 9; ++d) {
+        EXPECT_EQ(gailvRow(d), (std::array<double, 3>{0, 0, 0}));
+        for (int p = 1; p <= 3; ++p) EXPECT_EQ(view->percentLabels[p][d], QStringLiteral("0"));
+    }
+}
+
+TEST_F(HistoryRead, CancelAndWrongNamesChangeNothing) {
+    const QString chosen =
+        writeText(k3dHistoryFolder + QStringLiteral("/a.dat"), {QStringLiteral("123")});
+    ui_.messageAnswers.push_back(MsgResult::Cancel);
+    EXPECT_FALSE(chooseHistoryText(ReadKind::Whole));
+    EXPECT_TRUE(ui_.fileTitles.isEmpty());  // no dialog after Cancel
+
+    ui_.messageAnswers.push_back(MsgResult::Ok);  // dialog cancelled
+    EXPECT_FALSE(chooseHistoryText(ReadKind::Whole));
+
+    EXPECT_FALSE(read(ReadKind::Whole, chosen));  // not a "txt" name
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_FALSE(QFileInfo::exists(chosen + QStringLiteral(" By 张三.TXT")));
+    EXPECT_EQ(g.DrawCount, 0);
+
+    // Capitals pass.
+    const QString upper =
+        writeText(k3dHistoryFolder + QStringLiteral("/B.TXT"), {QStringLiteral("123")});
+    EXPECT_TRUE(read(ReadKind::Whole, upper));
+    EXPECT_EQ(g.DrawCount, 1);
+}
+
+TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
+    const QString older = writeText(k3dHistoryFolder + QStringLiteral("/") + historyTextName(kUser),
+                                    {QStringLiteral("2001001 999")});
+    const QString chosen =
+        writeText(k3dHistoryFolder + QStringLiteral("/new.txt"), {QStringLiteral("2004001 123")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString dated = datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date());
+    writeText(k3dHistoryFolder + QStringLiteral("/") + QFileInfo(dated).fileName(),
+              {QStringLiteral("x")});
+
+    // Cancel: nothing read, the older text stays.
+    ui_.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
+    ui_.fileAnswers = {chosen};
+    EXPECT_FALSE(chooseHistoryText(ReadKind::Whole, now));
+    EXPECT_EQ(ui_.messages.back().text, renameQuestion(kUser, now));
+    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::None);
+    EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+
+    // OK: the older text takes the dated name (replacing the file there); still nothing read.
+    ui_.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    ui_.fileAnswers = {chosen};
+    EXPECT_FALSE(chooseHistoryText(ReadKind::Whole, now));
+    EXPECT_FALSE(QFileInfo::exists(older));
+    EXPECT_EQ(fileBytes(dated), QByteArray("2001001 999\r\n"));
+    EXPECT_EQ(g.DrawCount, 0);
+
+    // Choosing the file again now reads it.
+    EXPECT_TRUE(read(ReadKind::Whole, chosen));
+    EXPECT_EQ(storedDraws(), (std::vector<NewDraw>{{2004001, {1, 2, 3}}}));
+}
+
+TEST_F(HistoryRead, ReadingTheUsersOwnHistoryText) {
+    const QString own =
+        writeText(kDigitHistoryFolder + QStringLiteral("/") + historyTextName(kUser),
+                  {QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    ASSERT_TRUE(read(ReadKind::Whole, own));
+    EXPECT_EQ(g.DrawCount, 2);
+    EXPECT_TRUE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral(" By 张三.TXT")));
+    EXPECT_EQ(ui_.messages.size(), 1u);  // only the read's question, no rename question
+}
+
+TEST_F(HistoryRead, AppendReadContinuesTheHistory) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456"),
+               QStringLiteral("2004003 789")});
+    const QString more = writeText(
+        kDigitHistoryFolder + QStringLiteral("/more.txt"),
+        {QStringLiteral("2004002 000"), QStringLiteral("2004005 555"), QStringLiteral("789"),
+         QStringLiteral("2004004 444"), QStringLiteral("2004005 111")});
+    const auto view = read(ReadKind::Append, more);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(ui_.messages.back().text.startsWith(QStringLiteral("确实要读入追加历史号码吗？")));
+    const std::vector<NewDraw> expected{{2004001, {1, 2, 3}}, {2004002, {4, 5, 6}},
+                                        {2004003, {7, 8, 9}}, {2004005, {5, 5, 5}},
+                                        {2004004, {4, 4, 4}}, {2004005, {1, 1, 1}}};
+    EXPECT_EQ(storedDraws(), expected);
+    EXPECT_EQ(view->prompt, QStringLiteral("在右输入2004006 期历史号码:"));
+    const auto fig = tableRows(QStringLiteral("fig"));
+    const auto ylqs = tableRows(QStringLiteral("Ylqs"));
+
+    // The omission continued: the same six draws read whole give the same rows.
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456"),
+               QStringLiteral("2004003 789"), QStringLiteral("2004005 555"),
+               QStringLiteral("2004004 444"), QStringLiteral("2004005 111")});
+    EXPECT_EQ(tableRows(QStringLiteral("fig")), fig);
+    EXPECT_EQ(tableRows(QStringLiteral("Ylqs")), ylqs);
+}
+
+TEST_F(HistoryRead, AppendReadNumbersLinesWithoutIssueAfterTheLastHeld) {
+    readWhole({QStringLiteral("111"), QStringLiteral("222"), QStringLiteral("333")});
+    const QString more =
+        writeText(kDigitHistoryFolder + QStringLiteral("/more.txt"),
+                  {QStringLiteral("002"), QStringLiteral("444"), QStringLiteral("555")});
+    ASSERT_TRUE(read(ReadKind::Append, more));
+    const std::vector<NewDraw> expected{
+        {1, {1, 1, 1}}, {2, {2, 2, 2}}, {3, {3, 3, 3}}, {4, {4, 4, 4}}, {5, {5, 5, 5}}};
+    EXPECT_EQ(storedDraws(), expected);
+}
+
+TEST_F(HistoryRead, EditOpensTheHistoryTextOrOffersTheRead) {
+    // No history text yet: the notice, then the question; OK asks for the whole read.
+    ui_.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    EXPECT_EQ(editHistoryText(), EditOutcome::ReadRequested);
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[0].title, QStringLiteral("编辑历史"));
+    EXPECT_TRUE(ui_.messages[0].text.contains(userHistoryTextPath(kUser)));
+    EXPECT_EQ(ui_.messages[1].title, QStringLiteral("编辑出错！"));
+    EXPECT_EQ(ui_.messages[1].buttons, MsgButtons::OkCancel);
+    ui_.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
+    EXPECT_EQ(editHistoryText(), EditOutcome::Cancelled);
+    EXPECT_TRUE(ui_.openedUrls.empty());
+
+    writeText(kDigitHistoryFolder + QStringLiteral("/") + historyTextName(kUser),
+              {QStringLiteral("123")});
+    ui_.messageAnswers = {MsgResult::Ok};
+    EXPECT_EQ(editHistoryText(), EditOutcome::Opened);
+    ASSERT_EQ(ui_.openedUrls.size(), 1u);
+    EXPECT_EQ(ui_.openedUrls[0], QUrl::fromLocalFile(userHistoryTextPath(kUser)));
+    EXPECT_EQ(g.DrawCount, 0);
+}
+
+}  // namespace

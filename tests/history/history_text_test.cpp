@@ -1,0 +1,134 @@
+// The line rules of the history text, the two parsers, the line format and the rewrite of
+// the user's history text.
+#include <QDate>
+
+#include "history_fixture.h"
+
+namespace {
+
+struct LineCase {
+    const char* line;
+    int32_t previousIssue;
+    std::optional<NewDraw> expected;
+};
+
+TEST(HistoryLine, Rules) {
+    const LineCase cases[] = {
+        {"2002001 123", 0, NewDraw{2002001, {1, 2, 3}}},
+        {"2002001 012", 0, NewDraw{2002001, {0, 1, 2}}},
+        {"2002001 123  ", 0, NewDraw{2002001, {1, 2, 3}}},  // blanks trimmed
+        {"20020015123", 0, NewDraw{2002001, {1, 2, 3}}},    // eighth character not looked at
+        {"2002001123", 0, std::nullopt},                    // ten characters: 2002001123 > 999
+        {"456", 2002001, NewDraw{2002002, {4, 5, 6}}},      // no issue: previous + 1
+        {" 456 ", 7, NewDraw{8, {4, 5, 6}}},
+        {"000", 0, NewDraw{1, {0, 0, 0}}},
+        {"", 0, std::nullopt},
+        {"7", 0, std::nullopt},  // a number, but not three digits
+        {"+12", 0, std::nullopt},
+        {"1e2", 0, std::nullopt},
+        {"1000", 0, std::nullopt},
+        {"abc", 0, std::nullopt},
+        {"2002001 1234", 0, std::nullopt},
+        {"2002001 12", 0, std::nullopt},
+        {"2002001 ４５６", 0, std::nullopt},  // full-width digits are no digits
+        {"200200a 123", 0, std::nullopt},     // no issue line; whole line fails
+        {"+002001 123", 0, std::nullopt},
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(parseHistoryLine(QString::fromUtf8(c.line), c.previousIssue), c.expected)
+            << '"' << c.line << '"';
+    }
+}
+
+TEST(HistoryLine, AppendFilterComparesTheLeadingNumber) {
+    EXPECT_TRUE(isAboveIssue(QStringLiteral("2004002 123"), 2004001));
+    EXPECT_FALSE(isAboveIssue(QStringLiteral("2004001 123"), 2004001));
+    EXPECT_TRUE(isAboveIssue(QStringLiteral("456"), 0));
+    EXPECT_FALSE(isAboveIssue(QStringLiteral("000"), 0));
+    EXPECT_FALSE(isAboveIssue(QStringLiteral("456"), 2004001));
+}
+
+TEST(HistoryText, WholeReadKeepsFileOrderSkipsBadLinesAndStopsAt4096) {
+    const QStringList lines{QStringLiteral("2002001 123"), QString(), QStringLiteral("456"),
+                            QStringLiteral("2002001 789"), QStringLiteral("1999001 000")};
+    const std::vector<NewDraw> expected{
+        {2002001, {1, 2, 3}}, {2002002, {4, 5, 6}}, {2002001, {7, 8, 9}}, {1999001, {0, 0, 0}}};
+    EXPECT_EQ(parseWholeHistory(lines), expected);
+
+    QStringList many;
+    for (int i = 0; i < 4100; ++i)
+        many << QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
+    const auto draws = parseWholeHistory(many);
+    ASSERT_EQ(draws.size(), 4096u);
+    EXPECT_EQ(draws.front().issue, 1);
+    EXPECT_EQ(draws.back().issue, 4096);
+}
+
+TEST(HistoryText, AppendReadTakesLinesAboveTheLastIssueInFileOrder) {
+    const int32_t n = 2004010;
+    auto line = [](int32_t issue, const char* digits) {
+        return QStringLiteral("%1 %2").arg(issue).arg(QLatin1String(digits));
+    };
+    const QStringList lines{line(n - 1, "111"), line(n + 1, "222"), line(n + 3, "333"),
+                            line(n + 2, "444"), line(n + 1, "555")};
+    const std::vector<NewDraw> expected{
+        {n + 1, {2, 2, 2}}, {n + 3, {3, 3, 3}}, {n + 2, {4, 4, 4}}, {n + 1, {5, 5, 5}}};
+    EXPECT_EQ(parseAppendedHistory(lines, n, 4096), expected);
+    EXPECT_EQ(parseAppendedHistory(lines, n, 2).size(), 2u);  // free slots
+    EXPECT_TRUE(parseAppendedHistory(lines, n, 0).empty());   // 4096 draws held
+
+    // Lines without issue numbers into an empty history: 000 is skipped, the rest numbered on.
+    const QStringList plain{QStringLiteral("000"), QStringLiteral("123"), QStringLiteral("456")};
+    const std::vector<NewDraw> numbered{{1, {1, 2, 3}}, {2, {4, 5, 6}}};
+    EXPECT_EQ(parseAppendedHistory(plain, 0, 4096), numbered);
+    EXPECT_TRUE(parseAppendedHistory(plain, 2004001, 4096).empty());
+}
+
+TEST(HistoryText, LineFormat) {
+    EXPECT_EQ(historyTextLine(2002001, {1, 2, 3}), QStringLiteral("2002001 123"));
+    EXPECT_EQ(historyTextLine(123, {0, 1, 2}), QStringLiteral("0000123 012"));
+    EXPECT_EQ(historyTextLine(0, {4, 5, 6}), QStringLiteral("456"));
+}
+
+TEST(HistoryText, NamesBesideTheChosenFile) {
+    EXPECT_EQ(backupCopyPath(QStringLiteral("/d/a.txt"), QStringLiteral("U")),
+              QStringLiteral("/d/a.txt By U.TXT"));
+    EXPECT_EQ(datedHistoryTextPath(QStringLiteral("/d"), QStringLiteral("U"), QDate(2024, 3, 7)),
+              QStringLiteral("/d/U 2024-03-07日前 3D号码 .TXT"));
+    const QString question =
+        renameQuestion(QStringLiteral("U"), QDateTime(QDate(2024, 3, 7), QTime(9, 5, 1)));
+    EXPECT_EQ(question,
+              QStringLiteral("读取的历史号码将保存为名为: U 3D号码.TXT 的文本文件,U 3D号码.TXT"
+                             "的文本已经存在,将要U 3D号码.TXT改名为:U 3D号码 2024-03-0709:05:01"
+                             "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?"
+                             "U 3D号码.TXT的历史号码文本吗?"));
+}
+
+using SaveHistoryTextTest = HistoryFixture;
+
+TEST_F(SaveHistoryTextTest, WritesGbkLinesWithCrLf) {
+    g.DrawCount = 3;
+    g.DrawDigits[1] = {2002001, 1, 2, 3};
+    g.DrawDigits[2] = {123, 0, 1, 2};
+    g.DrawDigits[3] = {0, 4, 5, 6};
+    ASSERT_TRUE(SaveHistoryText());
+    const QString path = userHistoryTextPath(kUser);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/数字历史号码/张三 3D号码.TXT")));
+    EXPECT_EQ(fileBytes(path), QByteArray("2002001 123\r\n0000123 012\r\n456\r\n"));
+
+    // Reading it back gives the issue-less draw the issue before it plus 1.
+    const auto back = parseWholeHistory(*readGbkLines(path));
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[2], (NewDraw{124, {4, 5, 6}}));
+}
+
+TEST_F(SaveHistoryTextTest, MissingFolderWritesNothing) {
+    ASSERT_TRUE(QDir(programPath(kDigitHistoryFolder)).removeRecursively());
+    g.DrawCount = 1;
+    g.DrawDigits[1] = {1, 1, 2, 3};
+    EXPECT_FALSE(SaveHistoryText());
+    EXPECT_FALSE(QFileInfo::exists(programPath(kDigitHistoryFolder)));
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+}  // namespace

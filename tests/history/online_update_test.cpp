@@ -1,0 +1,407 @@
+#include "history/online_update.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMap>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include "app/frmmain.h"
+#include "app/frmmain_grid.h"
+#include "common/program_folder.h"
+#include "common/schema.h"
+#include "common/scripted_ui.h"
+#include "common/settings_store.h"
+#include "common/text_file.h"
+#include "history/draw_store.h"
+#include "history/frmlsturl.h"
+#include "history/history_text.h"
+#include "support/history_fixture.h"
+
+namespace {
+
+// A tiny HTTP server on 127.0.0.1: each path answers with a status and a body, or stalls
+// after the headers; everything else is 404. It records the decoded request paths.
+class TestServer : public QTcpServer {
+  public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        bool stall = false;
+    };
+    QMap<QString, Reply> routes;
+    QStringList requests;
+
+    TestServer() {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+        });
+    }
+    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
+
+  private:
+    void serve(QTcpSocket* socket) {
+        QByteArray& buffer = pending_[socket];
+        buffer += socket->readAll();
+        if (!buffer.contains("\r\n\r\n")) return;
+        const QString path = QUrl::fromPercentEncoding(buffer.split(' ').value(1));
+        pending_.remove(socket);
+        requests << path;
+        const Reply reply = routes.value(path, Reply{404, "<html>not found</html>", false});
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
+        head += "Content-Length: " + QByteArray::number(reply.body.size() + (reply.stall ? 10 : 0));
+        head += "\r\nConnection: close\r\n\r\n";
+        socket->write(head);
+        if (reply.stall) return;  // headers only, then silence
+        socket->write(reply.body);
+        socket->disconnectFromHost();
+    }
+    QMap<QTcpSocket*, QByteArray> pending_;
+};
+
+int madeFiles = 0;
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A history database of our schema holding the given draws (issue, three digits).
+QByteArray historyFile(const QString& dir, const std::vector<std::array<int, 4>>& draws,
+                       bool withGailv = true) {
+    const QString path = QDir(dir).filePath(QStringLiteral("made-%1.mdb").arg(++madeFiles));
+    createTemplateDatabase(path, TemplateKind::History);
+    {
+        DbPtr db = Database::open(path);
+        DrawRowWriter writer(*db);
+        OmissionState omission{};
+        for (size_t i = 0; i < draws.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            const DrawTriple digits{draws[i][1], draws[i][2], draws[i][3]};
+            const DrawParams params = DeriveDrawParams(
+                digits,
+                i ? std::optional<DrawTriple>({draws[i - 1][1], draws[i - 1][2], draws[i - 1][3]})
+                  : std::nullopt,
+                omission);
+            omission = AdvanceOmission(omission, digits);
+            writer.writeFig(n, draws[i][0], digits, params);
+            writer.writeYlqs(draws[i][0], omission);
+        }
+        db->exec("UPDATE Gailv SET Gailv1 = 12.5");
+        if (!withGailv) db->exec("DROP TABLE Gailv");
+        db->checkpoint();
+    }
+    return fileBytes(path);
+}
+
+// A user with a history of two draws, the filter copy and a scratch table of their own.
+struct UpdateFixture : ::testing::Test {
+    QTemporaryDir dir;
+    TestServer server;
+    DbPtr history, filnum;
+    QString userFolder;
+    ScriptedUi ui;
+    QStringList picks;  // games the scripted picker returns, in order ("" = closed)
+    int pickerShown = 0;
+    // Generous for replies that flow; the stall cases shorten it.
+    int stallMs = 10000;
+    static constexpr int kShortStallMs = 300;
+
+    void SetUp() override {
+        setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+        userFolder = programPath("甲");
+        QDir().mkpath(userFolder);
+        QDir().mkpath(programPath(kDigitHistoryFolder));
+        const QString h = QDir(userFolder).filePath("甲.mdb");
+        createTemplateDatabase(QDir(userFolder).filePath("filnum.mdb"), TemplateKind::Filnum);
+        const QByteArray own = historyFile(dir.path(), {{2004001, 1, 2, 3}, {2004002, 4, 5, 6}});
+        QFile out(h);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(own);
+        out.close();
+        history = Database::open(h);
+        history->exec("CREATE TABLE Mine (x INTEGER)");
+        history->exec("INSERT INTO Mine VALUES (7)");
+        filnum = Database::open(QDir(userFolder).filePath("filnum.mdb"));
+        filnum->exec("INSERT INTO fig (idx, fig0, fig1, fig2, fig3) VALUES (1, 2004001, 1, 2, 3)");
+        frmLstUrl::strPubLst.clear();
+        frmLstUrl::intPublst = 0;
+    }
+
+    DatabaseUpdate request() {
+        return DatabaseUpdate{
+            server.base(), userFolder, "FDL甲",
+            [this]() -> std::optional<GameChoice> {
+                ++pickerShown;
+                const QString game = picks.isEmpty() ? "" : picks.takeFirst();
+                if (game.isEmpty()) return std::nullopt;
+                return GameChoice{game, static_cast<int16_t>(updateGames().indexOf(game))};
+            },
+            stallMs};
+    }
+    UpdateOutcome run() { return runDatabaseUpdate(*history, *filnum, request()); }
+
+    // The user's history file after a checkpoint: any committed change shows here.
+    QByteArray historyState() {
+        history->checkpoint();
+        return QCryptographicHash::hash(fileBytes(history->path()), QCryptographicHash::Sha256);
+    }
+    QString setting(const QString& key) {
+        return settings().get("FDL甲", "Initial", key, "<none>");
+    }
+    std::string dump(Database& db, const QString& sql) {
+        QSqlQuery q = db.exec(sql);
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c) cells << q.value(c).toString();
+            rows << cells.join(',');
+        }
+        return rows.join(';').toStdString();
+    }
+};
+
+const QString kDb = "/download/lshm/中国福利彩票3D.mdb";
+
+}  // namespace
+
+TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
+    const QByteArray download =
+        historyFile(dir.path(), {{2009005, 9, 9, 1}, {2009003, 0, 1, 2}, {2009004, 5, 5, 5}});
+    server.routes[kDb] = {200, download, false};
+    picks = {"中国福利彩票3D"};
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    ASSERT_EQ(run(), UpdateOutcome::Updated);
+
+    EXPECT_EQ(server.requests, QStringList{kDb});
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text,
+              "您下载的是：中国福利彩票3D 2009005 至 2009004期，是否确认为当前历史号码？");
+    EXPECT_EQ(ui.messages[1].title, "历史更新");
+    EXPECT_EQ(dump(*history, "SELECT Idx, fig0, fig1, fig2, fig3, ZnumY FROM fig ORDER BY rowid"),
+              "1,2009005,9,9,1,0;2,2009003,0,1,2,3;3,2009004,5,5,5,6");
+    EXPECT_EQ(history->scalar("SELECT COUNT(*) FROM Ylqs").toInt(), 3);
+    EXPECT_EQ(history->scalar("SELECT Gailv1 FROM Gailv WHERE Number1 = 3").toDouble(), 12.5);
+    EXPECT_EQ(history->scalar("SELECT x FROM Mine").toInt(), 7);  // kept
+    EXPECT_EQ(dump(*filnum, "SELECT idx, fig0, fig1, fig2, fig3 FROM fig ORDER BY rowid"),
+              "1,2009005,9,9,1;2,2009003,0,1,2;3,2009004,5,5,5");
+    EXPECT_EQ(setting("SelectHst"), "中国福利彩票3D");
+    EXPECT_EQ(setting("Selectint"), "2");
+    EXPECT_FALSE(QFile::exists(QDir(userFolder).filePath("中国福利彩票3D.download")));
+}
+
+TEST_F(UpdateFixture, FallsBackToTheSecondAddress) {
+    server.routes["/download/lshm/Sz2.mdb"] = {200, historyFile(dir.path(), {{7, 1, 1, 1}}), false};
+    picks = {"中国福利彩票3D"};
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    ASSERT_EQ(run(), UpdateOutcome::Updated);
+    EXPECT_EQ(server.requests, (QStringList{kDb, "/download/lshm/Sz2.mdb"}));
+    EXPECT_EQ(dump(*history, "SELECT fig0 FROM fig"), "7");
+}
+
+TEST_F(UpdateFixture, EveryBadDownloadLeavesTheHistoryAsItWas) {
+    const QByteArray noGailv = historyFile(dir.path(), {{1, 1, 2, 3}}, false);
+    QByteArray damaged = historyFile(dir.path(), {{1, 1, 2, 3}});
+    damaged.truncate(damaged.size() / 2);
+    const std::pair<const char*, TestServer::Reply> cases[] = {
+        {"404 everywhere", {404, "gone", false}},
+        {"error page", {500, "<html>busy</html>", false}},
+        {"not a database", {200, "<html>hello</html>", false}},
+        {"empty body", {200, "", false}},
+        {"damaged database", {200, damaged, false}},
+        {"without Gailv", {200, noGailv, false}},
+        {"stalled", {200, "SQLite format 3", true}},
+    };
+    for (const auto& [name, reply] : cases) {
+        SCOPED_TRACE(name);
+        const QByteArray before = historyState();
+        const std::string copyBefore = dump(*filnum, "SELECT * FROM fig");
+        server.routes = {{kDb, reply}, {"/download/lshm/Sz2.mdb", reply}};
+        stallMs = reply.stall ? kShortStallMs : 10000;
+        server.requests.clear();
+        ui.messages.clear();
+        picks = {"中国福利彩票3D"};
+        ui.messageAnswers = {MsgResult::Ok};
+        EXPECT_EQ(run(), UpdateOutcome::Failed);
+        EXPECT_EQ(server.requests.size(), 2);
+        ASSERT_EQ(ui.messages.size(), 2u);  // the question and exactly one failure message
+        EXPECT_EQ(ui.messages[1].text, downloadFailedText());
+        EXPECT_EQ(ui.messages[1].buttons, MsgButtons::Ok);
+        EXPECT_EQ(historyState(), before);
+        EXPECT_EQ(dump(*filnum, "SELECT * FROM fig"), copyBefore);
+        settings().removeSection("FDL甲", "Initial");
+    }
+}
+
+TEST_F(UpdateFixture, CancelAtTheConfirmationChangesNothing) {
+    server.routes[kDb] = {200, historyFile(dir.path(), {{5, 1, 2, 3}}), false};
+    picks = {"中国福利彩票3D"};
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
+    const QByteArray before = historyState();
+    EXPECT_EQ(run(), UpdateOutcome::Cancelled);
+    EXPECT_EQ(historyState(), before);
+    EXPECT_EQ(dump(*filnum, "SELECT fig0 FROM fig"), "2004001");
+}
+
+TEST_F(UpdateFixture, ChoosingTheGame) {
+    // Picker closed at first use: no request, no setting.
+    ui.messageAnswers = {MsgResult::Ok};
+    EXPECT_EQ(run(), UpdateOutcome::Cancelled);
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(setting("SelectHst"), "<none>");
+
+    // A stored game the server does not offer counts as none: the picker is asked.
+    settings().set("FDL甲", "Initial", "SelectHst", "../etc");
+    ui.messageAnswers = {MsgResult::Ok};
+    run();
+    EXPECT_EQ(pickerShown, 2);
+    EXPECT_EQ(ui.messages.size(), 2u);
+
+    // A stored game kept with OK: no picker, no setting written, fallback index 5 when
+    // "Selectint" is missing.
+    settings().set("FDL甲", "Initial", "SelectHst", "安徽体育10选3");
+    ui.messages.clear();
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    EXPECT_EQ(run(), UpdateOutcome::Failed);
+    EXPECT_EQ(pickerShown, 2);
+    EXPECT_EQ(ui.messages[1].text, "您将更新的历史号码文件：安徽体育10选3");
+    EXPECT_EQ(server.requests,
+              (QStringList{"/download/lshm/安徽体育10选3.mdb", "/download/lshm/Sz5.mdb"}));
+    EXPECT_EQ(setting("Selectint"), "<none>");
+
+    // Cancel at the stored game opens the picker, whose choice is stored.
+    server.requests.clear();
+    picks = {"体育全国联网排列3"};
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
+    run();
+    EXPECT_EQ(pickerShown, 3);
+    EXPECT_EQ(server.requests.value(1), "/download/lshm/Sz1.mdb");
+    EXPECT_EQ(setting("SelectHst"), "体育全国联网排列3");
+    EXPECT_EQ(setting("Selectint"), "1");
+}
+
+TEST_F(UpdateFixture, TextDownloadReplacesTheGamesFileAllOrNothing) {
+    const QString path = downloadedTextPath("体育全国联网排列3");
+    ASSERT_EQ(path, programPath("数字历史号码/体育全国联网排列3.Txt"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old text that is longer than the new one\r\n");
+    old.close();
+
+    server.routes["/download/lshm/TXT/体育全国联网排列3历史开奖号码.Txt"] = {200, "2004001 123\r\n",
+                                                                             false};
+    picks = {"体育全国联网排列3"};
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    EXPECT_EQ(runTextDownload(server.base(), request().pickGame, stallMs),
+              TextDownloadOutcome::ReadNow);
+    EXPECT_EQ(fileBytes(path), QByteArray("2004001 123\r\n"));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[1].text.startsWith("您已经成功下载所需要的历史号码文本文件"));
+
+    // A failed request keeps the file; a stalled one too.
+    for (const TestServer::Reply& reply :
+         {TestServer::Reply{404, "no", false}, TestServer::Reply{200, "half", true}}) {
+        server.routes["/download/lshm/TXT/体育全国联网排列3历史开奖号码.Txt"] = reply;
+        picks = {"体育全国联网排列3"};
+        ui.messages.clear();
+        ui.messageAnswers = {MsgResult::Ok};
+        EXPECT_EQ(runTextDownload(server.base(), request().pickGame, kShortStallMs),
+                  TextDownloadOutcome::Failed);
+        EXPECT_EQ(ui.lastMessage(), downloadFailedText());
+        EXPECT_EQ(fileBytes(path), QByteArray("2004001 123\r\n"));
+    }
+
+    // Picker closed at first use: nothing requested.
+    server.requests.clear();
+    ui.messageAnswers = {MsgResult::Ok};
+    EXPECT_EQ(runTextDownload(server.base(), request().pickGame, stallMs),
+              TextDownloadOutcome::Cancelled);
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST(GamePicker, ChoosingAnEntryClosesAndTheChoiceOutlivesTheWindow) {
+    ScriptedUi ui;
+    frmLstUrl::strPubLst.clear();
+    frmLstUrl::intPublst = 0;
+    EXPECT_FALSE(frmLstUrl::pick().has_value());  // closed without a choice at first use
+
+    ui.onModal = [](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("List1");
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        list->setCurrentRow(1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return dialog.result();
+    };
+    const auto chosen = frmLstUrl::pick();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->game, "体育全国联网排列3");
+    EXPECT_EQ(chosen->index, 1);
+    EXPECT_EQ(ui.modalsShown.value(1), "frmLstUrl");
+
+    ui.onModal = nullptr;  // closed without choosing: the previous choice stands
+    const auto again = frmLstUrl::pick();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->game, "体育全国联网排列3");
+}
+
+// The main window's commands: the update reloads the window from the new history.
+TEST(UpdateWindow, Command53ReloadsTheWindowAndRewritesTheText) {
+    ScriptedUi ui;
+    TestUser user;
+    ASSERT_TRUE(user.valid());
+    user.storeHistory({{2004001, {1, 2, 3}}, {2004002, {4, 5, 6}}});
+    TestServer server;
+    QTemporaryDir scratch;
+    server.routes["/download/lshm/体育全国联网排列3.mdb"] = {
+        200,
+        historyFile(scratch.path(), {{2010001, 7, 7, 7}, {2010002, 0, 0, 1}, {2010003, 9, 8, 7}}),
+        false};
+    setDownloadServer(server.base());
+    Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+    {
+        Frmmain window;
+        ASSERT_FALSE(window.mustEnd());
+        ASSERT_EQ(g.DrawCount, 2);
+        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+        ui.onModal = [](QDialog& dialog) {
+            dialog.findChild<QListWidget*>("List1")->setCurrentRow(1);
+            return dialog.result();
+        };
+        g.HistoryGridBuilt = true;
+        window.findChild<QPushButton*>("Command53")->click();
+
+        EXPECT_EQ(g.DrawCount, 3);
+        EXPECT_EQ(window.gridModel().gridRows(), 4);
+        EXPECT_EQ(window.gridModel().value(3, 1), 2010003);
+        EXPECT_TRUE(g.ParamArraysLoaded);
+        EXPECT_FALSE(g.HistoryGridBuilt);
+        EXPECT_EQ(readGbkLines(userHistoryTextPath(g.CurrentUser)),
+                  (QStringList{"2010001 777", "2010002 001", "2010003 987"}));
+        EXPECT_EQ(g.dbFilnum->scalar("SELECT COUNT(*) FROM fig").toInt(), 3);
+
+        // The text download offers the whole read of the history text afterwards.
+        server.routes["/download/lshm/TXT/体育全国联网排列3历史开奖号码.Txt"] = {
+            200, "2004001 123\r\n", false};
+        ui.messages.clear();
+        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+        window.findChild<QAction*>("mnuNew")->trigger();
+        ASSERT_EQ(ui.messages.size(), 3u);
+        EXPECT_TRUE(ui.messages[2].text.startsWith("确实要读入历史号码吗"));
+        EXPECT_EQ(fileBytes(downloadedTextPath("体育全国联网排列3")),
+                  QByteArray("2004001 123\r\n"));
+    }
+    setDownloadServer(QUrl());
+    Frmmain::setWorkAreaOverride(std::nullopt);
+}

@@ -30,6 +30,7 @@ Frmmain::Frmmain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(kProductName);
     buildControls();
     buildMenus();
+    wireHistoryEditing();
     connect(panel_, &DigitPanel::digitBoxReleased, this,
             [this](int p, int d) { CliskselCmd(int16_t(p), int16_t(d)); });
     connect(panel_, &DigitPanel::digitClicked, this,

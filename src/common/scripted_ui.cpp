@@ -52,10 +52,14 @@ QAction* ScriptedUi::popup(QMenu& menu, const QPoint&) {
     popupsShown << menu.objectName();
     const QString name = take(popupAnswers).value_or(QString());
     if (name.isEmpty()) return nullptr;
-    for (QAction* action : menu.findChildren<QAction*>())
-        if (action->objectName() == name) return action;
-    for (QAction* action : menu.actions())
-        if (action->objectName() == name) return action;
+    // Like QMenu::exec: the chosen action is triggered, then returned.
+    QList<QAction*> actions = menu.actions();
+    actions += menu.findChildren<QAction*>();
+    for (QAction* action : actions) {
+        if (action->objectName() != name || !action->isEnabled()) continue;
+        action->trigger();
+        return action;
+    }
     return nullptr;
 }
 

@@ -30,6 +30,14 @@ void SettingsStore::set(const QString& app, const QString& section, const QStrin
     settings.sync();
 }
 
+void SettingsStore::setMany(const QString& app, const QString& section,
+                            const QList<QPair<QString, QString>>& values) const {
+    QDir().mkpath(dir_);
+    QSettings settings(filePath(app), QSettings::IniFormat);
+    for (const auto& [key, value] : values) settings.setValue(keyPath(section, key), value);
+    settings.sync();
+}
+
 void SettingsStore::removeSection(const QString& app, const QString& section) const {
     QSettings settings(filePath(app), QSettings::IniFormat);
     if (section.isEmpty()) {

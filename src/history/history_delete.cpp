@@ -43,14 +43,6 @@ void followTables(Database& history) {
     g.DigitHitPercent = g.DrawCount > 0 ? hitPercents(g.DigitHitCount, g.DrawCount) : HitPercents{};
 }
 
-template <typename F>
-void passOver(F&& statement) {
-    try {
-        statement();
-    } catch (const DbError&) {
-    }
-}
-
 }  // namespace
 
 OmissionState emptyHistoryOmission() {
@@ -100,16 +92,18 @@ std::optional<HistoryView> clearHistory(Database& history) {
                      QStringLiteral("清空确认"), MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return std::nullopt;
-    passOver([&] {
+    // All three tables or none: a half-cleared history would leave memory and tables apart.
+    try {
         Database::Transaction transaction(history);
-        passOver([&] { history.exec(QStringLiteral("DELETE FROM [fig]")); });
-        passOver([&] { history.exec(QStringLiteral("DELETE FROM [Ylqs]")); });
-        passOver([&] {
-            history.exec(
-                QStringLiteral("UPDATE [Gailv] SET [Gailv1] = 0, [Gailv2] = 0, [Gailv3] = 0"));
-        });
+        history.exec(QStringLiteral("DELETE FROM [fig]"));
+        history.exec(QStringLiteral("DELETE FROM [Ylqs]"));
+        history.exec(QStringLiteral("UPDATE [Gailv] SET [Gailv1] = 0, [Gailv2] = 0, [Gailv3] = 0"));
         transaction.commit();
-    });
+    } catch (const DbError& error) {
+        ui().message(QStringLiteral("清空历史数据失败，历史数据没有改变：") + error.message(),
+                     QStringLiteral("数据库错误"), MsgIcon::Critical, MsgButtons::Ok);
+        return std::nullopt;
+    }
     g.DrawCount = 0;
     g.CurrentOmission = emptyHistoryOmission();
     g.DigitHitCount = {};

@@ -27,8 +27,9 @@ std::optional<int> boxDigit(const QString& text) {
 // Each stored draw leaves the typed digits under its draw count in the user's settings.
 void recordTypedDigits(int n, const DrawTriple& digits) {
     const QString app = QStringLiteral("FDL") + g.CurrentUser;
-    for (int p = 1; p <= 3; ++p)
-        settings().set(app, QString::number(n), QString::number(p), QString::number(digits[p - 1]));
+    QList<QPair<QString, QString>> values;
+    for (int p = 1; p <= 3; ++p) values.append({QString::number(p), QString::number(digits[p - 1])});
+    settings().setMany(app, QString::number(n), values);
 }
 
 EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* filnum) {

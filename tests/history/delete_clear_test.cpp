@@ -138,3 +138,17 @@ TEST_F(DeleteClear, ClearAsksThenEmptiesEverythingButTheText) {
 }
 
 }  // namespace
+
+TEST_F(DeleteClear, FailedClearChangesNothing) {
+    enter("1", "2", "3");
+    history().exec(QStringLiteral(
+        "CREATE TRIGGER fail BEFORE DELETE ON Ylqs BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
+    const auto gailv = tableRows(QStringLiteral("Gailv"));
+    ui_.messageAnswers.push_back(MsgResult::Ok);
+    EXPECT_FALSE(clearHistory(history()));
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].title, QStringLiteral("数据库错误"));
+    EXPECT_EQ(g.DrawCount, 1);
+    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 1);
+    EXPECT_EQ(tableRows(QStringLiteral("Gailv")), gailv);
+}

@@ -7,4 +7,3 @@ void Frmmain::mnuSy_Click() {}
 void Frmmain::mnuYk_Click() {}
 void Frmmain::mnuzhInq_Click() {}
 void Frmmain::mnuMbInq_Click() {}
-void Frmmain::mnuYsfx_Click() {}

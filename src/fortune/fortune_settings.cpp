@@ -1,0 +1,28 @@
+#include "fortune/fortune_settings.h"
+
+#include "common/numbers.h"
+#include "common/settings_store.h"
+#include "fortune/fortune_index.h"
+#include "fortune/fortune_run.h"
+
+namespace {
+const QString kApp = QStringLiteral("KMWX");
+}  // namespace
+
+FortuneSettings loadFortuneSettings(const SettingsStore& store) {
+    FortuneSettings values;
+    const auto type = toInt16(store.get(kApp, QStringLiteral("Select"), QStringLiteral("Option"),
+                                        QString::number(kDefaultBuyerType)));
+    if (type && buyerWeights(*type)) values.buyerType = *type;
+    const auto birthday = readFortuneDate(store.get(
+        kApp, QStringLiteral("date"), QStringLiteral("Birth"), QStringLiteral("1970-01-01")));
+    if (birthday) values.birthday = *birthday;
+    return values;
+}
+
+void saveFortuneSettings(const SettingsStore& store, const FortuneSettings& values) {
+    store.set(kApp, QStringLiteral("Select"), QStringLiteral("Option"),
+              QString::number(values.buyerType));
+    store.set(kApp, QStringLiteral("date"), QStringLiteral("Birth"),
+              fortuneDateText(values.birthday));
+}

@@ -4,6 +4,3 @@
 
 // History analysis window, profit and loss report, prize check and fortune calculator.
 void Frmmain::mnuSy_Click() {}
-void Frmmain::mnuYk_Click() {}
-void Frmmain::mnuzhInq_Click() {}
-void Frmmain::mnuMbInq_Click() {}

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 
 #include "app/frmmain.h"
+#include "output/print_num_list.h"
+#include "workbench/conditions/condition_area.h"
 
 namespace {
 std::function<void()>& launcherSlot() {
@@ -35,4 +37,6 @@ void launchMainWindow() {
 void wireApplication() {
     // Each subsystem adds its registrations here.
     registerMainWindow();
+    registerCandidatePrinting();
+    registerConditionArea();
 }

@@ -1,0 +1,261 @@
+#include "output/gagandj.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/user_settings.h"
+#include "common/database.h"
+#include "common/state.h"
+#include "common/ui_service.h"
+#include "output/prize_report.h"
+#include "selection/text_grid_model.h"
+#include "selection/twips.h"
+#include "workbench/busy_cursor.h"
+#include "workbench/combination_model.h"
+#include "workbench/workbench_state.h"
+
+namespace {
+const QString kTitle = QStringLiteral("中奖查询");
+const QStringList kBetTitles = {QStringLiteral("号码索引"), QStringLiteral("1位"),
+                                QStringLiteral("2位"),      QStringLiteral("3位"),
+                                QStringLiteral("中号"),     QStringLiteral("奖金")};
+const QList<int> kBetWidths = {500, 400, 400, 400, 500, 500};
+const QList<int> kFilteredWidths = {500, 400, 400, 400, 500, 500, 4800};
+const QStringList kFilteredTitles = {QStringLiteral("索引"),    QStringLiteral("1位"),
+                                     QStringLiteral("2位"),     QStringLiteral("3位"),
+                                     QStringLiteral("中基"),    QStringLiteral("奖金"),
+                                     QStringLiteral("过滤缘故")};
+constexpr int kSummaryRows = 22;  // under the title row
+
+QFont songti(double points) {
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(points);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    return label;
+}
+
+QLabel* moneyLabel(QWidget* parent, const char* name, const QRect& rect) {
+    QLabel* label = makeLabel(parent, QLatin1String(name), QString(), rect);
+    label->setFont(songti(12));
+    label->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    return label;
+}
+
+QLineEdit* pageBox(QWidget* parent, const char* name, const QRect& rect) {
+    auto* box = new QLineEdit(QStringLiteral("1"), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFont(songti(12));
+    box->setGeometry(rect);
+    return box;
+}
+
+void setWidths(QTableView& grid, const QList<int>& twips) {
+    for (int c = 0; c < twips.size(); ++c)
+        grid.horizontalHeader()->resizeSection(c, twipsToPixels(twips[c]));
+}
+
+QString money(qint64 amount) { return QString::number(amount) + QStringLiteral("元"); }
+}  // namespace
+
+GAganDj::GAganDj(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("GAganDj"));
+    setWindowTitle(kPrizeCheckCaption);
+    setFixedSize(twipsRect(0, 0, 11880, 8595).size());
+    buildControls();
+}
+
+QTableView* GAganDj::makeGrid(const char* name, const QRect& rect) {
+    auto* grid = new QTableView(this);
+    grid->setObjectName(QLatin1String(name));
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setGeometry(rect);
+    return grid;
+}
+
+void GAganDj::buildControls() {
+    Label7_[0] = makeLabel(this, QStringLiteral("Label7(0)"),
+                           QStringLiteral("投注组合情况排列总表"), twipsRect(0, 0, 5055, 195));
+    Label7_[1] =
+        makeLabel(this, QStringLiteral("Label7(1)"), QStringLiteral("被过滤滤掉组合情况排列总表"),
+                  twipsRect(6600, 0, 5055, 195));
+    for (QLabel* label : Label7_) label->setFont(songti(10.5));
+
+    MSFlexGrid1_ = makeGrid("MSFlexGrid1", twipsRect(0, 240, 5175, 7680));
+    Data1_ = new CombinationModel(MSFlexGrid1_);
+    MSFlexGrid1_->setModel(Data1_);
+    MSFlexGrid1_->setFont(songti(9));
+    QPalette titleColour = MSFlexGrid1_->palette();
+    titleColour.setColor(QPalette::Text, palette().color(QPalette::Active, QPalette::Highlight));
+    MSFlexGrid1_->setPalette(titleColour);
+    MSFlexGrid2_ = makeGrid("MSFlexGrid2", twipsRect(5160, 240, 1575, 7680));
+    summary_ = new TextGridModel(2, MSFlexGrid2_);
+    MSFlexGrid2_->setModel(summary_);
+    MSFlexGrid3_ = makeGrid("MSFlexGrid3", twipsRect(6720, 240, 5175, 7680));
+    Data2_ = new CombinationModel(MSFlexGrid3_);
+    MSFlexGrid3_->setModel(Data2_);
+    MSFlexGrid3_->setStyleSheet(QStringLiteral("QTableView { color: #C0C0C0; }"));
+
+    Text1_ = pageBox(this, "Text1", twipsRect(0, 8040, 495, 375));
+    makeLabel(this, QStringLiteral("Label2"), QStringLiteral("页"), twipsRect(600, 8160, 255, 375));
+    makeLabel(this, QStringLiteral("Label5"), QStringLiteral("所需金额:"),
+              twipsRect(1320, 8160, 975, 255));
+    Label6_ = moneyLabel(this, "Label6", twipsRect(2280, 8160, 1455, 375));
+    makeLabel(this, QStringLiteral("Label3"), QStringLiteral("收入金额:"),
+              twipsRect(3840, 8160, 975, 255));
+    Label1_ = moneyLabel(this, "Label1", twipsRect(4800, 8160, 1455, 375));
+    makeLabel(this, QStringLiteral("Label4"), QStringLiteral("盈亏金额:"),
+              twipsRect(6360, 8160, 975, 255));
+    Label8_ = moneyLabel(this, "Label8", twipsRect(7320, 8160, 1455, 375));
+    Text2_ = pageBox(this, "Text2", twipsRect(7920, 8040, 495, 375));
+    makeLabel(this, QStringLiteral("Label9"), QStringLiteral("页"),
+              twipsRect(8520, 8160, 255, 375));
+
+    struct ButtonDef {
+        const char* name;
+        const char* caption;
+        QRect rect;
+        const char* tip;
+        void (GAganDj::*handler)();
+    };
+    const ButtonDef buttons[] = {
+        {"Command111", "翻页(&U)", twipsRect(840, 8040, 495, 495), "", &GAganDj::Command111_Click},
+        {"Command2", "翻页(&U)", twipsRect(8760, 8040, 495, 495), "", &GAganDj::Command2_Click},
+        {"Command1", "中奖排序(&A)", twipsRect(9240, 7920, 1335, 615), "返回主页面",
+         &GAganDj::Command1_Click},
+        {"cmdQut", "返回(&E)", twipsRect(10560, 7920, 1335, 615), "返回主页面",
+         &GAganDj::cmdQut_Click}};
+    for (const ButtonDef& def : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(def.caption), this);
+        button->setObjectName(QLatin1String(def.name));
+        button->setToolTip(QString::fromUtf8(def.tip));
+        button->setAutoDefault(false);
+        button->setGeometry(def.rect);
+        connect(button, &QPushButton::clicked, this, def.handler);
+    }
+}
+
+void GAganDj::bindList(QTableView& grid, CombinationModel& model, const NumberListQuery& list,
+                       const QStringList& titles, const QList<int>& widths) {
+    // A list that cannot be queried keeps what the grid showed; the scoring told the user.
+    model.bind(filterDatabase(), list);
+    for (int c = 0; c < titles.size(); ++c) model.setTitle(c, titles[c]);
+    setWidths(grid, widths);
+}
+
+void GAganDj::Form_Load() {
+    BusyCursor busy;
+    table_ = g.PrizeCheckTable;
+    g.PrizeAmount = readPrizeAmount();
+    setWidths(*MSFlexGrid2_, {700, 700});
+    const auto& latest = g.DrawDigits[g.DrawCount];
+    try {
+        scorePrizeTable(filterDatabase(), table_, {latest[1], latest[2], latest[3]}, g.PrizeAmount);
+        totals_ = prizeTotals(filterDatabase(), table_);
+        scored_ = true;
+    } catch (const DbError& error) {
+        totals_ = {};
+        ui().message(QStringLiteral("中奖查询失败：") + error.message(), kTitle, MsgIcon::Warning);
+    }
+    const auto caption = [](const QString& head, int count) {
+        return head + QStringLiteral("(合计：%1注)").arg(count);
+    };
+    if (scored_)
+        bindList(*MSFlexGrid3_, *Data2_, prizeListQuery(table_, PrizeSide::RowsOut, false),
+                 kFilteredTitles, kFilteredWidths);
+    Label7_[1]->setText(caption(QStringLiteral("被过滤滤掉组合情况排列总表"), Data2_->rowCount()));
+    if (scored_)
+        bindList(*MSFlexGrid1_, *Data1_, prizeListQuery(table_, PrizeSide::RowsIn, false),
+                 kBetTitles, kBetWidths);
+    Label7_[0]->setText(caption(QStringLiteral("投注组合情况排列总表"), Data1_->rowCount()));
+    betsSorted_ = false;
+    showSummary();
+    showMoney();
+}
+
+void GAganDj::showSummary() {
+    summary_->setTitle(0, QStringLiteral("中奖等级"));
+    summary_->setTitle(1, QStringLiteral("中奖注数"));
+    std::vector<QStringList> rows(kSummaryRows);
+    rows[0] = {QStringLiteral("中奖"), QString::number(totals_.hitsIn)};
+    rows[10] = {QStringLiteral("被滤")};
+    rows[11] = {QStringLiteral("中奖"), QString::number(totals_.hitsOut)};
+    summary_->setRows(std::move(rows));
+}
+
+void GAganDj::showMoney() {
+    Label6_->setText(money(totals_.cost()));
+    Label1_->setText(money(totals_.income));
+    Label8_->setText(money(totals_.balance()));
+    Label8_->setStyleSheet(totals_.balance() > 0 ? QStringLiteral("color: #00FF00;")
+                                                 : QStringLiteral("color: #FF0000;"));
+}
+
+void GAganDj::Command1_Click() {
+    setWidths(*MSFlexGrid2_, {500, 500});
+    if (!scored_) return;
+    bindList(*MSFlexGrid3_, *Data2_, prizeListQuery(table_, PrizeSide::RowsOut, true),
+             kFilteredTitles, kFilteredWidths);
+    bindList(*MSFlexGrid1_, *Data1_, prizeListQuery(table_, PrizeSide::RowsIn, true), kBetTitles,
+             kBetWidths);
+    betsSorted_ = true;
+}
+
+void GAganDj::Command111_Click() {
+    // A page number that is not one leaves the grid as it was.
+    const std::optional<int32_t> start = prizePageStart(Text1_->text());
+    if (!start || !scored_) return;
+    bindList(*MSFlexGrid1_, *Data1_, prizePageQuery(table_, PrizeSide::RowsIn, *start), kBetTitles,
+             kBetWidths);
+    betsSorted_ = false;
+}
+
+void GAganDj::Command2_Click() {
+    const std::optional<int32_t> start = prizePageStart(Text2_->text());
+    if (!start || !scored_) return;
+    // A page of filtered-out rows has no reason column and takes the bets' titles.
+    bindList(*MSFlexGrid3_, *Data2_, prizePageQuery(table_, PrizeSide::RowsOut, *start), kBetTitles,
+             kFilteredWidths);
+}
+
+void GAganDj::cmdQut_Click() {
+    if (scored_) writeReport();
+    accept();
+}
+
+void GAganDj::writeReport() {
+    PrizeReport report;
+    report.when = QDateTime::currentDateTime();
+    const auto& latest = g.DrawDigits[g.DrawCount];
+    report.issue = latest[0];
+    report.draw = {latest[1], latest[2], latest[3]};
+    report.hits = totals_.hitsIn;
+    report.cost = totals_.cost();
+    report.income = totals_.income;
+    const QString path =
+        prizeReportFolder(g.CurrentUser) + QLatin1Char('/') + prizeReportFileName(report.when);
+    try {
+        const NumberListQuery bets = prizeListQuery(table_, PrizeSide::RowsIn, betsSorted_);
+        for (const QVariantList& row : fetchPrizeRows(filterDatabase(), bets).rows)
+            report.bets.push_back({row[1].toInt(), row[2].toInt(), row[3].toInt()});
+    } catch (const DbError& error) {
+        ui().message(
+            QStringLiteral("无法写入兑奖报告：") + path + QLatin1Char('\n') + error.message(),
+            kTitle, MsgIcon::Warning);
+        return;
+    }
+    if (!writePrizeReport(prizeReportFolder(g.CurrentUser), report))
+        ui().message(QStringLiteral("无法写入兑奖报告：") + path, kTitle, MsgIcon::Warning);
+}

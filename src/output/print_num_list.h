@@ -1,0 +1,9 @@
+#pragma once
+// PrintNumList, the workbench's print button: the combinations of rsNumList as a numbered bet
+// list in "Print.txt" of the user's folder, shown in the print preview frmPrint.
+#include <cstdint>
+
+void PrintNumList(int16_t perLine);
+
+// Gives the workbench windows their print service.
+void registerCandidatePrinting();

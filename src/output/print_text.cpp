@@ -1,0 +1,41 @@
+#include "output/print_text.h"
+
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+#include "common/ui_service.h"
+
+namespace {
+QString& printOutputFile() {
+    static QString path;
+    return path;
+}
+}  // namespace
+
+void setPrintOutputFile(const QString& path) { printOutputFile() = path; }
+
+std::unique_ptr<QTextDocument> documentToPrint(const QTextEdit& box) {
+    const QTextCursor cursor = box.textCursor();
+    if (!cursor.hasSelection()) return std::unique_ptr<QTextDocument>(box.document()->clone());
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultFont(box.document()->defaultFont());
+    QTextCursor(document.get()).insertFragment(cursor.selection());
+    return document;
+}
+
+bool printTextBox(const QTextEdit& box) {
+    QPrinter printer(QPrinter::HighResolution);
+    const bool selection = box.textCursor().hasSelection();
+    printer.setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
+    if (!ui().choosePrinter(printer)) return false;
+    if (!printOutputFile().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printOutputFile());
+    }
+    if (!printer.isValid()) return false;
+    documentToPrint(box)->print(&printer);
+    return true;
+}

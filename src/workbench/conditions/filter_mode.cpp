@@ -1,0 +1,3 @@
+#include "workbench/conditions/filter_mode.h"
+
+int16_t ParamFilterMode = -1;

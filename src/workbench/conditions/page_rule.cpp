@@ -1,0 +1,116 @@
+#include "workbench/conditions/page_rule.h"
+
+#include "common/database.h"
+#include "common/numbers.h"
+#include "workbench/combination_table.h"
+
+namespace {
+
+// The page's conditions in the order they run: its extra tests, then its range or list.
+std::vector<RuleCondition> conditionsOf(const ConditionPage& page, const QString& caption,
+                                        const PageInputs& in) {
+    std::vector<RuleCondition> conditions;
+    if (page.extra) conditions = page.extra(page, in);
+    conditions.push_back(pageCondition(page, caption, in));
+    return conditions;
+}
+
+QString failingRange(const QString& value, bool keep) {
+    return keep ? QStringLiteral("(%1 < ? OR %1 > ?)").arg(value)
+                : QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(value);
+}
+
+// The list with a blank added at each end holds the value: as a blank-separated token, or
+// (a position page) its characters anywhere.
+QString failingList(const QString& value, ListTest test, bool keep) {
+    const QString found =
+        test == ListTest::WholeToken
+            ? QStringLiteral("instr(' ' || ? || ' ', ' ' || %1 || ' ') > 0").arg(value)
+            : QStringLiteral("instr(' ' || ? || ' ', CAST(%1 AS TEXT)) > 0").arg(value);
+    return keep ? QStringLiteral("NOT (%1)").arg(found) : QStringLiteral("(%1)").arg(found);
+}
+
+void computeValue(Database& db, const QString& tableSql, const ConditionPage& page,
+                  const PageInputs& in) {
+    page.compute(db, tableSql, page, in);
+}
+
+}  // namespace
+
+double boundValue(const QString& text) { return leadingNumber(text); }
+
+QString conditionText(const PageInputs& in) {
+    const QString mode = in.keep ? QStringLiteral(" 保留") : QStringLiteral(" 排除");
+    if (in.listMode) return mode + in.listText;
+    return mode + shortestDecimal(boundValue(in.lowText)) + QLatin1Char('~') +
+           shortestDecimal(boundValue(in.highText));
+}
+
+RuleCondition pageCondition(const ConditionPage& page, const QString& caption,
+                            const PageInputs& in) {
+    const QString value = QLatin1Char('[') + page.testedColumn + QLatin1Char(']');
+    RuleCondition condition;
+    condition.reason = QStringLiteral("? || IFNULL(%1, '') || ?").arg(value);
+    condition.reasonParams = {caption + QStringLiteral("大小:"), conditionText(in)};
+    if (in.listMode) {
+        condition.failing = failingList(value, page.listTest, in.keep);
+        condition.failingParams = {in.listText};
+    } else {
+        condition.failing = failingRange(value, in.keep);
+        condition.failingParams = {boundValue(in.lowText), boundValue(in.highText)};
+    }
+    return condition;
+}
+
+bool runPageFilter(Database& db, const QString& table, const ConditionPage& page,
+                   const QString& caption, const PageInputs& in) {
+    if (!page.available()) return false;
+    const QString t = combinationTableSql(table);
+    Database::Transaction transaction(db);
+    computeValue(db, t, page, in);
+    db.exec(QStringLiteral("UPDATE %1 SET [preunslt] = [unslt]").arg(t));
+    for (const RuleCondition& c : conditionsOf(page, caption, in))
+        db.exec(QStringLiteral("UPDATE %1 SET [unslt] = -1, [Fliter] = %2 "
+                               "WHERE [unslt] = 0 AND %3")
+                    .arg(t, c.reason, c.failing),
+                c.reasonParams + c.failingParams);
+    transaction.commit();
+    return true;
+}
+
+bool runPageCount(Database& db, const QString& table, const ConditionPage& page,
+                  const QString& caption, const PageInputs& in) {
+    if (!page.available()) return false;
+    const QString t = combinationTableSql(table);
+    Database::Transaction transaction(db);
+    computeValue(db, t, page, in);
+    for (const RuleCondition& c : conditionsOf(page, caption, in))
+        db.exec(QStringLiteral("UPDATE %1 SET [Errnum] = IFNULL([Errnum], 0) + 1, "
+                               "[Fliter] = IFNULL([Fliter], '') || %2 WHERE %3")
+                    .arg(t, c.reason, c.failing),
+                c.reasonParams + c.failingParams);
+    transaction.commit();
+    return true;
+}
+
+bool exportPageColumn(Database& db, const QString& table, const ConditionPage& page,
+                      const PageInputs& in, ColumnSink& sink) {
+    if (!page.available() || page.exportProcedure.isEmpty()) return false;
+    const QString t = combinationTableSql(table);
+    {
+        Database::Transaction transaction(db);
+        computeValue(db, t, page, in);
+        transaction.commit();
+    }
+    std::vector<int> values;
+    QSqlQuery rows =
+        db.exec(QStringLiteral("SELECT [canshu] FROM %1 WHERE [unslt] = 0 ORDER BY [idx]").arg(t));
+    while (rows.next()) values.push_back(rows.value(0).toInt());
+    sink.writeColumn(page.header, values);
+    return true;
+}
+
+bool conditionKeyPasses(int keyAscii) {
+    return (keyAscii >= '0' && keyAscii <= '9') || keyAscii == '.' || keyAscii == ' ' ||
+           keyAscii == 8;
+}

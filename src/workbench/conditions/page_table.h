@@ -1,0 +1,105 @@
+#pragma once
+// The condition pages of the workbench: one row per page with everything that differs from
+// page to page. The condition page rule, the condition area's controls, the load fills and
+// every later user of the pages (automatic bounds, integrated filter, export, condition sets,
+// templates) work from this table; no page has code of its own beyond its value computation.
+#include <QColor>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <vector>
+
+class Database;
+
+// What a page run reads from the window's controls at the moment of the run.
+struct PageInputs {
+    std::array<int, 3> weights{1, 1, 1};  // ChkBt(1..3): 1 ticked, 0 not
+    bool listMode = false;                // Option36 selected
+    bool keep = true;                     // ParamFilterMode is -1
+    QString lowText, highText, listText;  // the page's bound and list boxes as typed
+    int oddTick = 1, evenTick = 1;        // Check2 of a position page: 1 ticked, 0 not
+};
+
+// One failing test of a page: the rows it matches fail, and get the reason.
+struct RuleCondition {
+    QString failing;  // SQL predicate over the table's columns
+    QVariantList failingParams;
+    QString reason;  // SQL text expression
+    QVariantList reasonParams;
+};
+
+struct ConditionPage;
+
+// Sets canshu of every row of the table (a bracketed name) for the inputs; throws DbError.
+using ValueComputation = void (*)(Database& db, const QString& tableSql, const ConditionPage& page,
+                                  const PageInputs& in);
+// Conditions a page tests before its range or list (the parity of a position page).
+using ExtraConditions = std::vector<RuleCondition> (*)(const ConditionPage& page,
+                                                       const PageInputs& in);
+
+// Which items of the page's text-box array hold what.
+struct BoxArray {
+    QString name;  // "txtDS"
+    int low, high, count, list;
+};
+
+// The page's fields in a named condition set and in a stored integrated-filter step.
+struct StoredFields {
+    QString list, low, high;
+};
+
+enum class ListTest {
+    WholeToken,  // the value stands in the list as a blank-separated token
+    Substring,   // the value's characters stand anywhere in the list
+};
+
+enum class GridRefresh {
+    WithParameter,     // xianshi, then the page's header over column 4
+    WithoutParameter,  // xianshijb, no parameter column and no header
+};
+
+struct ConditionPage {
+    QString button;       // the option button ("OptDs") or button array ("Opt3c")
+    int buttonIndex;      // member of the array, -1 for a single button
+    QString caption;      // opens every reason the page writes
+    QString header;       // grid column 4 and the export column; empty: none
+    int check1;           // the page's tick Check1(i) in the integrated filter and the export
+    int combo1;           // the page's period list Combo1(i)
+    int screenRow;        // row of the page on screen, 0 at the top
+    QString listColumn;   // fig column the list fill reads
+    QString rangeColumn;  // fig column the range fill reads
+    BoxArray boxes;
+    QString lowDesign, highDesign, countDesign;  // the boxes' texts before the load (lists empty)
+    bool keyFilter;  // the boxes take only digits, ".", blank, Backspace
+    StoredFields fields;
+    QString exportProcedure;             // "ExportDsColumn"; empty: the page exports nothing
+    QColor designColour;                 // the button's text colour before its first run
+    ValueComputation compute = nullptr;  // null: the page is not available yet
+    QString testedColumn = QStringLiteral("canshu");  // the value the condition tests
+    ListTest listTest = ListTest::WholeToken;
+    GridRefresh refresh = GridRefresh::WithParameter;
+    ExtraConditions extra = nullptr;
+    int check2Odd = -1;  // a position page's parity ticks: Check2(odd) "奇", Check2(odd + 1) "偶"
+
+    bool available() const { return compute != nullptr; }
+    // "OptDs" or "Opt3c(1)": the button's objectName.
+    QString buttonName() const;
+    // "txtDS(3)": the objectName of one item of the page's box array.
+    QString boxName(int item) const;
+};
+
+// Every page, in the order in which the load fills them.
+const std::vector<ConditionPage>& conditionPages();
+
+// The page of a button ("OptDs", -1) or array member ("Opt3c", 2); null when none.
+const ConditionPage* findPage(const QString& button, int buttonIndex = -1);
+// The page of a Check1 tick or of a Combo1 period list; null for an index without a page.
+const ConditionPage* pageOfCheck1(int index);
+const ConditionPage* pageOfCombo1(int index);
+
+// The period list that serves every page at once.
+constexpr int kAllPagesCombo1 = 20;
+constexpr int kCombo1Count = 32;
+
+// The Check1 ticks in index order (9 to 12 do not exist).
+std::vector<int> check1Indexes();

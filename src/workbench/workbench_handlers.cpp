@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "common/mouse_args.h"
 #include "common/database.h"
 #include "common/state.h"
 #include "common/ui_service.h"
@@ -33,25 +34,6 @@ QString clickCaption(int total) {
         .arg(total);
 }
 
-// Mouse button numbers of the handlers: 1 left, 2 right, 4 middle.
-int16_t buttonNumber(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return 1;
-        case Qt::RightButton:
-            return 2;
-        case Qt::MiddleButton:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
-int16_t shiftNumber(Qt::KeyboardModifiers modifiers) {
-    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) |
-                   (modifiers & Qt::ControlModifier ? 2 : 0) |
-                   (modifiers & Qt::AltModifier ? 4 : 0));
-}
 }  // namespace
 
 bool GAgan::bindGrid(const NumberListQuery& list) {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <optional>
 
+#include "common/mouse_args.h"
 #include "common/database.h"
 #include "common/state.h"
 #include "workbench/busy_cursor.h"
@@ -21,25 +22,6 @@ namespace {
 
 constexpr int kPeriodSteps = 25;  // 前10期 .. 前250期
 
-// The toolkit's mouse button numbers: 1 left, 2 right, 4 middle.
-int16_t buttonNumber(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return 1;
-        case Qt::RightButton:
-            return 2;
-        case Qt::MiddleButton:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
-int16_t shiftNumber(Qt::KeyboardModifiers modifiers) {
-    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) |
-                   (modifiers & Qt::ControlModifier ? 2 : 0) |
-                   (modifiers & Qt::AltModifier ? 4 : 0));
-}
 
 }  // namespace
 

@@ -3,4 +3,3 @@
 #include "app/frmmain.h"
 
 // History analysis window, profit and loss report, prize check and fortune calculator.
-void Frmmain::mnuSy_Click() {}

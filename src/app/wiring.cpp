@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 
 #include "app/frmmain.h"
+#include "charts/chart_registration.h"
 #include "output/print_num_list.h"
+#include "workbench/conditions/bounds_handlers.h"
 #include "workbench/conditions/condition_area.h"
+#include "workbench/filters/super_filter_panel.h"
+#include "workbench/templates/frmfind.h"
 
 namespace {
 std::function<void()>& launcherSlot() {
@@ -39,4 +43,8 @@ void wireApplication() {
     registerMainWindow();
     registerCandidatePrinting();
     registerConditionArea();
+    registerAutomaticBounds();   // after the condition area, whose period lists it handles
+    registerSuperFilters();      // after the condition area, whose order option it uses
+    registerConditionSets();
+    registerTrendCharts();
 }

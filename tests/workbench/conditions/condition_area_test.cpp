@@ -268,7 +268,9 @@ TEST_F(Area, IntegratedFilterShiftCountsWithoutRefreshOrUndoPoint) {
     db().exec("UPDATE [zuhe] SET [Errnum] = 0");
     EXPECT_TRUE(area.countPage(js, false));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [zuhe] WHERE [Errnum] = 1").toInt(), 125);
-    EXPECT_FALSE(area.countPage(page("OptSh"), true));  // not available yet
+    ConditionPage blank = page("OptSh");
+    blank.compute = nullptr;
+    EXPECT_FALSE(area.countPage(blank, true));  // a page without its computation counts nothing
 }
 
 TEST_F(Area, AFailedRunSaysSoAndChangesNothing) {

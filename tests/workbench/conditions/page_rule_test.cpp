@@ -197,7 +197,8 @@ TEST_F(Rule, AFailedRunChangesNothingAndKeepsThePreviousUndoPoint) {
 }
 
 TEST_F(Rule, APageWithoutValueComputationDoesNothing) {
-    const ConditionPage& sum = page("OptSh");
+    ConditionPage sum = page("OptSh");
+    sum.compute = nullptr;
     EXPECT_FALSE(sum.available());
     EXPECT_FALSE(runPageFilter(db(), "zuhe", sum, sum.caption, rangeInputs("0", "0")));
     EXPECT_FALSE(runPageCount(db(), "zuhe", sum, sum.caption, rangeInputs("0", "0")));

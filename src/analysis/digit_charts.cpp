@@ -1,0 +1,22 @@
+#include "analysis/digit_charts.h"
+
+#include <algorithm>
+
+QList<QPointF> digitLine(const decltype(Module1::DrawDigits)& draws, int drawCount, int position) {
+    QList<QPointF> points;
+    const int n = std::clamp(drawCount, 0, kMaxDraws);
+    points.reserve(n);
+    for (int i = 1; i <= n; ++i) points.append(QPointF(i, draws[i][position]));
+    return points;
+}
+
+PieCounts digitPieCounts(const decltype(Module1::DrawDigits)& draws, int drawCount) {
+    PieCounts counts{};
+    const int n = std::clamp(drawCount, 0, kMaxDraws);
+    for (int p = 1; p <= 3; ++p)
+        for (int i = 1; i <= n; ++i) {
+            const int d = draws[i][p];
+            if (d >= 0 && d <= 9) ++counts[p][d];
+        }
+    return counts;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The digit charts (modal): frm3D, one line per position over every draw, and FrmCir, one
+// pie per position cut by how often each digit came. Both draw the history of the moment
+// they load.
+#include <QDialog>
+
+class QChart;
+class QChartView;
+
+// Shows `chart` in the view, which takes it, and deletes the chart shown before.
+void showChart(QChartView* view, QChart* chart);
+
+class frm3D : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frm3D(QWidget* parent = nullptr);
+    static void open(QWidget* parent);
+    void Form_Load();
+    QChart* chart() const;
+
+  private:
+    QChartView* MSChart1_ = nullptr;
+};
+
+class FrmCir : public QDialog {
+    Q_OBJECT
+  public:
+    explicit FrmCir(QWidget* parent = nullptr);
+    static void open(QWidget* parent);
+    void Form_Load();
+    QChart* chart() const;
+
+  private:
+    QChartView* MSChart1_ = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The eight small-multiple windows (Frmtec1..4, FrmDiv3, FrmDiv5, Frmjo, Frmbm): one class
+// built from its window's descriptor. Every activation redraws every box from the per-draw
+// arrays of that moment; a left click on Frmtec2's sum box opens the enlarged sum chart.
+#include "charts/chart_window.h"
+#include "charts/small_multiples.h"
+
+class SmallMultipleWindow : public ChartWindow {
+    Q_OBJECT
+  public:
+    explicit SmallMultipleWindow(const SmallMultipleSpec& spec, QWidget* parent = nullptr);
+
+    // Creates the window, shows it modally and returns when it has been closed.
+    static void open(const SmallMultipleSpec& spec, QWidget* parent);
+
+    void Form_Activate() override;
+    // The sum box of Frmtec2: shows frmBigt modally, then redraws on coming back.
+    void Picture1_Click();
+
+    const SmallMultipleSpec& spec() const { return spec_; }
+    ChartBox* box(const QString& name) const;
+
+  private:
+    void addBoxWithLabels(const ChartBoxSpec& box, int index);
+
+    const SmallMultipleSpec& spec_;
+    std::vector<ChartBox*> boxes_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Value computations of the span pages, row by row over every row, in or out: the largest
+// minus the smallest of one value per ticked position, the largest starting at 0 and the
+// smallest at a fixed start, so no tick gives 0 minus that start. They throw DbError.
+#include "history/draw_record.h"
+#include "workbench/conditions/pattern_pages.h"
+
+// Where the smallest value starts: the digits' span starts at 9, the omission span at 100,
+// as the history derives intZfnum and YlZfnum.
+constexpr int kDigitSpanStart = 9;
+constexpr int kOmissionSpanStart = 100;
+
+// The largest minus the smallest of the values, both comparisons strict.
+int spanOf(const TickedValues& values, int smallestStart);
+
+// The omission counts of the digits at their positions (a value outside 0..9 has none: 0).
+Digits omissionsOf(const Digits& digits, const OmissionState& omission);
+
+// OptZf: the span of the ticked digits; -9 with no tick.
+void computeSpan(Database& db, const QString& tableSql, const ConditionPage& page,
+                 const PageInputs& in);
+// OptYlZf: the span of the ticked digits' current omission counts (g.CurrentOmission), each
+// combination scored as the next draw; with every position ticked it is the YlZfnum the
+// combination would get. -100 with no tick.
+void computeOmissionSpan(Database& db, const QString& tableSql, const ConditionPage& page,
+                         const PageInputs& in);

@@ -1,0 +1,283 @@
+#include "workbench/templates/frmfind.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <cmath>
+
+#include "common/database.h"
+#include "common/numbers.h"
+#include "common/ui_service.h"
+#include "selection/text_grid_model.h"
+#include "workbench/conditions/condition_area.h"
+#include "workbench/workbench_window.h"
+
+namespace {
+
+const QString kPickerCaption = QStringLiteral("过滤设置保存（双击指定调用该期）");
+const QString kSaveTitle = QStringLiteral("过滤设置保存");
+const QString kRenameTitle = QStringLiteral("选号名字修改");
+
+// A name denotes one set: storing under a taken name replaces that set once the user agrees.
+bool replaceAgreed(Database& db, const QString& name, const QString& title) {
+    if (!conditionSetExists(db, name)) return true;
+    return ui().message(
+               QStringLiteral("已有名为“%1”的过滤设置，要用本次的设置替换它吗？").arg(name), title,
+               MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+void setText(QLineEdit& box, const std::optional<QString>& text) {
+    if (text) box.setText(*text);
+}
+
+}  // namespace
+
+// ---- the picker ----
+
+frmFind::frmFind(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
+    setObjectName(QStringLiteral("frmFind"));
+    setWindowTitle(kPickerCaption);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(twipsToPixels(5190), twipsToPixels(6630));
+
+    Data1_ = new TextGridModel(1, this);
+    Data1_->setObjectName(QStringLiteral("Data1"));
+    Data1_->setTitle(0, QStringLiteral("Name"));
+    MSFlexGrid1_ = new QTableView(this);
+    MSFlexGrid1_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1_->setModel(Data1_);
+    MSFlexGrid1_->verticalHeader()->hide();
+    MSFlexGrid1_->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
+    MSFlexGrid1_->horizontalHeader()->setStretchLastSection(false);
+    MSFlexGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid1_->viewport()->installEventFilter(this);
+
+    Mnu_ = new QMenu(this);
+    Mnu_->setObjectName(QStringLiteral("Mnu"));
+    mnuDel_ = Mnu_->addAction(QStringLiteral("删除(&D)"));
+    mnuDel_->setObjectName(QStringLiteral("mnuDel"));
+    mnuName_ = Mnu_->addAction(QStringLiteral("改名(&N)"));
+    mnuName_->setObjectName(QStringLiteral("mnuName"));
+    connect(mnuDel_, &QAction::triggered, this, &frmFind::mnuDel_Click);
+    connect(mnuName_, &QAction::triggered, this, &frmFind::mnuName_Click);
+
+    Form_Load();
+    // Every display is a new picker, activated once: the list is read here.
+    Form_Activate();
+}
+
+std::optional<QString> frmFind::choose(Database& db, QWidget* parent) {
+    frmFind picker(db, parent);
+    ui().showModal(picker);
+    return picker.ChosenSettingName;
+}
+
+void frmFind::Form_Load() { Form_Resize(); }
+
+void frmFind::Form_Resize() {
+    MSFlexGrid1_->setGeometry(0, 0, width(), height());
+    // The name column takes four fifths of the grid; half a pixel goes to the even one.
+    MSFlexGrid1_->setColumnWidth(0, int(std::nearbyint(MSFlexGrid1_->width() * 0.8)));
+}
+
+void frmFind::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmFind::Form_Activate() {
+    std::vector<QStringList> rows;
+    try {
+        for (const QString& name : conditionSetNames(db_)) rows.push_back({name});
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+    Data1_->setRows(std::move(rows));
+}
+
+std::optional<QString> frmFind::currentName() const {
+    const QModelIndex current = MSFlexGrid1_->currentIndex();
+    if (!current.isValid()) return std::nullopt;
+    return Data1_->text(current.row(), 0);
+}
+
+void frmFind::MSFlexGrid1_DblClick() {
+    const std::optional<QString> name = currentName();
+    if (!name) return;
+    ChosenSettingName = name;
+    accept();  // hides the picker, which ends the opener's modal display
+}
+
+void frmFind::MSFlexGrid1_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, const QPoint& at) {
+    if (Button != Qt::RightButton) return;
+    // The menu acts on the row the user pointed at, never on another.
+    const QModelIndex under = MSFlexGrid1_->indexAt(at);
+    if (!under.isValid()) return;
+    MSFlexGrid1_->setCurrentIndex(under);
+    ui().popup(*Mnu_, MSFlexGrid1_->viewport()->mapToGlobal(at));
+}
+
+void frmFind::mnuDel_Click() {
+    const std::optional<QString> name = currentName();
+    if (!name) return;
+    try {
+        deleteConditionSet(db_, *name);
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+    Form_Activate();
+}
+
+void frmFind::mnuName_Click() {
+    const std::optional<QString> name = currentName();
+    if (!name) return;
+    const std::optional<QString> answer =
+        ui().input(QStringLiteral("请输入本次修改的选号名字："), kRenameTitle,
+                   defaultRenameName(QDateTime::currentDateTime()));
+    // Cancel, or an emptied box, renames nothing.
+    if (!answer || answer->isEmpty() || *answer == *name) return;
+    try {
+        if (!replaceAgreed(db_, *answer, kRenameTitle)) return;
+        renameConditionSet(db_, *name, *answer);
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+    Form_Activate();
+}
+
+bool frmFind::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != MSFlexGrid1_->viewport()) return QDialog::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (mouse->button() != Qt::RightButton) return false;
+            MSFlexGrid1_MouseUp(mouse->button(), mouse->modifiers(), mouse->position().toPoint());
+            return true;
+        case QEvent::MouseButtonDblClick: {
+            if (mouse->button() != Qt::LeftButton) return false;
+            // A double-click off the rows chooses nothing.
+            const QModelIndex under = MSFlexGrid1_->indexAt(mouse->position().toPoint());
+            if (under.isValid()) {
+                MSFlexGrid1_->setCurrentIndex(under);
+                MSFlexGrid1_DblClick();
+            }
+            return true;
+        }
+        default:
+            return QDialog::eventFilter(watched, event);
+    }
+}
+
+// ---- the controls of the window ----
+
+ConditionSetValues readConditionBoxes(const ConditionArea& area) {
+    ConditionSetValues values;
+    values.listMode = area.Option36().isChecked();
+    for (const ConditionPage& page : conditionPages()) {
+        PageSetTexts& texts = values.of(page);
+        texts.list = area.box(page, page.boxes.list).text();
+        texts.low = area.box(page, page.boxes.low).text();
+        texts.high = area.box(page, page.boxes.high).text();
+    }
+    for (int k = 0; k < kParityTickCount; ++k)
+        values.parity[k] = area.Check2(kFirstParityTick + k).isChecked();
+    values.tolerancePercent = area.TxtRc(1).text();
+    values.toleranceCount = area.TxtRc(0).text();
+    return values;
+}
+
+void restoreListMode(ConditionArea& area, const std::optional<bool>& listMode) {
+    if (!listMode) return;
+    QRadioButton& option = area.Option36();
+    if (*listMode) {
+        option.setChecked(true);  // its toggle runs the click reaction
+        return;
+    }
+    // An option of an exclusive group cannot be cleared while exclusive; no other option of
+    // the group takes its place.
+    option.setAutoExclusive(false);
+    option.setChecked(false);
+    option.setAutoExclusive(true);
+}
+
+void restorePageBoxes(ConditionArea& area, const ConditionSetValues& values) {
+    const bool listMode = area.Option36().isChecked();
+    for (const ConditionPage& page : conditionPages()) {
+        const PageSetTexts& texts = values.of(page);
+        if (listMode) {
+            setText(area.box(page, page.boxes.list), texts.list);
+        } else {
+            setText(area.box(page, page.boxes.low), texts.low);
+            setText(area.box(page, page.boxes.high), texts.high);
+        }
+    }
+    if (listMode) return;
+    for (int k = 0; k < kParityTickCount; ++k)
+        if (values.parity[k]) area.Check2(kFirstParityTick + k).setChecked(*values.parity[k]);
+}
+
+void restoreTolerance(ConditionArea& area, const ConditionSetValues& values) {
+    setText(area.TxtRc(1), values.tolerancePercent);
+    setText(area.TxtRc(0), values.toleranceCount);
+}
+
+// ---- the buttons ----
+
+ConditionSetPanel::ConditionSetPanel(GAgan& window, QWidget& place) : window_(window) {
+    Command7_ = new QPushButton(QStringLiteral("保存过滤设置(&S)"), &place);
+    Command7_->setObjectName(QStringLiteral("Command7"));
+    window.placeControl(*Command7_, {11280, 6165, 1950, 450});
+    Command6_ = new QPushButton(QStringLiteral("调用过滤设置(&C)"), &place);
+    Command6_->setObjectName(QStringLiteral("Command6"));
+    window.placeControl(*Command6_, {13290, 6165, 1950, 450});
+    for (QPushButton* button : {Command6_, Command7_}) button->setAutoDefault(false);
+    connect(Command6_, &QPushButton::clicked, this, &ConditionSetPanel::Command6_Click);
+    connect(Command7_, &QPushButton::clicked, this, &ConditionSetPanel::Command7_Click);
+}
+
+void ConditionSetPanel::Command6_Click() {
+    ConditionArea* area = window_.panel<ConditionArea>();
+    if (!area) return;
+    try {
+        Database& db = window_.db();
+        const std::optional<QString> name = frmFind::choose(db, &window_);
+        if (!name) return;
+        const std::optional<ConditionSetValues> values = readConditionSet(db, *name);
+        if (!values) return;
+        restoreListMode(*area, values->listMode);
+        restorePageBoxes(*area, *values);
+        restoreTolerance(*area, *values);
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+}
+
+void ConditionSetPanel::Command7_Click() {
+    ConditionArea* area = window_.panel<ConditionArea>();
+    if (!area) return;
+    const std::optional<QString> name =
+        ui().input(QStringLiteral("请输入本次的过滤设置名字："), kSaveTitle,
+                   defaultSaveName(QDateTime::currentDateTime()));
+    if (!name || name->isEmpty()) return;
+    const ConditionSetValues values = readConditionBoxes(*area);
+    try {
+        Database& db = window_.db();
+        if (!replaceAgreed(db, *name, kSaveTitle)) return;
+        saveConditionSet(db, *name, values);
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+}
+
+void registerConditionSets() {
+    registerWorkbenchPanel(WorkbenchPlace::ConditionSets, [](GAgan& window, QWidget& place) {
+        return std::make_unique<ConditionSetPanel>(window, place);
+    });
+}

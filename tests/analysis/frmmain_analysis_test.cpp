@@ -1,0 +1,94 @@
+// The analysis window opened from the main window: real mouse clicks on its grid change
+// the picks and the main window's digit panel; reopening and closing redraw the panel.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <memory>
+
+#include "analysis/digit_grid_model.h"
+#include "analysis/frmpic.h"
+#include "app/frmmain.h"
+#include "app/frmmain_panel.h"
+#include "common/scripted_ui.h"
+#include "common/state.h"
+#include "support/history_fixture.h"
+
+namespace {
+
+class FrmmainAnalysisTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(user.valid());
+        Frmmain::setWorkAreaOverride(QRect(0, 0, 1024, 740));
+        user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), 50));
+        window = std::make_unique<Frmmain>();
+        ASSERT_FALSE(window->mustEnd());
+    }
+    void TearDown() override {
+        delete Frmpic::instance();
+        window.reset();
+        Frmmain::setWorkAreaOverride(std::nullopt);
+    }
+    // The centre of a grid cell (row 1 or below) in the viewport.
+    static QPoint cellCentre(Frmpic& pic, int row, int column) {
+        QTableView* grid = pic.grid();
+        grid->scrollTo(pic.model().cellIndex(row, column));
+        return grid->visualRect(pic.model().cellIndex(row, column)).center();
+    }
+
+    ScriptedUi ui;
+    TestUser user;
+    std::unique_ptr<Frmmain> window;
+};
+
+TEST_F(FrmmainAnalysisTest, ClicksOnTheGridPickOnTheMainWindow) {
+    window->findChild<QPushButton*>("CmdHtyals")->click();
+    Frmpic* pic = Frmpic::instance();
+    ASSERT_NE(pic, nullptr);
+    EXPECT_TRUE(pic->isVisible());
+    EXPECT_EQ(pic->model().drawCount(), 50);
+
+    QWidget* viewport = pic->grid()->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, cellCentre(*pic, 10, digitColumn(2, 6)));
+    EXPECT_TRUE(g.DigitPicked[2][6]);
+    EXPECT_TRUE(window->panel().digitBox(2, 6)->isChecked());
+    EXPECT_EQ(pic->model().text(pic->model().pickRow(), digitColumn(2, 6)), "√");
+
+    // A double click on a draw releases twice: the pick ends as it was.
+    const QPoint cell = cellCentre(*pic, 10, digitColumn(1, 2));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell);
+    EXPECT_FALSE(g.DigitPicked[1][2]);
+    EXPECT_TRUE(ui.inputs.empty());
+
+    // A double click on the occurrence row asks for the number of draws instead.
+    ui.inputAnswers = {std::nullopt};
+    const QPoint count = cellCentre(*pic, pic->model().occurrenceRow(), 3);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, count);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, count);
+    EXPECT_EQ(ui.inputs.size(), 1u);
+    EXPECT_FALSE(g.DigitPicked[1][2]);
+}
+
+TEST_F(FrmmainAnalysisTest, MenuReopensAFreshWindow) {
+    QAction* mnuSy = window->findChild<QAction*>("mnuSy");
+    mnuSy->trigger();
+    Frmpic* first = Frmpic::instance();
+    window->Clisksel(3, 4);  // picked in the main window while the analysis window is open
+    mnuSy->trigger();
+    Frmpic* second = Frmpic::instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->model().text(second->model().pickRow(), digitColumn(3, 4)), "√");
+    second->close();
+    EXPECT_EQ(Frmpic::instance(), nullptr);
+    EXPECT_TRUE(g.HistoryGridBuilt);
+}
+
+}  // namespace

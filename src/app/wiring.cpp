@@ -7,6 +7,7 @@
 #include "output/print_num_list.h"
 #include "workbench/conditions/bounds_handlers.h"
 #include "workbench/conditions/condition_area.h"
+#include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/super_filter_panel.h"
 #include "workbench/templates/frmfind.h"
 
@@ -44,6 +45,7 @@ void wireApplication() {
     registerCandidatePrinting();
     registerConditionArea();
     registerAutomaticBounds();   // after the condition area, whose period lists it handles
+    registerIntegratedFilter();  // after the condition area, whose controls it uses
     registerSuperFilters();      // after the condition area, whose order option it uses
     registerConditionSets();
     registerTrendCharts();

@@ -1,0 +1,46 @@
+#pragma once
+// The parameter export of the combinations still in: a sheet of columns (a running number,
+// the three digits, then one column per exported condition, each with its header) that is
+// saved as the sheet "Sheet1" of a new workbook.
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+#include "workbench/conditions/page_rule.h"
+
+class Database;
+
+class ExportSheet : public ColumnSink {
+  public:
+    // Adds the next column: the header in row 1, the values below it.
+    void writeColumn(const QString& header, const std::vector<int>& values) override;
+
+    int columnCount() const { return int(columns_.size()); }
+    // Rows below the header row.
+    int rowCount() const;
+    // A cell, row and column counted from 1: a text in row 1, a whole number below it;
+    // invalid where the column holds nothing.
+    QVariant cell(int row, int column) const;
+
+  private:
+    struct Column {
+        QString header;
+        std::vector<int> values;
+    };
+    std::vector<Column> columns_;
+};
+
+// "序号" with the running numbers 1..n, and "第1位".."第3位" with the digits, of the rows still
+// in, by idx. Throws DbError.
+void writeFixedColumns(Database& db, const QString& table, ExportSheet& sheet);
+
+// canshu of the rows still in, by idx: the column the window's WriteCell adds. Throws DbError.
+std::vector<int> remainingParameters(Database& db, const QString& table);
+
+// Where a window's export goes: its workbook name ("Zuhe.xls") as an .xlsx in the current
+// user's folder, so that users do not overwrite one another's exports.
+QString exportWorkbookPath(const QString& workbookName);
+
+// Writes the sheet as "Sheet1" of a new workbook at path. The file is replaced only once the
+// whole workbook has been written; false, with the reason, when it could not be.
+bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error);

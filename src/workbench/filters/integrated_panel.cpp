@@ -1,0 +1,211 @@
+#include "workbench/filters/integrated_panel.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QUrl>
+#include <optional>
+
+#include "common/database.h"
+#include "common/mouse_args.h"
+#include "common/ui_service.h"
+#include "workbench/busy_cursor.h"
+#include "workbench/conditions/condition_area.h"
+#include "workbench/filters/export_xlsx.h"
+#include "workbench/filters/integrated_filter.h"
+#include "workbench/filters/integrated_step.h"
+#include "workbench/filters/integrated_tolerance.h"
+#include "workbench/workbench_window.h"
+
+namespace {
+
+const QString kExportTitle = QStringLiteral("列表显示错误");
+const QString kNoSpreadsheet =
+    QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+const QString kNotSaved = QStringLiteral("多参数列表无法保存到文件：");
+
+// A button that has run shows it in blue for the life of the window.
+void markRun(QWidget& button) {
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 255));
+    button.setPalette(palette);
+}
+
+int stepCount(Database& db) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [moban]")).toInt();
+}
+
+}  // namespace
+
+IntegratedFilterPanel::IntegratedFilterPanel(GAgan& window, QWidget& place) : window_(window) {
+    option29_ = new QRadioButton(QStringLiteral("多选(勾选)参数整合过滤"), &place);
+    option29_->setObjectName(QStringLiteral("Option29"));
+    option29_->setToolTip(QStringLiteral("右键点击可添加到过滤模板"));
+    window_.placeControl(*option29_, {11280, 120, 3960, 330});
+    option29_->installEventFilter(this);
+
+    option42_ = new QRadioButton(QStringLiteral("多选参数导出"), &place);
+    option42_->setObjectName(QStringLiteral("Option42"));
+    window_.placeControl(*option42_, {11280, 480, 3960, 330});
+    connect(option42_, &QRadioButton::clicked, this, [this] { Option42_Click(); });
+
+    if (ConditionArea* found = area()) connectToArea(*found);
+}
+
+ConditionArea* IntegratedFilterPanel::area() const { return window_.panel<ConditionArea>(); }
+
+void IntegratedFilterPanel::connectToArea(ConditionArea& area) {
+    // A tick changed by the user or by code (the step browser, the replay) recounts.
+    for (int i : check1Indexes())
+        connect(&area.Check1(i), &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
+    for (int i = 0; i < 2; ++i) area.TxtRc(i).installEventFilter(this);
+}
+
+int IntegratedFilterPanel::tickedCount() const {
+    ConditionArea* found = area();
+    int ticked = 0;
+    if (found)
+        for (int i : check1Indexes()) ticked += found->Check1(i).isChecked() ? 1 : 0;
+    return ticked;
+}
+
+void IntegratedFilterPanel::Option29_MouseDown(int16_t Button, int16_t, float, float) {
+    ConditionArea* found = area();
+    if (!found) return;
+    if (Button == 2)
+        recordStep(*found);
+    else
+        runFilter(*found);
+}
+
+void IntegratedFilterPanel::runFilter(ConditionArea& area) {
+    markRun(*option29_);
+    IntegratedRun run;
+    run.keepChosen = area.Option1(0).isChecked();
+    run.andChosen = area.Option37(0).isChecked();
+    run.toleranceOn = area.Check3().checkState() != Qt::Unchecked;
+    run.toleranceText = area.TxtRc(0).text();
+    run.pages = integratedPages([&area](int i) { return area.Check1(i).isChecked(); });
+    std::optional<DbError> failure;
+    {
+        BusyCursor busy;
+        try {
+            runIntegratedFilter(window_.db(), window_.tableName(), run,
+                                [&area](const ConditionPage& page, bool keep) {
+                                    return area.countPage(page, keep);
+                                });
+        } catch (const DbError& error) {
+            failure = error;
+        }
+        if (!failure) window_.xianshi();
+    }
+    if (failure) GAgan::reportFailure(*failure);
+}
+
+void IntegratedFilterPanel::recordStep(ConditionArea& area) {
+    try {
+        Database& db = window_.db();
+        // The row the menu appends and the condition set written into it commit together.
+        Database::Transaction transaction(db);
+        const int before = stepCount(db);
+        window_.state().PendingStepKind = StepIntegratedFilter;
+        ui().popup(window_.mnuAdm(), QCursor::pos());
+        if (stepCount(db) <= before) return;  // the menu was dismissed: nothing to write
+        writeIntegratedStep(db, readIntegratedStep(area));
+        transaction.commit();
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+}
+
+void IntegratedFilterPanel::Option42_Click() {
+    ConditionArea* found = area();
+    if (!found) return;
+    ExportSheet sheet;
+    const QString path = exportWorkbookPath(window_.info().workbook);
+    std::optional<DbError> failure;
+    QString error;
+    bool saved = false;
+    {
+        BusyCursor busy;
+        activeExport_ = &sheet;
+        try {
+            collectExport(*found, sheet);
+        } catch (const DbError& e) {
+            failure = e;
+        }
+        activeExport_ = nullptr;
+        if (!failure) saved = saveWorkbook(sheet, path, &error);
+    }
+    if (failure) {
+        GAgan::reportFailure(*failure);
+    } else if (!saved) {
+        ui().message(kNotSaved + path + QLatin1Char('\n') + error, kExportTitle, MsgIcon::Warning);
+    } else if (!ui().openUrl(QUrl::fromLocalFile(path))) {
+        ui().message(kNoSpreadsheet, kExportTitle);
+    }
+}
+
+void IntegratedFilterPanel::collectExport(ConditionArea& area, ExportSheet& sheet) {
+    Database& db = window_.db();
+    // The parameter columns' computations make one commit.
+    Database::Transaction transaction(db);
+    writeFixedColumns(db, window_.tableName(), sheet);
+    for (int i : check1Indexes())
+        if (area.Check1(i).isChecked())
+            if (const ConditionPage* page = pageOfCheck1(i)) area.exportColumn(*page, sheet);
+    transaction.commit();
+}
+
+void IntegratedFilterPanel::Check1_Click(int) {
+    ConditionArea* found = area();
+    if (!found) return;
+    if (const auto count = toleranceCountForTicks(tickedCount(), found->TxtRc(1).text()))
+        found->TxtRc(0).setText(*count);
+}
+
+void IntegratedFilterPanel::TxtRc_LostFocus(int Index) {
+    ConditionArea* found = area();
+    if (!found) return;
+    QLineEdit& count = found->TxtRc(0);
+    QLineEdit& percent = found->TxtRc(1);
+    if (Index == 0) {
+        if (const auto text = tolerancePercentFromCount(count.text(), tickedCount()))
+            percent.setText(*text);
+    } else if (const auto text = toleranceCountFromPercent(percent.text(), tickedCount())) {
+        count.setText(*text);
+    }
+}
+
+bool IntegratedFilterPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched == option29_) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        Option29_MouseDown(buttonNumber(mouse->button()), shiftNumber(mouse->modifiers()),
+                           float(mouse->position().x()), float(mouse->position().y()));
+    } else if (event->type() == QEvent::FocusOut) {
+        // A pop-up menu or another window taking the focus does not leave the box.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        ConditionArea* found = area();
+        if (found && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            for (int i = 0; i < 2; ++i)
+                if (watched == &found->TxtRc(i)) TxtRc_LostFocus(i);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void registerIntegratedFilter() {
+    registerWorkbenchPanel(WorkbenchPlace::IntegratedFilter, [](GAgan& window, QWidget& place) {
+        return std::make_unique<IntegratedFilterPanel>(window, place);
+    });
+    // A column of canshu of the rows still in, added to the export being written.
+    workbenchMethods().WriteCell = [](GAgan& window, const QString& Header) {
+        IntegratedFilterPanel* panel = window.panel<IntegratedFilterPanel>();
+        if (!panel || !panel->activeExport()) return;
+        panel->activeExport()->writeColumn(Header,
+                                           remainingParameters(window.db(), window.tableName()));
+    };
+}

@@ -3,8 +3,8 @@
 // grid and the menus that open every other window. Its creation opens the user's databases
 // (Form_Initialize) and loads the history (Form_Load); closing it ends the program.
 //
-// Handlers of commands that later parts of the program build are declared here and defined
-// in frmmain_pending.cpp until their features exist.
+// The handlers are defined beside the feature they serve (frmmain_history.cpp,
+// frmmain_selection.cpp, frmmain_workbench.cpp, ...).
 #include <QMainWindow>
 #include <QRect>
 #include <array>

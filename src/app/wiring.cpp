@@ -10,6 +10,7 @@
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/super_filter_panel.h"
 #include "workbench/templates/frmfind.h"
+#include "workbench/templates/template_panel.h"
 
 namespace {
 std::function<void()>& launcherSlot() {
@@ -48,5 +49,6 @@ void wireApplication() {
     registerIntegratedFilter();  // after the condition area, whose controls it uses
     registerSuperFilters();      // after the condition area, whose order option it uses
     registerConditionSets();
+    registerFilterTemplate();
     registerTrendCharts();
 }

@@ -49,7 +49,7 @@ ChartWindow::ChartWindow(const QString& name, const QString& caption, int client
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ChartWindow::focusMoved);
 }
 
-ChartBox* ChartWindow::addBox(const QString& name, const DesignRect& rect,
+ChartBox* ChartWindow::addBox(const QString& name, const TwipsRect& rect,
                               const QRectF& userScale) {
     auto* box = new ChartBox(name, userScale, this);
     box->setGeometry(rect.pixels());
@@ -58,7 +58,7 @@ ChartBox* ChartWindow::addBox(const QString& name, const DesignRect& rect,
 }
 
 ChartLabel* ChartWindow::addLabel(const QString& name, const QString& caption,
-                                  const DesignRect& rect, double points, bool vertical) {
+                                  const TwipsRect& rect, double points, bool vertical) {
     auto* label = new ChartLabel(vertical ? oneCharacterPerLine(caption) : caption, this);
     label->setObjectName(name);
     label->setGeometry(rect.pixels());
@@ -69,7 +69,7 @@ ChartLabel* ChartWindow::addLabel(const QString& name, const QString& caption,
 }
 
 QPushButton* ChartWindow::addButton(const QString& name, const QString& caption,
-                                    const DesignRect& rect) {
+                                    const TwipsRect& rect) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
     button->setGeometry(rect.pixels());

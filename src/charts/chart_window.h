@@ -7,7 +7,7 @@
 #include <QDialog>
 
 #include "charts/chart_box.h"
-#include "charts/chart_layout.h"
+#include "common/geometry.h"
 
 class QAction;
 class QMenu;
@@ -28,11 +28,11 @@ class ChartWindow : public QDialog {
     QMenu* mnuPt() const { return mnuPt_; }
 
   protected:
-    ChartBox* addBox(const QString& name, const DesignRect& rect, const QRectF& userScale);
+    ChartBox* addBox(const QString& name, const TwipsRect& rect, const QRectF& userScale);
     // A fixed label; `vertical` puts one character per line, read from top to bottom.
-    ChartLabel* addLabel(const QString& name, const QString& caption, const DesignRect& rect,
+    ChartLabel* addLabel(const QString& name, const QString& caption, const TwipsRect& rect,
                          double points = 0, bool vertical = false);
-    QPushButton* addButton(const QString& name, const QString& caption, const DesignRect& rect);
+    QPushButton* addButton(const QString& name, const QString& caption, const TwipsRect& rect);
     // Redraws now, as the window's return to the front would, and counts as that return.
     void activateNow();
 

@@ -55,7 +55,7 @@ FrmBigb::FrmBigb(QWidget* parent)
     Form_Load();
 }
 
-void FrmBigb::connectButton(const QString& name, const QString& caption, const DesignRect& rect,
+void FrmBigb::connectButton(const QString& name, const QString& caption, const TwipsRect& rect,
                             void (FrmBigb::*handler)()) {
     connect(addButton(name, caption, rect), &QPushButton::clicked, this, handler);
 }

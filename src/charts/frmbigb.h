@@ -41,7 +41,7 @@ class FrmBigb : public ChartWindow {
     void drawPosition(int position);
     void animatePosition(int position);
     void hideAllTags();
-    void connectButton(const QString& name, const QString& caption, const DesignRect& rect,
+    void connectButton(const QString& name, const QString& caption, const TwipsRect& rect,
                        void (FrmBigb::*handler)());
 
     ChartBox* Picture1_ = nullptr;

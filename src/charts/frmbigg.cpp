@@ -14,7 +14,7 @@ constexpr double kBase = 4.5;
 struct ButtonSpec {
     const char* name;
     const char* caption;
-    DesignRect rect;
+    TwipsRect rect;
     void (FrmBigg::*handler)();
 };
 const ButtonSpec kButtons[] = {

@@ -38,7 +38,7 @@ std::vector<GridLine> grid(int from, int to, int greenParity) {
 
 // Labels level with the box's top and bottom edges.
 std::vector<ChartText> edgeLabels(const QString& upper, const QString& lower, int left,
-                                  const DesignRect& box) {
+                                  const TwipsRect& box) {
     const int width = kClientWidth - left;
     return {{upper, {left, box.top, width, kLabelHeight}},
             {lower, {left, box.top + box.height - kLabelHeight, width, kLabelHeight}}};
@@ -73,7 +73,7 @@ ChartBoxSpec trendBox(const Stack& s, const QString& name, int top, CountSeries 
     return box;
 }
 
-ChartBoxSpec pulseBox(const QString& name, DesignRect rect, FlagSeries series, ChartText title,
+ChartBoxSpec pulseBox(const QString& name, TwipsRect rect, FlagSeries series, ChartText title,
                       const QString& lowerLabel, const QString& upperLabel, int labelLeft) {
     ChartBoxSpec box;
     box.name = name;
@@ -142,7 +142,7 @@ SmallMultipleSpec frmtec3() {
 SmallMultipleSpec frmtec4() {
     const Stack units{360, 11295, 1695, 9, grid(0, 9, 1), 11685, 0, 375, 10.5};
     const Stack repeats{360, 11295, 1455, 7, grid(1, 6, 1), 11685, 0, 255, 10.5};
-    const DesignRect pulseRect{360, 1920, 11295, 1410};
+    const TwipsRect pulseRect{360, 1920, 11295, 1410};
     return {
         "Frmtec4",
         "高级参数走势" + kRight,
@@ -189,7 +189,7 @@ SmallMultipleSpec frmDiv5() {
 ChartText pulseTitle(const QString& caption, int top) { return {caption, {120, top, 255, 975}}; }
 
 SmallMultipleSpec frmjo() {
-    auto rect = [](int top) { return DesignRect{360, top, 11295, 2130}; };
+    auto rect = [](int top) { return TwipsRect{360, top, 11295, 2130}; };
     return {"Frmjo",
             "各位奇偶脉冲走势" + kRight,
             "mnuJo",
@@ -207,7 +207,7 @@ SmallMultipleSpec frmjo() {
 }
 
 SmallMultipleSpec frmbm() {
-    auto rect = [](int top) { return DesignRect{360, top, 11295, 2610}; };
+    auto rect = [](int top) { return TwipsRect{360, top, 11295, 2610}; };
     return {"Frmbm",
             "各位大小脉冲走势" + kRight,
             "mnuDx",

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "charts/chart_layout.h"
+#include "common/geometry.h"
 #include "charts/chart_marks.h"
 #include "common/state.h"
 
@@ -18,7 +18,7 @@ using FlagSeries = bool (*)(const ParamArrays&, int draw);
 // A fixed label of a chart window; a point size of 0 keeps the window's font.
 struct ChartText {
     QString caption;
-    DesignRect rect;
+    TwipsRect rect;
     double pointSize = 0;
 };
 
@@ -29,7 +29,7 @@ struct GridLine {
 
 struct ChartBoxSpec {
     QString name;  // "Picture3", or "Picture1(2)" where the boxes form an array
-    DesignRect rect;
+    TwipsRect rect;
     CountSeries counts = nullptr;  // a trend box
     FlagSeries flags = nullptr;    // a pulse box
     int top = 0;                   // a trend box's top value, also its user height

@@ -13,7 +13,7 @@
 #include "common/ui_service.h"
 #include "output/print_list.h"
 #include "output/print_text.h"
-#include "selection/twips.h"
+#include "common/geometry.h"
 
 frmPrint::frmPrint(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPrint"));

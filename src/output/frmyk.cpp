@@ -13,7 +13,7 @@
 #include "common/ui_service.h"
 #include "output/print_text.h"
 #include "output/prize_report.h"
-#include "selection/twips.h"
+#include "common/geometry.h"
 
 namespace {
 const QString kDeleteTitle = QStringLiteral("删除清空");

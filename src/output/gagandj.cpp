@@ -12,7 +12,7 @@
 #include "common/ui_service.h"
 #include "output/prize_report.h"
 #include "selection/text_grid_model.h"
-#include "selection/twips.h"
+#include "common/geometry.h"
 #include "workbench/busy_cursor.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"

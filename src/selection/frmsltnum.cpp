@@ -19,7 +19,7 @@
 #include "selection/selection_template.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
-#include "selection/twips.h"
+#include "common/geometry.h"
 
 namespace {
 

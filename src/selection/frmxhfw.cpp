@@ -15,7 +15,7 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/ui_service.h"
-#include "selection/twips.h"
+#include "common/geometry.h"
 #include "workbench/key_filter.h"
 
 namespace {

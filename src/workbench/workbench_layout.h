@@ -3,19 +3,10 @@
 // the grid part on the left and the places of the later subsystems.
 #include <QRect>
 
-#include "common/numbers.h"
+#include "common/geometry.h"
 #include "workbench/workbench_panels.h"
 
 class QWidget;
-
-struct TwipsRect {
-    int left, top, width, height;
-};
-
-inline QRect twipsToRect(const TwipsRect& r) {
-    return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
-            twipsToPixels(r.height)};
-}
 
 // Sets a control's geometry from twips relative to its parent (a frame's controls are
 // placed relative to the frame).

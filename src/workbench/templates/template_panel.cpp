@@ -1,0 +1,126 @@
+#include "workbench/templates/template_panel.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "common/database.h"
+#include "common/ui_service.h"
+#include "workbench/templates/template_replay.h"
+#include "workbench/templates/template_steps.h"
+#include "workbench/workbench_window.h"
+
+namespace {
+
+QPushButton* makeButton(GAgan& window, QWidget& place, const char* name, const QString& caption,
+                        const TwipsRect& rect) {
+    auto* button = new QPushButton(caption, &place);
+    button->setObjectName(QString::fromLatin1(name));
+    window.placeControl(*button, rect);
+    return button;
+}
+
+QGroupBox* makeFrame(GAgan& window, QWidget& place, const char* name, const QString& caption,
+                     const TwipsRect& rect) {
+    auto* frame = new QGroupBox(caption, &place);
+    frame->setObjectName(QString::fromLatin1(name));
+    window.placeControl(*frame, rect);
+    return frame;
+}
+
+}  // namespace
+
+TemplatePanel::TemplatePanel(GAgan& window, QWidget& place) : window_(window) {
+    Frame7_ = makeFrame(window, place, "Frame7", QStringLiteral("过滤模板浏览"),
+                        {11280, 6780, 3960, 600});
+    HScroll1_ = new QScrollBar(Qt::Horizontal, Frame7_);
+    HScroll1_->setObjectName(QStringLiteral("HScroll1"));
+    window.placeControl(*HScroll1_, {11400, 7050, 3720, 255});
+    HScroll1_->setRange(1, 1);
+    HScroll1_->setValue(1);
+    HScroll1_->setSingleStep(1);
+    HScroll1_->setPageStep(1);
+
+    Frame8_ = makeFrame(
+        window, place, "Frame8",
+        QStringLiteral("模板过滤浏览（绿色按钮和超级过滤选项都可以右键添加入模板）"),
+        {11280, 7410, 3960, 1320});
+    Label3_ = new QLabel(Frame8_);
+    Label3_->setObjectName(QStringLiteral("Label3"));
+    Label3_->setWordWrap(true);
+    Label3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    window.placeControl(*Label3_, {11400, 7680, 3720, 990});
+
+    Command4_ = makeButton(window, place, "Command4", QStringLiteral("过滤模板清空(&R)"),
+                           {11280, 8790, 1290, 390});
+    Command5_ = makeButton(window, place, "Command5", QStringLiteral("过滤模板末次删除(&D)"),
+                           {12615, 8790, 1290, 390});
+    Command9_ = makeButton(window, place, "Command9", QStringLiteral("过滤模板调用过滤(&B)"),
+                           {13950, 8790, 1290, 390});
+
+    connect(HScroll1_, &QScrollBar::valueChanged, this, &TemplatePanel::HScroll1_Change);
+    connect(Command4_, &QPushButton::clicked, this, &TemplatePanel::Command4_Click);
+    connect(Command5_, &QPushButton::clicked, this, &TemplatePanel::Command5_Click);
+    connect(Command9_, &QPushButton::clicked, this, &TemplatePanel::Command9_Click);
+    QAction& item = window.mnuAdf();
+    item.setEnabled(true);
+    connect(&item, &QAction::triggered, this, &TemplatePanel::mnuAdf_Click);
+}
+
+void TemplatePanel::loadBeforeTable() {
+    // The range follows the table at every opening: another window may have changed it.
+    try {
+        setStepRange(templateStepCount(window_.db()));
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+}
+
+void TemplatePanel::setStepRange(int steps) {
+    HScroll1_->setMaximum(std::clamp(steps, 1, int(INT16_MAX)));
+}
+
+void TemplatePanel::mnuAdf_Click() {
+    try {
+        setStepRange(appendTemplateStep(window_.db(), window_.state().PendingStepKind));
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+}
+
+void TemplatePanel::deleteLastStep() {
+    try {
+        setStepRange(deleteLastTemplateStep(window_.db()));
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+}
+
+void TemplatePanel::Command4_Click() { deleteLastStep(); }
+void TemplatePanel::Command5_Click() { deleteLastStep(); }
+
+void TemplatePanel::Command9_Click() {
+    const QString note = skippedStepsNote(replayTemplate(window_));
+    if (!note.isEmpty()) ui().message(note, QStringLiteral("过滤模板调用过滤"), MsgIcon::Information);
+}
+
+void TemplatePanel::HScroll1_Change() {
+    std::optional<QSqlRecord> row;
+    try {
+        row = templateStepRow(window_.db(), HScroll1_->value());
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+        return;
+    }
+    if (!row) return;
+    if (const auto description = viewTemplateStep(window_, *row))
+        Label3_->setText(*description);
+}
+
+void registerFilterTemplate() {
+    registerWorkbenchPanel(WorkbenchPlace::TemplateFrame, [](GAgan& window, QWidget& place) {
+        return std::make_unique<TemplatePanel>(window, place);
+    });
+}

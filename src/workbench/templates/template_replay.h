@@ -1,0 +1,20 @@
+#pragma once
+// Replay of the filter template: every step of moban in table order, each loaded into the
+// window and run through the very operation its button runs. A step whose operation this
+// window does not have is skipped; the run reports those at its end.
+#include <QString>
+#include <vector>
+
+class GAgan;
+
+struct TemplateReplay {
+    int run = 0;                // steps run
+    std::vector<int> skipped;   // idx of each step skipped: no operation for its kind here
+};
+
+// Runs the template over the window's table. Each operation reports its own database
+// failures; reading the template reports a failure and runs nothing. Throws nothing.
+TemplateReplay replayTemplate(GAgan& window);
+
+// The note on skipped steps shown after a run; empty when none was skipped.
+QString skippedStepsNote(const TemplateReplay& replay);

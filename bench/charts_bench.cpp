@@ -48,9 +48,9 @@ Environment& environment() {
 void BM_SmallMultipleActivation(benchmark::State& state) {
     environment();
     if (g.DrawCount != kMaxDraws) state.SkipWithError("history not loaded");
-    const SmallMultipleSpec& spec = smallMultipleSpecs()[state.range(0)];
-    state.SetLabel(spec.name.toStdString());
-    SmallMultipleWindow window(spec);
+    const SmallMultipleDesign& design = smallMultipleDesigns()[state.range(0)];
+    state.SetLabel(design.name.toStdString());
+    SmallMultipleWindow window(design);
     window.show();
     for (auto _ : state) {
         window.Form_Activate();
@@ -63,7 +63,7 @@ BENCHMARK(BM_SmallMultipleActivation)->DenseRange(0, 7)->Unit(benchmark::kMillis
 void BM_OpenFrmtec3(benchmark::State& state) {
     environment();
     for (auto _ : state) {
-        SmallMultipleWindow window(*smallMultipleSpec("Frmtec3"));
+        SmallMultipleWindow window(*smallMultipleDesign("Frmtec3"));
         window.show();
         window.repaint();
     }

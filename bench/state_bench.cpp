@@ -11,14 +11,15 @@
 #include "history/draw_store.h"
 
 namespace {
-void fillHistory(Database& db) {
+// Derives and stores the bench history; returns the number of draws stored.
+int fillHistory(Database& db) {
     QFile file(QStringLiteral(LOTTO3D_BENCH_DATA "/history-4096.txt"));
-    file.open(QIODevice::ReadOnly);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
     QTextStream in(&file);
     DrawRowWriter writer(db);
     Database::Transaction tx(db);
     int n = 0;
-    while (!in.atEnd()) {
+    while (n < kMaxDraws && !in.atEnd()) {
         const QString line = in.readLine().trimmed();
         if (line.size() < 11) continue;
         ++n;
@@ -29,6 +30,7 @@ void fillHistory(Database& db) {
         writer.writeYlqs(n);
     }
     tx.commit();
+    return n;
 }
 }  // namespace
 
@@ -38,7 +40,7 @@ static void BM_LoadParamArrays(benchmark::State& state) {
     createTemplateDatabase(path, TemplateKind::History);
     resetProgramState();
     g.dbHistory = Database::open(path);
-    fillHistory(*g.dbHistory);
+    if (fillHistory(*g.dbHistory) != kMaxDraws) state.SkipWithError("history-4096.txt not found");
     for (auto _ : state) {
         g.ParamArraysLoaded = false;
         LoadParamArrays();

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "app/product.h"
+#include "common/product.h"
 #include "app/web_links.h"
 #include "common/ui_service.h"
 

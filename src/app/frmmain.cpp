@@ -11,7 +11,7 @@
 #include "app/frmmain_grid.h"
 #include "app/frmmain_load.h"
 #include "app/frmmain_panel.h"
-#include "app/product.h"
+#include "common/product.h"
 #include "app/user_databases.h"
 #include "app/user_settings.h"
 #include "common/numbers.h"

@@ -29,7 +29,7 @@ enum class ReadKind;
 
 class Frmmain : public QMainWindow, public MainWindowApi {
     Q_OBJECT
-public:
+  public:
     // Designed outer size of the window in twips (client area 11880 x 8190).
     static constexpr double kDesignOuterWidth = 12000;
     static constexpr double kDesignOuterHeight = 8880;
@@ -81,7 +81,7 @@ public:
     float WorkScaleX = 1;
     float WorkScaleY = 1;
 
-public slots:
+  public slots:
     // Buttons forwarding to menu commands, and the window openers.
     void cmdRead_Click();
     void Command53_Click();
@@ -158,11 +158,11 @@ public slots:
     void mnuMbInq_Click();
     void mnuYsfx_Click();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     // frmmain_layout.cpp
     void buildControls();
     void buildTopRow(QWidget* client);

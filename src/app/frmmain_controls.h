@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the main window is built from: the designed twips rectangles of its controls and
+// Building blocks of the main window: the designed twips rectangles of its controls and
 // their scaling by the work-area factors, and a command button whose caption wraps the way
 // the designed buttons' captions do.
 #include <QLabel>

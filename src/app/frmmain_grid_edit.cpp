@@ -89,8 +89,9 @@ void Frmmain::wireHistoryEditing() {
     MSFlexGrid1_->installEventFilter(filter);
     MSFlexGrid1_->viewport()->installEventFilter(filter);
     Text1_->installEventFilter(filter);
+    // F1 opens the help anywhere in the window, whatever key bindings the desktop has.
     if (auto* help = findChild<QAction*>(QStringLiteral("meuHelp")))
-        help->setShortcut(QKeySequence::HelpContents);
+        help->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 void Frmmain::MSFlexGrid1_KeyDown(QKeyEvent* event) {

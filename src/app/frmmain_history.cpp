@@ -25,6 +25,14 @@ class BusyPointer {
     QWidget* window_;
 };
 
+// The entry moves the focus with the cursor before the box's place, so a digit typed there
+// replaces one the box still holds (at the end of a full one-digit box a key changes nothing
+// visible, yet the box reports a change and the old digit would be taken).
+void focusEntryBox(QLineEdit* box) {
+    box->setFocus();
+    box->setCursorPosition(0);
+}
+
 }  // namespace
 
 void Frmmain::RefreshAfterNewDraws(const HistoryView& view) {
@@ -59,7 +67,7 @@ void Frmmain::mnuEdit_Click() {
     if (editHistoryText() == EditOutcome::ReadRequested) mnuRed_Click();
 }
 
-void Frmmain::mnuLsApp_Click() { MaskEdBox1_[kFirstEntryBox]->setFocus(); }
+void Frmmain::mnuLsApp_Click() { focusEntryBox(MaskEdBox1_[kFirstEntryBox]); }
 
 void Frmmain::MaskEdBox1_Change(int16_t Index) {
     if (!g.dbHistory || Index < 1 || Index > 3) return;
@@ -70,7 +78,7 @@ void Frmmain::MaskEdBox1_Change(int16_t Index) {
         for (int i = 1; i <= 3; ++i) MaskEdBox1_[i]->clear();
         RefreshAfterNewDraws(*result.view);
     }
-    if (result.focusBox >= 1 && result.focusBox <= 3) MaskEdBox1_[result.focusBox]->setFocus();
+    if (result.focusBox >= 1 && result.focusBox <= 3) focusEntryBox(MaskEdBox1_[result.focusBox]);
 }
 
 void Frmmain::CmdDellst_Click() {

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/frmlogin.h"
-#include "app/product.h"
 #include "app/wiring.h"
+#include "common/product.h"
 #include "common/program_folder.h"
 #include "common/ui_service.h"
 

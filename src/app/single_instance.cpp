@@ -44,7 +44,18 @@ void SingleInstance::readRequest(QLocalSocket* socket) {
 
 bool SingleInstance::acquire() {
     if (lock_.isLocked()) return true;
-    if (!lock_.tryLock(0)) return false;
+    // Only a lock held by a live copy means another copy runs. A lock that cannot be made at
+    // all (a folder we may not write) guards nothing: go on rather than claim a second copy.
+    if (!lock_.tryLock(0)) {
+        if (lock_.error() != QLockFile::LockFailedError) return true;
+        // A lock file that names no owner (cut short by a crash or a full disk) would keep
+        // every later start out. Removing it fails while a running copy still holds it.
+        qint64 pid = 0;
+        QString host, app;
+        if (lock_.getLockInfo(&pid, &host, &app) || !lock_.removeStaleLockFile() ||
+            !lock_.tryLock(0))
+            return false;
+    }
     // The lock is ours, so a socket left by a crashed copy is stale.
     QLocalServer::removeServer(name_);
     server_.listen(name_);

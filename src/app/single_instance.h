@@ -14,7 +14,8 @@ class SingleInstance : public QObject {
   public:
     explicit SingleInstance(const QString& programDir, QObject* parent = nullptr);
 
-    // True when this process is the running copy; it then listens for raise requests.
+    // False when another copy holds the lock. Otherwise true, and once the lock is held this
+    // process listens for raise requests.
     bool acquire();
     // Asks the running copy to bring its window forward; true when the request was delivered.
     bool requestRaise(int timeoutMs = 2000);

@@ -6,9 +6,9 @@
 #include "charts/small_multiple_window.h"
 
 void registerTrendCharts() {
-    for (const SmallMultipleSpec& spec : smallMultipleSpecs())
-        registerChartOpener(spec.menuItem,
-                            [&spec](QWidget* parent) { SmallMultipleWindow::open(spec, parent); });
+    for (const SmallMultipleDesign& design : smallMultipleDesigns())
+        registerChartOpener(design.menuItem,
+                            [&design](QWidget* parent) { SmallMultipleWindow::open(design, parent); });
     registerChartOpener(QStringLiteral("mnuWei"), &FrmBigb::open);
     registerChartOpener(QStringLiteral("mnuBiaozhuncha"), &FrmBigg::open);
 }

@@ -11,13 +11,13 @@ const QString kCaption =
     QStringLiteral("历史号理想标准差走势(绿线为加权平均K线走势)（鼠标右键可以选择打印）");
 constexpr double kBase = 4.5;
 
-struct ButtonSpec {
+struct ButtonDesign {
     const char* name;
     const char* caption;
     TwipsRect rect;
     void (FrmBigg::*handler)();
 };
-const ButtonSpec kButtons[] = {
+const ButtonDesign kButtons[] = {
     {"Command1", "第一位标准差(&O)", {3600, 7440, 1695, 495}, &FrmBigg::Command1_Click},
     {"Command2", "第二位标准差(&T)", {5280, 7440, 1695, 495}, &FrmBigg::Command2_Click},
     {"Command3", "第三位标准差(&R)", {6960, 7440, 1695, 495}, &FrmBigg::Command3_Click},
@@ -33,9 +33,9 @@ FrmBigg::FrmBigg(QWidget* parent)
     Picture1_ = addBox(QStringLiteral("Picture1"), {0, 0, 11655, 7335}, {0, 0, 41, 9});
     Label14_ = Picture1_->addTagRow(QStringLiteral("Label14"), chart_colour::DarkBlue, 5.25);
     QWidget* previous = nullptr;
-    for (const ButtonSpec& spec : kButtons) {
-        QPushButton* button = addButton(spec.name, spec.caption, spec.rect);
-        connect(button, &QPushButton::clicked, this, spec.handler);
+    for (const ButtonDesign& design : kButtons) {
+        QPushButton* button = addButton(design.name, design.caption, design.rect);
+        connect(button, &QPushButton::clicked, this, design.handler);
         if (previous) setTabOrder(previous, button);
         previous = button;
     }

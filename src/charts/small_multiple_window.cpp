@@ -8,35 +8,35 @@ namespace {
 const QString kSumBoxTip = QStringLiteral("单击鼠标左键显示放大坐标图");
 }
 
-SmallMultipleWindow::SmallMultipleWindow(const SmallMultipleSpec& spec, QWidget* parent)
-    : ChartWindow(spec.name, spec.caption, spec.clientWidth, spec.clientHeight, parent),
-      spec_(spec) {
-    for (size_t i = 0; i < spec.boxes.size(); ++i) addBoxWithLabels(spec.boxes[i], int(i));
+SmallMultipleWindow::SmallMultipleWindow(const SmallMultipleDesign& design, QWidget* parent)
+    : ChartWindow(design.name, design.caption, design.clientWidth, design.clientHeight, parent),
+      design_(design) {
+    for (size_t i = 0; i < design.boxes.size(); ++i) addBoxWithLabels(design.boxes[i], int(i));
 }
 
-void SmallMultipleWindow::addBoxWithLabels(const ChartBoxSpec& spec, int index) {
-    ChartBox* box = addBox(spec.name, spec.rect, QRectF(0, 0, 100, spec.userHeight()));
+void SmallMultipleWindow::addBoxWithLabels(const ChartBoxDesign& design, int index) {
+    ChartBox* box = addBox(design.name, design.rect, QRectF(0, 0, 100, design.userHeight()));
     boxes_.push_back(box);
-    if (spec.opensSumChart) {
+    if (design.opensSumChart) {
         box->setToolTip(kSumBoxTip);
         box->setCursor(trendCursor());
         connect(box, &ChartBox::clicked, this, &SmallMultipleWindow::Picture1_Click);
     }
     // Title arrays are indexed like their boxes; single titles and value labels are plain.
     const QString titleName =
-        spec_.titleArray.isEmpty()
+        design_.titleArray.isEmpty()
             ? QStringLiteral("Title%1").arg(index + 1)
-            : QStringLiteral("%1(%2)").arg(spec_.titleArray, spec.name.section('(', 1).chopped(1));
-    addLabel(titleName, spec.title.caption, spec.title.rect, spec.title.pointSize, true);
-    for (size_t k = 0; k < spec.labels.size(); ++k) {
-        const ChartText& text = spec.labels[k];
+            : QStringLiteral("%1(%2)").arg(design_.titleArray, design.name.section('(', 1).chopped(1));
+    addLabel(titleName, design.title.caption, design.title.rect, design.title.pointSize, true);
+    for (size_t k = 0; k < design.labels.size(); ++k) {
+        const ChartText& text = design.labels[k];
         addLabel(QStringLiteral("Value%1_%2").arg(index + 1).arg(k), text.caption, text.rect,
                  text.pointSize);
     }
 }
 
-void SmallMultipleWindow::open(const SmallMultipleSpec& spec, QWidget* parent) {
-    SmallMultipleWindow window(spec, parent);
+void SmallMultipleWindow::open(const SmallMultipleDesign& design, QWidget* parent) {
+    SmallMultipleWindow window(design, parent);
     ui().showModal(window);
 }
 
@@ -49,7 +49,7 @@ ChartBox* SmallMultipleWindow::box(const QString& name) const {
 void SmallMultipleWindow::Form_Activate() {
     ensureParamArrays();
     for (size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i]->setMarks(boxMarks(spec_.boxes[i], g.Params, g.DrawCount));
+        boxes_[i]->setMarks(boxMarks(design_.boxes[i], g.Params, g.DrawCount));
 }
 
 void SmallMultipleWindow::Picture1_Click() {

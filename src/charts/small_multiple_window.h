@@ -8,21 +8,21 @@
 class SmallMultipleWindow : public ChartWindow {
     Q_OBJECT
   public:
-    explicit SmallMultipleWindow(const SmallMultipleSpec& spec, QWidget* parent = nullptr);
+    explicit SmallMultipleWindow(const SmallMultipleDesign& design, QWidget* parent = nullptr);
 
     // Creates the window, shows it modally and returns when it has been closed.
-    static void open(const SmallMultipleSpec& spec, QWidget* parent);
+    static void open(const SmallMultipleDesign& design, QWidget* parent);
 
     void Form_Activate() override;
     // The sum box of Frmtec2: shows frmBigt modally, then redraws on coming back.
     void Picture1_Click();
 
-    const SmallMultipleSpec& spec() const { return spec_; }
+    const SmallMultipleDesign& design() const { return design_; }
     ChartBox* box(const QString& name) const;
 
   private:
-    void addBoxWithLabels(const ChartBoxSpec& box, int index);
+    void addBoxWithLabels(const ChartBoxDesign& box, int index);
 
-    const SmallMultipleSpec& spec_;
+    const SmallMultipleDesign& design_;
     std::vector<ChartBox*> boxes_;
 };

@@ -10,7 +10,7 @@ constexpr double kPulseTrue = 1.1;   // lower level
 constexpr double kPulseFalse = 0.1;  // upper level
 constexpr int kTrendDotWidth = 3;
 
-ChartMarks trendMarks(const ChartBoxSpec& box, const ParamArrays& params, int drawCount) {
+ChartMarks trendMarks(const ChartBoxDesign& box, const ParamArrays& params, int drawCount) {
     ChartMarks marks;
     for (const GridLine& line : box.grid)
         marks.push_back(lineMark({0, line.y}, {100, line.y}, line.colour));
@@ -24,7 +24,7 @@ ChartMarks trendMarks(const ChartBoxSpec& box, const ParamArrays& params, int dr
     return marks;
 }
 
-ChartMarks pulseMarks(const ChartBoxSpec& box, const ParamArrays& params, int drawCount) {
+ChartMarks pulseMarks(const ChartBoxDesign& box, const ParamArrays& params, int drawCount) {
     ChartMarks marks;
     const ShownDraws shown = pulseBoxDraws(drawCount);
     for (int n = shown.first; n <= shown.last; ++n) {
@@ -41,7 +41,7 @@ ChartMarks pulseMarks(const ChartBoxSpec& box, const ParamArrays& params, int dr
 }
 }  // namespace
 
-double ChartBoxSpec::userHeight() const { return isPulse() ? kPulseHeight : top; }
+double ChartBoxDesign::userHeight() const { return isPulse() ? kPulseHeight : top; }
 
 ShownDraws trendBoxDraws(int drawCount) {
     return {std::max(1, drawCount - kTrendSpan), std::max(0, drawCount)};
@@ -51,13 +51,13 @@ ShownDraws pulseBoxDraws(int drawCount) {
     return {std::max(1, drawCount - kPulseColumns + 1), std::max(0, drawCount)};
 }
 
-ChartMarks boxMarks(const ChartBoxSpec& box, const ParamArrays& params, int drawCount) {
+ChartMarks boxMarks(const ChartBoxDesign& box, const ParamArrays& params, int drawCount) {
     drawCount = std::clamp(drawCount, 0, kMaxDraws);
     return box.isPulse() ? pulseMarks(box, params, drawCount) : trendMarks(box, params, drawCount);
 }
 
-const SmallMultipleSpec* smallMultipleSpec(const QString& windowName) {
-    for (const SmallMultipleSpec& spec : smallMultipleSpecs())
-        if (spec.name == windowName) return &spec;
+const SmallMultipleDesign* smallMultipleDesign(const QString& windowName) {
+    for (const SmallMultipleDesign& design : smallMultipleDesigns())
+        if (design.name == windowName) return &design;
     return nullptr;
 }

@@ -27,7 +27,7 @@ struct GridLine {
     QRgb colour;
 };
 
-struct ChartBoxSpec {
+struct ChartBoxDesign {
     QString name;  // "Picture3", or "Picture1(2)" where the boxes form an array
     TwipsRect rect;
     CountSeries counts = nullptr;  // a trend box
@@ -42,18 +42,18 @@ struct ChartBoxSpec {
     double userHeight() const;
 };
 
-struct SmallMultipleSpec {
+struct SmallMultipleDesign {
     QString name;  // the window's system name
     QString caption;
     QString menuItem;  // the history analysis item that opens it
     int clientWidth = 0, clientHeight = 0;
     QString titleArray;  // control-array name of the title labels, empty for single labels
-    std::vector<ChartBoxSpec> boxes;  // top to bottom
+    std::vector<ChartBoxDesign> boxes;  // top to bottom
 };
 
 // Every small-multiple window, in the order of the analysis menus.
-const std::vector<SmallMultipleSpec>& smallMultipleSpecs();
-const SmallMultipleSpec* smallMultipleSpec(const QString& windowName);
+const std::vector<SmallMultipleDesign>& smallMultipleDesigns();
+const SmallMultipleDesign* smallMultipleDesign(const QString& windowName);
 
 // Draws a box shows: first..last (empty when last < first).
 struct ShownDraws {
@@ -69,4 +69,4 @@ ShownDraws pulseBoxDraws(int drawCount);
 // Everything the box shows at activation: grid, then the series (lines of width 1 joining
 // neighbouring draws, a dot of width 3 on every draw but the oldest shown), or the pulse
 // strokes and edges of width 1.
-ChartMarks boxMarks(const ChartBoxSpec& box, const ParamArrays& params, int drawCount);
+ChartMarks boxMarks(const ChartBoxDesign& box, const ParamArrays& params, int drawCount);

@@ -23,7 +23,8 @@ Database::~Database() {
 
 std::shared_ptr<Database> Database::openWith(const QString& path, const QString& databaseName,
                                              const QString& options) {
-    const QString name = QStringLiteral("lotto3d-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name =
+        QStringLiteral("lotto3d-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(databaseName);
     db.setConnectOptions(options);
@@ -42,13 +43,15 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QString&
 std::shared_ptr<Database> Database::open(const QString& path) {
     if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("数据库文件不存在: ") + path);
     // mode=rw makes SQLite itself refuse to create a missing file.
-    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                        QStringLiteral("?mode=rw");
+    const QString uri =
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=rw");
     return openWith(path, uri, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
 }
 
 std::shared_ptr<Database> Database::create(const QString& path) {
-    return openWith(path, QFileInfo(path).absoluteFilePath(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    return openWith(path, QFileInfo(path).absoluteFilePath(),
+                    QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
 }
 
 void Database::configure() {

@@ -10,13 +10,13 @@
 #include <stdexcept>
 
 class DbError : public std::runtime_error {
-public:
+  public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
 
 class Database {
-public:
+  public:
     // Opens an existing file read-write; a missing file is an error, never created.
     static std::shared_ptr<Database> open(const QString& path);
     // Creates a new empty file (used only for templates and scratch files).
@@ -46,20 +46,20 @@ public:
 
     // One transaction per user action: nested guards become savepoints.
     class Transaction {
-    public:
+      public:
         explicit Transaction(Database& db);
         ~Transaction();  // rolls back unless committed
         void commit();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
 
-    private:
+      private:
         Database& db_;
         QString savepoint_;
         bool done_ = false;
     };
 
-private:
+  private:
     Database(QString path, QSqlDatabase db);
     static std::shared_ptr<Database> openWith(const QString& path, const QString& databaseName,
                                               const QString& options);

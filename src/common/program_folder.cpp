@@ -53,7 +53,7 @@ void prepareProgramFolder() {
         const QString target = dir.filePath(name);
         if (QFile::exists(target) || !QFile::exists(QString::fromLatin1(resource))) continue;
         if (QFile::copy(QString::fromLatin1(resource), target))
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                              QFile::ReadOther);
+            QFile::setPermissions(
+                target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 }

@@ -10,7 +10,7 @@
 #include "common/ui_service.h"
 
 class ScriptedUi final : public UiService {
-public:
+  public:
     struct Shown {
         QString text;
         QString title;
@@ -23,7 +23,7 @@ public:
         QString defaultText;
     };
 
-    ScriptedUi();  // installs itself
+    ScriptedUi();            // installs itself
     ~ScriptedUi() override;  // restores the Qt service
 
     // Scripted answers, taken in order.

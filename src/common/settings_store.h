@@ -6,7 +6,7 @@
 #include <QString>
 
 class SettingsStore {
-public:
+  public:
     explicit SettingsStore(QString settingsDir);
 
     QString get(const QString& app, const QString& section, const QString& key,
@@ -21,6 +21,6 @@ public:
 
     QString filePath(const QString& app) const;
 
-private:
+  private:
     QString dir_;
 };

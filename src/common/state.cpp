@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 Module1 g;
 
@@ -16,19 +17,35 @@ void resetProgramState() {
 
 namespace {
 
+// The number a field holds; nothing when it is NULL or not a number. Integers and reals,
+// which is what fig holds, are read without going through the general conversion.
+std::optional<double> fieldNumber(const QVariant& value) {
+    if (value.isNull()) return std::nullopt;
+    switch (value.typeId()) {
+        case QMetaType::LongLong:
+            return static_cast<double>(*static_cast<const qlonglong*>(value.constData()));
+        case QMetaType::Double:
+            return *static_cast<const double*>(value.constData());
+        default: {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (!ok) return std::nullopt;
+            return number;
+        }
+    }
+}
+
 // Copies a field into an element only when it is present and fits the element's type.
 template <typename T>
 void assign(const QVariant& value, T& target) {
-    if (value.isNull() || !value.isValid()) return;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok) return;
+    const std::optional<double> number = fieldNumber(value);
+    if (!number) return;
     if constexpr (std::is_same_v<T, bool>) {
-        target = number != 0;
+        target = *number != 0;
     } else if constexpr (std::is_same_v<T, double>) {
-        target = number;
+        target = *number;
     } else {
-        const double rounded = std::nearbyint(number);
+        const double rounded = std::nearbyint(*number);
         if (rounded < std::numeric_limits<T>::min() || rounded > std::numeric_limits<T>::max())
             return;
         target = static_cast<T>(rounded);
@@ -48,19 +65,19 @@ void LoadParamArrays() {
     };
     ParamArrays& P = g.Params;
     const Single singles[] = {
-        {column("Sumnum"), &P.ParamSumnum},       {column("Sumgwnum"), &P.ParamSumgwnum},
-        {column("Jnum"), &P.ParamJnum},           {column("Onum"), &P.ParamOnum},
-        {column("Bignum"), &P.ParamBignum},       {column("Smlnum"), &P.ParamSmlnum},
-        {column("ZnumJ"), &P.ParamZnumJ},         {column("ZnumO"), &P.ParamZnumO},
-        {column("ZnumD"), &P.ParamZnumD},         {column("ZnumX"), &P.ParamZnumX},
-        {column("ZnumY"), &P.ParamZnumY},         {column("YlZfnum"), &P.ParamYlZfnum},
-        {column("intZfnum"), &P.ParamIntZfnum},   {column("Casenum"), &P.ParamCasenum},
-        {column("Thsnum"), &P.ParamThsnum},       {column("Cpxnum"), &P.ParamCpxnum},
-        {column("Seqnum"), &P.ParamSeqnum},       {column("Hisequnum"), &P.ParamHisequnum},
-        {column("Arrnum"), &P.ParamArrnum},       {column("Hiarrnum"), &P.ParamHiarrnum},
-        {column("Farrnum"), &P.ParamFarrnum},     {column("Hifarrnum"), &P.ParamHifarrnum},
-        {column("Equlnum"), &P.ParamEqulnum},     {column("HiEqulnum"), &P.ParamHiEqulnum},
-        {column("CnumSj"), &P.ParamCnumSj},       {column("CnumJo"), &P.ParamCnumJo},
+        {column("Sumnum"), &P.ParamSumnum},     {column("Sumgwnum"), &P.ParamSumgwnum},
+        {column("Jnum"), &P.ParamJnum},         {column("Onum"), &P.ParamOnum},
+        {column("Bignum"), &P.ParamBignum},     {column("Smlnum"), &P.ParamSmlnum},
+        {column("ZnumJ"), &P.ParamZnumJ},       {column("ZnumO"), &P.ParamZnumO},
+        {column("ZnumD"), &P.ParamZnumD},       {column("ZnumX"), &P.ParamZnumX},
+        {column("ZnumY"), &P.ParamZnumY},       {column("YlZfnum"), &P.ParamYlZfnum},
+        {column("intZfnum"), &P.ParamIntZfnum}, {column("Casenum"), &P.ParamCasenum},
+        {column("Thsnum"), &P.ParamThsnum},     {column("Cpxnum"), &P.ParamCpxnum},
+        {column("Seqnum"), &P.ParamSeqnum},     {column("Hisequnum"), &P.ParamHisequnum},
+        {column("Arrnum"), &P.ParamArrnum},     {column("Hiarrnum"), &P.ParamHiarrnum},
+        {column("Farrnum"), &P.ParamFarrnum},   {column("Hifarrnum"), &P.ParamHifarrnum},
+        {column("Equlnum"), &P.ParamEqulnum},   {column("HiEqulnum"), &P.ParamHiEqulnum},
+        {column("CnumSj"), &P.ParamCnumSj},     {column("CnumJo"), &P.ParamCnumJo},
         {column("CnumDx"), &P.ParamCnumDx},
     };
     const int cSumjonum = column("Sumjonum");

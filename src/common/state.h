@@ -22,8 +22,8 @@ struct ParamArrays {
     PerDraw<int16_t> ParamJnum{}, ParamOnum{}, ParamBignum{}, ParamSmlnum{};
     PerDraw<int16_t> ParamZnumJ{}, ParamZnumO{}, ParamZnumD{}, ParamZnumX{}, ParamZnumY{};
     PerDraw<int16_t> ParamYlZfnum{}, ParamIntZfnum{};
-    PerDraw<std::array<int16_t, 3>> ParamDiv3{};     // remainder 0..2
-    PerDraw<std::array<int16_t, 5>> ParamDiv5{};     // remainder 0..4
+    PerDraw<std::array<int16_t, 3>> ParamDiv3{};      // remainder 0..2
+    PerDraw<std::array<int16_t, 5>> ParamDiv5{};      // remainder 0..4
     PerDraw<std::array<double, 4>> IdealDeviation{};  // position 1..3
     PerDraw<std::array<bool, 4>> ParamBitsml{};       // position 1..3
     PerDraw<std::array<bool, 4>> ParamBitj{};         // position 1..3

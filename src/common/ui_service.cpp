@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 
-#include "app/product.h"
+#include "common/product.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ QString& titleStore() {
 QWidget* activeParent() { return QApplication::activeWindow(); }
 
 class QtUi final : public UiService {
-public:
+  public:
     MsgResult message(const QString& text, const QString& title, MsgIcon icon,
                       MsgButtons buttons) override {
         QMessageBox box(activeParent());
@@ -30,11 +30,15 @@ public:
         box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
         box.setIcon(toQt(icon));
         switch (buttons) {
-            case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+            case MsgButtons::Ok:
+                box.setStandardButtons(QMessageBox::Ok);
+                break;
             case MsgButtons::OkCancel:
                 box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
                 break;
-            case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+            case MsgButtons::YesNo:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                break;
             case MsgButtons::YesNoCancel:
                 box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
                 break;
@@ -43,11 +47,16 @@ public:
                 break;
         }
         switch (box.exec()) {
-            case QMessageBox::Ok: return MsgResult::Ok;
-            case QMessageBox::Yes: return MsgResult::Yes;
-            case QMessageBox::No: return MsgResult::No;
-            case QMessageBox::Retry: return MsgResult::Retry;
-            default: return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+            case QMessageBox::Ok:
+                return MsgResult::Ok;
+            case QMessageBox::Yes:
+                return MsgResult::Yes;
+            case QMessageBox::No:
+                return MsgResult::No;
+            case QMessageBox::Retry:
+                return MsgResult::Retry;
+            default:
+                return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
         }
     }
 
@@ -89,14 +98,19 @@ public:
 
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
-private:
+  private:
     static QMessageBox::Icon toQt(MsgIcon icon) {
         switch (icon) {
-            case MsgIcon::Information: return QMessageBox::Information;
-            case MsgIcon::Warning: return QMessageBox::Warning;
-            case MsgIcon::Critical: return QMessageBox::Critical;
-            case MsgIcon::Question: return QMessageBox::Question;
-            case MsgIcon::None: break;
+            case MsgIcon::Information:
+                return QMessageBox::Information;
+            case MsgIcon::Warning:
+                return QMessageBox::Warning;
+            case MsgIcon::Critical:
+                return QMessageBox::Critical;
+            case MsgIcon::Question:
+                return QMessageBox::Question;
+            case MsgIcon::None:
+                break;
         }
         return QMessageBox::NoIcon;
     }

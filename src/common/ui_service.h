@@ -20,7 +20,7 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgResult { Ok, Cancel, Yes, No, Retry };
 
 class UiService {
-public:
+  public:
     virtual ~UiService() = default;
 
     // An empty title shows the program's title.

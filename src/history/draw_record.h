@@ -33,6 +33,15 @@ struct DrawParams {
     int16_t Equlnum = 0, HiEqulnum = 0, CnumSj = 0, CnumJo = 0, CnumDx = 0;
 };
 
+// One row of table fig: the draw's index, its issue number as stored, its digits (fig1 to
+// fig3; fig4 to fig7 stay empty) and its derived fields.
+struct DrawRecord {
+    int Idx = 0;
+    int32_t fig0 = 0;
+    DrawTriple digits{};
+    DrawParams params;
+};
+
 struct OmissionFields {
     int16_t ZnumY = 0;
     int16_t YlZfnum = 0;

@@ -38,15 +38,24 @@ QStringList copyColumnsPresent(Database& filnum) {
 
 int32_t storedIssue(int n, int32_t issue) { return issue == 0 ? n : issue; }
 
+DrawRecord drawRecord(int n, int32_t issue, const DrawTriple& digits, const DrawParams& params) {
+    return {n, storedIssue(n, issue), digits, params};
+}
+
 DrawRowWriter::DrawRowWriter(Database& history)
     : fig_(history.prepare(insertSql(QStringLiteral("fig"), figColumns()))),
       ylqs_(history.prepare(insertSql(QStringLiteral("Ylqs"), ylqsColumns()))) {}
 
+void DrawRowWriter::writeFig(const DrawRecord& record) {
+    QVariantList values{record.Idx, record.fig0, record.digits[0], record.digits[1],
+                        record.digits[2]};
+    values += drawFieldValues(record.params);
+    Database::execPrepared(fig_, values);
+}
+
 void DrawRowWriter::writeFig(int n, int32_t issue, const DrawTriple& digits,
                              const DrawParams& params) {
-    QVariantList values{n, storedIssue(n, issue), digits[0], digits[1], digits[2]};
-    values += drawFieldValues(params);
-    Database::execPrepared(fig_, values);
+    writeFig(drawRecord(n, issue, digits, params));
 }
 
 void DrawRowWriter::writeYlqs(int32_t issue, const OmissionState& omission) {

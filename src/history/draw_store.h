@@ -14,6 +14,8 @@ using HitPercents = decltype(Module1::DigitHitPercent);  // [position 1..3][digi
 
 // fig0 as stored: the issue, or the draw index when the draw has no issue number (0).
 int32_t storedIssue(int n, int32_t issue);
+// The fig row of draw n: Idx = n, fig0 = storedIssue(n, issue), the digits and the fields.
+DrawRecord drawRecord(int n, int32_t issue, const DrawTriple& digits, const DrawParams& params);
 
 // Prepared inserts into fig and Ylqs of the history database, so a batch of draws costs
 // one statement preparation inside the caller's transaction. The database must outlive it.
@@ -21,7 +23,9 @@ class DrawRowWriter {
   public:
     explicit DrawRowWriter(Database& history);
 
-    // The fig row of draw n: Idx = n, fig0 = storedIssue, fig1..fig3, the 45 derived fields.
+    // Inserts the record as a row of fig: Idx, fig0..fig3 and the 45 derived fields.
+    void writeFig(const DrawRecord& record);
+    // The same for drawRecord(n, issue, digits, params).
     void writeFig(int n, int32_t issue, const DrawTriple& digits, const DrawParams& params);
     // The Ylqs row: qihao = the issue unchanged, ylqs<10p+d> = omission[d][p].
     void writeYlqs(int32_t issue, const OmissionState& omission);

@@ -54,14 +54,16 @@ QString setList(const QStringList& columns) {
     return sets.join(QStringLiteral(", "));
 }
 
-// Draws from..to re-derived in memory, with the omission state after each.
+// The statistics of draws from..to re-derived in memory, with the omission state after each.
 struct Rederived {
     std::vector<DrawParams> params;
     std::vector<OmissionState> after;
 };
 
-Rederived rederive(const decltype(Module1::DrawDigits)& draws, int from, int to,
-                   OmissionState state) {
+// The edited draw's statistics and, since they build on it, those of every later draw:
+// their previous-draw fields and the omission values carried from draw to draw.
+Rederived Paracount(const decltype(Module1::DrawDigits)& draws, int from, int to,
+                    OmissionState state) {
     Rederived result;
     for (int k = from; k <= to; ++k) {
         const DrawTriple digits{draws[k][1], draws[k][2], draws[k][3]};
@@ -74,27 +76,76 @@ Rederived rederive(const decltype(Module1::DrawDigits)& draws, int from, int to,
     return result;
 }
 
+// Draws two or more after the edited one keep their own digits and previous draw: of their
+// statistics only the two omission-based fields can change.
+bool omissionFieldsOnly(size_t offset) { return offset >= 2; }
+
+// What draws from.. hold now, so that unchanged rows need no write: Ylqs in stored order
+// (the k-th row belongs to draw k), fig by Idx. A NULL anywhere counts as a change.
+struct StoredTail {
+    std::vector<qint64> ylqsRowids;
+    std::vector<std::optional<OmissionState>> ylqs;
+    std::vector<qint64> figRowids;                                // 0 where no row carries that Idx
+    std::vector<std::optional<std::pair<int, int>>> figOmission;  // ZnumY, YlZfnum
+};
+
+StoredTail readStoredTail(Database& history, int from, int to) {
+    StoredTail tail;
+    QSqlQuery ylqs =
+        history.exec(QStringLiteral("SELECT %1, rowid FROM [Ylqs] ORDER BY rowid LIMIT ? OFFSET ?")
+                         .arg(ylqsColumns().join(QStringLiteral(", "))),
+                     {to - from + 1, from - 1});
+    while (ylqs.next()) {
+        bool complete = true;
+        for (int c = 0; c < 30 && complete; ++c) complete = !ylqs.isNull(c);
+        tail.ylqs.push_back(complete ? std::optional(omissionOfRow(ylqs)) : std::nullopt);
+        tail.ylqsRowids.push_back(ylqs.value(30).toLongLong());
+    }
+    const size_t count = static_cast<size_t>(to - from + 1);
+    tail.figRowids.assign(count, 0);
+    tail.figOmission.assign(count, std::nullopt);
+    QSqlQuery fig = history.exec(
+        QStringLiteral("SELECT rowid, [Idx], [ZnumY], [YlZfnum] FROM [fig] WHERE [Idx] BETWEEN ? "
+                       "AND ?"),
+        {from, to});
+    while (fig.next()) {
+        const size_t i = static_cast<size_t>(fig.value(1).toLongLong() - from);
+        tail.figRowids[i] = fig.value(0).toLongLong();
+        if (!fig.isNull(2) && !fig.isNull(3))
+            tail.figOmission[i] = std::pair(fig.value(2).toInt(), fig.value(3).toInt());
+    }
+    return tail;
+}
+
 void writeRederived(Database& history, int from, const Rederived& rows) {
-    const QList<qint64> rowids = ylqsRowids(history);
     const int to = from + static_cast<int>(rows.params.size()) - 1;
-    if (rowids.size() < to) throw DbError(QStringLiteral("遗漏表 Ylqs 的行数少于历史期数"));
-    const std::vector<qint64> figRows = figRowids(history, to);
+    const StoredTail stored = readStoredTail(history, from, to);
+    if (static_cast<int>(stored.ylqsRowids.size()) < to - from + 1)
+        throw DbError(QStringLiteral("遗漏表 Ylqs 的行数少于历史期数"));
     QStringList figColumns;
     for (const QString& name : drawFieldNames())
         figColumns << QLatin1Char('[') + name + QLatin1Char(']');
     QSqlQuery fig = history.prepare(
         QStringLiteral("UPDATE [fig] SET %1 WHERE rowid = ?").arg(setList(figColumns)));
+    QSqlQuery figOmission = history.prepare(
+        QStringLiteral("UPDATE [fig] SET [ZnumY] = ?, [YlZfnum] = ? WHERE rowid = ?"));
     QSqlQuery ylqs = history.prepare(
         QStringLiteral("UPDATE [Ylqs] SET %1 WHERE rowid = ?").arg(setList(ylqsColumns())));
-    for (int k = from; k <= to; ++k) {
-        const size_t i = static_cast<size_t>(k - from);
-        QVariantList values = drawFieldValues(rows.params[i]);
-        values << figRows[static_cast<size_t>(k)];
-        Database::execPrepared(fig, values);
+    for (size_t i = 0; i < rows.params.size(); ++i) {
+        const DrawParams& params = rows.params[i];
+        if (!omissionFieldsOnly(i)) {
+            QVariantList values = drawFieldValues(params);
+            values << stored.figRowids[i];
+            Database::execPrepared(fig, values);
+        } else if (stored.figOmission[i] != std::pair(int(params.ZnumY), int(params.YlZfnum))) {
+            Database::execPrepared(figOmission,
+                                   {int(params.ZnumY), int(params.YlZfnum), stored.figRowids[i]});
+        }
+        if (stored.ylqs[i] == rows.after[i]) continue;
         QVariantList omission;
         for (int p = 1; p <= 3; ++p)
             for (int d = 0; d <= 9; ++d) omission << int(rows.after[i][d][p]);
-        omission << rowids[k - 1];
+        omission << stored.ylqsRowids[i];
         Database::execPrepared(ylqs, omission);
     }
 }
@@ -132,7 +183,7 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
     const EditResult result = inTransaction(history, counts, [&] {
         const std::optional<OmissionState> before = omissionBefore(history, row);
         if (!before) throw DbError(QStringLiteral("遗漏表 Ylqs 缺少编辑期之前的行"));
-        rows = rederive(*draws, row, g.DrawCount, *before);
+        rows = Paracount(*draws, row, g.DrawCount, *before);
         history.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [Idx] = ?").arg(column),
                      {n, row});
         writeRederived(history, row, rows);
@@ -140,8 +191,15 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
     if (!result.stored) return result;
 
     g.DrawDigits[row][position] = n;
-    for (size_t i = 0; i < rows.params.size(); ++i)
-        storeParams(g.Params, row + static_cast<int>(i), rows.params[i]);
+    for (size_t i = 0; i < rows.params.size(); ++i) {
+        const int k = row + static_cast<int>(i);
+        if (omissionFieldsOnly(i)) {
+            g.Params.ParamZnumY[k] = rows.params[i].ZnumY;
+            g.Params.ParamYlZfnum[k] = rows.params[i].YlZfnum;
+        } else {
+            storeParams(g.Params, k, rows.params[i]);
+        }
+    }
     if (!rows.after.empty()) g.CurrentOmission = rows.after.back();
     if (filnum) {
         try {  // the filters may have reshaped their copy; the history is what counts
@@ -174,7 +232,13 @@ EditResult commitIssue(Database& history, int row, int32_t n) {
 
 }  // namespace
 
-int32_t enteredValue(const QString& text) { return toInt32(text).value_or(0); }
+int32_t enteredValue(const QString& text) {
+    const std::optional<double> number = toNumber(text);
+    if (!number) return 0;
+    if (*number >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (*number <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return roundToInt32(*number).value_or(0);
+}
 
 bool editValueInRange(int column, int row, int32_t n, int drawCount) {
     if (column != kIssueColumn) return n >= 0 && n <= 9;

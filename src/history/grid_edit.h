@@ -18,7 +18,9 @@ constexpr int kLastDigitColumn = 4;
 constexpr int32_t kMaxIssue = 9999999;
 
 // The typed text as a whole number: blanks around it ignored, a fraction rounded half to
-// even ("3.5" -> 4, "2.5" -> 2); anything that is not a number in range gives 0.
+// even ("3.5" -> 4, "2.5" -> 2); a text that is not a number gives 0. A number beyond the
+// 32-bit range is held at the nearest bound, so it fails the range check rather than
+// being stored as 0.
 int32_t enteredValue(const QString& text);
 
 // Whether n may be committed in a column of grid row `row`: a digit (and the label column)

@@ -82,7 +82,7 @@ bool usableDraws(Database& db) {
 
 std::optional<int32_t> issueAtEnd(Database& db, const char* order) {
     const QVariant value =
-        db.scalar(QStringLiteral("SELECT [fig0] FROM [fig] ORDER BY rowid %1 LIMIT 1")
+        db.scalar(QStringLiteral("SELECT [fig0] FROM [fig] ORDER BY [Idx] %1 LIMIT 1")
                       .arg(QLatin1String(order)));
     bool ok = false;
     const qlonglong issue = value.toLongLong(&ok);
@@ -242,9 +242,12 @@ void replaceHistoryTables(Database& history, const QString& downloadPath) {
         for (const QString& table : kReplacedTables) {
             const QString columns = bracketed(tableColumns(table));
             history.exec(QStringLiteral("DELETE FROM main.[%1]").arg(table));
+            // Draws in draw order; the other tables keep their row order.
+            const QString order = table == QLatin1String("fig") ? QStringLiteral("[Idx]")
+                                                                : QStringLiteral("rowid");
             history.exec(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM [%3].[%1] "
-                                        "ORDER BY rowid")
-                             .arg(table, columns, kDownloadAlias));
+                                        "ORDER BY %4")
+                             .arg(table, columns, kDownloadAlias, order));
         }
         transaction.commit();
     } catch (const DbError&) {
@@ -267,7 +270,7 @@ bool rebuildDrawCopy(Database& filnum, Database& history) {
                 .arg(bracketed(names), QStringList(names.size(), QStringLiteral("?")).join(',')));
         // The copy's columns are idx, fig0..fig7: the same names as in the history's fig.
         QSqlQuery rows = history.exec(
-            QStringLiteral("SELECT %1 FROM [fig] ORDER BY rowid").arg(bracketed(names)));
+            QStringLiteral("SELECT %1 FROM [fig] ORDER BY [Idx]").arg(bracketed(names)));
         while (rows.next()) {
             QVariantList values;
             for (int c = 0; c < names.size(); ++c) values << rows.value(c);

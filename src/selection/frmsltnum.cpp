@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "common/geometry.h"
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
@@ -19,7 +20,6 @@
 #include "selection/selection_template.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
-#include "common/geometry.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <QScreen>
 #include <limits>
 
+#include "common/geometry.h"
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/ui_service.h"
-#include "common/geometry.h"
 #include "workbench/key_filter.h"
 
 namespace {

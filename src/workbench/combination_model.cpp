@@ -53,5 +53,9 @@ QVariant CombinationModel::data(const QModelIndex& index, int role) const {
 QVariant CombinationModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && titles_.contains(section))
         return titles_.value(section);
+    // The reason column is far wider than the grid: its title stands at its left edge,
+    // above the reasons, where it can be seen.
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 5)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     return QSqlQueryModel::headerData(section, orientation, role);
 }

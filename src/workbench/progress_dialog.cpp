@@ -1,6 +1,9 @@
 #include "workbench/progress_dialog.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QWindow>
 
 #include "common/numbers.h"
 
@@ -31,4 +34,14 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {
     Picture1 = new ProgressBox(this);
     Picture1->setGeometry(twipsToPixels(120), twipsToPixels(240), twipsToPixels(4260),
                           twipsToPixels(300));
+}
+
+void Dialog::showNow() {
+    show();
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    // Paint the empty box now, while the window is known to be on screen.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

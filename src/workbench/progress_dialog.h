@@ -27,5 +27,9 @@ class Dialog : public QDialog {
     Q_OBJECT
   public:
     explicit Dialog(QWidget* parent = nullptr);
+    // Shows the window and waits briefly, without user input, until the window system has
+    // put it on screen: the build draws the bar without returning to the event loop, and
+    // a window not yet on screen would never show it.
+    void showNow();
     ProgressBox* Picture1;
 };

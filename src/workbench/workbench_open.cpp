@@ -27,7 +27,7 @@ void openWorkbench(WorkbenchRole role, QWidget* parent) {
     if (showsProgress) {
         if (parent) parent->setCursor(Qt::WaitCursor);
         progress = std::make_unique<Dialog>(parent);
-        progress->show();
+        progress->showNow();
     }
     if (std::unique_ptr<GAgan> window = loadWorkbench(role, parent, std::move(progress))) {
         ui().showModal(*window);

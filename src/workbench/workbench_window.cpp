@@ -74,7 +74,9 @@ void GAgan::buildControls() {
     grid_->setModel(model_);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // No highlight: the current cell only gets the focus frame, so the grey index of a row
+    // just deleted by hand is seen at once.
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->horizontalHeader()->setHighlightSections(false);
     // The digit columns are 500 twips wide: a smaller title font keeps "第一位" whole.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/product.h"
+#include "common/product.h"
 #include "app/web_links.h"
 #include "common/scripted_ui.h"
 
@@ -53,4 +54,17 @@ TEST(About, SystemInfoIsUnavailableAndTheLinkOpensTheHomePage) {
     about->findChild<QPushButton*>("cmdOK")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());  // 确定 unloads the box
+}
+
+// A picture of the box, for looking at it on a real screen: runs only when
+// LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
+TEST(AboutScreenshot, Box) {
+    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    frmAbout about;
+    about.setAttribute(Qt::WA_DeleteOnClose, false);
+    about.show();
+    QTest::qWait(300);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(about.grab().save(QDir(folder).filePath("frmabout.png")));
 }

@@ -32,3 +32,20 @@ TEST(FrmmainScreenshot, WithTheWholeHistory) {
     QDir().mkpath(folder);
     EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name)));
 }
+
+// A new user's window: no draws, so the grid holds its header row alone and the bars are
+// empty.
+TEST(FrmmainScreenshot, NewUserWithoutHistory) {
+    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    ScriptedUi ui;
+    TestUser user;
+    Frmmain window;
+    window.show();
+    QTest::qWait(300);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString name =
+        QStringLiteral("frmmain-empty-%1x%2.png").arg(screen.width()).arg(screen.height());
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name)));
+}

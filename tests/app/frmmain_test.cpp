@@ -5,19 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <memory>
 
 #include "app/frmmain_bars.h"
 #include "app/frmmain_grid.h"
 #include "app/frmmain_load.h"
 #include "app/frmmain_panel.h"
-#include "app/product.h"
+#include "common/product.h"
 #include "app/wiring.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
@@ -171,6 +173,28 @@ TEST_F(FrmmainLoadTest, FailuresAfterTheDrawsClearTheView) {
             "CREATE TABLE Gailv (Number1 INTEGER, Number2 INTEGER, Number3 INTEGER, "
             "Gailv1 REAL, Gailv2 REAL, Gailv3 REAL)");
     }
+}
+
+TEST_F(FrmmainLoadTest, AWindowWithoutSizeEndsTheLoadSilently) {
+    storeFixture(30);
+    Frmmain::setWorkAreaOverride(QRect(0, 0, 0, 0));
+    Frmmain& w = open();
+    ASSERT_FALSE(w.mustEnd());
+    EXPECT_EQ(text("Label12(1)"), "");
+    EXPECT_EQ(w.gridModel().gridRows(), 1);
+    EXPECT_EQ(w.panel().percentLabel(1, 0)->text(), "");
+    EXPECT_EQ(w.helpFile(), "");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FrmmainLoadTest, ClosingTheWindowEndsTheProgram) {
+    Frmmain& w = open();
+    w.show();
+    QWidget other;  // another window open keeps the program going, unless the close ends it
+    other.show();
+    QTimer::singleShot(0, &w, [&w] { w.close(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });  // only if closing did not
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 TEST_F(FrmmainLoadTest, UnusableDatabasesEndBeforeTheLoad) {

@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "app/frmlogin.h"
-#include "app/product.h"
+#include "app/frmmain.h"
 #include "app/wiring.h"
+#include "common/product.h"
 #include "common/program_folder.h"
 #include "common/scripted_ui.h"
 #include "common/settings_store.h"
@@ -34,7 +36,10 @@ class FrmpreWindow : public ::testing::Test {
         frmpreVars() = {};
         setMainWindowLauncher([this] { ++launches; });
     }
-    void TearDown() override { setMainWindowLauncher(nullptr); }
+    void TearDown() override {
+        setMainWindowLauncher(nullptr);
+        resetProgramState();  // open databases must close before Qt's SQL layer goes
+    }
 
     template <typename T>
     static T* child(QWidget& window, const char* name) {
@@ -180,6 +185,87 @@ TEST_F(FrmpreWindow, DeleteRemovesTheEntryAndLeavesNothingSelected) {
     click(window, "Label3");
     EXPECT_EQ(ui.lastMessage(), "请建立或选择一个用户名然后再进入。");
     EXPECT_EQ(launches, 0);
+}
+
+// The whole path of one user through two runs of the program: created and entered, then
+// deleted at the next start, created again under the same name and entered again.
+TEST_F(FrmpreWindow, NewUserIsEnteredDeletedAndEnteredAgain) {
+    Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+    std::unique_ptr<Frmmain> main;
+    setMainWindowLauncher([&] {
+        ++launches;
+        main = std::make_unique<Frmmain>();
+    });
+    const QDir folder(QDir(programDir()).filePath("甲"));
+    const auto enteredAsJia = [&] {
+        ASSERT_TRUE(main);
+        EXPECT_FALSE(main->mustEnd());
+        EXPECT_EQ(g.CurrentUser, "甲");
+        ASSERT_TRUE(g.dbHistory && g.dbFilnum && g.dbSave);
+        EXPECT_EQ(g.dbHistory->path(), folder.filePath("甲.mdb"));
+        EXPECT_TRUE(g.dbHistory->hasTable("fig"));
+    };
+    {
+        Frmpre first;
+        first.show();
+        ui.inputAnswers = {"甲", "", ""};
+        click(first, "Label2");
+        click(first, "Label3");
+        enteredAsJia();
+        EXPECT_FALSE(first.isVisible());
+    }
+    // The program ends; the next run starts from the stored list.
+    main.reset();
+    resetProgramState();
+    frmpreVars() = {};
+
+    Frmpre second;
+    second.show();
+    ASSERT_EQ(list(second)->count(), 2);
+    EXPECT_TRUE(list(second)->item(1)->isSelected());
+    ui.messageAnswers = {MsgResult::Ok};
+    click(second, "Label4");
+    ASSERT_EQ(list(second)->count(), 1);
+    EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(settings().get(kApp, "Option", "Usernum"), "1");
+
+    ui.inputAnswers = {"甲", "", ""};
+    click(second, "Label2");
+    ASSERT_EQ(list(second)->count(), 2);
+    EXPECT_TRUE(list(second)->item(1)->isSelected());
+    EXPECT_TRUE(folder.exists("甲.mdb"));
+    click(second, "Label3");
+    enteredAsJia();
+    EXPECT_EQ(launches, 2);
+    ASSERT_EQ(ui.messages.size(), 1u);  // only the delete confirmation
+    EXPECT_EQ(ui.messages[0].icon, MsgIcon::Question);
+
+    main.reset();
+    Frmmain::setWorkAreaOverride(std::nullopt);
+}
+
+// Pictures of the start-up window and the password dialog, for looking at the layout on a
+// real screen: runs only when LOTTO3D_SCREENSHOT_DIR names a folder, e.g. with
+// LOTTO3D_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb under
+// xvfb-run -a -s "-screen 0 1024x768x24" tests/test_app --gtest_filter='FrmpreWindow.Screen*'
+TEST_F(FrmpreWindow, Screenshots) {
+    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    settings().set(kApp, "Option", "Usernum", "3");
+    settings().set(kApp, "Option", "Ftopt", "2");
+    settings().set(kApp, "Username2", "Name", "用户甲[北京体彩7位数]");
+    settings().set(kApp, "Username2", "Password", "pw");
+    Frmpre window;
+    window.show();
+    QTest::qWait(300);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath("frmpre.png")));
+
+    frmLogin& login = window.login();
+    login.findChild<QLineEdit*>("txtPassword")->setText("secret");
+    login.show();
+    QTest::qWait(300);
+    EXPECT_TRUE(login.grab().save(QDir(folder).filePath("frmlogin.png")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/program_folder.h"
 #include "common/text_file.h"
@@ -116,4 +117,21 @@ TEST(Tips, ShippedTipsAreGbkWithCrLf) {
     EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
     EXPECT_EQ(toGbk(text), bytes);
     EXPECT_GE(text.count("\r\n"), 5);
+}
+
+// A picture of the window with the shipped tips, for looking at it on a real screen: runs
+// only when LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
+TEST(TipsScreenshot, ShippedTips) {
+    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    prepareProgramFolder();
+    frmTips window;
+    window.setWindowTitle("使用说明");
+    window.Show();
+    window.cmdNextTip_Click();
+    QTest::qWait(300);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath("frmtips.png")));
 }

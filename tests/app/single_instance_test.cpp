@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "app/users.h"
 #include "common/scripted_ui.h"
 
 TEST(SingleInstance, SecondCopyIsRefusedAndItsRaiseRequestArrives) {
@@ -41,6 +42,34 @@ TEST(SingleInstance, LockIsFreeAgainOnceTheRunningCopyIsGone) {
     }
     SingleInstance next(dir.path());
     EXPECT_TRUE(next.acquire());
+}
+
+TEST(SingleInstance, ALockFileNamingNoOwnerIsStaleUnlessItIsHeld) {
+    QTemporaryDir dir;
+    const QString lockPath = QDir(dir.path()).filePath(kLockFileName);
+    for (const QByteArray& damaged : {QByteArray(), QByteArray("garbage")}) {
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        SingleInstance next(dir.path());
+        EXPECT_TRUE(next.acquire()) << damaged.constData();
+    }
+
+    // The running copy's own lock cut short still keeps a second copy out.
+    SingleInstance first(dir.path());
+    ASSERT_TRUE(first.acquire());
+    QFile(lockPath).resize(0);
+    SingleInstance second(dir.path());
+    EXPECT_FALSE(second.acquire());
+}
+
+TEST(SingleInstance, AFolderWithoutRoomForTheLockIsNoSecondCopy) {
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    SingleInstance instance(dir.filePath("missing/folder"));
+    EXPECT_FALSE(CheckExist(instance));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(SingleInstance, SocketLeftByACrashedRunDoesNotBlockTheNextStart) {

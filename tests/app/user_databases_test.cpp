@@ -99,6 +99,21 @@ TEST_F(UserDatabases, FirstEntryCreatesTheFolderFromTemplates) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The files are opened through a URI: characters that mean something there stay plain.
+TEST_F(UserDatabases, NamesWithUriCharactersOpenTheirOwnFiles) {
+    for (const QString name : {"用户#1?x=y", "50% [体彩]", "a b&c;d"}) {
+        resetProgramState();
+        g.CurrentUser = name;
+        g.UserDbRelPath = "/" + name + "/" + name + ".mdb";
+        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready) << name.toStdString();
+        const QDir folder(QDir(programDir()).filePath(name));
+        EXPECT_EQ(folder.entryList({"*.mdb"}, QDir::Files).size(), 3) << name.toStdString();
+        g.dbHistory->exec("CREATE TABLE mine(x)");
+        EXPECT_TRUE(Database::open(folder.filePath(name + ".mdb"))->hasTable("mine"));
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(UserDatabases, IntactSetReadsTheLastOmissionRowAndUpgradesOlderFiles) {
     const OmissionState last = filledUser(draws);
     {

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QFile>
 #include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "app/frmabout.h"
@@ -126,6 +128,15 @@ TEST_F(LinkMenus, EachItemOpensItsAddress) {
         EXPECT_EQ(ui.openedUrls[0], QUrl(address)) << item;
     }
     EXPECT_EQ(window->findChild<QAction*>("meuHelp")->shortcut(), QKeySequence(Qt::Key_F1));
+    // F1 pressed in the history grid opens the help too.
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->historyGrid()->setFocus();
+    ui.openedUrls.clear();
+    QTest::keyClick(window->historyGrid(), Qt::Key_F1);
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(programPath(kHelpFile)));
     ui.openedUrls.clear();
     trigger("mnuDmodn");  // the question is answered Cancel
     trigger("mnuCont");

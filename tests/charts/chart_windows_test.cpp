@@ -81,7 +81,7 @@ TEST_F(ChartWindowsTest, UnreadableHistoryDrawsWhatMemoryHolds) {
 
 TEST_F(ChartWindowsTest, ActivationRedrawsWithCurrentData) {
     setHistory({135, 246, 111});
-    SmallMultipleWindow window(*smallMultipleSpec("Frmtec1"));
+    SmallMultipleWindow window(*smallMultipleDesign("Frmtec1"));
     window.show();
     ChartBox* odd = window.box("Picture1");
     EXPECT_EQ(seriesOnly(odd).size(), 4u);
@@ -95,7 +95,7 @@ TEST_F(ChartWindowsTest, ActivationRedrawsWithCurrentData) {
 
 TEST_F(ChartWindowsTest, RightButtonPopsUpThePrintMenu) {
     setHistory({123});
-    SmallMultipleWindow window(*smallMultipleSpec("Frmtec3"));
+    SmallMultipleWindow window(*smallMultipleDesign("Frmtec3"));
     window.show();
     QTest::mouseClick(window.box("Picture4"), Qt::RightButton);
     QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(20, 10));
@@ -110,7 +110,7 @@ TEST_F(ChartWindowsTest, PrintsTheWindowImage) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("chart.pdf");
     setChartPrintFile(pdf);
-    SmallMultipleWindow window(*smallMultipleSpec("Frmbm"));
+    SmallMultipleWindow window(*smallMultipleDesign("Frmbm"));
     window.show();
     ui.popupAnswers = {"mnuPrint", "mnuPrint"};
     ui.printerAnswers = {false, true};
@@ -124,7 +124,7 @@ TEST_F(ChartWindowsTest, PrintsTheWindowImage) {
 TEST_F(ChartWindowsTest, PrintFailureIsToldOnce) {
     setHistory({123});
     setChartPrintFile("/nonexistent-folder/chart.pdf");
-    SmallMultipleWindow window(*smallMultipleSpec("Frmjo"));
+    SmallMultipleWindow window(*smallMultipleDesign("Frmjo"));
     window.show();
     const ChartMarks before = window.box("Picture1(0)")->marks();
     ui.printerAnswers = {true};
@@ -138,7 +138,7 @@ TEST_F(ChartWindowsTest, PrintFailureIsToldOnce) {
 
 TEST_F(ChartWindowsTest, SumBoxClickOpensTheEnlargedChartThenRedraws) {
     setHistory(cycle(50, {123, 789}));
-    SmallMultipleWindow window(*smallMultipleSpec("Frmtec2"));
+    SmallMultipleWindow window(*smallMultipleDesign("Frmtec2"));
     window.show();
     ChartBox* sum = window.box("Picture1");
     EXPECT_EQ(sum->toolTip(), "单击鼠标左键显示放大坐标图");
@@ -159,7 +159,7 @@ TEST_F(ChartWindowsTest, SumBoxClickOpensTheEnlargedChartThenRedraws) {
 
 TEST_F(ChartWindowsTest, ReturningFromAnotherOwnWindowRedraws) {
     setHistory({123, 456, 789});
-    SmallMultipleWindow window(*smallMultipleSpec("FrmDiv3"));
+    SmallMultipleWindow window(*smallMultipleDesign("FrmDiv3"));
     window.show();
     window.activateWindow();
     QApplication::processEvents();

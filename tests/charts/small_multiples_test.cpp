@@ -8,14 +8,14 @@
 
 namespace {
 
-const ChartBoxSpec& boxOf(const QString& window, const QString& box) {
-    const SmallMultipleSpec* spec = smallMultipleSpec(window);
-    for (const ChartBoxSpec& b : spec->boxes)
+const ChartBoxDesign& boxOf(const QString& window, const QString& box) {
+    const SmallMultipleDesign* design = smallMultipleDesign(window);
+    for (const ChartBoxDesign& b : design->boxes)
         if (b.name == box) return b;
     throw std::runtime_error("no box");
 }
 
-ChartMarks seriesMarks(const ChartBoxSpec& box, int drawCount) {
+ChartMarks seriesMarks(const ChartBoxDesign& box, int drawCount) {
     ChartMarks marks = boxMarks(box, g.Params, drawCount);
     marks.erase(marks.begin(), marks.begin() + box.grid.size());
     return marks;
@@ -43,7 +43,7 @@ TEST(SmallMultiples, ShownDraws) {
 }
 
 TEST_F(SmallMultiplesTest, TrendBoxLinesAndDots) {
-    const ChartBoxSpec& jnum = boxOf("Frmtec1", "Picture1");
+    const ChartBoxDesign& jnum = boxOf("Frmtec1", "Picture1");
     setHistory({135, 246});  // three odd digits, then none
     EXPECT_TRUE(seriesMarks(jnum, 0).empty()) << "no draw: the grid only";
     EXPECT_TRUE(seriesMarks(jnum, 1).empty()) << "one draw: no line, no dot";
@@ -55,7 +55,7 @@ TEST_F(SmallMultiplesTest, TrendBoxLinesAndDots) {
 }
 
 TEST_F(SmallMultiplesTest, OldestShownDrawSitsOnTheLeftEdge) {
-    const ChartBoxSpec& sum = boxOf("Frmtec2", "Picture1");
+    const ChartBoxDesign& sum = boxOf("Frmtec2", "Picture1");
     std::vector<int> draws = cycle(102, {0, 999});
     draws[1] = 111;  // draw 2: the oldest shown of 102
     setHistory(draws);
@@ -81,15 +81,15 @@ TEST_F(SmallMultiplesTest, FullHistoryReadsTheNewest101) {
 }
 
 TEST(SmallMultiples, Grids) {
-    const ChartBoxSpec& tec1 = boxOf("Frmtec1", "Picture1");
+    const ChartBoxDesign& tec1 = boxOf("Frmtec1", "Picture1");
     ASSERT_EQ(tec1.grid.size(), 6u);
     EXPECT_EQ(tec1.grid[0].y, 1);
     EXPECT_EQ(tec1.grid[0].colour, chart_colour::Green);
     EXPECT_EQ(tec1.grid[1].colour, chart_colour::White);
-    const ChartBoxSpec& tec3 = boxOf("Frmtec3", "Picture6");
+    const ChartBoxDesign& tec3 = boxOf("Frmtec3", "Picture6");
     EXPECT_EQ(tec3.grid.back().y, 6) << "green on the bottom edge";
     EXPECT_EQ(tec3.grid.back().colour, chart_colour::Green);
-    const ChartBoxSpec& units = boxOf("Frmtec4", "Picture1");
+    const ChartBoxDesign& units = boxOf("Frmtec4", "Picture1");
     EXPECT_EQ(units.grid.front().y, 0) << "both edges";
     EXPECT_EQ(units.grid.front().colour, chart_colour::White);
     EXPECT_EQ(units.grid.back().y, 9);
@@ -99,7 +99,7 @@ TEST(SmallMultiples, Grids) {
 }
 
 TEST_F(SmallMultiplesTest, PulseStrokesAndEdges) {
-    const ChartBoxSpec& sumParity = boxOf("Frmjo", "Picture1(0)");
+    const ChartBoxDesign& sumParity = boxOf("Frmjo", "Picture1(0)");
     setHistory({112});  // sum 4: even, True, lower level
     const ChartMarks one = boxMarks(sumParity, g.Params, 1);
     ASSERT_EQ(one.size(), 2u);
@@ -139,20 +139,20 @@ TEST_F(SmallMultiplesTest, PulseLevelsFollowTheirStatistic) {
 
 TEST(SmallMultiples, Descriptors) {
     QSet<QString> menus;
-    for (const SmallMultipleSpec& spec : smallMultipleSpecs()) {
-        menus.insert(spec.menuItem);
-        EXPECT_TRUE(spec.caption.endsWith("（鼠标右键可以选择打印）")) << spec.name.toStdString();
-        for (const ChartBoxSpec& box : spec.boxes) {
-            EXPECT_TRUE(box.counts || box.flags) << spec.name.toStdString();
-            EXPECT_LE(box.rect.top + box.rect.height, spec.clientHeight) << box.name.toStdString();
+    for (const SmallMultipleDesign& design : smallMultipleDesigns()) {
+        menus.insert(design.menuItem);
+        EXPECT_TRUE(design.caption.endsWith("（鼠标右键可以选择打印）")) << design.name.toStdString();
+        for (const ChartBoxDesign& box : design.boxes) {
+            EXPECT_TRUE(box.counts || box.flags) << design.name.toStdString();
+            EXPECT_LE(box.rect.top + box.rect.height, design.clientHeight) << box.name.toStdString();
             for (const ChartText& label : box.labels)
-                EXPECT_LE(label.rect.top + label.rect.height, spec.clientHeight);
+                EXPECT_LE(label.rect.top + label.rect.height, design.clientHeight);
         }
     }
     EXPECT_EQ(menus, (QSet<QString>{"mnucan", "mnuSum", "mnuShun", "mnuGao", "mnuDv3", "mnuDv5",
                                     "mnuJo", "mnuDx"}));
-    EXPECT_EQ(smallMultipleSpec("Frmtec3")->boxes.size(), 6u);
-    EXPECT_EQ(smallMultipleSpec("Frmtec3")->boxes[5].title.caption, "高阶逆顺号走势");
+    EXPECT_EQ(smallMultipleDesign("Frmtec3")->boxes.size(), 6u);
+    EXPECT_EQ(smallMultipleDesign("Frmtec3")->boxes[5].title.caption, "高阶逆顺号走势");
 }
 
 }  // namespace

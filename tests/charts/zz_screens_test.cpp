@@ -29,9 +29,9 @@ TEST(ChartScreens, Screens) {
     for (const FixtureDraw& d : readFixtureDraws(history4096(LOTTO3D_FIXTURES)))
         numbers.push_back(d.digits[0] * 100 + d.digits[1] * 10 + d.digits[2]);
     setHistory(numbers);
-    for (const SmallMultipleSpec& spec : smallMultipleSpecs()) {
-        SmallMultipleWindow window(spec);
-        shot(window, spec.name);
+    for (const SmallMultipleDesign& design : smallMultipleDesigns()) {
+        SmallMultipleWindow window(design);
+        shot(window, design.name);
     }
     {
         frmBigt window;

@@ -96,3 +96,20 @@ TEST(Database, NotADatabaseFailsToOpen) {
     file.close();
     EXPECT_THROW(Database::open(path), DbError);
 }
+
+// INI files give some texts a meaning of their own: lists, "@" types, blanks, the General group.
+TEST(SettingsStore, TextsComeBackExactly) {
+    QTemporaryDir dir;
+    SettingsStore store(dir.path());
+    const QStringList texts = {"1, 2, 3", "@Variant(x)", "  两端空格 ", "a=b;c", "\"q\"",
+                               "",        "行1\n行2"};
+    for (int i = 0; i < texts.size(); ++i)
+        store.set("FDL张三", "120", QStringLiteral("k%1").arg(i), texts[i]);
+    store.set("FDL张三", "General", "k0", "in a section");
+    store.set("FDL张三", "", "k0", "top level");
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(store.get("FDL张三", "120", QStringLiteral("k%1").arg(i), "default"), texts[i])
+            << i;
+    EXPECT_EQ(store.get("FDL张三", "General", "k0"), "in a section");
+    EXPECT_EQ(store.get("FDL张三", "", "k0"), "top level");
+}

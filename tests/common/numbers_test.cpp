@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "common/numbers.h"
+
+#include <gtest/gtest.h>
 
 TEST(Numbers, StrictWholeNumbersRoundHalvesToEven) {
     struct Case {
@@ -8,9 +8,19 @@ TEST(Numbers, StrictWholeNumbersRoundHalvesToEven) {
         std::optional<int16_t> expected;
     };
     const Case cases[] = {
-        {"2.5", 2},    {"3.5", 4},      {"-2.5", -2}, {" 12 ", 12},      {"0", 0},
-        {"32767", 32767}, {"32767.5", std::nullopt}, {"-32768", -32768}, {"32768", std::nullopt},
-        {"", std::nullopt}, {"  ", std::nullopt}, {"abc", std::nullopt}, {"1 2", std::nullopt},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {" 12 ", 12},
+        {"0", 0},
+        {"32767", 32767},
+        {"32767.5", std::nullopt},
+        {"-32768", -32768},
+        {"32768", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"1 2", std::nullopt},
         {"12abc", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(toInt16(QString::fromUtf8(c.text)), c.expected) << c.text;
@@ -25,8 +35,8 @@ TEST(Numbers, LenientLeadingNumber) {
         double expected;
     };
     const Case cases[] = {
-        {"1 2", 12},  {"2.5.1", 2.5}, {"", 0},     {" ", 0},   {"abc", 0}, {"7abc", 7},
-        {"-3", -3},   {".5", 0.5},    {"1.", 1},   {"0012", 12}, {"1,5", 1},
+        {"1 2", 12}, {"2.5.1", 2.5}, {"", 0},   {" ", 0},     {"abc", 0}, {"7abc", 7},
+        {"-3", -3},  {".5", 0.5},    {"1.", 1}, {"0012", 12}, {"1,5", 1},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.expected) << c.text;

@@ -1,3 +1,5 @@
+#include "common/program_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include "common/database.h"
-#include "common/program_folder.h"
 #include "common/text_file.h"
 
 TEST(ProgramFolder, CreatesTemplatesFoldersAndShippedFilesOnlyWhenMissing) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 
 #include "app/frmmain.h"
@@ -155,6 +157,54 @@ TEST_F(FrmmainHistory, EditWithoutHistoryTextOffersTheWholeRead) {
     EXPECT_EQ(g.DrawCount, 4096);
     EXPECT_EQ(gridRows(), 4097);
     EXPECT_TRUE(ui.openedUrls.empty());
+}
+
+// The user's path on a shown window: the whole read from the menu, digits typed as keys
+// into whichever box has the focus, a mistyped box corrected, then delete and clear. With
+// LOTTO3D_SCREENSHOT_DIR set (run under xvfb-run with QT_QPA_PLATFORM=xcb) it also saves
+// a picture of the window after the read.
+TEST_F(FrmmainHistory, TypingDigitsAfterTheWholeReadOnAShownWindow) {
+    window->show();
+    scriptRead(fixtureCopy(1));
+    find<QAction>("mnuRed")->trigger();
+    ASSERT_EQ(g.DrawCount, 4095);
+    QTest::qWait(50);
+    const QString shots = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        EXPECT_TRUE(window->grab().save(QDir(shots).filePath(QStringLiteral("frmmain-read.png"))));
+    }
+    auto typeKey = [this](char key) { QTest::keyClick(window->focusWidget(), key); };
+
+    // A digit typed into box 2 first stays there and sends the user back to box 1; the
+    // digits typed next replace it.
+    box(2)->setFocus();
+    typeKey('7');
+    EXPECT_EQ(box(2)->text(), QStringLiteral("7"));
+    EXPECT_EQ(window->focusWidget(), box(1));
+    typeKey('3');
+    EXPECT_EQ(window->focusWidget(), box(2));
+    typeKey('5');
+    EXPECT_EQ(box(2)->text(), QStringLiteral("5"));
+    EXPECT_EQ(window->focusWidget(), box(3));
+    typeKey('4');
+    ASSERT_EQ(g.DrawCount, 4096);
+    EXPECT_EQ(window->gridModel().value(4096, 2), 3);
+    EXPECT_EQ(window->gridModel().value(4096, 3), 5);
+    EXPECT_EQ(window->gridModel().value(4096, 4), 4);
+    EXPECT_EQ(window->focusWidget(), box(1));
+
+    // Letters and signs do not get into a box.
+    typeKey('x');
+    typeKey('+');
+    EXPECT_TRUE(box(1)->text().isEmpty());
+
+    find<QPushButton>("CmdDellst")->click();
+    EXPECT_EQ(g.DrawCount, 4095);
+    ui.messageAnswers.push_back(MsgResult::Ok);
+    find<QAction>("meuCln")->trigger();
+    EXPECT_EQ(g.DrawCount, 0);
+    EXPECT_EQ(gridRows(), 1);
 }
 
 }  // namespace

@@ -76,17 +76,20 @@ class GridEdit : public HistoryFixture {
 }  // namespace
 
 TEST(GridEditValue, TypedTextAndRange) {
-    const std::pair<const char*, int> typed[] = {{"7", 7},   {" 3 ", 3}, {"3.5", 4},
-                                                 {"2.5", 2}, {"", 0},    {"abc", 0},
-                                                 {"-1", -1}, {"12", 12}, {"99999999999", 0}};
+    const std::pair<const char*, int> typed[] = {{"7", 7}, {" 3 ", 3}, {"3.5", 4}, {"2.5", 2},
+                                                 {"", 0},  {"abc", 0}, {"-1", -1}, {"12", 12}};
     for (const auto& [text, value] : typed) EXPECT_EQ(enteredValue(text), value) << text;
+    // Beyond 32 bits the value is held at the bound, so it fails the range check below.
+    EXPECT_EQ(enteredValue("99999999999"), INT32_MAX);
+    EXPECT_EQ(enteredValue("-1e12"), INT32_MIN);
 
     // column, row, n, draws -> in range
     const std::tuple<int, int, int, int, bool> cases[] = {
-        {2, 1, 0, 8, true},      {4, 8, 9, 8, true},       {3, 1, 10, 8, false},
-        {2, 1, -1, 8, false},    {0, 8, 12, 8, false},     {1, 5, 1, 8, true},
-        {1, 5, 0, 8, false},     {1, 5, 9999996, 8, true}, {1, 5, 9999997, 8, false},
-        {1, 8, 9999999, 8, true}};
+        {2, 1, 0, 8, true},         {4, 8, 9, 8, true},          {3, 1, 10, 8, false},
+        {2, 1, -1, 8, false},       {0, 8, 12, 8, false},        {1, 5, 1, 8, true},
+        {1, 5, 0, 8, false},        {1, 5, 9999996, 8, true},    {1, 5, 9999997, 8, false},
+        {1, 8, 9999999, 8, true},   {2, 1, INT32_MAX, 8, false}, {1, 1, INT32_MAX, 1, false},
+        {4, 1, INT32_MIN, 8, false}};
     for (const auto& [column, row, n, draws, ok] : cases)
         EXPECT_EQ(editValueInRange(column, row, n, draws), ok) << column << " " << row << " " << n;
 }
@@ -110,6 +113,10 @@ TEST_F(GridEdit, DigitEditEqualsAFreshReadOfTheEditedHistory) {
         history().exec("DELETE FROM Ylqs");
         filnum()->exec("DELETE FROM fig");
         store(draws, mode);
+        // Stale statistics of the last draw are put right as well, though the edit leaves
+        // its values where they were.
+        history().exec("UPDATE Ylqs SET ylqs35 = 99 WHERE rowid = (SELECT MAX(rowid) FROM Ylqs)");
+        history().exec("UPDATE fig SET ZnumY = 77, YlZfnum = NULL WHERE Idx = 20");
         const int old = draws[row - 1].digits[column - 2];
         const int oldCount = g.DigitHitCount[column - 1][old];
 

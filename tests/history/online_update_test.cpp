@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/frmmain.h"
 #include "app/frmmain_grid.h"
@@ -404,4 +405,16 @@ TEST(UpdateWindow, Command53ReloadsTheWindowAndRewritesTheText) {
     }
     setDownloadServer(QUrl());
     Frmmain::setWorkAreaOverride(std::nullopt);
+}
+
+// A picture of the game picker, for looking at it on a real screen: runs only when
+// LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
+TEST(GamePickerScreenshot, List) {
+    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    frmLstUrl picker;
+    picker.show();
+    QTest::qWait(300);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(picker.grab().save(QDir(folder).filePath("frmlsturl.png")));
 }

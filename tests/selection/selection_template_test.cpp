@@ -1,6 +1,7 @@
 // The selection template: the window's add and delete on Xhmb, and the run of its steps.
 #include "selection/selection_template.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -68,6 +69,22 @@ TEST_F(SelectionTemplateTest, WindowShowsTheKindsAndAnEmptyTemplate) {
     EXPECT_EQ(&window(), &w);  // shown again, not loaded again
 }
 
+TEST_F(SelectionTemplateTest, LoadRestoresAMissingFilterDatabaseAndEndsOnABrokenOne) {
+    g.dbFilnum.reset();
+    ASSERT_TRUE(QFile::remove(user.filnumPath()));
+    ASSERT_NE(frmSltnum::showWindow(), nullptr);  // a fresh copy of the template
+    EXPECT_TRUE(QFile::exists(user.filnumPath()));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(gridRows(), (std::vector<QStringList>{{"", ""}}));
+
+    delete frmSltnum::instance();
+    g.dbFilnum->exec("DROP TABLE Xhmb");
+    EXPECT_EQ(frmSltnum::showWindow(), nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "数据库读写错误,程序即将退出!");
+    EXPECT_EQ(ui.messages[0].title, "数据库错误");
+}
+
 TEST_F(SelectionTemplateTest, EachKindAsksItsOwnQuestionAndDefaults) {
     struct Case {
         int kind;
@@ -121,6 +138,48 @@ TEST_F(SelectionTemplateTest, EachKindAsksItsOwnQuestionAndDefaults) {
     }
     EXPECT_EQ(stored().back(), (std::array<int, 3>{8, 17, 10}));
     EXPECT_EQ(window().currentRow(), 8);  // the last step's row
+}
+
+TEST_F(SelectionTemplateTest, EveryKindIsStoredAndListedUnderItsOwnText) {
+    struct Row {
+        const char* gridText;
+        const char* title;
+        const char* defaultText;
+    };
+    const Row rows[kStepKindCount] = {
+        {"各位多个高频号码", "高频选号", "10"},    {"各位多个低频号码", "低频选号", "10"},
+        {"选择遗漏高次号码", "高次遗漏选号", "6"}, {"选择遗漏低次号码", "低次遗漏选号", "3"},
+        {"添加历史选号号码", nullptr, nullptr},    {"1位多个高频号码", "高频选号", "10"},
+        {"1位多个低频号码", "低频选号", "10"},     {"2位多个高频号码", "高频选号", "10"},
+        {"2位多个低频号码", "低频选号", "10"},     {"3位多个高频号码", "高频选号", "10"},
+        {"3位多个低频号码", "低频选号", "10"},     {"4位多个高频号码", "高频选号", "10"},
+        {"4位多个低频号码", "低频选号", "10"},     {"5位多个高频号码", "高频选号", "10"},
+        {"5位多个低频号码", "低频选号", "10"},     {"6位多个高频号码", "高频选号", "10"},
+        {"6位多个低频号码", "低频选号", "10"},     {"7位多个高频号码", "高频选号", "10"},
+        {"7位多个低频号码", "低频选号", "10"},
+    };
+    std::vector<std::array<int, 3>> expected;
+    for (int kind = 0; kind < kStepKindCount; ++kind) {
+        ui.inputs.clear();
+        add(kind, QString::number(100 + kind));
+        // The saved-selection kind asks the picker, which was closed without a choice.
+        const int nmb = kind == kSavedSelectionKind ? 0 : 100 + kind;
+        expected.push_back({kind + 1, kind, nmb});
+        if (rows[kind].title) {
+            ASSERT_EQ(ui.inputs.size(), 1u) << kind;
+            EXPECT_EQ(ui.inputs[0].title, rows[kind].title) << kind;
+            EXPECT_EQ(ui.inputs[0].defaultText, rows[kind].defaultText) << kind;
+        } else {
+            EXPECT_TRUE(ui.inputs.empty());
+        }
+    }
+    EXPECT_EQ(stored(), expected);
+    const std::vector<QStringList> grid = gridRows();
+    ASSERT_EQ(grid.size(), kStepKindCount + 1u);
+    for (int kind = 0; kind < kStepKindCount; ++kind)
+        EXPECT_EQ(grid[kind],
+                  (QStringList{rows[kind].gridText, QString::number(expected[kind][2])}));
+    EXPECT_EQ(grid.back(), (QStringList{"", ""}));
 }
 
 TEST_F(SelectionTemplateTest, ParameterKeepsThePreviousValueWhenTheAnswerFails) {
@@ -223,7 +282,11 @@ TEST_F(SelectionTemplateTest, RunningTwiceTakesTheNextDigitsAndTogglesSavedOnesB
 
 TEST_F(SelectionTemplateTest, StepsThatPickNothing) {
     saveSelection(*g.dbSave, "empty");
-    run({{0, 0}, {5, -2}, {4, 0}, {4, 77}, {2, 0}, {12, 3}, {-1, 3}});  // Ylqs has no row
+    run({{0, 0}, {5, -2}, {4, 0}, {4, 77}, {2, 0}, {-1, 3}});  // Ylqs has no row
+    EXPECT_TRUE(picks.calls.empty());
+    // Positions 4 to 7 are no positions of the game, whatever the ranking and the count.
+    setGailv(1, {0, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+    for (int cmd = 11; cmd <= 18; ++cmd) run({{cmd, 5}});
     EXPECT_TRUE(picks.calls.empty());
     run({});
     EXPECT_TRUE(picks.calls.empty());

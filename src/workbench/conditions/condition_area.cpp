@@ -44,6 +44,7 @@ void setTextColour(QWidget& widget, const QColor& colour) {
 void setBoldRed(QWidget& widget) {
     QFont font = widget.font();
     font.setBold(true);
+    font.setPointSizeF(kSearchFontPoints);
     widget.setFont(font);
     setTextColour(widget, QColor(255, 0, 0));
 }

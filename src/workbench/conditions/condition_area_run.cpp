@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "common/mouse_args.h"
 #include "common/database.h"
+#include "common/mouse_args.h"
 #include "common/state.h"
 #include "workbench/busy_cursor.h"
 #include "workbench/conditions/bound_fill.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kPeriodSteps = 25;  // 前10期 .. 前250期
-
 
 }  // namespace
 

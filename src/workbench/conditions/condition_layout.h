@@ -7,6 +7,7 @@
 namespace condition_layout {
 
 constexpr double kFontPoints = 8;
+constexpr double kSearchFontPoints = 9;  // the bold captions of the search-mode frame
 
 // Frame9 (bound boxes) and Frame10 (count and list boxes) cover the same rectangle.
 constexpr TwipsRect kBoxFrames{9000, 0, 2000, 8415};

@@ -163,9 +163,9 @@ std::vector<ConditionPage> buildPages() {
                {"Ths", "Ths_1", "Ths_2"}, "ExportThsColumn"))
         .compute = computeRepeatedDigits;
     // The range fill names the span column in lower case; the database matches either.
-    ConditionPage& span = add(single("OptZf", "振幅极差", "振幅极差", 25, 26, 22, "intZfnum",
-                                     "txtZf", n9, k3, false, {"zf", "zf_1", "zf_2"},
-                                     "ExportZfColumn"));
+    ConditionPage& span =
+        add(single("OptZf", "振幅极差", "振幅极差", 25, 26, 22, "intZfnum", "txtZf", n9, k3, false,
+                   {"zf", "zf_1", "zf_2"}, "ExportZfColumn"));
     span.rangeColumn = QStringLiteral("intzfnum");
     span.compute = computeSpan;
     add(single("OptJot", "奇偶同上期", "奇偶重上期", 26, 27, 24, "CnumJo", "txtCjo", n9, k3, false,

@@ -2,6 +2,7 @@
 // load, the search-mode frame, the keep/exclude mode, the key filter and the page presses.
 #include "workbench/conditions/condition_area.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -232,6 +233,7 @@ TEST_F(Area, PressingAPageFiltersWithAnyButtonAndNamesTheGridColumn) {
     area.box(ds, 1).setText("2");
     press(area.pageButton(ds), Qt::RightButton);
     EXPECT_EQ(countIn(), 750);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the pointer is back to the default
     EXPECT_EQ(window->windowTitle(), "合计：750注（每页至多显示10000注）：");
     EXPECT_EQ(gridTitle(4), "大数个数");
     EXPECT_EQ(area.pageButton(ds).palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -260,6 +262,7 @@ TEST_F(Area, IntegratedFilterShiftCountsWithoutRefreshOrUndoPoint) {
     area.box(js, 1).setText("0");
     area.Page_MouseDown(js, 1, IntegratedFilterShift);
     EXPECT_EQ(countIn(), 1000);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [zuhe] WHERE [Errnum] = 1").toInt(), 875);
     EXPECT_EQ(row(idxOf(1, 2, 4)).reason, "奇数个数大小:1 保留0~0");
     EXPECT_EQ(window->windowTitle(), title);
@@ -279,6 +282,9 @@ TEST_F(Area, AFailedRunSaysSoAndChangesNothing) {
     press(area.pageButton(page("OptDs")));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "数据库错误");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(area.countPage(page("OptJs"), true));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST_F(Rule, FilterRunsKeepOrExcludeByRangeOrList) {
          0,
          {1, 3, 5},
          "奇数个数大小:3 保留3~1"},
+        {"low above high, exclude", "OptJs", -1, rangeInputs("3", "1", false), 1000, {}, ""},
         {"list keep", "OptJs", -1, listInputs(" 1 3 "), 500, {2, 4, 6}, "奇数个数大小:0 保留 1 3 "},
         {"list exclude",
          "OptJs",
@@ -107,6 +108,7 @@ TEST_F(Rule, FilterRunsKeepOrExcludeByRangeOrList) {
         const ConditionPage& p = page(c.button, c.index);
         ASSERT_TRUE(runPageFilter(db(), "zuhe", p, p.caption, c.in));
         EXPECT_EQ(countIn(), c.rowsIn);
+        if (c.rowsIn == 1000) continue;  // nothing taken out
         const RowState sample = row(idxOf(c.sample[0], c.sample[1], c.sample[2]));
         EXPECT_EQ(sample.unslt, kYes);
         EXPECT_EQ(sample.reason, c.reason);

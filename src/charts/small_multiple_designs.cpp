@@ -60,9 +60,9 @@ struct Stack {
     double titlePoints;
 };
 
-ChartBoxSpec trendBox(const Stack& s, const QString& name, int top, CountSeries series,
+ChartBoxDesign trendBox(const Stack& s, const QString& name, int top, CountSeries series,
                       const QString& title) {
-    ChartBoxSpec box;
+    ChartBoxDesign box;
     box.name = name;
     box.rect = {s.left, top, s.width, s.height};
     box.counts = series;
@@ -73,9 +73,9 @@ ChartBoxSpec trendBox(const Stack& s, const QString& name, int top, CountSeries 
     return box;
 }
 
-ChartBoxSpec pulseBox(const QString& name, TwipsRect rect, FlagSeries series, ChartText title,
+ChartBoxDesign pulseBox(const QString& name, TwipsRect rect, FlagSeries series, ChartText title,
                       const QString& lowerLabel, const QString& upperLabel, int labelLeft) {
-    ChartBoxSpec box;
+    ChartBoxDesign box;
     box.name = name;
     box.rect = rect;
     box.flags = series;
@@ -86,7 +86,7 @@ ChartBoxSpec pulseBox(const QString& name, TwipsRect rect, FlagSeries series, Ch
 
 const QString kRight = QStringLiteral("（鼠标右键可以选择打印）");
 
-SmallMultipleSpec frmtec1() {
+SmallMultipleDesign frmtec1() {
     const Stack s{360, 11295, 1575, 7, grid(1, 6, 1), 11685, 0, 255, 10.5};
     return {
         "Frmtec1",
@@ -102,10 +102,10 @@ SmallMultipleSpec frmtec1() {
          trendBox(s, "Picture5", 6840, countOf<&ParamArrays::ParamCasenum>, "出现数字个数走势")}};
 }
 
-SmallMultipleSpec frmtec2() {
+SmallMultipleDesign frmtec2() {
     const Stack sum{360, 11295, 5655, 70, grid(1, 70, 0), 11715, 0, 255, 12};
     const Stack cpx{360, 11295, 2415, 20, grid(1, 20, 0), 11715, 0, 255, 12};
-    ChartBoxSpec sumBox =
+    ChartBoxDesign sumBox =
         trendBox(sum, "Picture1", 120, countOf<&ParamArrays::ParamSumnum>, "各期号码之和走势");
     sumBox.labels = valueLabels(11715, {{70, 54},
                                         {60, 860},
@@ -116,13 +116,13 @@ SmallMultipleSpec frmtec2() {
                                         {10, 4890},
                                         {0, 5697}});
     sumBox.opensSumChart = true;
-    ChartBoxSpec cpxBox =
+    ChartBoxDesign cpxBox =
         trendBox(cpx, "Picture2", 6000, countOf<&ParamArrays::ParamCpxnum>, "各期号码复杂度走势");
     cpxBox.labels = valueLabels(11715, {{20, 5957}, {10, 7140}, {0, 8303}});
     return {"Frmtec2", "和数参数走势" + kRight, "mnuSum", kClientWidth, 8595, {}, {sumBox, cpxBox}};
 }
 
-SmallMultipleSpec frmtec3() {
+SmallMultipleDesign frmtec3() {
     const Stack s{360, 11175, 1380, 6, grid(1, 6, 0), 11640, 0, 255, 0};
     return {
         "Frmtec3",
@@ -139,7 +139,7 @@ SmallMultipleSpec frmtec3() {
          trendBox(s, "Picture6", 7000, countOf<&ParamArrays::ParamHifarrnum>, "高阶逆顺号走势")}};
 }
 
-SmallMultipleSpec frmtec4() {
+SmallMultipleDesign frmtec4() {
     const Stack units{360, 11295, 1695, 9, grid(0, 9, 1), 11685, 0, 375, 10.5};
     const Stack repeats{360, 11295, 1455, 7, grid(1, 6, 1), 11685, 0, 255, 10.5};
     const TwipsRect pulseRect{360, 1920, 11295, 1410};
@@ -158,7 +158,7 @@ SmallMultipleSpec frmtec4() {
          trendBox(repeats, "Picture5", 6600, countOf<&ParamArrays::ParamThsnum>, "同号个数走势")}};
 }
 
-SmallMultipleSpec frmDiv3() {
+SmallMultipleDesign frmDiv3() {
     const Stack s{720, 10815, 2600, 7, grid(1, 6, 1), 11580, 240, 255, 12};
     return {"FrmDiv3",
             "除三分析" + kRight,
@@ -171,7 +171,7 @@ SmallMultipleSpec frmDiv3() {
              trendBox(s, "Picture3", 5520, div3<2>, "除 3 余2")}};
 }
 
-SmallMultipleSpec frmDiv5() {
+SmallMultipleDesign frmDiv5() {
     const Stack s{840, 10815, 1516, 7, grid(1, 6, 1), 11670, 480, 255, 12};
     return {"FrmDiv5",
             "除五分析" + kRight,
@@ -188,7 +188,7 @@ SmallMultipleSpec frmDiv5() {
 
 ChartText pulseTitle(const QString& caption, int top) { return {caption, {120, top, 255, 975}}; }
 
-SmallMultipleSpec frmjo() {
+SmallMultipleDesign frmjo() {
     auto rect = [](int top) { return TwipsRect{360, top, 11295, 2130}; };
     return {"Frmjo",
             "各位奇偶脉冲走势" + kRight,
@@ -206,7 +206,7 @@ SmallMultipleSpec frmjo() {
                       "偶", 11685)}};
 }
 
-SmallMultipleSpec frmbm() {
+SmallMultipleDesign frmbm() {
     auto rect = [](int top) { return TwipsRect{360, top, 11295, 2610}; };
     return {"Frmbm",
             "各位大小脉冲走势" + kRight,
@@ -223,8 +223,8 @@ SmallMultipleSpec frmbm() {
 }
 }  // namespace
 
-const std::vector<SmallMultipleSpec>& smallMultipleSpecs() {
-    static const std::vector<SmallMultipleSpec> specs{frmtec1(), frmtec2(), frmtec3(), frmtec4(),
+const std::vector<SmallMultipleDesign>& smallMultipleDesigns() {
+    static const std::vector<SmallMultipleDesign> designs{frmtec1(), frmtec2(), frmtec3(), frmtec4(),
                                                       frmDiv3(), frmDiv5(), frmjo(),   frmbm()};
-    return specs;
+    return designs;
 }

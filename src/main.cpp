@@ -18,16 +18,18 @@ int main(int argc, char** argv) {
     setProgramFolders(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                       QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                           .filePath(QStringLiteral("lotto3d")));
+    wireApplication();
+
+    // The running copy is asked first, so a second start touches nothing of the first's.
+    QDir().mkpath(programDir());
+    SingleInstance instance(programDir());
+    if (CheckExist(instance)) return 0;
     try {
         prepareProgramFolder();
     } catch (const DbError& error) {
         ui().message(error.message(), QStringLiteral("数据库错误"), MsgIcon::Critical);
         return 1;
     }
-    wireApplication();
-
-    SingleInstance instance(programDir());
-    if (CheckExist(instance)) return 0;
     QObject::connect(&instance, &SingleInstance::raiseRequested, &raiseProgramWindows);
 
     auto* start = new Frmpre;

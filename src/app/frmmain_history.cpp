@@ -6,24 +6,13 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_panel.h"
+#include "common/busy_cursor.h"
 #include "common/state.h"
 #include "history/history_delete.h"
 #include "history/history_read.h"
 #include "history/manual_entry.h"
 
 namespace {
-
-// The hourglass over the window while a read stores its draws.
-class BusyPointer {
-  public:
-    explicit BusyPointer(QWidget* window) : window_(window) { window_->setCursor(Qt::WaitCursor); }
-    ~BusyPointer() { window_->unsetCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-  private:
-    QWidget* window_;
-};
 
 // The entry moves the focus with the cursor before the box's place, so a digit typed there
 // replaces one the box still holds (at the end of a full one-digit box a key changes nothing
@@ -54,7 +43,7 @@ void Frmmain::readHistory(ReadKind kind) {
     if (!path) return;
     std::optional<HistoryView> view;
     {
-        BusyPointer busy(this);
+        WindowBusyCursor busy(this);  // while a read stores its draws
         view = readHistoryText(kind, *path, *g.dbHistory, g.dbFilnum.get());
     }
     if (view) RefreshAfterNewDraws(*view);

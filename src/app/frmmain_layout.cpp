@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
@@ -58,13 +59,32 @@ void Frmmain::buildControls() {
     scaler_.place();
 }
 
+namespace {
+
+// A one-digit entry box: a typed digit always replaces the box's digit. With the cursor
+// behind the digit (a click there, End) the mask would refuse the key, yet the box still
+// reports a change with the old digit, which the entry would then store.
+class DigitEntryBox : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString typed = event->text();
+        if (typed.size() == 1 && typed.at(0).isDigit()) setCursorPosition(0);
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
 void Frmmain::buildTopRow(QWidget* client) {
     Label12_ = new FittingLabel(client);
     Label12_->setObjectName(indexedName(QStringLiteral("Label12"), 1));
     scaler_.add(Label12_, QRectF(240, 240, 2565, 255), ControlKind::Label);
 
     for (int i = 1; i <= 3; ++i) {
-        QLineEdit* box = MaskEdBox1_[i] = new QLineEdit(client);
+        QLineEdit* box = MaskEdBox1_[i] = new DigitEntryBox(client);
         box->setObjectName(indexedName(QStringLiteral("MaskEdBox1"), i));
         box->setInputMask(QStringLiteral("9;_"));  // one digit; "_" marks the empty place
         box->setAlignment(Qt::AlignCenter);

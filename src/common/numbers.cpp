@@ -67,7 +67,8 @@ double leadingNumber(const QString& text) {
 
 QString shortestDecimal(double value) {
     if (value == 0) return QStringLiteral("0");
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Fixed notation: a bound of 100000 reads "100000" in a reason, never "1e+05".
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 QString generalNumber(double value) {

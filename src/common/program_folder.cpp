@@ -6,6 +6,7 @@
 
 #include "common/schema.h"
 #include "common/settings_store.h"
+#include "common/state.h"
 
 namespace {
 QString gProgramDir;
@@ -56,4 +57,16 @@ void prepareProgramFolder() {
             QFile::setPermissions(
                 target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
+}
+
+DbPtr userFilterDatabase(const QStringList& reportedWhenMissing) {
+    if (g.dbFilnum) return g.dbFilnum;
+    const QString path = programPath(g.CurrentUser + QStringLiteral("/filnum.mdb"));
+    if (!QFile::exists(path) &&
+        !QFile::copy(programPath(templateFileName(TemplateKind::Filnum)), path))
+        throw DbError(QStringLiteral("无法复制模板数据库到 ") + path);
+    DbPtr db = Database::open(path);
+    upgradeSchema(*db, TemplateKind::Filnum, reportedWhenMissing);
+    g.dbFilnum = db;
+    return db;
 }

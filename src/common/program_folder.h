@@ -2,6 +2,9 @@
 // Where the program keeps its data (the program folder: templates, user folders, history
 // texts) and its settings. Both are passed in at start so tests use temporary folders.
 #include <QString>
+#include <QStringList>
+
+#include "common/database.h"
 
 class SettingsStore;
 
@@ -23,3 +26,9 @@ inline const QString kHelpFile = QStringLiteral("数字帮助.html");
 // missing, and writes the files the program ships only where none exists yet.
 // Throws DbError when a template cannot be created.
 void prepareProgramFolder();
+
+// The current user's filter database "filnum.mdb": the handle every window shares when it is
+// open, else the user's file (copied from the template when missing), opened, upgraded and
+// kept as that handle. Tables in reportedWhenMissing are not added by the upgrade: their
+// callers tell the user when they are gone. Throws DbError.
+DbPtr userFilterDatabase(const QStringList& reportedWhenMissing);

@@ -1,10 +1,8 @@
 #include "history/online_update.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -12,6 +10,7 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "common/busy_cursor.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
@@ -26,14 +25,6 @@ const QString kDownloadAlias = QStringLiteral("download");
 // The tables a download brings; everything else of the user's history database stays.
 const QStringList kReplacedTables{QStringLiteral("fig"), QStringLiteral("Ylqs"),
                                   QStringLiteral("Gailv")};
-
-class BusyCursor {
-  public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QUrl withPath(const QUrl& base, const QString& path) {
     QUrl url = base;

@@ -13,7 +13,7 @@
 #include "output/prize_report.h"
 #include "selection/text_grid_model.h"
 #include "common/geometry.h"
-#include "workbench/busy_cursor.h"
+#include "common/busy_cursor.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"
 

@@ -1,7 +1,6 @@
 #include "selection/frmsltnum.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPointer>
@@ -12,7 +11,6 @@
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
-#include "common/schema.h"
 #include "common/state.h"
 #include "common/ui_service.h"
 #include "selection/frmnmfind.h"
@@ -26,18 +24,6 @@ namespace {
 QPointer<frmSltnum>& slot() {
     static QPointer<frmSltnum> window;
     return window;
-}
-
-// The user's filter database, opened from a copy of the template when nobody holds it
-// and the user's folder has none.
-DbPtr filterDatabase() {
-    if (g.dbFilnum) return g.dbFilnum;
-    const QString path = programPath(g.CurrentUser + QStringLiteral("/filnum.mdb"));
-    if (!QFile::exists(path) &&
-        !QFile::copy(programPath(templateFileName(TemplateKind::Filnum)), path))
-        throw DbError(QStringLiteral("无法复制模板数据库到 ") + path);
-    g.dbFilnum = Database::open(path);
-    return g.dbFilnum;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption,
@@ -113,7 +99,7 @@ void frmSltnum::buildControls() {
 
 bool frmSltnum::Form_Load() {
     try {
-        DbPtr filnum = filterDatabase();
+        DbPtr filnum = userFilterDatabase({QStringLiteral("Xhmb")});
         if (!filnum->hasTable(QStringLiteral("Xhmb")))
             throw DbError(QStringLiteral("缺少数据表 Xhmb"));
     } catch (const DbError&) {

@@ -13,7 +13,7 @@
 #include "common/database.h"
 #include "common/state.h"
 #include "common/ui_service.h"
-#include "workbench/busy_cursor.h"
+#include "common/busy_cursor.h"
 #include "workbench/combination_model.h"
 #include "workbench/combination_table.h"
 #include "workbench/filter_state.h"

@@ -1,11 +1,9 @@
 #include "workbench/workbench_state.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include "common/database.h"
 #include "common/program_folder.h"
-#include "common/schema.h"
 #include "common/state.h"
 #include "common/ui_service.h"
 
@@ -17,16 +15,8 @@ std::array<WorkbenchRoleState, 4>& states() {
 }  // namespace
 
 Database& filterDatabase() {
-    if (g.dbFilnum) return *g.dbFilnum;
-    const QString path = programPath(g.CurrentUser + QStringLiteral("/filnum.mdb"));
-    if (!QFile::exists(path) &&
-        !QFile::copy(programPath(templateFileName(TemplateKind::Filnum)), path))
-        throw DbError(QStringLiteral("无法复制模板数据库到 ") + path);
-    DbPtr db = Database::open(path);
     // canshu and moban are never made here: their absence is reported, as for any user file.
-    upgradeSchema(*db, TemplateKind::Filnum, {QStringLiteral("canshu"), QStringLiteral("moban")});
-    g.dbFilnum = db;
-    return *db;
+    return *userFilterDatabase({QStringLiteral("canshu"), QStringLiteral("moban")});
 }
 
 WorkbenchRoleState& workbenchRoleState(WorkbenchRole role) {

@@ -47,6 +47,9 @@ TEST(Numbers, DisplayForms) {
     EXPECT_EQ(shortestDecimal(2.5), "2.5");
     EXPECT_EQ(shortestDecimal(0), "0");
     EXPECT_EQ(shortestDecimal(-0.25), "-0.25");
+    EXPECT_EQ(shortestDecimal(100000), "100000");
+    EXPECT_EQ(shortestDecimal(123456789.5), "123456789.5");
+    EXPECT_EQ(shortestDecimal(0.0001), "0.0001");
     EXPECT_EQ(generalNumber(100.0 / 3), "33.3333333333333");
     EXPECT_EQ(generalNumber(12.5), "12.5");
     EXPECT_EQ(generalNumber(0), "0");

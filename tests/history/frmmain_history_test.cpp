@@ -184,6 +184,7 @@ TEST_F(FrmmainHistory, TypingDigitsAfterTheWholeReadOnAShownWindow) {
     EXPECT_EQ(window->focusWidget(), box(1));
     typeKey('3');
     EXPECT_EQ(window->focusWidget(), box(2));
+    box(2)->setCursorPosition(1);  // as after a click behind its digit
     typeKey('5');
     EXPECT_EQ(box(2)->text(), QStringLiteral("5"));
     EXPECT_EQ(window->focusWidget(), box(3));

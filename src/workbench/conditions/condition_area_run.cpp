@@ -10,7 +10,7 @@
 #include "common/database.h"
 #include "common/mouse_args.h"
 #include "common/state.h"
-#include "workbench/busy_cursor.h"
+#include "common/busy_cursor.h"
 #include "workbench/conditions/bound_fill.h"
 #include "workbench/conditions/bound_statistics.h"
 #include "workbench/conditions/condition_area.h"

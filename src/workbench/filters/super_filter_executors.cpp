@@ -6,7 +6,7 @@
 
 #include "common/database.h"
 #include "common/numbers.h"
-#include "workbench/busy_cursor.h"
+#include "common/busy_cursor.h"
 #include "workbench/combination_model.h"
 #include "workbench/filters/group_filters.h"
 #include "workbench/filters/group_template_match.h"

@@ -3,37 +3,18 @@
 // databases, the rewrite of Gailv and the refresh of grid, labels, bars and prompt.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <memory>
 
 #include "app/frmmain.h"
+#include "bench_support.h"
 #include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
-
-// The test set-up of a user with a history, shared with the tests.
-#include "../tests/support/history_fixture.cpp"
 
 namespace {
 
-struct Environment {
-    Environment() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "history_read_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        user = std::make_unique<TestUser>();
-    }
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<TestUser> user;
-    ScriptedUi ui;
-};
-
 void BM_WholeReadOf4096Draws(benchmark::State& state) {
-    Environment env;
+    BenchEnvironment env("history_read_bench");
     Frmmain window;
     QDir folder(programPath(k3dHistoryFolder));
     const QString chosen = folder.filePath(QStringLiteral("h.txt"));

@@ -3,14 +3,7 @@
 // written to "Print.txt" and shown in the preview.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "common/program_folder.h"
-#include "common/schema.h"
-#include "common/scripted_ui.h"
+#include "bench_support.h"
 #include "common/state.h"
 #include "output/gagandj.h"
 #include "output/print_num_list.h"
@@ -20,19 +13,9 @@
 namespace {
 
 // One application and one user whose zuhe holds all 1000 combinations, a third filtered out.
-struct Environment {
-    Environment() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "output_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        setProgramFolders(dir.filePath("program"), dir.filePath("settings"));
-        QDir().mkpath(programPath("bench"));
-        createTemplateDatabase(programPath("filnum.mdb"), TemplateKind::Filnum);
-        QFile::copy(programPath("filnum.mdb"), programPath("bench/filnum.mdb"));
-        g.CurrentUser = "bench";
-        g.dbFilnum = Database::open(programPath("bench/filnum.mdb"));
+struct Environment : BenchEnvironment {
+    Environment() : BenchEnvironment("output_bench") {
+        openFilterDatabase();
         PickLists all;
         for (auto& digits : all)
             for (int d = 0; d <= 9; ++d) digits.push_back(d);
@@ -44,15 +27,9 @@ struct Environment {
         setNumberList(rowsInQuery("zuhe", false));
         ui.onModal = [](QDialog&) { return 0; };
     }
-    std::unique_ptr<QApplication> app;
-    QTemporaryDir dir;
-    ScriptedUi ui;
 };
 
-Environment& env() {
-    static Environment environment;
-    return environment;
-}
+Environment& env() { return environmentOnce<Environment>(); }
 
 void BM_PrizeCheckLoad1000Rows(benchmark::State& state) {
     env();

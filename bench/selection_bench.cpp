@@ -2,15 +2,9 @@
 // over an interval of issues (count into Gailvtmp, rank, walk), and over all draws (Gailv).
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTextStream>
-
+#include "bench_support.h"
 #include "common/main_window_api.h"
-#include "common/schema.h"
 #include "common/state.h"
-#include "history/draw_record.h"
-#include "history/draw_store.h"
 #include "selection/frequency_picks.h"
 #include "selection/pick_state.h"
 
@@ -30,36 +24,13 @@ class PickStateOnly final : public MainWindowApi {
     QWidget* widget() override { return nullptr; }
 };
 
-// A history database holding the 4096 draws of the benchmark data, Gailv included.
+// A user whose history holds the 4096 draws of the benchmark data, Gailv included.
 struct History {
-    QTemporaryDir dir;
     History() {
-        resetProgramState();
-        const QString path = dir.filePath(QStringLiteral("h.mdb"));
-        createTemplateDatabase(path, TemplateKind::History);
-        g.dbHistory = Database::open(path);
-        QFile file(QStringLiteral(LOTTO3D_BENCH_DATA "/history-4096.txt"));
-        file.open(QIODevice::ReadOnly);
-        QTextStream in(&file);
-        Database::Transaction tx(*g.dbHistory);
-        DrawRowWriter writer(*g.dbHistory);
-        int n = 0;
-        while (!in.atEnd() && n < kMaxDraws) {
-            const QString line = in.readLine().trimmed();
-            if (line.size() < 11) continue;
-            ++n;
-            g.DrawDigits[n] = {line.left(7).toInt(), line[8].digitValue(), line[9].digitValue(),
-                               line[10].digitValue()};
-            DeriveDrawParams(n);
-            writer.writeFig(n);
-            writer.writeYlqs(n);
-        }
-        tx.commit();
-        g.DrawCount = static_cast<int16_t>(n);
-        g.DigitHitCount = countDigitHits(g.DrawDigits, n);
-        RewriteGailv(*g.dbHistory);
+        user.storeHistory(benchDraws());
+        g.dbHistory = Database::open(user.historyPath());
     }
-    ~History() { resetProgramState(); }
+    TestUser user;
 };
 
 void runPick(benchmark::State& state, const RangeChoice& range) {

@@ -2,15 +2,9 @@
 // the filter-state buttons and a grid click, and the import of a 10000-line text.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTableView>
-#include <QTemporaryDir>
 
-#include "common/program_folder.h"
-#include "common/schema.h"
-#include "common/scripted_ui.h"
+#include "bench_support.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "workbench/combination_model.h"
@@ -20,34 +14,15 @@
 
 namespace {
 
-// One application, one program folder and one user for the whole run.
-struct Environment {
-    Environment() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "workbench_bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        setProgramFolders(dir.filePath("program"), dir.filePath("settings"));
-        QDir().mkpath(programPath("bench"));
-        createTemplateDatabase(programPath("filnum.mdb"), TemplateKind::Filnum);
-        QFile::copy(programPath("filnum.mdb"), programPath("bench/filnum.mdb"));
-        g.CurrentUser = "bench";
-        g.dbFilnum = Database::open(programPath("bench/filnum.mdb"));
-        for (int p = 1; p <= 3; ++p) {
-            g.PickedCount[p] = 10;
-            for (int d = 0; d <= 9; ++d) g.PickedDigits[p][d + 1] = int16_t(d);
-        }
+// One application, one program folder and one user with every digit picked for the whole run.
+struct Environment : BenchEnvironment {
+    Environment() : BenchEnvironment("workbench_bench") {
+        openFilterDatabase();
+        pickEveryDigit();
     }
-    std::unique_ptr<QApplication> app;
-    QTemporaryDir dir;
-    ScriptedUi ui;
 };
 
-Environment& env() {
-    static Environment environment;
-    return environment;
-}
+Environment& env() { return environmentOnce<Environment>(); }
 
 void BM_OpenGAganWith1000Rows(benchmark::State& state) {
     env();
@@ -117,7 +92,7 @@ void BM_Import10000Lines(benchmark::State& state) {
                      .arg(i % 10)
                      .arg(i / 10 % 10)
                      .arg(i / 100 % 10);
-    const QString path = env().dir.filePath("bets.txt");
+    const QString path = env().user.folder() + QStringLiteral("/bets.txt");
     writeGbkLines(path, lines);
     for (auto _ : state) {
         const ParsedCombinations parsed = parseCombinationLines(*readGbkLines(path), 5);

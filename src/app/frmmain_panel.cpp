@@ -54,7 +54,8 @@ void DigitPanel::buildRowHeads(ControlScaler& scaler) {
 void DigitPanel::buildColumn(int p, ControlScaler& scaler) {
     const double x0 = kColumnLeft[p];
     for (int d = 0; d <= 9; ++d) {
-        QLabel* label = percent_[p][d] = new FittingLabel(this);
+        // One size for all thirty, as designed: a long percentage is cut short instead.
+        QLabel* label = percent_[p][d] = new ElidingLabel(this);
         label->setObjectName(indexedName(QStringLiteral("Label%1").arg(p), d));
         setTextColour(label, kPlainLabelColour);
         label->installEventFilter(this);

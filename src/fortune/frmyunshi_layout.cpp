@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/frmmain_controls.h"
+#include "common/designed_controls.h"
 #include "fortune/fortune_box.h"
 #include "fortune/frmyunshi.h"
 

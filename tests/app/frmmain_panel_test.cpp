@@ -188,6 +188,24 @@ TEST_F(FrmmainPanelTest, FormPLRedrawsBarsFromPercentagesAndPicks) {
     EXPECT_EQ(rowsIn(full, kPickColour), full->image().height());
 }
 
+// Every percentage label draws in the one designed size: a long text is cut short, never
+// drawn smaller than its neighbours. Two labels of one row start with the same "10", which
+// must then look the same in both.
+TEST_F(FrmmainPanelTest, PercentLabelsKeepOneTypeSize) {
+    g.DigitHitPercent[1][0] = 10;
+    g.DigitHitPercent[2][0] = 1000.0 / 97;  // 10.3092783505155, wider than the label
+    panel().showPercentTexts();
+    QLabel* shortText = panel().percentLabel(1, 0);
+    QLabel* longText = panel().percentLabel(2, 0);
+    ASSERT_EQ(longText->text(), QStringLiteral("10.3092783505155"));
+    ASSERT_GT(longText->fontMetrics().horizontalAdvance(longText->text()),
+              longText->contentsRect().width());
+    const int prefix = shortText->fontMetrics().horizontalAdvance(QStringLiteral("10"));
+    const QImage a = shortText->grab().toImage().copy(0, 0, prefix, shortText->height());
+    const QImage b = longText->grab().toImage().copy(0, 0, prefix, longText->height());
+    EXPECT_TRUE(a == b) << "the common start is drawn in different sizes";
+}
+
 TEST_F(FrmmainPanelTest, BarsKeepTheirDrawingWhenRepainted) {
     window->Clisksel(1, 3);
     g.DigitHitPercent[1][3] = 11;

@@ -1,30 +1,21 @@
-// Screenshots of the chart windows on the 4096-draw history, for looking at them by eye:
-// run with SHOTS=1 (under Xvfb or offscreen); pictures go to /tmp/shots.
-#include <QApplication>
-#include <QDir>
-#include <QThread>
-
+// Screenshots of the chart windows on the 4096-draw history, for looking at them by eye (see
+// support/screenshots.h): tests/test_charts --gtest_filter='ChartScreens*'
 #include "charts/frmbigb.h"
 #include "charts/frmbigg.h"
 #include "charts/frmbigt.h"
 #include "charts/small_multiple_window.h"
 #include "charts_fixture.h"
 #include "support/history_fixture.h"
+#include "support/screenshots.h"
 
 namespace {
 
 void shot(QWidget& window, const QString& name) {
-    window.show();
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-    window.grab().save(QStringLiteral("/tmp/shots/charts_%1.png").arg(name));
+    saveScreenshot(window, QStringLiteral("charts_%1.png").arg(name), 100);
 }
 
 TEST(ChartScreens, Screens) {
-    if (qEnvironmentVariableIsEmpty("SHOTS")) GTEST_SKIP();
-    QDir().mkpath("/tmp/shots");
+    SKIP_UNLESS_SCREENSHOTS();
     std::vector<int> numbers;
     for (const FixtureDraw& d : readFixtureDraws(history4096(LOTTO3D_FIXTURES)))
         numbers.push_back(d.digits[0] * 100 + d.digits[1] * 10 + d.digits[2]);

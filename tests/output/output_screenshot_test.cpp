@@ -1,32 +1,22 @@
 // Pictures of the prize check, the report viewer and the print preview, for looking at the
-// layout on a real screen: runs only when LOTTO3D_SCREENSHOT_DIR names a folder, e.g. with
-// LOTTO3D_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb under
-// xvfb-run -a -s "-screen 0 1024x768x24" tests/test_output --gtest_filter='OutputScreenshot*'
-#include <QTest>
-
+// layout on a real screen (see support/screenshots.h): tests/test_output
+//   --gtest_filter='OutputScreenshot*'
 #include "output/frmprint.h"
 #include "output/frmyk.h"
 #include "output/gagandj.h"
 #include "output/print_list.h"
 #include "output/prize_report.h"
 #include "output_fixture.h"
+#include "support/screenshots.h"
 
 namespace {
 
 class OutputScreenshot : public OutputTest {
   public:
     void SetUp() override {
-        folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-        if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+        SKIP_UNLESS_SCREENSHOTS();
         OutputTest::SetUp();
-        QDir().mkpath(folder);
     }
-    void shoot(QWidget& window, const QString& name) {
-        window.show();
-        QTest::qWait(300);
-        EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name)));
-    }
-    QString folder;
 };
 
 TEST_F(OutputScreenshot, Windows) {
@@ -40,17 +30,17 @@ TEST_F(OutputScreenshot, Windows) {
     g.PrizeCheckTable = "zuhe";
     GAganDj check;
     check.Form_Load();
-    shoot(check, "gagandj.png");
+    saveScreenshot(check, "gagandj.png");
     check.cmdQut_Click();
 
     std::vector<Bet> bets(rows.begin(), rows.end());
     writeGbkLines(printFilePath("tester"),
                   printFileLines(bets, 6, 2004001, QDateTime::currentDateTime()));
     frmPrint preview;
-    shoot(preview, "frmprint.png");
+    saveScreenshot(preview, "frmprint.png");
 
     frmYk viewer;
-    shoot(viewer, "frmyk.png");
+    saveScreenshot(viewer, "frmyk.png");
 }
 
 }  // namespace

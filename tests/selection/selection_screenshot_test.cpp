@@ -1,38 +1,26 @@
 // Pictures of the range dialog, the saved-selection picker and the selection template window
-// on the 4096-draw history, for looking at their layout on a real screen: runs only when
-// LOTTO3D_SCREENSHOT_DIR names a folder, e.g. with LOTTO3D_SCREENSHOT_DIR=/tmp/shots
-// QT_QPA_PLATFORM=xcb under xvfb-run -a -s "-screen 0 1920x1080x24"
-// tests/test_selection --gtest_filter='SelectionScreenshot*'
-#include <QDir>
+// on the 4096-draw history, for looking at their layout on a real screen (see
+// support/screenshots.h): tests/test_selection --gtest_filter='SelectionScreenshot*'
 #include <QListWidget>
-#include <QTest>
 
 #include "selection/saved_selections.h"
 #include "selection/selection_template.h"
 #include "selection_fixture.h"
+#include "support/screenshots.h"
 
 namespace {
 
 class SelectionScreenshot : public SelectionTest {
   protected:
     void SetUp() override {
-        folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-        if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+        SKIP_UNLESS_SCREENSHOTS();
         SelectionTest::SetUp();
-        QDir().mkpath(folder);
         store4096();
     }
-    void save(QWidget& window, const char* name) {
-        window.show();
-        QTest::qWait(300);
-        EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QString::fromUtf8(name))));
-    }
-
-    QString folder;
 };
 
 TEST_F(SelectionScreenshot, RangeDialogPickerAndTemplateWindow) {
-    save(frmXhfw::loaded(), "frmxhfw.png");
+    saveScreenshot(frmXhfw::loaded(), "frmxhfw.png");
 
     pick(1, {7, 2, 5});
     pick(2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -40,14 +28,14 @@ TEST_F(SelectionScreenshot, RangeDialogPickerAndTemplateWindow) {
                                              QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))));
     pick(3, {4, 8});
     saveSelection(*g.dbSave, QStringLiteral("常用"));
-    save(frmnmFind::loaded(), "frmnmfind.png");
+    saveScreenshot(frmnmFind::loaded(), "frmnmfind.png");
 
     for (const auto& [cmd, nmb] : std::vector<std::pair<int, int>>{{0, 2}, {2, 6}, {4, 1}, {9, 3}})
         appendStep(*g.dbFilnum, cmd, nmb);
     frmSltnum* window = frmSltnum::showWindow();
     ASSERT_NE(window, nullptr);
     window->findChild<QListWidget*>("List1")->setCurrentRow(2);
-    save(*window, "frmsltnum.png");
+    saveScreenshot(*window, "frmsltnum.png");
 }
 
 }  // namespace

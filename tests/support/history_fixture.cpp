@@ -56,6 +56,13 @@ void storeFixtureDraws(Database& history, Database* filnum, const std::vector<Fi
     g.ParamArraysLoaded = false;
 }
 
+void pickEveryDigit() {
+    for (int p = 1; p <= 3; ++p) {
+        g.PickedCount[p] = 10;
+        for (int d = 0; d <= 9; ++d) g.PickedDigits[p][d + 1] = static_cast<int16_t>(d);
+    }
+}
+
 TestUser::TestUser(const QString& name) : name_(name) {
     resetProgramState();
     if (!dir_.isValid()) return;

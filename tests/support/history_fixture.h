@@ -28,6 +28,9 @@ inline QString history4096(const QString& fixturesDir) {
     return fixturesDir + QStringLiteral("/history-4096.txt");
 }
 
+// Every digit picked in all three positions, so the workbench builds all 1000 combinations.
+void pickEveryDigit();
+
 // A temporary program folder with one user entered (g reset, g.CurrentUser and
 // g.UserDbRelPath set, the folder filled from the templates). Nothing is opened in g.
 class TestUser {

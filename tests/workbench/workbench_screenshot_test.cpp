@@ -1,23 +1,17 @@
 // Pictures of the workbench in its four roles on 1000 combinations, with every panel of the
-// program in place, for looking at the grid, the captions and the buttons: runs only when
-// LOTTO3D_SCREENSHOT_DIR names a folder, e.g. with
-// LOTTO3D_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb under
-// xvfb-run -a -s "-screen 0 1920x1080x24" tests/test_workbench
-//   --gtest_filter='WorkbenchScreenshot*'
-#include <gtest/gtest.h>
-
+// program in place, for looking at the grid, the captions and the buttons (see
+// support/screenshots.h): tests/test_workbench --gtest_filter='WorkbenchScreenshot*'
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
-#include <QTest>
 #include <QWindow>
 
 #include "app/wiring.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
-#include "support/history_fixture.h"
+#include "support/screenshots.h"
+#include "support/workbench_screens.h"
 #include "workbench/combination_model.h"
 #include "workbench/combination_table.h"
 #include "workbench/group_template.h"
@@ -29,27 +23,16 @@
 #include "workbench/workbench_window.h"
 
 TEST(WorkbenchScreenshot, FourRolesOn1000Rows) {
-    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    ScriptedUi ui;
-    TestUser user;
-    user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES)));
-    g.dbHistory = Database::open(user.historyPath());
-    for (int p = 1; p <= 3; ++p) {
-        g.PickedCount[p] = 10;
-        for (int d = 0; d <= 9; ++d) g.PickedDigits[p][d + 1] = int16_t(d);
-    }
-    resetWorkbenchRoleStates();
-    clearWorkbenchRegistrations();
+    SKIP_UNLESS_SCREENSHOTS();
+    WorkbenchScreens screens(WorkbenchScreens::History::Open);
+    ScriptedUi& ui = screens.ui;
     wireApplication();
 
     // The pictures have no title bar: the captions go to a text beside them.
-    QFile captions(QDir(folder).filePath("workbench-captions.txt"));
+    QFile captions(QDir(screenshotFolder()).filePath("workbench-captions.txt"));
     ASSERT_TRUE(captions.open(QIODevice::WriteOnly | QIODevice::Text));
     const auto shoot = [&](GAgan& window, const QString& name) {
-        QTest::qWait(200);
-        EXPECT_TRUE(window.grab().save(QDir(folder).filePath(name + ".png")));
+        saveScreenshot(window, name + ".png", 200);
         captions.write((name + "\t" + window.windowTitle() + "\n").toUtf8());
     };
     // The progress window is on screen while the build draws its bar.
@@ -76,7 +59,7 @@ TEST(WorkbenchScreenshot, FourRolesOn1000Rows) {
         Dialog progress;
         progress.showNow();
         progress.Picture1->drawBar(66);  // the bar at the end of a 1000-row build
-        EXPECT_TRUE(progress.grab().save(QDir(folder).filePath("workbench-progress.png")));
+        saveScreenshot(progress, "workbench-progress.png", 0);
     }
     {
         std::unique_ptr<GAgan> window = loadWorkbench(WorkbenchRole::GAgan);
@@ -106,7 +89,4 @@ TEST(WorkbenchScreenshot, FourRolesOn1000Rows) {
         shoot(*window, "workbench-" + roleInfo(role).windowName);
         window->Form_Unload();
     }
-    clearWorkbenchRegistrations();
-    g.dbHistory.reset();
-    g.dbFilnum.reset();
 }

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include "common/database.h"
+#include "common/designed_controls.h"
 #include "common/ui_service.h"
 #include "workbench/templates/template_replay.h"
 #include "workbench/templates/template_steps.h"
@@ -14,9 +17,48 @@
 
 namespace {
 
+// The frame's captions and buttons are laid out for the designed type size.
+constexpr double kTemplateFontPoints = 9;
+
+// A frame whose caption breaks into lines when it is wider than the frame, with the border
+// below the caption: the tip in the viewer frame's caption is longer than the column is wide.
+class CaptionFrame : public QGroupBox {
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        // Where the style puts a one-line caption; the wrapped caption starts there.
+        const QRect line =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        const QRect area(line.left(), line.top(), width() - 2 * line.left(), height());
+        const QRect caption = fontMetrics().boundingRect(area, kCaptionFlags, title());
+        // The style lays the border out for one line: it moves down by the further lines.
+        const int oneLine =
+            fontMetrics().boundingRect(area, kCaptionFlags, title().left(1)).height();
+        const int further = std::max(0, caption.height() - oneLine);
+        option.subControls &= ~QStyle::SC_GroupBoxLabel;
+        option.rect.setHeight(option.rect.height() - further);
+        painter.save();
+        painter.translate(0, further);
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        painter.restore();
+        painter.drawItemText(area, kCaptionFlags, palette(), isEnabled(), title(),
+                             QPalette::WindowText);
+    }
+
+  private:
+    static constexpr int kCaptionFlags =
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+};
+
+// The buttons' captions are longer than a third of the column: they wrap onto two lines.
 QPushButton* makeButton(GAgan& window, QWidget& place, const char* name, const QString& caption,
                         const TwipsRect& rect) {
-    auto* button = new QPushButton(caption, &place);
+    auto* button = new WrapButton(caption, &place);
     button->setObjectName(QString::fromLatin1(name));
     window.placeControl(*button, rect);
     return button;
@@ -24,7 +66,7 @@ QPushButton* makeButton(GAgan& window, QWidget& place, const char* name, const Q
 
 QGroupBox* makeFrame(GAgan& window, QWidget& place, const char* name, const QString& caption,
                      const TwipsRect& rect) {
-    auto* frame = new QGroupBox(caption, &place);
+    auto* frame = new CaptionFrame(caption, &place);
     frame->setObjectName(QString::fromLatin1(name));
     window.placeControl(*frame, rect);
     return frame;
@@ -33,6 +75,9 @@ QGroupBox* makeFrame(GAgan& window, QWidget& place, const char* name, const QStr
 }  // namespace
 
 TemplatePanel::TemplatePanel(GAgan& window, QWidget& place) : window_(window) {
+    QFont font = place.font();
+    font.setPointSizeF(kTemplateFontPoints);
+    place.setFont(font);
     Frame7_ = makeFrame(window, place, "Frame7", QStringLiteral("过滤模板浏览"),
                         {11280, 6780, 3960, 600});
     HScroll1_ = new QScrollBar(Qt::Horizontal, Frame7_);
@@ -43,22 +88,23 @@ TemplatePanel::TemplatePanel(GAgan& window, QWidget& place) : window_(window) {
     HScroll1_->setSingleStep(1);
     HScroll1_->setPageStep(1);
 
-    Frame8_ = makeFrame(
-        window, place, "Frame8",
-        QStringLiteral("模板过滤浏览（绿色按钮和超级过滤选项都可以右键添加入模板）"),
-        {11280, 7410, 3960, 1320});
+    Frame8_ =
+        makeFrame(window, place, "Frame8",
+                  QStringLiteral("模板过滤浏览（绿色按钮和超级过滤选项都可以右键添加入模板）"),
+                  {11280, 7410, 3960, 1200});
     Label3_ = new QLabel(Frame8_);
     Label3_->setObjectName(QStringLiteral("Label3"));
     Label3_->setWordWrap(true);
     Label3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    window.placeControl(*Label3_, {11400, 7680, 3720, 990});
+    // Below the two-line caption; room for three lines of description.
+    window.placeControl(*Label3_, {11400, 7920, 3720, 630});
 
     Command4_ = makeButton(window, place, "Command4", QStringLiteral("过滤模板清空(&R)"),
-                           {11280, 8790, 1290, 390});
+                           {11280, 8655, 1290, 540});
     Command5_ = makeButton(window, place, "Command5", QStringLiteral("过滤模板末次删除(&D)"),
-                           {12615, 8790, 1290, 390});
+                           {12615, 8655, 1290, 540});
     Command9_ = makeButton(window, place, "Command9", QStringLiteral("过滤模板调用过滤(&B)"),
-                           {13950, 8790, 1290, 390});
+                           {13950, 8655, 1290, 540});
 
     connect(HScroll1_, &QScrollBar::valueChanged, this, &TemplatePanel::HScroll1_Change);
     connect(Command4_, &QPushButton::clicked, this, &TemplatePanel::Command4_Click);
@@ -103,7 +149,8 @@ void TemplatePanel::Command5_Click() { deleteLastStep(); }
 
 void TemplatePanel::Command9_Click() {
     const QString note = skippedStepsNote(replayTemplate(window_));
-    if (!note.isEmpty()) ui().message(note, QStringLiteral("过滤模板调用过滤"), MsgIcon::Information);
+    if (!note.isEmpty())
+        ui().message(note, QStringLiteral("过滤模板调用过滤"), MsgIcon::Information);
 }
 
 void TemplatePanel::HScroll1_Change() {
@@ -115,8 +162,7 @@ void TemplatePanel::HScroll1_Change() {
         return;
     }
     if (!row) return;
-    if (const auto description = viewTemplateStep(window_, *row))
-        Label3_->setText(*description);
+    if (const auto description = viewTemplateStep(window_, *row)) Label3_->setText(*description);
 }
 
 void registerFilterTemplate() {

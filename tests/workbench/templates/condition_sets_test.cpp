@@ -13,6 +13,7 @@
 
 #include "../workbench_fixture.h"
 #include "selection/text_grid_model.h"
+#include "support/screenshots.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/templates/frmfind.h"
 #include "workbench/workbench_open.h"
@@ -391,19 +392,12 @@ TEST_F(Picker, AnEmptyTableListsNothingAndOffersNoMenu) {
 
 }  // namespace
 
-// Pictures for looking at the layout: runs only when LOTTO3D_SCREENSHOT_DIR names a folder,
-// e.g. under xvfb-run with QT_QPA_PLATFORM=xcb and --gtest_filter='*Screenshot*'.
+// Pictures for looking at the layout (see support/screenshots.h).
 TEST_F(WindowSets, Screenshot) {
-    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    SKIP_UNLESS_SCREENSHOTS();
     for (const char* name : {"过滤设置保存于09-3-5日7.4.9秒", "大和值 \"稳\"", "三"})
         saveConditionSet(db(), name, sample(1, true));
-    window->show();
-    QTest::qWait(300);
-    QDir().mkpath(folder);
-    window->grab().save(folder + "/workbench_sets.png");
+    saveScreenshot(*window, "workbench_sets.png");
     frmFind picker(db(), window.get());
-    picker.show();
-    QTest::qWait(300);
-    picker.grab().save(folder + "/frmfind.png");
+    saveScreenshot(picker, "frmfind.png");
 }

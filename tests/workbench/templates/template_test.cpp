@@ -2,12 +2,14 @@
 // viewer's descriptions and restores, deleting from the end, and the replay, which must leave
 // the table as pressing the recorded buttons does.
 #include <QCheckBox>
-#include <QDir>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "support/screenshots.h"
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/super_filters_fixture.h"
 #include "workbench/templates/template_panel.h"
@@ -230,18 +232,42 @@ TEST_F(TemplateTest, AConditionSetStepGoesBackIntoTheConditionControls) {
     EXPECT_EQ(window->state().PendingStepKind, 0);
 }
 
-// A picture of the template frame: runs only when LOTTO3D_SCREENSHOT_DIR names a folder,
-// e.g. under xvfb-run with QT_QPA_PLATFORM=xcb and --gtest_filter='*Screenshot*'.
+// Dark (text) pixels of a widget's picture inside `area`.
+int inkIn(QWidget& widget, const QRect& area) {
+    const QImage image = widget.grab().toImage();
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < 110) ++ink;
+    return ink;
+}
+
+// The captions are longer than their controls are wide: they break into lines instead of
+// running out of the buttons and the viewer frame.
+TEST_F(TemplateTest, CaptionsBreakIntoLinesInsideTheirControls) {
+    TemplatePanel& panel = openTemplate();
+    for (QPushButton* button : {&panel.Command4(), &panel.Command5(), &panel.Command9()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QRect inside = button->rect().adjusted(3, 3, -3, -3);
+        EXPECT_GT(inkIn(*button, inside), 0);
+        EXPECT_EQ(inkIn(*button, QRect(inside.left(), inside.top(), 3, inside.height())), 0);
+        EXPECT_EQ(inkIn(*button, QRect(inside.right() - 2, inside.top(), 3, inside.height())), 0);
+    }
+    auto& frame = control<QGroupBox>("Frame8");
+    const int line = frame.fontMetrics().lineSpacing();
+    const int description = panel.Label3().y();  // empty until a step is viewed
+    ASSERT_GE(description, 2 * line);
+    EXPECT_GT(inkIn(frame, QRect(0, line + 2, frame.width(), line - 4)), 0);  // second line
+}
+
+// A picture of the template frame (see support/screenshots.h).
 TEST_F(TemplateTest, Screenshot) {
-    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    SKIP_UNLESS_SCREENSHOTS();
     TemplatePanel& panel = openTemplate();
     recordInvert(1);
     record("Option25(1)", {"3", "1", "4", "7"});
     panel.HScroll1().setValue(2);
-    QTest::qWait(300);
-    QDir().mkpath(folder);
-    window->grab().save(folder + "/workbench_template.png");
+    saveScreenshot(*window, "workbench_template.png");
 }
 
 }  // namespace

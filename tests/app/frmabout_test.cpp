@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,9 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/product.h"
 #include "app/web_links.h"
+#include "common/product.h"
 #include "common/scripted_ui.h"
+#include "support/screenshots.h"
 
 TEST(About, ShowsNameSeriesVersionAndServiceSite) {
     EXPECT_EQ(versionLine(2008, 10, 18), "版本 2008.10.18");
@@ -59,12 +59,8 @@ TEST(About, SystemInfoIsUnavailableAndTheLinkOpensTheHomePage) {
 // A picture of the box, for looking at it on a real screen: runs only when
 // LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
 TEST(AboutScreenshot, Box) {
-    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    SKIP_UNLESS_SCREENSHOTS();
     frmAbout about;
     about.setAttribute(Qt::WA_DeleteOnClose, false);
-    about.show();
-    QTest::qWait(300);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(about.grab().save(QDir(folder).filePath("frmabout.png")));
+    saveScreenshot(about, "frmabout.png");
 }

@@ -22,6 +22,7 @@
 #include "common/scripted_ui.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -249,23 +250,17 @@ TEST_F(FrmpreWindow, NewUserIsEnteredDeletedAndEnteredAgain) {
 // LOTTO3D_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb under
 // xvfb-run -a -s "-screen 0 1024x768x24" tests/test_app --gtest_filter='FrmpreWindow.Screen*'
 TEST_F(FrmpreWindow, Screenshots) {
-    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
+    SKIP_UNLESS_SCREENSHOTS();
     settings().set(kApp, "Option", "Usernum", "3");
     settings().set(kApp, "Option", "Ftopt", "2");
     settings().set(kApp, "Username2", "Name", "用户甲[北京体彩7位数]");
     settings().set(kApp, "Username2", "Password", "pw");
     Frmpre window;
-    window.show();
-    QTest::qWait(300);
-    EXPECT_TRUE(window.grab().save(QDir(folder).filePath("frmpre.png")));
+    saveScreenshot(window, "frmpre.png");
 
     frmLogin& login = window.login();
     login.findChild<QLineEdit*>("txtPassword")->setText("secret");
-    login.show();
-    QTest::qWait(300);
-    EXPECT_TRUE(login.grab().save(QDir(folder).filePath("frmlogin.png")));
+    saveScreenshot(login, "frmlogin.png");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "common/program_folder.h"
 #include "common/text_file.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -122,8 +123,7 @@ TEST(Tips, ShippedTipsAreGbkWithCrLf) {
 // A picture of the window with the shipped tips, for looking at it on a real screen: runs
 // only when LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
 TEST(TipsScreenshot, ShippedTips) {
-    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    SKIP_UNLESS_SCREENSHOTS();
     QTemporaryDir dir;
     setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
     prepareProgramFolder();
@@ -131,7 +131,5 @@ TEST(TipsScreenshot, ShippedTips) {
     window.setWindowTitle("使用说明");
     window.Show();
     window.cmdNextTip_Click();
-    QTest::qWait(300);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(window.grab().save(QDir(folder).filePath("frmtips.png")));
+    saveScreenshot(window, "frmtips.png");
 }

@@ -23,6 +23,7 @@
 #include "common/text_file.h"
 #include "history/history_text.h"
 #include "support/history_fixture.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -169,11 +170,7 @@ TEST_F(FrmmainHistory, TypingDigitsAfterTheWholeReadOnAShownWindow) {
     find<QAction>("mnuRed")->trigger();
     ASSERT_EQ(g.DrawCount, 4095);
     QTest::qWait(50);
-    const QString shots = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        EXPECT_TRUE(window->grab().save(QDir(shots).filePath(QStringLiteral("frmmain-read.png"))));
-    }
+    if (!screenshotFolder().isEmpty()) saveScreenshot(*window, "frmmain-read.png", 0);
     auto typeKey = [this](char key) { QTest::keyClick(window->focusWidget(), key); };
 
     // A digit typed into box 2 first stays there and sends the user back to box 1; the

@@ -27,6 +27,7 @@
 #include "history/frmlsturl.h"
 #include "history/history_text.h"
 #include "support/history_fixture.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -410,11 +411,7 @@ TEST(UpdateWindow, Command53ReloadsTheWindowAndRewritesTheText) {
 // A picture of the game picker, for looking at it on a real screen: runs only when
 // LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
 TEST(GamePickerScreenshot, List) {
-    const QString folder = qEnvironmentVariable("LOTTO3D_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set";
+    SKIP_UNLESS_SCREENSHOTS();
     frmLstUrl picker;
-    picker.show();
-    QTest::qWait(300);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picker.grab().save(QDir(folder).filePath("frmlsturl.png")));
+    saveScreenshot(picker, "frmlsturl.png");
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -37,6 +38,21 @@ constexpr double kIssueColumnWidth = 1500;
 constexpr double kDigitColumnWidth = 450;
 constexpr double kDesignFontPoints = 7.5;
 
+// The header row of the grid, whose separator cells are as blue as the rest of their
+// columns (the style would paint them as a lighter gradient).
+class DigitGridHeader : public QHeaderView {
+  public:
+    explicit DigitGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (isSeparatorColumn(logicalIndex))
+            painter->fillRect(rect, DigitGridModel::kSeparatorColor);
+        else
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+    }
+};
+
 // Whatever happens to one step of the load, the next one runs.
 template <typename Step>
 void skipFailure(Step step) {
@@ -68,6 +84,7 @@ Frmpic::Frmpic(QWidget* parent) : QMainWindow(parent) {
     model_ = new DigitGridModel(this);
     MSFlexGrid1_ = new QTableView(this);
     MSFlexGrid1_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1_->setHorizontalHeader(new DigitGridHeader(MSFlexGrid1_));
     MSFlexGrid1_->setModel(model_);
     MSFlexGrid1_->setToolTip(QStringLiteral("可以用鼠标选号"));
     MSFlexGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -232,7 +249,11 @@ void Frmpic::closeEvent(QCloseEvent* event) {
 
 bool Frmpic::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MSFlexGrid1_->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease) MSFlexGrid1_MouseUp();
+        // A release over the blank area below the rows has no cell under it: the current
+        // cell is still the last one toggled and must not toggle again.
+        if (event->type() == QEvent::MouseButtonRelease &&
+            MSFlexGrid1_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+            MSFlexGrid1_MouseUp();
         if (event->type() == QEvent::MouseButtonDblClick) MSFlexGrid1_DblClick();
     }
     return QMainWindow::eventFilter(watched, event);

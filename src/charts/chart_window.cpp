@@ -14,9 +14,12 @@
 namespace {
 const QString kPrintCaption = QStringLiteral("打印图形窗体(&P)");
 
+// A space between two characters is where a narrow label breaks the line anyway, so it
+// takes no line of its own ("1 位奇偶性" stacks as five characters, not six lines).
 QString oneCharacterPerLine(const QString& text) {
     QStringList characters;
-    for (const QChar c : text) characters << QString(c);
+    for (const QChar c : text)
+        if (!c.isSpace()) characters << QString(c);
     return characters.join(QLatin1Char('\n'));
 }
 

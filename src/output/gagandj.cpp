@@ -7,13 +7,14 @@
 #include <QTableView>
 
 #include "app/user_settings.h"
+#include "common/busy_cursor.h"
 #include "common/database.h"
+#include "common/designed_controls.h"
+#include "common/geometry.h"
 #include "common/state.h"
 #include "common/ui_service.h"
 #include "output/prize_report.h"
 #include "selection/text_grid_model.h"
-#include "common/geometry.h"
-#include "common/busy_cursor.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"
 
@@ -43,8 +44,11 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     return label;
 }
 
+// A long amount is drawn smaller rather than cut off.
 QLabel* moneyLabel(QWidget* parent, const char* name, const QRect& rect) {
-    QLabel* label = makeLabel(parent, QLatin1String(name), QString(), rect);
+    auto* label = new FittingLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(rect);
     label->setFont(songti(12));
     label->setStyleSheet(QStringLiteral("color: #FF0000;"));
     return label;
@@ -118,7 +122,9 @@ void GAganDj::buildControls() {
     Label1_ = moneyLabel(this, "Label1", twipsRect(4800, 8160, 1455, 375));
     makeLabel(this, QStringLiteral("Label4"), QStringLiteral("盈亏金额:"),
               twipsRect(6360, 8160, 975, 255));
-    Label8_ = moneyLabel(this, "Label8", twipsRect(7320, 8160, 1455, 375));
+    // The balance ends where the page box of the right list begins, so no amount hides
+    // under it.
+    Label8_ = moneyLabel(this, "Label8", twipsRect(7320, 8160, 7920 - 7320, 375));
     Text2_ = pageBox(this, "Text2", twipsRect(7920, 8040, 495, 375));
     makeLabel(this, QStringLiteral("Label9"), QStringLiteral("页"),
               twipsRect(8520, 8160, 255, 375));
@@ -138,7 +144,8 @@ void GAganDj::buildControls() {
         {"cmdQut", "返回(&E)", twipsRect(10560, 7920, 1335, 615), "返回主页面",
          &GAganDj::cmdQut_Click}};
     for (const ButtonDef& def : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(def.caption), this);
+        // The page buttons are narrow: their captions break into two lines.
+        auto* button = new WrapButton(QString::fromUtf8(def.caption), this);
         button->setObjectName(QLatin1String(def.name));
         button->setToolTip(QString::fromUtf8(def.tip));
         button->setAutoDefault(false);

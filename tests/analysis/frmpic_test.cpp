@@ -3,8 +3,11 @@
 #include "analysis/frmpic.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QImage>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTest>
 
 #include "analysis/chart_openers.h"
 #include "analysis/digit_grid_model.h"
@@ -58,6 +61,13 @@ TEST_F(FrmpicTest, GridOfDrawsAndSummaryRows) {
             EXPECT_EQ(cell(w, r, c), "");
             EXPECT_EQ(m.background(r, c), DigitGridModel::kSeparatorColor);
         }
+    // The header cells of the separators are painted as blue as their columns.
+    QHeaderView* header = w.grid()->horizontalHeader();
+    const QImage picture = header->grab().toImage();
+    for (int c : {11, 22}) {
+        const int x = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
+        EXPECT_EQ(picture.pixelColor(x, header->height() / 2), DigitGridModel::kSeparatorColor);
+    }
     EXPECT_EQ(cell(w, 4, 0), "遗漏期数");
     EXPECT_EQ(cell(w, 5, 0), "出现次数(双击指定)");
     EXPECT_EQ(cell(w, 6, 0), "选中'√'");
@@ -100,6 +110,22 @@ TEST_F(FrmpicTest, ReleasesTogglePicksThroughTheMainWindow) {
     release(w, w.model().occurrenceRow(), 4);
     release(w, 1, 0);
     EXPECT_EQ(mainWindow.toggles.size(), before);
+}
+
+TEST_F(FrmpicTest, ReleaseBelowTheRowsTogglesNothing) {
+    store(std::vector<int>{354});
+    Frmpic& w = open();
+    QTableView* grid = w.grid();
+    QWidget* viewport = grid->viewport();
+    const QRect cell = grid->visualRect(w.model().cellIndex(1, 4));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(g.DigitPicked[1][3]);
+    const QRect last = grid->visualRect(w.model().cellIndex(w.model().pickRow(), 4));
+    const QPoint blank(last.center().x(), last.bottom() + 3 * last.height());
+    ASSERT_LT(blank.y(), viewport->height());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, blank);
+    EXPECT_TRUE(g.DigitPicked[1][3]);
+    EXPECT_EQ(mainWindow.toggles.size(), 1u);
 }
 
 TEST_F(FrmpicTest, RecountAsksUntilTheAnswerIsUsable) {

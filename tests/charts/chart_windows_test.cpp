@@ -93,6 +93,26 @@ TEST_F(ChartWindowsTest, ActivationRedrawsWithCurrentData) {
         << "the right end stays empty with fewer than 101 draws";
 }
 
+// Titles read from top to bottom one character a line; the spaces of "1 位奇偶性" or
+// "除 5 余 0" must not add blank lines that squeeze the title into its narrow label.
+TEST_F(ChartWindowsTest, VerticalTitlesStackOnlyTheirCharacters) {
+    const struct {
+        const char* window;
+        const char* label;
+        QString text;
+    } cases[] = {{"Frmjo", "lb1(1)", "1\n位\n奇\n偶\n性"},
+                 {"Frmbm", "lb1(3)", "3\n位\n大\n小\n性"},
+                 {"FrmDiv3", "Title1", "除\n3\n余\n0"},
+                 {"FrmDiv5", "Title5", "除\n5\n余\n4"},
+                 {"Frmtec1", "Title1", "奇\n数\n个\n数\n走\n势"}};
+    for (const auto& c : cases) {
+        SmallMultipleWindow window(*smallMultipleDesign(c.window));
+        const auto* title = window.findChild<QLabel*>(c.label);
+        ASSERT_TRUE(title) << c.window << " " << c.label;
+        EXPECT_EQ(title->text(), c.text) << c.window << " " << c.label;
+    }
+}
+
 TEST_F(ChartWindowsTest, RightButtonPopsUpThePrintMenu) {
     setHistory({123});
     SmallMultipleWindow window(*smallMultipleDesign("Frmtec3"));

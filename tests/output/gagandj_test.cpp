@@ -3,11 +3,13 @@
 #include "output/gagandj.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 
+#include "common/designed_controls.h"
 #include "common/numbers.h"
 #include "common/settings_store.h"
 #include "output/prize_report.h"
@@ -96,6 +98,19 @@ TEST_F(GAganDjTest, EverythingFilteredOutCostsAndEarnsNothing) {
     EXPECT_EQ(text("Label8"), "0元");
     EXPECT_TRUE(colour("Label8").contains("#FF0000"));
     EXPECT_EQ(column("MSFlexGrid2", 1)[11], "1");
+}
+
+TEST_F(GAganDjTest, ALongBalanceStaysInSightBesideThePageBox) {
+    fillRows("zuhe", std::vector<std::array<int, 3>>(1000, {0, 0, 0}));
+    open();
+    window->show();
+    auto* balance = window->findChild<FittingLabel*>("Label8");
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->text(), "-2000元");
+    EXPECT_FALSE(
+        balance->geometry().intersects(window->findChild<QLineEdit*>("Text2")->geometry()));
+    EXPECT_LE(QFontMetrics(balance->shownFont()).horizontalAdvance(balance->text()),
+              balance->contentsRect().width());
 }
 
 TEST_F(GAganDjTest, ThePrizeSettingIsReadAtEveryLoadAndAnEmptyHistoryChecksZeros) {

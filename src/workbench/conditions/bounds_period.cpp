@@ -19,7 +19,7 @@ int16_t periodStart(int period, int drawCount) {
 std::vector<const ConditionPage*> pagesOfPeriodList(int index) {
     std::vector<const ConditionPage*> pages;
     if (index == kAllPagesCombo1) {
-        // The page table runs in the order of the pages on screen, which is the fill order.
+        // The page table runs in fill order: units-digit page second, omission span last.
         for (const ConditionPage& page : conditionPages()) pages.push_back(&page);
     } else if (const ConditionPage* page = pageOfCombo1(index)) {
         pages.push_back(page);

@@ -96,8 +96,9 @@ TemplatePanel::TemplatePanel(GAgan& window, QWidget& place) : window_(window) {
     Label3_->setObjectName(QStringLiteral("Label3"));
     Label3_->setWordWrap(true);
     Label3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Below the two-line caption; room for three lines of description.
-    window.placeControl(*Label3_, {11400, 7920, 3720, 630});
+    // Right below the two-line caption, as wide as the frame allows: the longest descriptions
+    // (a group step of ten digits) take three full lines.
+    window.placeControl(*Label3_, {11340, 7860, 3840, 690});
 
     Command4_ = makeButton(window, place, "Command4", QStringLiteral("过滤模板清空(&R)"),
                            {11280, 8655, 1290, 540});

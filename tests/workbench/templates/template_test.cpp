@@ -260,6 +260,20 @@ TEST_F(TemplateTest, CaptionsBreakIntoLinesInsideTheirControls) {
     EXPECT_GT(inkIn(frame, QRect(0, line + 2, frame.width(), line - 4)), 0);  // second line
 }
 
+// The longest description, a ten-digit group step at the highest step number, shows whole.
+TEST_F(TemplateTest, TheLongestDescriptionFitsItsLine) {
+    TemplatePanel& panel = openTemplate();
+    db().exec(
+        "INSERT INTO [moban]([idx],[intCmdnb],[sknum],[xianhou],[skzu],[sk1],[sk2],[sk3],[sk4],"
+        "[sk5],[sk6],[sk7],[sk8],[sk9],[sk10]) VALUES(32767,14,10,0,2,1,2,3,4,5,6,7,8,9,0)");
+    panel.HScroll1().setMaximum(32767);
+    panel.HScroll1().setValue(32767);
+    QLabel& label = panel.Label3();
+    ASSERT_TRUE(label.text().endsWith("分为：2个一组"));
+    EXPECT_LE(label.heightForWidth(label.width()), label.height());
+    EXPECT_LE(label.geometry().bottom(), control<QGroupBox>("Frame8").height() - 2);
+}
+
 // A picture of the template frame (see support/screenshots.h).
 TEST_F(TemplateTest, Screenshot) {
     SKIP_UNLESS_SCREENSHOTS();

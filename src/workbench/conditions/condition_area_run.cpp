@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <optional>
 
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/mouse_args.h"
 #include "common/state.h"
-#include "common/busy_cursor.h"
 #include "workbench/conditions/bound_fill.h"
 #include "workbench/conditions/bound_statistics.h"
 #include "workbench/conditions/condition_area.h"
@@ -131,7 +131,7 @@ bool ConditionArea::countPage(const ConditionPage& page, bool keep) {
     try {
         return runPageCount(window_.db(), window_.tableName(), page, pageButton(page).text(), in);
     } catch (const DbError&) {
-        return false;  // nothing counted; the integrated filter goes on with the next page
+        return false;  // nothing counted: the integrated filter undoes its whole run and says so
     }
 }
 

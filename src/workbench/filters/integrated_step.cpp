@@ -3,12 +3,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlRecord>
 
 #include "common/database.h"
 #include "workbench/conditions/condition_area.h"
-#include "workbench/filters/integrated_panel.h"
-#include "workbench/workbench_window.h"
 
 namespace {
 
@@ -34,16 +31,6 @@ void forEachBoxColumn(bool listMode, Visit visit) {
             visit(page, page.fields.high, page.boxes.high);
         }
     }
-}
-
-void setSearchMode(ConditionArea& area, bool listMode) {
-    if (listMode) {
-        area.Option36().setChecked(true);  // shows the list boxes
-        return;
-    }
-    // Leaving list mode goes back to range search; a band search stays chosen.
-    if (area.Option36().isChecked()) area.Option22().setChecked(true);
-    area.Frame10().hide();
 }
 
 }  // namespace
@@ -101,60 +88,4 @@ void writeIntegratedStep(Database& db, const IntegratedStep& step) {
     db.exec(QStringLiteral("UPDATE [moban] SET %1 WHERE rowid = (SELECT MAX(rowid) FROM [moban])")
                 .arg(sets.join(QStringLiteral(", "))),
             values);
-}
-
-IntegratedStep integratedStepFromRecord(const QSqlRecord& row) {
-    IntegratedStep step;
-    auto has = [&row](const QString& column) { return row.indexOf(column) >= 0; };
-    auto text = [&row](const QString& column) { return row.value(column).toString(); };
-    auto flag = [&row](const QString& column) { return row.value(column).toInt() != 0; };
-    step.listMode = flag(QStringLiteral("opt36"));
-    forEachBoxColumn(step.listMode, [&](const ConditionPage&, const QString& column, int) {
-        if (has(column)) step.boxTexts[column] = text(column);
-    });
-    if (!step.listMode)
-        for (const ConditionPage& page : conditionPages()) {
-            if (page.check2Odd < 0) continue;
-            for (const QString& column : parityColumns(page))
-                if (has(column)) step.parity[column] = flag(column);
-        }
-    step.percentText = text(QStringLiteral("RCperct"));
-    step.countText = text(QStringLiteral("RCcount"));
-    for (int i : check1Indexes()) step.ticks[i] = row.value(tickColumn(i)).toInt();
-    step.andChosen = flag(QStringLiteral("ljh"));
-    step.keepChosen = flag(QStringLiteral("baoliu"));
-    return step;
-}
-
-void showIntegratedStep(ConditionArea& area, const IntegratedStep& step) {
-    setSearchMode(area, step.listMode);
-    forEachBoxColumn(
-        step.listMode, [&](const ConditionPage& page, const QString& column, int item) {
-            if (const auto found = step.boxTexts.find(column); found != step.boxTexts.end())
-                area.box(page, item).setText(found->second);
-        });
-    if (!step.listMode)
-        for (const ConditionPage& page : conditionPages()) {
-            if (page.check2Odd < 0) continue;
-            const auto names = parityColumns(page);
-            for (int k = 0; k < 2; ++k)
-                if (const auto found = step.parity.find(names[k]); found != step.parity.end())
-                    area.Check2(page.check2Odd + k).setChecked(found->second);
-        }
-    area.TxtRc(1).setText(step.percentText);
-    area.TxtRc(0).setText(step.countText);
-    for (int i : check1Indexes()) {
-        const auto found = step.ticks.find(i);
-        area.Check1(i).setChecked(found != step.ticks.end() && found->second == 1);
-    }
-    (step.andChosen ? area.Option37(0) : area.Option37(1)).setChecked(true);
-    (step.keepChosen ? area.Option1(0) : area.Option1(1)).setChecked(true);
-}
-
-void replayIntegratedStep(GAgan& window, const IntegratedStep& step) {
-    ConditionArea* area = window.panel<ConditionArea>();
-    IntegratedFilterPanel* panel = window.panel<IntegratedFilterPanel>();
-    if (!area || !panel) return;
-    showIntegratedStep(*area, step);
-    panel->Option29_MouseDown(1, 0, 0, 0);
 }

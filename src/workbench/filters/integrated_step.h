@@ -1,16 +1,13 @@
 #pragma once
 // The integrated filter as a template step: the whole condition set of the window as one row of
 // moban with the step kind 0. Recording reads it from the controls into the row appended by
-// the template menu; the step browser and the replay put a stored row back into the controls,
-// and the replay then runs the integrated filter as a left click does.
+// the template menu (the template module puts a stored row back into the controls).
 #include <QString>
 #include <array>
 #include <map>
 
 class ConditionArea;
 class Database;
-class GAgan;
-class QSqlRecord;
 
 constexpr int16_t StepIntegratedFilter = 0;
 
@@ -31,15 +28,3 @@ IntegratedStep readIntegratedStep(const ConditionArea& area);
 // Writes the step's columns, and intCmdnb 0, into the last row of moban (the one the template
 // menu appended). The columns of the mode not in use keep what they hold. Throws DbError.
 void writeIntegratedStep(Database& db, const IntegratedStep& step);
-
-// A stored kind-0 row, as SELECT * FROM moban gives it. A column the row lacks leaves the
-// step's default (for a parity tick: no entry, so the tick stays as it is when shown).
-IntegratedStep integratedStepFromRecord(const QSqlRecord& row);
-
-// Puts a stored step into the controls, as the step browser shows it: the search mode, the
-// boxes of that mode, the parity ticks, the tolerance percent and count, the ticks in index
-// order (each change recounts the tolerance), then the logic and keep/exclude options.
-void showIntegratedStep(ConditionArea& area, const IntegratedStep& step);
-
-// The replay of a stored step: shows it, then runs the integrated filter as a left click does.
-void replayIntegratedStep(GAgan& window, const IntegratedStep& step);

@@ -15,6 +15,7 @@
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/integrated_step.h"
 #include "workbench/filters/integrated_tolerance.h"
+#include "workbench/templates/template_steps.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
 
@@ -333,7 +334,7 @@ TEST_F(Panel, RightPressRecordsTheConditionSetOfTheModeInUse) {
     EXPECT_EQ(r.value("ds_2").toString(), " 2x");  // as typed
     EXPECT_EQ(r.value("1j").toInt(), -1);
     EXPECT_EQ(r.value("1o").toInt(), 0);
-    EXPECT_TRUE(r.value("DS").isNull());  // list columns are not written in range mode
+    EXPECT_TRUE(r.value("DS").isNull());        // list columns are not written in range mode
     EXPECT_FALSE(r.value("RCperct").isNull());  // an empty box is stored as an empty text
     EXPECT_EQ(r.value("RCperct").toString(), "");
     EXPECT_EQ(r.value("chk1").toInt(), 1);
@@ -377,7 +378,9 @@ TEST_F(Panel, ReplayLoadsTheStoredStepAndRunsItAsALeftPress) {
     QSqlQuery q = db().exec("SELECT * FROM [moban] WHERE [idx] = 1");
     ASSERT_TRUE(q.next());
     area->Check3().setChecked(true);  // the tolerance switch is not part of the step
-    replayIntegratedStep(*window, integratedStepFromRecord(q.record()));
+    // What the template replay runs for the step.
+    restoreConditionSetStep(*area, q.record());
+    panel->Option29_MouseDown(1, 0, 0, 0);
     EXPECT_EQ(area->box(page("Opt3c", 1), page("Opt3c", 1).boxes.high).text(), "2");
     EXPECT_TRUE(area->Check1(19).isChecked());
     EXPECT_TRUE(area->Option37(1).isChecked());

@@ -5,10 +5,10 @@
 #include "history/draw_record.h"
 #include "workbench/conditions/pattern_pages.h"
 
-// Where the smallest value starts: the digits' span starts at 9, the omission span at 100,
-// as the history derives intZfnum and YlZfnum.
+// Where the smallest value starts: the digits' span at 9, the omission span at 99 (one below
+// the 100 the history's YlZfnum starts from, so ticked counts all above 99 measure from 99).
 constexpr int kDigitSpanStart = 9;
-constexpr int kOmissionSpanStart = 100;
+constexpr int kOmissionSpanStart = 99;
 
 // The largest minus the smallest of the values, both comparisons strict.
 int spanOf(const TickedValues& values, int smallestStart);
@@ -20,7 +20,7 @@ Digits omissionsOf(const Digits& digits, const OmissionState& omission);
 void computeSpan(Database& db, const QString& tableSql, const ConditionPage& page,
                  const PageInputs& in);
 // OptYlZf: the span of the ticked digits' current omission counts (g.CurrentOmission), each
-// combination scored as the next draw; with every position ticked it is the YlZfnum the
-// combination would get. -100 with no tick.
+// combination scored as the next draw; with every position ticked and some count below 100 it
+// is the YlZfnum the combination would get. -99 with no tick.
 void computeOmissionSpan(Database& db, const QString& tableSql, const ConditionPage& page,
                          const PageInputs& in);

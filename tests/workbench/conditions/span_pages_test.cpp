@@ -40,7 +40,7 @@ TEST_F(SpanPages, LargestMinusSmallestOverTheTickedPositions) {
         {{9, 0, 4}, {0, 1, 1}, 4, 41},
         {{5, 5, 5}, {1, 1, 1}, 0, 2},      // 51, 52, 53: each position has its own count
         {{7, 3, 8}, {0, 1, 0}, 0, 0},      // one tick
-        {{7, 3, 8}, {0, 0, 0}, -9, -100},  // no tick: 0 minus the start of the smallest
+        {{7, 3, 8}, {0, 0, 0}, -9, -99},  // no tick: 0 minus the start of the smallest
     };
     db().exec("UPDATE [zuhe] SET [unslt] = -1 WHERE [idx] > 500");  // out rows get values too
     for (const SpanCase& c : cases) {
@@ -51,13 +51,13 @@ TEST_F(SpanPages, LargestMinusSmallestOverTheTickedPositions) {
     }
 }
 
-TEST_F(SpanPages, OmissionCountsFrom100OnMeasureFrom100AsTheHistoryDoes) {
+TEST_F(SpanPages, OmissionCountsAllAbove99MeasureFrom99) {
     g.CurrentOmission[7][1] = 120;
     g.CurrentOmission[0][2] = 130;
     g.CurrentOmission[8][3] = 150;
-    EXPECT_EQ(valueOf("OptYlZf", {7, 0, 8}, {1, 1, 1}), 50);
-    EXPECT_EQ(valueOf("OptYlZf", {7, 0, 8}, {1, 0, 1}), 50);
-    EXPECT_EQ(valueOf("OptYlZf", {7, 0, 8}, {0, 0, 1}), 50);
+    EXPECT_EQ(valueOf("OptYlZf", {7, 0, 8}, {1, 1, 1}), 51);
+    EXPECT_EQ(valueOf("OptYlZf", {7, 0, 8}, {1, 0, 1}), 51);
+    EXPECT_EQ(valueOf("OptYlZf", {7, 0, 8}, {0, 0, 1}), 51);
     EXPECT_EQ(valueOf("OptYlZf", {7, 1, 8}, {1, 1, 1}), 150 - 12);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SpanPages, FilterAndCountRunThroughTheRule) {
     ASSERT_TRUE(runPageCount(db(), "zuhe", ylzf, ylzf.caption, count));
     ASSERT_TRUE(runPageCount(db(), "zuhe", ylzf, ylzf.caption, count));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [zuhe] WHERE [Errnum] = 2").toInt(), 1000);
-    EXPECT_EQ(row(5).reason, QString("遗漏振幅大小:-100 保留0~9").repeated(2));
+    EXPECT_EQ(row(5).reason, QString("遗漏振幅大小:-99 保留0~9").repeated(2));
 }
 
 struct RecordingSink : ColumnSink {
@@ -136,7 +136,7 @@ TEST_F(SpanPages, ExportColumnsRecomputeTheSpansOfTheRowsIn) {
     EXPECT_EQ(sink.columns[0], spans);
     EXPECT_EQ(sink.columns[1], omissionSpans);
     EXPECT_EQ(sink.columns[2], std::vector<int>(125, -9));
-    EXPECT_EQ(sink.columns[3], std::vector<int>(125, -100));
+    EXPECT_EQ(sink.columns[3], std::vector<int>(125, -99));
 }
 
 }  // namespace

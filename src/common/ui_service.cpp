@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 
 #include "common/product.h"
 
@@ -87,6 +88,10 @@ class QtUi final : public UiService {
 
     bool choosePrinter(QPrinter& printer) override {
         QPrintDialog dialog(&printer, activeParent());
+        // What is printed is all or the selection, never a range of pages.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection,
+                         printer.printRange() == QPrinter::Selection);
         return dialog.exec() == QDialog::Accepted;
     }
 

@@ -7,11 +7,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/busy_cursor.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/state.h"
 #include "common/ui_service.h"
-#include "common/busy_cursor.h"
 
 int ParameterListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());

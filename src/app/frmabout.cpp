@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "common/product.h"
 #include "app/web_links.h"
+#include "common/product.h"
 #include "common/ui_service.h"
 
 QString versionLine(int major, int minor, int revision) {

@@ -11,10 +11,10 @@
 #include "app/frmmain_grid.h"
 #include "app/frmmain_load.h"
 #include "app/frmmain_panel.h"
-#include "common/product.h"
 #include "app/user_databases.h"
 #include "app/user_settings.h"
 #include "common/numbers.h"
+#include "common/product.h"
 #include "common/program_folder.h"
 #include "common/state.h"
 

@@ -2,8 +2,8 @@
 // work area with the scaling of every control (load steps 2 to 4).
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTableView>

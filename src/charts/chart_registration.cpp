@@ -7,8 +7,9 @@
 
 void registerTrendCharts() {
     for (const SmallMultipleDesign& design : smallMultipleDesigns())
-        registerChartOpener(design.menuItem,
-                            [&design](QWidget* parent) { SmallMultipleWindow::open(design, parent); });
+        registerChartOpener(design.menuItem, [&design](QWidget* parent) {
+            SmallMultipleWindow::open(design, parent);
+        });
     registerChartOpener(QStringLiteral("mnuWei"), &FrmBigb::open);
     registerChartOpener(QStringLiteral("mnuBiaozhuncha"), &FrmBigg::open);
 }

@@ -52,8 +52,7 @@ ChartWindow::ChartWindow(const QString& name, const QString& caption, int client
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ChartWindow::focusMoved);
 }
 
-ChartBox* ChartWindow::addBox(const QString& name, const TwipsRect& rect,
-                              const QRectF& userScale) {
+ChartBox* ChartWindow::addBox(const QString& name, const TwipsRect& rect, const QRectF& userScale) {
     auto* box = new ChartBox(name, userScale, this);
     box->setGeometry(rect.pixels());
     connect(box, &ChartBox::mouseUp, this, &ChartWindow::Form_MouseUp);

@@ -61,7 +61,7 @@ struct Stack {
 };
 
 ChartBoxDesign trendBox(const Stack& s, const QString& name, int top, CountSeries series,
-                      const QString& title) {
+                        const QString& title) {
     ChartBoxDesign box;
     box.name = name;
     box.rect = {s.left, top, s.width, s.height};
@@ -74,7 +74,7 @@ ChartBoxDesign trendBox(const Stack& s, const QString& name, int top, CountSerie
 }
 
 ChartBoxDesign pulseBox(const QString& name, TwipsRect rect, FlagSeries series, ChartText title,
-                      const QString& lowerLabel, const QString& upperLabel, int labelLeft) {
+                        const QString& lowerLabel, const QString& upperLabel, int labelLeft) {
     ChartBoxDesign box;
     box.name = name;
     box.rect = rect;
@@ -224,7 +224,7 @@ SmallMultipleDesign frmbm() {
 }  // namespace
 
 const std::vector<SmallMultipleDesign>& smallMultipleDesigns() {
-    static const std::vector<SmallMultipleDesign> designs{frmtec1(), frmtec2(), frmtec3(), frmtec4(),
-                                                      frmDiv3(), frmDiv5(), frmjo(),   frmbm()};
+    static const std::vector<SmallMultipleDesign> designs{
+        frmtec1(), frmtec2(), frmtec3(), frmtec4(), frmDiv3(), frmDiv5(), frmjo(), frmbm()};
     return designs;
 }

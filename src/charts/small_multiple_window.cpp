@@ -23,10 +23,10 @@ void SmallMultipleWindow::addBoxWithLabels(const ChartBoxDesign& design, int ind
         connect(box, &ChartBox::clicked, this, &SmallMultipleWindow::Picture1_Click);
     }
     // Title arrays are indexed like their boxes; single titles and value labels are plain.
-    const QString titleName =
-        design_.titleArray.isEmpty()
-            ? QStringLiteral("Title%1").arg(index + 1)
-            : QStringLiteral("%1(%2)").arg(design_.titleArray, design.name.section('(', 1).chopped(1));
+    const QString titleName = design_.titleArray.isEmpty()
+                                  ? QStringLiteral("Title%1").arg(index + 1)
+                                  : QStringLiteral("%1(%2)").arg(
+                                        design_.titleArray, design.name.section('(', 1).chopped(1));
     addLabel(titleName, design.title.caption, design.title.rect, design.title.pointSize, true);
     for (size_t k = 0; k < design.labels.size(); ++k) {
         const ChartText& text = design.labels[k];

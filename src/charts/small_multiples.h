@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/geometry.h"
 #include "charts/chart_marks.h"
+#include "common/geometry.h"
 #include "common/state.h"
 
 using CountSeries = int16_t (*)(const ParamArrays&, int draw);

@@ -28,7 +28,8 @@ std::optional<int> boxDigit(const QString& text) {
 void recordTypedDigits(int n, const DrawTriple& digits) {
     const QString app = QStringLiteral("FDL") + g.CurrentUser;
     QList<QPair<QString, QString>> values;
-    for (int p = 1; p <= 3; ++p) values.append({QString::number(p), QString::number(digits[p - 1])});
+    for (int p = 1; p <= 3; ++p)
+        values.append({QString::number(p), QString::number(digits[p - 1])});
     settings().setMany(app, QString::number(n), values);
 }
 

@@ -234,8 +234,8 @@ void replaceHistoryTables(Database& history, const QString& downloadPath) {
             const QString columns = bracketed(tableColumns(table));
             history.exec(QStringLiteral("DELETE FROM main.[%1]").arg(table));
             // Draws in draw order; the other tables keep their row order.
-            const QString order = table == QLatin1String("fig") ? QStringLiteral("[Idx]")
-                                                                : QStringLiteral("rowid");
+            const QString order =
+                table == QLatin1String("fig") ? QStringLiteral("[Idx]") : QStringLiteral("rowid");
             history.exec(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM [%3].[%1] "
                                         "ORDER BY %4")
                              .arg(table, columns, kDownloadAlias, order));

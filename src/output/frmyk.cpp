@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "common/geometry.h"
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/state.h"
@@ -13,7 +14,6 @@
 #include "common/ui_service.h"
 #include "output/print_text.h"
 #include "output/prize_report.h"
-#include "common/geometry.h"
 
 namespace {
 const QString kDeleteTitle = QStringLiteral("删除清空");

@@ -141,10 +141,12 @@ TEST(SmallMultiples, Descriptors) {
     QSet<QString> menus;
     for (const SmallMultipleDesign& design : smallMultipleDesigns()) {
         menus.insert(design.menuItem);
-        EXPECT_TRUE(design.caption.endsWith("（鼠标右键可以选择打印）")) << design.name.toStdString();
+        EXPECT_TRUE(design.caption.endsWith("（鼠标右键可以选择打印）"))
+            << design.name.toStdString();
         for (const ChartBoxDesign& box : design.boxes) {
             EXPECT_TRUE(box.counts || box.flags) << design.name.toStdString();
-            EXPECT_LE(box.rect.top + box.rect.height, design.clientHeight) << box.name.toStdString();
+            EXPECT_LE(box.rect.top + box.rect.height, design.clientHeight)
+                << box.name.toStdString();
             for (const ChartText& label : box.labels)
                 EXPECT_LE(label.rect.top + label.rect.height, design.clientHeight);
         }

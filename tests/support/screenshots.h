@@ -13,9 +13,9 @@ class QWidget;
 QString screenshotFolder();
 
 // Skips the current test (or the fixture's SetUp) unless LOTTO3D_SCREENSHOT_DIR names a folder.
-#define SKIP_UNLESS_SCREENSHOTS()          \
-    if (!screenshotFolder().isEmpty()) {   \
-    } else                                 \
+#define SKIP_UNLESS_SCREENSHOTS()        \
+    if (!screenshotFolder().isEmpty()) { \
+    } else                               \
         GTEST_SKIP() << "LOTTO3D_SCREENSHOT_DIR not set"
 
 // Shows the widget, lets events run for `settleMs` so it lays out and paints, and saves its

@@ -9,10 +9,10 @@
 #include <QUrl>
 #include <optional>
 
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/mouse_args.h"
 #include "common/ui_service.h"
-#include "common/busy_cursor.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/export_xlsx.h"
 #include "workbench/filters/integrated_filter.h"

@@ -8,8 +8,8 @@
 class GAgan;
 
 struct TemplateReplay {
-    int run = 0;                // steps run
-    std::vector<int> skipped;   // idx of each step skipped: no operation for its kind here
+    int run = 0;               // steps run
+    std::vector<int> skipped;  // idx of each step skipped: no operation for its kind here
 };
 
 // Runs the template over the window's table. Each operation reports its own database

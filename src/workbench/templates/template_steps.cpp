@@ -70,8 +70,8 @@ QString digitList(const WorkbenchRoleState& state, bool groups) {
     if (count < 1 || count > 10) return text;
     text += QString::number(state.EnteredDigits[size_t(count)]) + QStringLiteral("。");
     if (groups)
-        text += QStringLiteral("分为：") + QString::number(state.GroupSize) +
-                QStringLiteral("个一组");
+        text +=
+            QStringLiteral("分为：") + QString::number(state.GroupSize) + QStringLiteral("个一组");
     return text;
 }
 
@@ -144,7 +144,8 @@ std::optional<QString> viewTemplateStep(GAgan& window, const QSqlRecord& row) {
     if (kind) window.state().PendingStepKind = *kind;
     const int16_t shown = window.state().PendingStepKind;
     if (shown == StepIntegratedFilter) {
-        if (ConditionArea* area = window.panel<ConditionArea>()) restoreConditionSetStep(*area, row);
+        if (ConditionArea* area = window.panel<ConditionArea>())
+            restoreConditionSetStep(*area, row);
         return QStringLiteral("模板过滤第") + column(row, QStringLiteral("idx")).toString() +
                QStringLiteral("步，使用“多参数整合过滤”功能，参数设置详见参数设置列表");
     }

@@ -38,8 +38,8 @@ TEST_F(SpanPages, LargestMinusSmallestOverTheTickedPositions) {
         {{1, 2, 3}, {1, 1, 1}, 2, 22},  // counts 11, 22, 33
         {{9, 0, 4}, {1, 1, 1}, 9, 89},  // 91, 2, 43
         {{9, 0, 4}, {0, 1, 1}, 4, 41},
-        {{5, 5, 5}, {1, 1, 1}, 0, 2},      // 51, 52, 53: each position has its own count
-        {{7, 3, 8}, {0, 1, 0}, 0, 0},      // one tick
+        {{5, 5, 5}, {1, 1, 1}, 0, 2},     // 51, 52, 53: each position has its own count
+        {{7, 3, 8}, {0, 1, 0}, 0, 0},     // one tick
         {{7, 3, 8}, {0, 0, 0}, -9, -99},  // no tick: 0 minus the start of the smallest
     };
     db().exec("UPDATE [zuhe] SET [unslt] = -1 WHERE [idx] > 500");  // out rows get values too

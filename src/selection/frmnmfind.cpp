@@ -91,19 +91,13 @@ frmnmFind::frmnmFind(QWidget* parent) : QDialog(parent) {
     Data1_->setObjectName(QStringLiteral("Data1"));
     MSFlexGrid1_ = new SelectionGridView(this);
     MSFlexGrid1_->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1_->setModel(Data1_);
-    MSFlexGrid1_->verticalHeader()->hide();
-    MSFlexGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    setUpPickerGrid(*MSFlexGrid1_, *Data1_, this);
     MSFlexGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    MSFlexGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1_->viewport()->installEventFilter(this);
 
-    Mnu_ = new QMenu(this);
-    Mnu_->setObjectName(QStringLiteral("Mnu"));
-    mnuDel_ = Mnu_->addAction(QStringLiteral("删除(&D)"));
-    mnuDel_->setObjectName(QStringLiteral("mnuDel"));
-    mnuName_ = Mnu_->addAction(QStringLiteral("改名(&N)"));
-    mnuName_->setObjectName(QStringLiteral("mnuName"));
+    const PickerMenu menu = makePickerMenu(this);
+    Mnu_ = menu.menu;
+    mnuDel_ = menu.mnuDel;
+    mnuName_ = menu.mnuName;
 }
 
 void frmnmFind::Form_Load() {

@@ -1,6 +1,9 @@
 #include "selection/selection_widgets.h"
 
+#include <QAction>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -28,4 +31,23 @@ void CaptionUnderIconButton::paintEvent(QPaintEvent*) {
     painter.drawItemText(textRect,
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
                          palette(), isEnabled(), text(), QPalette::ButtonText);
+}
+
+void setUpPickerGrid(QTableView& grid, QAbstractItemModel& model, QObject* viewportFilter) {
+    grid.setModel(&model);
+    grid.verticalHeader()->hide();
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.viewport()->installEventFilter(viewportFilter);
+}
+
+PickerMenu makePickerMenu(QWidget* owner) {
+    PickerMenu made;
+    made.menu = new QMenu(owner);
+    made.menu->setObjectName(QStringLiteral("Mnu"));
+    made.mnuDel = made.menu->addAction(QStringLiteral("删除(&D)"));
+    made.mnuDel->setObjectName(QStringLiteral("mnuDel"));
+    made.mnuName = made.menu->addAction(QStringLiteral("改名(&N)"));
+    made.mnuName->setObjectName(QStringLiteral("mnuName"));
+    return made;
 }

@@ -3,6 +3,10 @@
 #include <QPushButton>
 #include <QTableView>
 
+class QAbstractItemModel;
+class QAction;
+class QMenu;
+
 // A grid whose current cell moves only by the user's clicks and keys or by the program:
 // taking the focus never makes the first cell current, because the windows act on the
 // current cell (a delete right after opening must find no row).
@@ -24,3 +28,15 @@ class CaptionUnderIconButton : public QPushButton {
   protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// The pickers of saved names: a grid over `model` that selects one cell, edits nothing and
+// shows no row heads, its viewport's mouse events going to `viewportFilter` first.
+void setUpPickerGrid(QTableView& grid, QAbstractItemModel& model, QObject* viewportFilter);
+
+// The pickers' right-click menu "Mnu" with its items "删除(&D)" (mnuDel) and "改名(&N)" (mnuName).
+struct PickerMenu {
+    QMenu* menu = nullptr;
+    QAction* mnuDel = nullptr;
+    QAction* mnuName = nullptr;
+};
+PickerMenu makePickerMenu(QWidget* owner);

@@ -1,7 +1,9 @@
 #include "workbench/workbench_open.h"
 
 #include <QFileInfo>
+#include <optional>
 
+#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_folder.h"
 #include "common/text_file.h"
@@ -24,8 +26,9 @@ std::unique_ptr<GAgan> loadWorkbench(WorkbenchRole role, QWidget* parent,
 void openWorkbench(WorkbenchRole role, QWidget* parent) {
     const bool showsProgress = roleInfo(role).buildsTable;
     std::unique_ptr<Dialog> progress;
+    std::optional<WindowBusyCursor> busy;  // over the opener while the window is open
     if (showsProgress) {
-        if (parent) parent->setCursor(Qt::WaitCursor);
+        if (parent) busy.emplace(parent);
         progress = std::make_unique<Dialog>(parent);
         progress->showNow();
     }
@@ -33,7 +36,6 @@ void openWorkbench(WorkbenchRole role, QWidget* parent) {
         ui().showModal(*window);
         window->Form_Unload();
     }
-    if (showsProgress && parent) parent->unsetCursor();
 }
 
 namespace {

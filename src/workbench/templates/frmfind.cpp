@@ -14,6 +14,7 @@
 #include "common/database.h"
 #include "common/numbers.h"
 #include "common/ui_service.h"
+#include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/workbench_window.h"
@@ -51,20 +52,14 @@ frmFind::frmFind(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
     Data1_->setTitle(0, QStringLiteral("Name"));
     MSFlexGrid1_ = new QTableView(this);
     MSFlexGrid1_->setObjectName(QStringLiteral("MSFlexGrid1"));
-    MSFlexGrid1_->setModel(Data1_);
-    MSFlexGrid1_->verticalHeader()->hide();
+    setUpPickerGrid(*MSFlexGrid1_, *Data1_, this);
     MSFlexGrid1_->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
     MSFlexGrid1_->horizontalHeader()->setStretchLastSection(false);
-    MSFlexGrid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    MSFlexGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSFlexGrid1_->viewport()->installEventFilter(this);
 
-    Mnu_ = new QMenu(this);
-    Mnu_->setObjectName(QStringLiteral("Mnu"));
-    mnuDel_ = Mnu_->addAction(QStringLiteral("删除(&D)"));
-    mnuDel_->setObjectName(QStringLiteral("mnuDel"));
-    mnuName_ = Mnu_->addAction(QStringLiteral("改名(&N)"));
-    mnuName_->setObjectName(QStringLiteral("mnuName"));
+    const PickerMenu menu = makePickerMenu(this);
+    Mnu_ = menu.menu;
+    mnuDel_ = menu.mnuDel;
+    mnuName_ = menu.mnuName;
     connect(mnuDel_, &QAction::triggered, this, &frmFind::mnuDel_Click);
     connect(mnuName_, &QAction::triggered, this, &frmFind::mnuName_Click);
 

@@ -9,12 +9,8 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
-#include "workbench/conditions/condition_area.h"
-#include "workbench/conditions/conditions_fixture.h"
 #include "workbench/filters/export_xlsx.h"
-#include "workbench/filters/integrated_panel.h"
-#include "workbench/workbench_open.h"
-#include "workbench/workbench_window.h"
+#include "workbench/filters/integrated_window_fixture.h"
 
 namespace {
 
@@ -57,22 +53,8 @@ std::map<QString, QString> readWorkbook(const QString& path) {
 
 bool haveUnzip() { return !QStandardPaths::findExecutable("unzip").isEmpty(); }
 
-class Export : public ConditionsTest {
+class Export : public IntegratedWindowTest {
   protected:
-    void SetUp() override {
-        ConditionsTest::SetUp();
-        registerConditionArea();
-        registerIntegratedFilter();
-    }
-
-    void open(WorkbenchRole role = WorkbenchRole::GAganMB) {
-        window = loadWorkbench(role);
-        ASSERT_TRUE(window);
-        area = window->panel<ConditionArea>();
-        panel = window->panel<IntegratedFilterPanel>();
-        ASSERT_TRUE(area && panel);
-    }
-
     void tick(std::initializer_list<int> ticks) {
         for (int i : ticks) area->Check1(i).setChecked(true);
     }
@@ -85,10 +67,6 @@ class Export : public ConditionsTest {
     }
 
     QString workbook() const { return programPath("tester/Zuhe.xlsx"); }
-
-    std::unique_ptr<GAgan> window;
-    ConditionArea* area = nullptr;
-    IntegratedFilterPanel* panel = nullptr;
 };
 
 TEST_F(Export, SheetNumbersTheRowsStillInAndLinesUpTheirColumns) {

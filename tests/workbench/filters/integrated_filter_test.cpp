@@ -15,6 +15,7 @@
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/integrated_step.h"
 #include "workbench/filters/integrated_tolerance.h"
+#include "workbench/filters/integrated_window_fixture.h"
 #include "workbench/templates/template_steps.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
@@ -205,20 +206,11 @@ TEST(IntegratedTolerance, CountAndPercentFollowTheTicksAndEachOther) {
 }
 
 // The panel in a loaded window, with a stand-in for the template menu's item.
-class Panel : public ConditionsTest {
+class Panel : public IntegratedWindowTest {
   protected:
-    void SetUp() override {
-        ConditionsTest::SetUp();
-        registerConditionArea();
-        registerIntegratedFilter();
-    }
-
     void open(WorkbenchRole role = WorkbenchRole::GAganMB) {
-        window = loadWorkbench(role);
-        ASSERT_TRUE(window);
-        area = window->panel<ConditionArea>();
-        panel = window->panel<IntegratedFilterPanel>();
-        ASSERT_TRUE(area && panel);
+        IntegratedWindowTest::open(role);
+        if (HasFatalFailure()) return;
         window->mnuAdf().setEnabled(true);
         QObject::connect(&window->mnuAdf(), &QAction::triggered, [this] {
             db().exec(
@@ -243,10 +235,6 @@ class Panel : public ConditionsTest {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(&box, &out);
     }
-
-    std::unique_ptr<GAgan> window;
-    ConditionArea* area = nullptr;
-    IntegratedFilterPanel* panel = nullptr;
 };
 
 TEST_F(Panel, PressRunsTheTickedPagesAndLeavesTheKeepModeAsTheOptionShows) {

@@ -119,7 +119,7 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& path, D
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
     g.HistoryGridBuilt = false;
-    return RefreshAfterNewDraws(history);
+    return currentHistoryView();
 }
 
 EditOutcome editHistoryText() {

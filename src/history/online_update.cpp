@@ -6,7 +6,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "common/schema.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "common/text_file.h"
 #include "common/ui_service.h"
 
 namespace {
@@ -100,16 +100,6 @@ void removeScratch(const QString& path) {
     for (const QString& suffix :
          {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(path + suffix);
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 void showFailure() { ui().message(downloadFailedText()); }
@@ -199,7 +189,7 @@ QString downloadedTextPath(const QString& game) {
 bool downloadHistoryText(const QUrl& base, const QString& game, int stallMs) {
     if (!isUpdateGame(game)) return false;
     const std::optional<QByteArray> body = httpGet(historyTextUrl(base, game), stallMs);
-    return body && writeAll(downloadedTextPath(game), *body);
+    return body && saveFile(downloadedTextPath(game), *body);
 }
 
 std::optional<IssueRange> checkHistoryDatabase(const QString& path) {
@@ -216,7 +206,7 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
     const std::optional<QByteArray> body = httpGet(url, stallMs);
     if (!body) return std::nullopt;
     removeScratch(scratchPath);  // an old journal must never be applied to the new file
-    if (!writeAll(scratchPath, *body)) return std::nullopt;
+    if (!saveFile(scratchPath, *body)) return std::nullopt;
     return checkHistoryDatabase(scratchPath);
 }
 

@@ -190,12 +190,22 @@ TEST_F(ViewsTest, ParameterListSortsAndCopies) {
     EXPECT_EQ(ui.popupsShown.size(), 1);
 }
 
-TEST_F(ViewsTest, ParameterCopyThatCannotBeSavedSaysSo) {
-    QDir(programDir()).mkpath("Print.xlsx");  // a folder in the way of the file
+TEST_F(ViewsTest, ParameterCopyThatNoProgramShowsSaysSoAndWhereItWasSaved) {
+    const QString noProgram = "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示";
     FrmJcsarr w;
     w.Form_Load();
+    ui.openUrlAnswers = {false};  // saved, but nothing opens it
     w.mnuPrint_Click();
-    EXPECT_EQ(ui.lastMessage(), "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+    const QString path = programPath("Print.xlsx");
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(ui.lastMessage(), noProgram + "\n列表已保存在：" + QDir::toNativeSeparators(path));
+    EXPECT_EQ(ui.messages.back().title, "列表显示错误");
+
+    QFile::remove(path);
+    QDir(programDir()).mkpath("Print.xlsx");  // a folder in the way of the file
+    ui.openedUrls.clear();
+    w.mnuPrint_Click();
+    EXPECT_EQ(ui.lastMessage(), noProgram);  // nothing saved, so no place to name
     EXPECT_EQ(ui.messages.back().title, "列表显示错误");
     EXPECT_TRUE(ui.openedUrls.empty());
 }

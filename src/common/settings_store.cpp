@@ -38,6 +38,11 @@ bool SettingsStore::save(const QString& app, Change change) const {
     return settings.status() == QSettings::NoError;
 }
 
+bool SettingsStore::contains(const QString& app, const QString& section, const QString& key) const {
+    QSettings settings(filePath(app), QSettings::IniFormat);
+    return settings.contains(keyPath(section, key));
+}
+
 bool SettingsStore::set(const QString& app, const QString& section, const QString& key,
                         const QString& value) const {
     return setEntries(app, {{section, key, value}});

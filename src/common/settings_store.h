@@ -19,6 +19,7 @@ class SettingsStore {
 
     QString get(const QString& app, const QString& section, const QString& key,
                 const QString& defaultValue = QString()) const;
+    bool contains(const QString& app, const QString& section, const QString& key) const;
     bool set(const QString& app, const QString& section, const QString& key,
              const QString& value) const;
     // Several keys of one section, or of several sections, in a single save of the file.

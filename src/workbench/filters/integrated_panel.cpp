@@ -26,6 +26,7 @@ const QString kExportTitle = QStringLiteral("列表显示错误");
 const QString kNoSpreadsheet =
     QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
 const QString kNotSaved = QStringLiteral("多参数列表无法保存到文件：");
+const QString kNothingLeft = QStringLiteral("没有剩余的号码组合，多参数列表无法导出");
 
 // A button that has run shows it in blue for the life of the window.
 void markRun(QWidget& button) {
@@ -139,10 +140,12 @@ void IntegratedFilterPanel::Option42_Click() {
             failure = e;
         }
         activeExport_ = nullptr;
-        if (!failure) saved = saveWorkbook(sheet, path, &error);
+        if (!failure && sheet.rowCount() > 0) saved = saveWorkbook(sheet, path, &error);
     }
     if (failure) {
         GAgan::reportFailure(*failure);
+    } else if (sheet.rowCount() == 0) {
+        ui().message(kNothingLeft, kExportTitle, MsgIcon::Warning);  // an earlier export stays
     } else if (!saved) {
         ui().message(kNotSaved + path + QLatin1Char('\n') + error, kExportTitle, MsgIcon::Warning);
     } else if (!ui().openUrl(QUrl::fromLocalFile(path))) {
@@ -155,6 +158,7 @@ void IntegratedFilterPanel::collectExport(ConditionArea& area, ExportSheet& shee
     // The parameter columns' computations make one commit.
     Database::Transaction transaction(db);
     writeFixedColumns(db, window_.tableName(), sheet);
+    if (sheet.rowCount() == 0) return;  // nothing to export: no page computes its column
     for (int i : check1Indexes())
         if (area.Check1(i).isChecked())
             if (const ConditionPage* page = pageOfCheck1(i)) area.exportColumn(*page, sheet);

@@ -168,7 +168,9 @@ void IntegratedFilterPanel::collectExport(ConditionArea& area, ExportSheet& shee
 void IntegratedFilterPanel::Check1_Click(int) {
     ConditionArea* found = area();
     if (!found) return;
-    if (const auto count = toleranceCountForTicks(tickedCount(), found->TxtRc(1).text()))
+    int16_t& ticked = window_.state().TickedConditionCount;
+    ticked = int16_t(tickedCount());
+    if (const auto count = toleranceCountForTicks(ticked, found->TxtRc(1).text()))
         found->TxtRc(0).setText(*count);
 }
 
@@ -177,10 +179,11 @@ void IntegratedFilterPanel::TxtRc_LostFocus(int Index) {
     if (!found) return;
     QLineEdit& count = found->TxtRc(0);
     QLineEdit& percent = found->TxtRc(1);
+    const int ticked = window_.state().TickedConditionCount;
     if (Index == 0) {
-        if (const auto text = tolerancePercentFromCount(count.text(), tickedCount()))
+        if (const auto text = tolerancePercentFromCount(count.text(), ticked))
             percent.setText(*text);
-    } else if (const auto text = toleranceCountFromPercent(percent.text(), tickedCount())) {
+    } else if (const auto text = toleranceCountFromPercent(percent.text(), ticked)) {
         count.setText(*text);
     }
 }

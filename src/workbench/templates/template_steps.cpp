@@ -135,8 +135,9 @@ void restoreConditionSetStep(ConditionArea& area, const QSqlRecord& row) {
     restoreListMode(area, values.listMode);
     if (!area.Option36().isChecked()) area.Frame10().hide();
     restorePageBoxes(area, values);
-    restoreTolerance(area, values);
+    // The ticks first: each change recounts the tolerance, which must end as stored.
     restoreTicks(area, row);
+    restoreTolerance(area, values);
 }
 
 std::optional<QString> viewTemplateStep(GAgan& window, const QSqlRecord& row) {

@@ -210,7 +210,7 @@ TEST_F(TemplateTest, AConditionSetStepGoesBackIntoTheConditionControls) {
     TemplatePanel& panel = openTemplate();
     db().exec(
         "INSERT INTO [moban]([idx],[intCmdnb],[opt36],[sh_1],[sh_2],[zf_1],[RCperct],[RCcount],"
-        "[chk0],[chk13],[ljh],[baoliu]) VALUES(1,0,0,'5','9','2','10','7',1,0,0,-1)");
+        "[chk0],[chk13],[ljh],[baoliu]) VALUES(1,0,0,'5','9','2','60','7',1,1,0,-1)");
     db().exec("INSERT INTO [moban]([idx],[intCmdnb]) VALUES(2,1)");
     panel.loadBeforeTable();
     control<QLineEdit>("txtSh(3)").setText("list kept");
@@ -228,7 +228,8 @@ TEST_F(TemplateTest, AConditionSetStepGoesBackIntoTheConditionControls) {
     EXPECT_TRUE(control<QRadioButton>("Option1(0)").isChecked());
     EXPECT_FALSE(control<QRadioButton>("Option36").isChecked());
     EXPECT_FALSE(control<QWidget>("Frame10").isVisible());
-    EXPECT_EQ(control<QLineEdit>("TxtRc(1)").text(), "10");
+    EXPECT_EQ(control<QLineEdit>("TxtRc(1)").text(), "60");
+    EXPECT_EQ(control<QLineEdit>("TxtRc(0)").text(), "7");  // as stored, not recounted
     EXPECT_EQ(window->state().PendingStepKind, 0);
 }
 

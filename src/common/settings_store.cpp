@@ -22,6 +22,11 @@ QString SettingsStore::get(const QString& app, const QString& section, const QSt
     return settings.value(keyPath(section, key), defaultValue).toString();
 }
 
+bool SettingsStore::contains(const QString& app, const QString& section, const QString& key) const {
+    QSettings settings(filePath(app), QSettings::IniFormat);
+    return settings.contains(keyPath(section, key));
+}
+
 void SettingsStore::set(const QString& app, const QString& section, const QString& key,
                         const QString& value) const {
     QDir().mkpath(dir_);

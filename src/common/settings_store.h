@@ -11,6 +11,7 @@ class SettingsStore {
 
     QString get(const QString& app, const QString& section, const QString& key,
                 const QString& defaultValue = QString()) const;
+    bool contains(const QString& app, const QString& section, const QString& key) const;
     void set(const QString& app, const QString& section, const QString& key,
              const QString& value) const;
     // Several keys of one section, written with a single sync of the file.

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <memory>
 
+#include "common/addresses.h"
 #include "common/busy_cursor.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
@@ -139,18 +140,7 @@ std::optional<GameChoice> chooseGame(const DatabaseUpdate& request) {
 
 }  // namespace
 
-namespace {
-QUrl& serverOverride() {
-    static QUrl server;
-    return server;
-}
-}  // namespace
-
-QUrl downloadServer() {
-    return serverOverride().isEmpty() ? QUrl(kDownloadServer) : serverOverride();
-}
-
-void setDownloadServer(const QUrl& base) { serverOverride() = base; }
+QUrl downloadServer() { return QUrl(address(Address::DownloadServer)); }
 
 const QStringList& updateGames() {
     static const QStringList games{QStringLiteral("安徽体育10选3"),

@@ -70,3 +70,17 @@ TEST_F(AnalysisScreenshot, HubWindowAndViews) {
 }
 
 }  // namespace
+
+// The digit lines over a few draws and a distribution with nothing to count.
+TEST(AnalysisFewDrawsScreenshot, DigitLinesAndAnEmptyDistribution) {
+    SKIP_UNLESS_SCREENSHOTS();
+    TestUser user;
+    g.dbHistory = Database::open(user.historyPath());
+    storeFixtureDraws(*g.dbHistory, nullptr, drawsOf({354, 384, 120, 907}));
+    frm3D lines;
+    lines.Form_Load();
+    saveScreenshot(lines, "frm3d-four-draws.png");
+    frm3Dtj distribution;
+    distribution.Canshutj("fig4");
+    saveScreenshot(distribution, "frm3dtj-empty.png");
+}

@@ -12,6 +12,7 @@
 #include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/mouse_args.h"
+#include "common/spreadsheet_notice.h"
 #include "common/ui_service.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/export_xlsx.h"
@@ -23,8 +24,6 @@
 namespace {
 
 const QString kExportTitle = QStringLiteral("列表显示错误");
-const QString kNoSpreadsheet =
-    QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
 const QString kNotSaved = QStringLiteral("多参数列表无法保存到文件：");
 const QString kNothingLeft = QStringLiteral("没有剩余的号码组合，多参数列表无法导出");
 
@@ -149,7 +148,7 @@ void IntegratedFilterPanel::Option42_Click() {
     } else if (!saved) {
         ui().message(kNotSaved + path + QLatin1Char('\n') + error, kExportTitle, MsgIcon::Warning);
     } else if (!ui().openUrl(QUrl::fromLocalFile(path))) {
-        ui().message(kNoSpreadsheet, kExportTitle);
+        ui().message(noSpreadsheetText(path), kExportTitle);
     }
 }
 

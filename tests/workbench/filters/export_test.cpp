@@ -193,6 +193,18 @@ TEST_F(Export, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
     EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
 }
 
+TEST_F(Export, ASavedWorkbookThatNoProgramOpensIsReportedWithItsPlace) {
+    open();
+    ui.openUrlAnswers = {false};
+    panel->Option42_Click();
+    EXPECT_TRUE(QFile::exists(workbook()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "列表显示错误");
+    EXPECT_EQ(ui.messages[0].text,
+              "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示\n列表已保存在：" +
+                  QDir::toNativeSeparators(workbook()));
+}
+
 TEST_F(Export, WriteCellOutsideAnExportDoesNothingAndItsColumnIsTheRemainingCanshu) {
     open();
     window->WriteCell("x");  // no export: nothing to write to, nothing fails

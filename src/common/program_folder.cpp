@@ -8,6 +8,7 @@
 #include "common/schema.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "common/text_file.h"
 
 namespace {
 QString gProgramDir;
@@ -52,12 +53,12 @@ void prepareProgramFolder() {
         const QString path = dir.filePath(templateFileName(kind));
         if (!QFile::exists(path)) createTemplateDatabase(path, kind);
     }
+    // A shipped file that cannot be written now is written at the next start.
     for (const auto& [resource, name] : kShippedFiles) {
         const QString target = dir.filePath(name);
-        if (QFile::exists(target) || !QFile::exists(QString::fromLatin1(resource))) continue;
-        if (QFile::copy(QString::fromLatin1(resource), target))
-            QFile::setPermissions(
-                target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile shipped(QString::fromLatin1(resource));
+        if (QFile::exists(target) || !shipped.open(QIODevice::ReadOnly)) continue;
+        saveFile(target, shipped.readAll());
     }
 }
 

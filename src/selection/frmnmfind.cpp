@@ -184,8 +184,9 @@ void frmnmFind::mnuName_Click() {
 }
 
 bool frmnmFind::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != MSFlexGrid1_->viewport()) return QDialog::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the grid's mouse events are ours; any other event is no QMouseEvent.
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (watched != MSFlexGrid1_->viewport() || !mouse) return QDialog::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             // A right click leaves the current cell where the last left click put it.

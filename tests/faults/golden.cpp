@@ -148,7 +148,7 @@ QString build() {
     }
     serveDownload(dir.path());
     const QStringList all = *readGbkLines(history4096(LOTTO3D_FIXTURES));
-    placeHistoryText(wholeReadText(), all);
+    placeHistoryText(wholeReadText(), all.mid(0, kWholeReadDraws));
     placeHistoryText(appendReadText(), all.mid(0, kGoldenDraws + kAppendedDraws));
     resetProgramState();
     return dir.path();

@@ -9,6 +9,9 @@ inline const QString kOtherUser = QStringLiteral("乙");
 constexpr int kGoldenDraws = 1000;
 // The append read's text: the user's draws and this many more.
 constexpr int kAppendedDraws = 100;
+// The whole read's text: the first draws of the 4096-draw history, enough for hundreds of
+// writes while the table stays quick.
+constexpr int kWholeReadDraws = 2000;
 
 class TestServer;
 
@@ -18,6 +21,6 @@ TestServer& goldenServer();
 // The folder holding "program" and "settings"; built on first use.
 QString goldenFolder();
 
-// The texts the reads choose: the whole read's (the 4096-draw history) and the append read's.
+// The texts the reads choose.
 QString wholeReadText();
 QString appendReadText();

@@ -1,5 +1,5 @@
-// Rows of the output writers and of the fortune calculator: the prize-check report, deleting
-// a profit-and-loss report and the calculator's settings.
+// Rows of the output writers and of the fortune calculator: the print file, the prize-check
+// report, deleting a profit-and-loss report and the calculator's settings.
 #include <QListWidget>
 
 #include "common/state.h"
@@ -10,6 +10,8 @@
 
 std::vector<WriterRow> outputRows() {
     return {
+        {"PrintFile", [](WriterSession& s) { s.openWorkbench(WorkbenchRole::GAganMB); },
+         [](WriterSession& s) { s.workbench->CmdPrint_Click(); }, nothingHeld},
         {"PrizeCheckReport",
          [](WriterSession& s) {
              s.openMain();

@@ -11,17 +11,16 @@
 namespace {
 
 // Prize-check reports are named after, and begin with, the date and time they were written:
-// they are told apart by the rest of their lines, as one part for the folder.
-constexpr int kReportTimeLines = 2;
+// they are told apart by the rest of their lines, as one part for the folder. The print file
+// ends with the time it was printed.
 bool isReport(const QString& path) { return QFileInfo(path).dir().dirName() == "duijiang"; }
+bool isPrintFile(const QString& path) { return QFileInfo(path).fileName() == "Print.txt"; }
 
-QByteArray withoutTimeLines(const QByteArray& bytes) {
-    qsizetype from = 0;
-    for (int line = 0; line < kReportTimeLines && from >= 0; ++line) {
-        from = bytes.indexOf('\n', from);
-        if (from >= 0) ++from;
-    }
-    return from < 0 ? QByteArray() : bytes.mid(from);
+QByteArray withoutTimeLines(const QString& path, const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    if (isReport(path)) lines = lines.mid(2);
+    if (isPrintFile(path) && lines.size() >= 2) lines.remove(lines.size() - 2);  // before the end
+    return lines.join('\n');
 }
 
 bool isDatabase(const QString& path) { return path.endsWith(QLatin1String(".mdb")); }
@@ -130,14 +129,14 @@ StoredState readStoredState(const QStringList& folders) {
         }
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
+        const QByteArray digest = QCryptographicHash::hash(withoutTimeLines(path, file.readAll()),
+                                                           QCryptographicHash::Md5);
         if (isReport(path)) {
             std::vector<QByteArray>& reports = state.parts[QFileInfo(key).path() + "/*"];
-            reports.push_back(
-                QCryptographicHash::hash(withoutTimeLines(bytes), QCryptographicHash::Md5));
+            reports.push_back(digest);
             std::sort(reports.begin(), reports.end());
         } else {
-            state.parts[key] = {QCryptographicHash::hash(bytes, QCryptographicHash::Md5)};
+            state.parts[key] = {digest};
         }
     }
     return state;

@@ -148,8 +148,9 @@ void frmFind::mnuName_Click() {
 }
 
 bool frmFind::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != MSFlexGrid1_->viewport()) return QDialog::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only the grid's mouse events are ours; any other event is no QMouseEvent.
+    auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (watched != MSFlexGrid1_->viewport() || !mouse) return QDialog::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonRelease:
             if (mouse->button() != Qt::RightButton) return false;

@@ -96,6 +96,12 @@ std::vector<WriterRow> workbenchRows() {
              superFilters(s).Option25_MouseDown(0, 1, 0, 0, 0);
          },
          workbenchMemory},
+        {"SortedKeyBuild", openLastTable,
+         [](WriterSession& s) {
+             s.ui.messageAnswers.push_back(MsgResult::Ok);
+             superFilters(s).Option1_MouseUp(3, 1, 0, 0, 0);
+         },
+         workbenchMemory},
         superFilterRow("GroupFilter", {"3", "2", "2", "5", "8", "1", "5"},
                        &SuperFilterPanel::Option3_MouseDown),
         superFilterRow("TemplateMatchFilter", {}, &SuperFilterPanel::Option43_MouseDown),

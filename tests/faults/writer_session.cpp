@@ -20,6 +20,7 @@
 #include "selection/frmnmfind.h"
 #include "selection/frmxhfw.h"
 #include "workbench/combination_model.h"
+#include "workbench/combination_table.h"
 #include "workbench/number_list.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_state.h"
@@ -142,10 +143,22 @@ QStringList historyMemory(WriterSession& session) {
     return lines;
 }
 
-// The rows the grid shows in: a row deleted by hand stays in the grid, greyed, and is out.
+// The rows the grid shows in (a row deleted by hand stays in the grid, greyed, and is out),
+// and whether the window counts on sorted-digit keys the table does not hold.
 QStringList workbenchMemory(WriterSession& session) {
     QStringList lines;
     if (!session.workbench) return lines;
+    GAgan& window = *session.workbench;
+    const bool keysMissing =
+        window.state().SortedDigitsReady &&
+        window.db()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [NumstringArr] IS NOT "
+                                       "MIN([fig1],[fig2],[fig3]) || ([fig1] + [fig2] + [fig3] - "
+                                       "MIN([fig1],[fig2],[fig3]) - MAX([fig1],[fig2],[fig3])) || "
+                                       "MAX([fig1],[fig2],[fig3])")
+                            .arg(combinationTableSql(window.tableName())))
+                .toInt() > 0;
+    if (keysMissing) lines << QStringLiteral("sorted-digit keys missing");
     const CombinationModel& model = session.workbench->gridModel();
     for (int r = 0; r < model.rowCount(); ++r) {
         if (model.isGreyed(r)) continue;

@@ -18,6 +18,7 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_grid.h"
+#include "common/geometry.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
 #include "common/scripted_ui.h"
@@ -27,7 +28,6 @@
 #include "history/frmlsturl.h"
 #include "history/history_text.h"
 #include "support/history_fixture.h"
-#include "support/screenshots.h"
 
 namespace {
 
@@ -371,7 +371,7 @@ TEST(UpdateWindow, Command53ReloadsTheWindowAndRewritesTheText) {
         historyFile(scratch.path(), {{2010001, 7, 7, 7}, {2010002, 0, 0, 1}, {2010003, 9, 8, 7}}),
         false};
     setDownloadServer(server.base());
-    Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+    setWorkAreaOverride(QRect(0, 0, 800, 592));
     {
         Frmmain window;
         ASSERT_FALSE(window.mustEnd());
@@ -405,13 +405,5 @@ TEST(UpdateWindow, Command53ReloadsTheWindowAndRewritesTheText) {
                   QByteArray("2004001 123\r\n"));
     }
     setDownloadServer(QUrl());
-    Frmmain::setWorkAreaOverride(std::nullopt);
-}
-
-// A picture of the game picker, for looking at it on a real screen: runs only when
-// LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
-TEST(GamePickerScreenshot, List) {
-    SKIP_UNLESS_SCREENSHOTS();
-    frmLstUrl picker;
-    saveScreenshot(picker, "frmlsturl.png");
+    setWorkAreaOverride(std::nullopt);
 }

@@ -11,10 +11,13 @@ deps:
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/CMakeCache.txt ]; then cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)"; fi
 
+# Everything: the program, the tests and the benchmarks.
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Each front-door target builds only what it needs.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lotto3d
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD_DIR)/lotto3d; \
 	else \
@@ -22,10 +25,12 @@ run: build
 	  xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD_DIR)/lotto3d; \
 	fi
 
-test: build
+test: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lotto3d_tests
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lotto3d_benchmarks
 	@for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; done
 
 clean:

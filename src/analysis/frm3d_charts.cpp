@@ -23,6 +23,9 @@ QChartView* chartView(QDialog* window) {
     return view;
 }
 
+// The draw axis carries at most this many steps between labels.
+constexpr int kDrawLabelSteps = 10;
+
 // One colour per digit, the same in the three pies.
 QColor digitColour(int digit) { return QColor::fromHsv(digit * 36, 200, 230); }
 }  // namespace
@@ -31,6 +34,17 @@ void showChart(QChartView* view, QChart* chart) {
     QChart* previous = view->chart();
     view->setChart(chart);
     delete previous;
+}
+
+void labelWholeNumbers(QValueAxis* axis, int maxSteps) {
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    const auto fit = [axis, maxSteps](qreal min, qreal max) {
+        axis->setTickInterval(wholeLabelStep(max - min, maxSteps));
+    };
+    fit(axis->min(), axis->max());
+    QObject::connect(axis, &QValueAxis::rangeChanged, axis, fit);
 }
 
 frm3D::frm3D(QWidget* parent) : QDialog(parent) {
@@ -56,14 +70,16 @@ void frm3D::Form_Load() {
         auto* line = new QLineSeries(chart);
         line->setName(QStringLiteral("第%1位").arg(p));
         line->replace(digitLine(g.DrawDigits, g.DrawCount, p));
+        chart->addSeries(line);
+        // The theme gives each position its colour when the series is added; only the
+        // width changes afterwards.
         QPen pen = line->pen();
         pen.setWidth(1);
         line->setPen(pen);
-        chart->addSeries(line);
     }
     auto* x = new QValueAxis(chart);
     x->setRange(1, std::max<int>(g.DrawCount, 2));
-    x->setLabelFormat(QStringLiteral("%d"));
+    labelWholeNumbers(x, kDrawLabelSteps);
     auto* y = new QValueAxis(chart);
     y->setRange(0, 9);
     y->setTickCount(10);

@@ -6,9 +6,13 @@
 
 class QChart;
 class QChartView;
+class QValueAxis;
 
 // Shows `chart` in the view, which takes it, and deletes the chart shown before.
 void showChart(QChartView* view, QChart* chart);
+// Labels the axis at whole numbers only (multiples of a step of 1, 2 or 5 times a power of
+// ten, at most maxSteps steps apart over its range), also after a zoom changes the range.
+void labelWholeNumbers(QValueAxis* axis, int maxSteps);
 
 class frm3D : public QDialog {
     Q_OBJECT

@@ -8,11 +8,17 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "analysis/digit_charts.h"
 #include "analysis/frm3d_charts.h"
 #include "analysis/view_params.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/ui_service.h"
+
+namespace {
+// The count axis carries at most this many steps between labels.
+constexpr int kCountLabelSteps = 10;
+}  // namespace
 
 frm3Dtj::frm3Dtj(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm3Dtj"));
@@ -66,9 +72,19 @@ void frm3Dtj::Canshutj(const QString& strXnum) {
     x->setLabelsFont(small);
     if (labels.size() > 30) x->setLabelsAngle(-90);
     auto* y = new QValueAxis(chart);
-    y->setRange(0, std::max(highest, 1));
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%d"));
+    if (highest > 0) {
+        // Counts are whole: the axis ends on a labelled step above the highest bar.
+        const int step = wholeLabelStep(highest, kCountLabelSteps);
+        y->setRange(0, (highest + step - 1) / step * step);
+        labelWholeNumbers(y, kCountLabelSteps);
+    } else {
+        // Nothing counted: a bare axis at 0.
+        y->setRange(0, 1);
+        y->setLabelFormat(QStringLiteral("%d"));
+        y->setTickType(QValueAxis::TicksDynamic);
+        y->setTickAnchor(0);
+        y->setTickInterval(2);
+    }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);

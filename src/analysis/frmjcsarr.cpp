@@ -10,6 +10,7 @@
 #include "common/busy_cursor.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
+#include "common/spreadsheet_notice.h"
 #include "common/state.h"
 #include "common/ui_service.h"
 
@@ -128,7 +129,7 @@ void FrmJcsarr::mnuPrint_Click() {
         error = writeParameterWorkbook(path, model_->rows());
     }
     if (error.isEmpty() && ui().openUrl(QUrl::fromLocalFile(path))) return;
-    ui().message(QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示"),
+    ui().message(noSpreadsheetText(error.isEmpty() ? path : QString()),
                  QStringLiteral("列表显示错误"), MsgIcon::None, MsgButtons::Ok);
 }
 

@@ -9,13 +9,14 @@
 #include <functional>
 #include <optional>
 
+#include "common/addresses.h"
 #include "common/schema.h"
 
 class SettingsStore;
 class UiService;
 
 // Settings application of the user list and of the program-wide user settings.
-inline const QString kUserSettingsApp = QStringLiteral("NVRTK3D");
+inline const QString kUserSettingsApp = kProgramSettingsApp;
 // The lock file that keeps a second copy from running, in the program folder.
 inline const QString kLockFileName = QStringLiteral("lotto3d.lock");
 

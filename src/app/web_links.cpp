@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "common/addresses.h"
 #include "common/program_folder.h"
 #include "common/ui_service.h"
 
@@ -12,11 +13,6 @@ static void initShippedResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
-// Placeholder addresses: the reserved .invalid domain never resolves to anyone's site.
-const QString kMakerSite = QStringLiteral("http://lotto3d.invalid/");
-const QString kServiceSite = QStringLiteral("http://service.lotto3d.invalid/");
-const QString kMail = QStringLiteral("mailto:author@lotto3d.invalid");
-
 // Page names of the sibling products on each download site, in the menus' order.
 const char* const kProductPages[links::kSiblingProducts] = {"ostavi", "pelgrum", "quorble",
                                                             "ravisk", "sennic",  "tabrow"};
@@ -24,21 +20,35 @@ const char* const kProductPages[links::kSiblingProducts] = {"ostavi", "pelgrum",
 bool validSite(int site) { return site >= 1 && site <= links::kDownloadSites; }
 bool validProduct(int index) { return index >= 0 && index < links::kSiblingProducts; }
 
+// A path from the root of a site.
+QString pathOn(Address site, const QString& path) {
+    return QUrl(address(site)).resolved(QUrl(path)).toString();
+}
+
+// A page in the folder an address names, with or without its closing "/".
+QString pageIn(Address folder, const QString& page) {
+    QString base = address(folder);
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    return QUrl(base).resolved(QUrl(page)).toString();
+}
+
 }  // namespace
 
 namespace links {
 
-QString homePage() { return kMakerSite; }
-QString serviceSite() { return kServiceSite; }
-QString messagePage() { return kMakerSite + QStringLiteral("contact.html"); }
-QString demoArchive() { return kMakerSite + QStringLiteral("download/tlvys/3d.rar"); }
-QString contactMail() { return kMail; }
+QString homePage() { return address(Address::HomePage); }
+QString serviceSite() { return address(Address::ServiceSite); }
+QString messagePage() { return pathOn(Address::HomePage, QStringLiteral("/contact.html")); }
+QString demoArchive() {
+    return pathOn(Address::HomePage, QStringLiteral("/download/tlvys/3d.rar"));
+}
+QString contactMail() { return address(Address::ContactMail); }
 
 QString siblingProductPage(int site, int index) {
     if (!validSite(site) || !validProduct(index)) return QString();
-    return QStringLiteral("http://download%1.lotto3d.invalid/soft/%2.html")
-        .arg(site)
-        .arg(QLatin1String(kProductPages[index]));
+    const Address sites[] = {Address::DownloadSite1, Address::DownloadSite2,
+                             Address::DownloadSite3};
+    return pageIn(sites[site - 1], QLatin1String(kProductPages[index]) + QStringLiteral(".html"));
 }
 
 }  // namespace links

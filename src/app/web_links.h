@@ -1,7 +1,8 @@
 #pragma once
 // The program's web addresses and help: the maker's site, the contact address, the
-// sibling products' pages on three download sites, and the help file in the program folder.
-// Every address opens through the dialog service, so tests see what would be opened.
+// sibling products' pages on three download sites (all read from the settings, see
+// common/addresses.h), and the help file in the program folder. Every address opens
+// through the dialog service, so tests see what would be opened.
 #include <QString>
 
 namespace links {

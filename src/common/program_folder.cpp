@@ -4,6 +4,7 @@
 #include <QFile>
 #include <memory>
 
+#include "common/addresses.h"
 #include "common/schema.h"
 #include "common/settings_store.h"
 #include "common/state.h"
@@ -45,6 +46,7 @@ void prepareProgramFolder() {
     dir.mkpath(kDigitHistoryFolder);
     dir.mkpath(k3dHistoryFolder);
     QDir().mkpath(gSettingsDir);
+    writeDefaultAddresses();
     for (TemplateKind kind : {TemplateKind::History, TemplateKind::Filnum, TemplateKind::Numsave,
                               TemplateKind::Gailv}) {
         const QString path = dir.filePath(templateFileName(kind));

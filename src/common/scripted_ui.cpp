@@ -71,5 +71,5 @@ int ScriptedUi::showModal(QDialog& dialog) {
 
 bool ScriptedUi::openUrl(const QUrl& url) {
     openedUrls.push_back(url);
-    return true;
+    return take(openUrlAnswers).value_or(true);
 }

@@ -33,6 +33,7 @@ class ScriptedUi final : public UiService {
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<bool> printerAnswers;
     std::deque<QString> popupAnswers;  // objectName of the action to choose; "" for none
+    std::deque<bool> openUrlAnswers;   // whether a desktop program opened it; true when empty
     // Runs when a modal window would be shown; returns its result code. Default: close it.
     std::function<int(QDialog&)> onModal;
 

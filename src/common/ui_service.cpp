@@ -72,11 +72,13 @@ class QtUi final : public UiService {
     }
 
     QString openFile(const QString& title, const QString& dir, const QString& filter) override {
-        return QFileDialog::getOpenFileName(activeParent(), title, dir, filter);
+        return QFileDialog::getOpenFileName(activeParent(),
+                                            title.isEmpty() ? kOpenFileTitle : title, dir, filter);
     }
 
     QString saveFile(const QString& title, const QString& path, const QString& filter) override {
-        return QFileDialog::getSaveFileName(activeParent(), title, path, filter);
+        return QFileDialog::getSaveFileName(activeParent(),
+                                            title.isEmpty() ? kSaveFileTitle : title, path, filter);
     }
 
     std::optional<QFont> chooseFont(const QFont& initial) override {

@@ -19,6 +19,10 @@ enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MsgResult { Ok, Cancel, Yes, No, Retry };
 
+// Titles of the file dialogs whose command names none of its own.
+inline const QString kOpenFileTitle = QStringLiteral("打开");
+inline const QString kSaveFileTitle = QStringLiteral("保存");
+
 class UiService {
   public:
     virtual ~UiService() = default;
@@ -30,7 +34,8 @@ class UiService {
     // The answer typed, or nothing when the user cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title = QString(),
                                          const QString& defaultText = QString()) = 0;
-    // The chosen file, or an empty text when cancelled.
+    // The chosen file, or an empty text when cancelled. An empty title shows kOpenFileTitle or
+    // kSaveFileTitle.
     virtual QString openFile(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString saveFile(const QString& title, const QString& path, const QString& filter) = 0;
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;

@@ -13,7 +13,7 @@ FortuneSettings loadFortuneSettings(const SettingsStore& store) {
     FortuneSettings values;
     const auto type = toInt16(store.get(kApp, QStringLiteral("Select"), QStringLiteral("Option"),
                                         QString::number(kDefaultBuyerType)));
-    if (type && buyerWeights(*type)) values.buyerType = *type;
+    if (type) values.buyerType = *type;
     const auto birthday = readFortuneDate(store.get(
         kApp, QStringLiteral("date"), QStringLiteral("Birth"), QStringLiteral("1970-01-01")));
     if (birthday) values.birthday = *birthday;

@@ -10,7 +10,8 @@ struct FortuneSettings {
     QDate birthday{1970, 1, 1};
 };
 
-// Missing values take the defaults (普通型, 1970-01-01); so do a type outside 1 to 4 and a
-// birthday that is not a date, so that a damaged file never leaves the weights unset.
+// Missing or unreadable values take the defaults (普通型, 1970-01-01). A whole number outside
+// 1 to 4 is kept as it is: the window then selects no type and weighs nothing until one is
+// chosen.
 FortuneSettings loadFortuneSettings(const SettingsStore& store);
 void saveFortuneSettings(const SettingsStore& store, const FortuneSettings& values);

@@ -57,6 +57,9 @@ void frmYunshi::Form_Load() {
     Text1_->setText(fortuneDateText(kept_.birthday));
     Text4_->setText(fortuneDateText(today_));
     setDateLabels(today_);
+    // A stored type outside the four selects nothing and computes nothing: the weights stay
+    // 0 until a type is chosen.
+    if (!buyerWeights(kept_.buyerType)) return;
     Option_[kept_.buyerType - 1]->setChecked(true);
     chooseBuyerType(kept_.buyerType);
     // That drawing was made before the window showed, so none of it is on the screen: the

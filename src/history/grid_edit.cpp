@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "common/text_file.h"
 #include "history/draw_store.h"
 #include "history/history_text.h"
 
@@ -125,28 +126,27 @@ void writeRederived(Database& history, int from, const Rederived& rows) {
     QStringList figColumns;
     for (const QString& name : drawFieldNames())
         figColumns << QLatin1Char('[') + name + QLatin1Char(']');
-    QSqlQuery fig = history.prepare(
+    Statement fig = history.prepare(
         QStringLiteral("UPDATE [fig] SET %1 WHERE rowid = ?").arg(setList(figColumns)));
-    QSqlQuery figOmission = history.prepare(
+    Statement figOmission = history.prepare(
         QStringLiteral("UPDATE [fig] SET [ZnumY] = ?, [YlZfnum] = ? WHERE rowid = ?"));
-    QSqlQuery ylqs = history.prepare(
+    Statement ylqs = history.prepare(
         QStringLiteral("UPDATE [Ylqs] SET %1 WHERE rowid = ?").arg(setList(ylqsColumns())));
     for (size_t i = 0; i < rows.params.size(); ++i) {
         const DrawParams& params = rows.params[i];
         if (!omissionFieldsOnly(i)) {
             QVariantList values = drawFieldValues(params);
             values << stored.figRowids[i];
-            Database::execPrepared(fig, values);
+            fig.run(values);
         } else if (stored.figOmission[i] != std::pair(int(params.ZnumY), int(params.YlZfnum))) {
-            Database::execPrepared(figOmission,
-                                   {int(params.ZnumY), int(params.YlZfnum), stored.figRowids[i]});
+            figOmission.run({int(params.ZnumY), int(params.YlZfnum), stored.figRowids[i]});
         }
         if (stored.ylqs[i] == rows.after[i]) continue;
         QVariantList omission;
         for (int p = 1; p <= 3; ++p)
             for (int d = 0; d <= 9; ++d) omission << int(rows.after[i][d][p]);
         omission << stored.ylqsRowids[i];
-        Database::execPrepared(ylqs, omission);
+        ylqs.run(omission);
     }
 }
 
@@ -187,6 +187,7 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
         history.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [Idx] = ?").arg(column),
                      {n, row});
         writeRederived(history, row, rows);
+        SaveHistoryTextInAction(*draws, g.DrawCount);
     });
     if (!result.stored) return result;
 
@@ -212,18 +213,21 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
 }
 
 EditResult commitIssue(Database& history, int row, int32_t n) {
+    auto draws = std::make_unique<decltype(Module1::DrawDigits)>(g.DrawDigits);
+    for (int k = row; k <= g.DrawCount; ++k) (*draws)[k][0] = n + (k - row);
     const EditResult result = inTransaction(history, g.DigitHitCount, [&] {
         const QList<qint64> rowids = ylqsRowids(history);
         const std::vector<qint64> figRows = figRowids(history, g.DrawCount);
-        QSqlQuery fig =
+        Statement fig =
             history.prepare(QStringLiteral("UPDATE [fig] SET [fig0] = ? WHERE rowid = ?"));
-        QSqlQuery ylqs =
+        Statement ylqs =
             history.prepare(QStringLiteral("UPDATE [Ylqs] SET [qihao] = ? WHERE rowid = ?"));
         for (int k = row; k <= g.DrawCount; ++k) {
             const int32_t issue = n + (k - row);
-            Database::execPrepared(fig, {issue, figRows[static_cast<size_t>(k)]});
-            if (k <= rowids.size()) Database::execPrepared(ylqs, {issue, rowids[k - 1]});
+            fig.run({issue, figRows[static_cast<size_t>(k)]});
+            if (k <= rowids.size()) ylqs.run({issue, rowids[k - 1]});
         }
+        SaveHistoryTextInAction(*draws, g.DrawCount);
     });
     if (result.stored)
         for (int k = row; k <= g.DrawCount; ++k) g.DrawDigits[k][0] = n + (k - row);
@@ -274,13 +278,16 @@ EditResult commitGridEdit(Database& history, Database* filnum, int row, int colu
     if (row < 1 || row > g.DrawCount || column < kLabelColumn || column > kLastDigitColumn ||
         !editValueInRange(column, row, n, g.DrawCount))
         return {false, QString()};
+    // The tables and the history text change together or not at all.
+    const FileSnapshot text({userHistoryTextPath(g.CurrentUser)});
     EditResult result;
     if (column >= kFirstDigitColumn)
         result = commitDigit(history, filnum, row, column - 1, n);
     else if (column == kIssueColumn)
         result = commitIssue(history, row, n);
-    else  // the label column holds no data; Gailv is rewritten as after any edit
-        result = inTransaction(history, g.DigitHitCount, [] {});
-    if (result.stored) SaveHistoryText();
+    else  // the label column holds no data; Gailv and the text are rewritten as after any edit
+        result = inTransaction(history, g.DigitHitCount,
+                               [] { SaveHistoryTextInAction(g.DrawDigits, g.DrawCount); });
+    if (!result.stored) text.restore();
     return result;
 }

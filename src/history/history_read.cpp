@@ -31,6 +31,7 @@ const QString kUnreadable = QStringLiteral(
     "文件不存在,名字有冲突或格式不正确，请在本软件目录下察看是否存在历史号码的文本文件(前面顶格["
     "可以有7位的历史期号{如2002001}]按顺序每行一期历史号码(中间无空格)。3个数).然后稍后再次读入.");
 const QString kUnreadableTitle = QStringLiteral("输入错误");
+const QString kNoDraws = QStringLiteral("所选文件中没有可读入的历史号码，历史数据没有改变。");
 
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo fa(a), fb(b);
@@ -94,32 +95,41 @@ std::optional<QString> prepareChosenFile(const QString& chosen, const QString& u
     return target;
 }
 
-std::optional<QString> chooseHistoryText(ReadKind kind, const QDateTime& now) {
+std::optional<QString> chooseHistoryText(ReadKind kind) {
     const bool whole = kind == ReadKind::Whole;
     if (ui().message(whole ? kWholeQuestion : kAppendQuestion, kReadTitle, MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
         return std::nullopt;
     const QString folder = programPath(whole ? k3dHistoryFolder : kDigitHistoryFolder);
-    const QString chosen = ui().openFile(QString(), folder, QStringLiteral("Text(*.txt)"));
+    const QString chosen = ui().openFile(kOpenFileTitle, folder, QStringLiteral("Text(*.txt)"));
     if (chosen.isEmpty() || chosen.right(3).compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    return prepareChosenFile(chosen, g.CurrentUser, now);
+    return chosen;
 }
 
-std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& path, Database& history,
-                                           Database* filnum) {
-    const std::optional<QStringList> lines = readGbkLines(path);
+std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen, Database& history,
+                                           Database* filnum, const QDateTime& now) {
+    const std::optional<QStringList> lines = readGbkLines(chosen);
     if (!lines) {
         ui().message(kUnreadable, kUnreadableTitle, MsgIcon::Critical, MsgButtons::Ok);
         return std::nullopt;
     }
+    const std::vector<NewDraw> draws = parseFor(kind, *lines);
+    // A whole read replaces the history: a file without one draw (the wrong file, an
+    // empty one) must not empty it.
+    if (kind == ReadKind::Whole && draws.empty()) {
+        ui().message(kNoDraws, QString(), MsgIcon::Information, MsgButtons::Ok);
+        return std::nullopt;
+    }
+    // The renamed file holds the same lines that were just parsed.
+    if (!prepareChosenFile(chosen, g.CurrentUser, now)) return std::nullopt;
     const AppendMode mode =
         kind == ReadKind::Whole ? AppendMode::ReplaceHistory : AppendMode::Continue;
-    const AppendResult result = AppendDraws(history, filnum, parseFor(kind, *lines), mode);
+    const AppendResult result = AppendDraws(history, filnum, draws, mode);
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
     g.HistoryGridBuilt = false;
-    return RefreshAfterNewDraws(history);
+    return currentHistoryView();
 }
 
 EditOutcome editHistoryText() {

@@ -1,8 +1,7 @@
 #pragma once
 // The two reads of a history text and the edit command. A read asks, lets the user choose
-// a file, leaves a backup copy beside it, renames it to "<user> 3D号码.TXT" in its folder
-// and then reads that file: the whole file is parsed first, and only a file that could be
-// read changes the history.
+// a file and parses it whole; only a file that can replace or extend the history is then
+// backed up, renamed to "<user> 3D号码.TXT" in its folder and stored.
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -29,16 +28,18 @@ QString renameQuestion(const QString& user, const QDateTime& now);
 std::optional<QString> prepareChosenFile(const QString& chosen, const QString& user,
                                          const QDateTime& now);
 
-// The read's question, the open dialog and prepareChosenFile. Nothing when the user
-// cancels, the name does not end in "txt" or the rename question ended the read.
-std::optional<QString> chooseHistoryText(ReadKind kind,
-                                         const QDateTime& now = QDateTime::currentDateTime());
+// The read's question and the open dialog: the chosen file, or nothing when the user
+// cancels or the name does not end in "txt".
+std::optional<QString> chooseHistoryText(ReadKind kind);
 
-// Parses the file and stores its draws (AppendDraws, ReplaceHistory for a whole read), then
-// refreshes. A file that cannot be read ends with a message and nothing changed (nullopt).
+// Parses the chosen file, then prepareChosenFile, then stores its draws (AppendDraws,
+// ReplaceHistory for a whole read) and refreshes. A file that cannot be read, and for a
+// whole read a file without one usable draw line, end with a message; the history, its
+// copies and the chosen file are then untouched (nullopt), as after the rename question.
 // A batch that stopped early is reported; the view then shows what was stored.
-std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& path, Database& history,
-                                           Database* filnum);
+std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen, Database& history,
+                                           Database* filnum,
+                                           const QDateTime& now = QDateTime::currentDateTime());
 
 enum class EditOutcome {
     Opened,         // the user's history text was handed to the desktop's editor

@@ -6,16 +6,17 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <memory>
 
+#include "common/addresses.h"
 #include "common/busy_cursor.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "common/text_file.h"
 #include "common/ui_service.h"
 
 namespace {
@@ -102,16 +103,6 @@ void removeScratch(const QString& path) {
         QFile::remove(path + suffix);
 }
 
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 void showFailure() { ui().message(downloadFailedText()); }
 
 bool ask(const QString& text) {
@@ -139,18 +130,7 @@ std::optional<GameChoice> chooseGame(const DatabaseUpdate& request) {
 
 }  // namespace
 
-namespace {
-QUrl& serverOverride() {
-    static QUrl server;
-    return server;
-}
-}  // namespace
-
-QUrl downloadServer() {
-    return serverOverride().isEmpty() ? QUrl(kDownloadServer) : serverOverride();
-}
-
-void setDownloadServer(const QUrl& base) { serverOverride() = base; }
+QUrl downloadServer() { return QUrl(address(Address::DownloadServer)); }
 
 const QStringList& updateGames() {
     static const QStringList games{QStringLiteral("安徽体育10选3"),
@@ -199,7 +179,7 @@ QString downloadedTextPath(const QString& game) {
 bool downloadHistoryText(const QUrl& base, const QString& game, int stallMs) {
     if (!isUpdateGame(game)) return false;
     const std::optional<QByteArray> body = httpGet(historyTextUrl(base, game), stallMs);
-    return body && writeAll(downloadedTextPath(game), *body);
+    return body && saveFile(downloadedTextPath(game), *body);
 }
 
 std::optional<IssueRange> checkHistoryDatabase(const QString& path) {
@@ -216,7 +196,7 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
     const std::optional<QByteArray> body = httpGet(url, stallMs);
     if (!body) return std::nullopt;
     removeScratch(scratchPath);  // an old journal must never be applied to the new file
-    if (!writeAll(scratchPath, *body)) return std::nullopt;
+    if (!saveFile(scratchPath, *body)) return std::nullopt;
     return checkHistoryDatabase(scratchPath);
 }
 
@@ -256,7 +236,7 @@ bool rebuildDrawCopy(Database& filnum, Database& history) {
         Database::Transaction transaction(filnum);
         filnum.exec(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
         filnum.exec(createTableSql(*copy));
-        QSqlQuery insert = filnum.prepare(
+        Statement insert = filnum.prepare(
             QStringLiteral("INSERT INTO [fig] (%1) VALUES (%2)")
                 .arg(bracketed(names), QStringList(names.size(), QStringLiteral("?")).join(',')));
         // The copy's columns are idx, fig0..fig7: the same names as in the history's fig.
@@ -265,7 +245,7 @@ bool rebuildDrawCopy(Database& filnum, Database& history) {
         while (rows.next()) {
             QVariantList values;
             for (int c = 0; c < names.size(); ++c) values << rows.value(c);
-            Database::execPrepared(insert, values);
+            insert.run(values);
         }
         transaction.commit();
         return true;

@@ -12,12 +12,8 @@
 
 #include "common/database.h"
 
-// The download server; a placeholder on the reserved .invalid domain.
-inline const QString kDownloadServer = QStringLiteral("http://download.lotto3d.invalid");
-// The server the menu commands use: kDownloadServer unless another was set (tests point
-// it at a server of their own; an empty address restores the constant).
+// The download server the menu commands use: the address in the settings.
 QUrl downloadServer();
-void setDownloadServer(const QUrl& base);
 // A transfer that makes no progress for this long has failed.
 constexpr int kTransferStallMs = 60000;
 

@@ -1,6 +1,7 @@
 #include "output/print_num_list.h"
 
 #include <QApplication>
+#include <QUrl>
 
 #include "common/database.h"
 #include "common/state.h"
@@ -41,6 +42,7 @@ void PrintNumList(int16_t perLine) {
         ui().message(QStringLiteral("无法写入打印文件：") + path, kPrintTitle, MsgIcon::Warning);
         return;
     }
+    if (ui().openUrl(QUrl::fromLocalFile(path))) return;  // the user prints from the editor
     frmPrint preview(QApplication::activeWindow());
     ui().showModal(preview);
 }

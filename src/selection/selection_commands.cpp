@@ -47,8 +47,12 @@ void frequencyCommand(MainWindowApi& picks, Frequency order, const std::vector<i
 
 void omissionCommand(MainWindowApi& picks, OmissionTest test) {
     const OmissionQuestion question = omissionQuestion(test);
-    const int bound = answerOrZero(question.prompt, question.title, question.defaultAnswer);
-    if (!g.dbHistory) return;
+    const std::optional<QString> answer =
+        ui().input(question.prompt, question.title, question.defaultAnswer);
+    // Cancel, or OK on an empty box, gives no bound: nothing is picked. (A bound of 0 would
+    // pick every digit at the high end.)
+    if (!answer || answer->trimmed().isEmpty() || !g.dbHistory) return;
+    const int bound = toInt16(*answer).value_or(0);
     try {
         omissionPick(*g.dbHistory, picks, test, bound);
     } catch (const DbError&) {

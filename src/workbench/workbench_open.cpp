@@ -70,8 +70,7 @@ bool readCombinationText(const QString& path, int startColumn) {
 }  // namespace
 
 void importCombinationText(QWidget* parent) {
-    const QString path =
-        ui().openFile(QStringLiteral("打开"), programDir(), QStringLiteral("Text(*.txt)"));
+    const QString path = ui().openFile(kOpenFileTitle, programDir(), QStringLiteral("Text(*.txt)"));
     if (!path.endsWith(QLatin1String("txt"), Qt::CaseInsensitive)) return;
     const std::optional<QString> answer =
         ui().input(kStartColumnPrompt, QStringLiteral("读取设置"), QStringLiteral("1"));

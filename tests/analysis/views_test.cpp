@@ -3,12 +3,19 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QSet>
 #include <QTableView>
+#include <algorithm>
+#include <limits>
 
 #include "analysis/cell_grid.h"
 #include "analysis/frm3d_charts.h"
@@ -25,6 +32,41 @@
 namespace {
 
 using ViewsTest = AnalysisTest;
+
+// The labels an axis of a shown chart draws: below the plot from left to right (x), or left
+// of it from the bottom up (y).
+QStringList drawnLabels(QDialog& window, QChart* chart, Qt::Orientation axis) {
+    window.show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    QList<std::pair<qreal, QString>> found;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+        const QRectF at = text->sceneBoundingRect();
+        if (axis == Qt::Horizontal && at.top() >= plot.bottom() - 1)
+            found.append({at.center().x(), text->toPlainText()});
+        if (axis == Qt::Vertical && at.right() <= plot.left() + 1 &&
+            at.center().y() >= plot.top() - 1 && at.center().y() <= plot.bottom() + 1)
+            found.append({-at.center().y(), text->toPlainText()});
+    }
+    std::sort(found.begin(), found.end());
+    QStringList labels;
+    for (const auto& [where, label] : found) labels << label;
+    return labels;
+}
+
+// Labels that read as whole numbers, each larger than the one before.
+bool risingWholeNumbers(const QStringList& labels) {
+    int previous = std::numeric_limits<int>::min();
+    for (const QString& label : labels) {
+        bool ok = false;
+        const int value = label.toInt(&ok);
+        if (!ok || value <= previous) return false;
+        previous = value;
+    }
+    return !labels.isEmpty();
+}
 
 // Cells r, c = 1..10 of a table as one text per row, "." for an empty cell.
 QStringList rows(const CellGridModel& m, int first, int last) {
@@ -162,9 +204,12 @@ TEST_F(ViewsTest, DistributionBarsOfTheNamedColumn) {
     EXPECT_EQ(bars->barSets().front()->count(), 25);
     EXPECT_EQ(bars->barSets().front()->at(0), 2);
 
+    EXPECT_EQ(drawnLabels(w, w.chart(), Qt::Vertical), (QStringList{"0", "1", "2"}));
+
     w.Canshutj("fig4");  // never written: no bars, no message
     EXPECT_TRUE(w.rows().empty());
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(drawnLabels(w, w.chart(), Qt::Vertical), QStringList{"0"});
 }
 
 TEST_F(ViewsTest, ParameterListSortsAndCopies) {
@@ -190,12 +235,22 @@ TEST_F(ViewsTest, ParameterListSortsAndCopies) {
     EXPECT_EQ(ui.popupsShown.size(), 1);
 }
 
-TEST_F(ViewsTest, ParameterCopyThatCannotBeSavedSaysSo) {
-    QDir(programDir()).mkpath("Print.xlsx");  // a folder in the way of the file
+TEST_F(ViewsTest, ParameterCopyThatNoProgramShowsSaysSoAndWhereItWasSaved) {
+    const QString noProgram = "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示";
     FrmJcsarr w;
     w.Form_Load();
+    ui.openUrlAnswers = {false};  // saved, but nothing opens it
     w.mnuPrint_Click();
-    EXPECT_EQ(ui.lastMessage(), "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+    const QString path = programPath("Print.xlsx");
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(ui.lastMessage(), noProgram + "\n列表已保存在：" + QDir::toNativeSeparators(path));
+    EXPECT_EQ(ui.messages.back().title, "列表显示错误");
+
+    QFile::remove(path);
+    QDir(programDir()).mkpath("Print.xlsx");  // a folder in the way of the file
+    ui.openedUrls.clear();
+    w.mnuPrint_Click();
+    EXPECT_EQ(ui.lastMessage(), noProgram);  // nothing saved, so no place to name
     EXPECT_EQ(ui.messages.back().title, "列表显示错误");
     EXPECT_TRUE(ui.openedUrls.empty());
 }
@@ -209,6 +264,18 @@ TEST_F(ViewsTest, DigitChartsOfTheHistory) {
     EXPECT_EQ(second->points(), (QList<QPointF>{{1, 5}, {2, 8}}));
     EXPECT_TRUE(lines.chart()->legend()->isVisible());
 
+    // Each position in a colour of its own, its legend mark alike.
+    QSet<QRgb> colours;
+    for (QAbstractSeries* series : lines.chart()->series()) {
+        const QColor colour = qobject_cast<QLineSeries*>(series)->pen().color();
+        colours.insert(colour.rgb());
+        const QList<QLegendMarker*> marks = lines.chart()->legend()->markers(series);
+        ASSERT_EQ(marks.size(), 1);
+        EXPECT_EQ(marks[0]->brush().color(), colour);
+    }
+    EXPECT_EQ(colours.size(), 3);
+    EXPECT_FALSE(colours.contains(QColor(Qt::black).rgb()));
+
     FrmCir pies;
     pies.Form_Load();
     ASSERT_EQ(pies.chart()->series().size(), 3);
@@ -221,6 +288,21 @@ TEST_F(ViewsTest, DigitChartsOfTheHistory) {
     EXPECT_EQ(middle->slices()[5]->value(), 1);
     EXPECT_EQ(middle->slices()[8]->value(), 1);
     EXPECT_EQ(qobject_cast<QPieSeries*>(pies.chart()->series()[0])->slices()[3]->value(), 2);
+}
+
+TEST_F(ViewsTest, DigitLinesLabelWholeDrawsOnly) {
+    for (const int draws : {1, 2, 5, 37, 4096}) {
+        g.DrawCount = draws;
+        for (int n = 1; n <= draws; ++n) g.DrawDigits[n] = {2004000 + n, n % 10, 3, 7};
+        frm3D lines;
+        lines.Form_Load();
+        const QStringList labels = drawnLabels(lines, lines.chart(), Qt::Horizontal);
+        EXPECT_TRUE(risingWholeNumbers(labels)) << draws << ": " << labels.join(',').toStdString();
+        EXPECT_LE(labels.size(), 11) << draws;
+        if (draws <= 5) {
+            EXPECT_EQ(labels.size(), std::max(draws, 2)) << draws;
+        }
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/geometry.h"
 #include "common/program_folder.h"
 #include "common/scripted_ui.h"
+#include "common/settings_store.h"
 #include "support/history_fixture.h"
 
 TEST(WebLinks, PagesOfTheMakersSite) {
@@ -31,6 +32,20 @@ TEST(WebLinks, PagesOfTheMakersSite) {
     EXPECT_EQ(ui.openedUrls[0], QUrl(links::messagePage()));
     EXPECT_EQ(ui.openedUrls[1].scheme(), "mailto");
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(WebLinks, AddressesFollowTheSettings) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    settings().set("NVRTK3D", "Addresses", "HomePage", "https://lotto.example/3d/");
+    settings().set("NVRTK3D", "Addresses", "ContactMail", "mailto:me@lotto.example");
+    settings().set("NVRTK3D", "Addresses", "DownloadSite2", "https://soft.example/cn");
+    EXPECT_EQ(links::homePage(), "https://lotto.example/3d/");
+    EXPECT_EQ(links::messagePage(), "https://lotto.example/contact.html");  // the site's root
+    EXPECT_EQ(links::demoArchive(), "https://lotto.example/download/tlvys/3d.rar");
+    EXPECT_EQ(links::contactMail(), "mailto:me@lotto.example");
+    EXPECT_EQ(links::siblingProductPage(2, 1), "https://soft.example/cn/pelgrum.html");
+    EXPECT_TRUE(QUrl(links::siblingProductPage(1, 1)).host().endsWith(".invalid"));
 }
 
 TEST(WebLinks, DemonstrationDownloadAsksFirst) {

@@ -4,9 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 
+#include "common/addresses.h"
 #include "common/database.h"
+#include "common/settings_store.h"
 #include "common/text_file.h"
 
 TEST(ProgramFolder, CreatesTemplatesFoldersAndShippedFilesOnlyWhenMissing) {
@@ -27,4 +31,24 @@ TEST(ProgramFolder, CreatesTemplatesFoldersAndShippedFilesOnlyWhenMissing) {
     prepareProgramFolder();
     EXPECT_EQ(readGbkLines(programPath(kTipsFile)), QStringList{QStringLiteral("我的提示")});
     EXPECT_TRUE(Database::open(programPath("filnum.mdb"))->hasTable("mine"));
+}
+
+TEST(ProgramFolder, TheFirstStartWritesTheAddressPlaceholdersAndKeepsTheUsersOwn) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    settings().set("NVRTK3D", "Addresses", "DownloadServer", "http://lotto.example:8080/files");
+    prepareProgramFolder();
+
+    QSettings ini(dir.filePath("conf/NVRTK3D.ini"), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("Addresses/DownloadServer").toString(), "http://lotto.example:8080/files");
+    const QStringList keys = {"HomePage",      "ServiceSite",   "ContactMail",
+                              "DownloadSite1", "DownloadSite2", "DownloadSite3"};
+    for (const QString& key : keys) {
+        const QUrl placeholder(ini.value("Addresses/" + key).toString());
+        EXPECT_TRUE(placeholder.isValid()) << key.toStdString();
+        EXPECT_TRUE(placeholder.toString().contains(".invalid")) << key.toStdString();
+    }
+    EXPECT_EQ(address(Address::DownloadServer), "http://lotto.example:8080/files");
+    settings().set("NVRTK3D", "Addresses", "HomePage", " ");  // emptied: the placeholder again
+    EXPECT_EQ(address(Address::HomePage), defaultAddress(Address::HomePage));
 }

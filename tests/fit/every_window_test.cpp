@@ -27,9 +27,9 @@
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "fit/program_screens.h"
 #include "selection/pick_state.h"
 #include "selection/selection_template.h"
-#include "support/program_screens.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/super_filter_panel.h"
 #include "workbench/group_template.h"
@@ -295,6 +295,12 @@ const std::vector<Row>& rows() {
          [](Screens& s) {
              analysis(s, [](const AnalysisMenuItem& item) {
                  return item.action == MenuAction::Distribution;
+             });
+         }},
+        {"AnalysisOnFourDraws", 4,
+         [](Screens& s) {
+             analysis(s, [](const AnalysisMenuItem& item) {
+                 return item.action == MenuAction::DigitLines || item.param == "fig4";
              });
          }},
         {"Charts", kWhole, charts},

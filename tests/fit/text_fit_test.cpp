@@ -1,6 +1,6 @@
 // The clipped-text check itself: each kind of control, sized so that a text just fits, passes
 // with that text and is named with one character more.
-#include "support/text_fit.h"
+#include "fit/text_fit.h"
 
 #include <gtest/gtest.h>
 

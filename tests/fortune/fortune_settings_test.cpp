@@ -35,13 +35,13 @@ TEST_F(FortuneSettingsTest, SavedValuesComeBackAsText) {
     EXPECT_EQ(values.birthday, QDate(1985, 3, 7));
 }
 
-TEST_F(FortuneSettingsTest, UnusableStoredValuesFallBackToTheDefaults) {
-    // A type outside 1 to 4 would leave every weight 0 and show the top index for anyone.
+TEST_F(FortuneSettingsTest, UnreadableStoredValuesFallBackToTheDefaults) {
+    // A whole number outside 1 to 4 stays: the window then selects no type.
     const struct {
         QString type;
         int expected;
-    } types[] = {{"1", 1},  {"3", 3},   {"0", 4}, {"5", 4},
-                 {"-2", 4}, {"abc", 4}, {"", 4},  {"2.0", 2}};
+    } types[] = {{"1", 1},   {"3", 3},   {"0", 0}, {"5", 5},
+                 {"-2", -2}, {"abc", 4}, {"", 4},  {"2.0", 2}};
     for (const auto& t : types) {
         put("Select", "Option", t.type);
         EXPECT_EQ(loadFortuneSettings(store).buyerType, t.expected) << t.type.toStdString();

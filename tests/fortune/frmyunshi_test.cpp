@@ -270,15 +270,25 @@ TEST_F(FrmYunshiTest, ClosingKeepsTheTypeAndTheBirthdayLastDrawn) {
     EXPECT_EQ(text("Text4"), "2010-01-01");
 }
 
-TEST_F(FrmYunshiTest, AStoredTypeOutsideTheFourOpensAsAnOrdinaryBuyer) {
+TEST_F(FrmYunshiTest, AStoredTypeOutsideTheFourSelectsNothingAndWeighsNothing) {
     store("9", "1970-01-01");
     frmYunshi& w = open();
-    EXPECT_TRUE(find<QRadioButton>("Option4")->isChecked());
-    EXPECT_EQ(text("Text2"), "305182");  // not the weightless 400000
-    EXPECT_EQ(text("Text3"), "较高");
-    EXPECT_EQ(w.weights().w28 + w.weights().w23 + w.weights().w33, 4.0000002f);
+    for (const char* option : {"Option1", "Option2", "Option3", "Option4"})
+        EXPECT_FALSE(find<QRadioButton>(option)->isChecked()) << option;
+    EXPECT_EQ(text("Text2"), "");  // nothing computed at opening
+    EXPECT_EQ(text("Text3"), "很好");
+    EXPECT_EQ(w.weights().w28 + w.weights().w23 + w.weights().w33, 0.0f);
     click("Command2");
+    EXPECT_EQ(text("Text2"), "400000");
+    EXPECT_EQ(text("Text3"), "千载难逢");
+    window->close();
+    EXPECT_EQ(stored("Select", "Option"), "9");  // no type was chosen
+
+    open();
+    click("Option4");
     EXPECT_EQ(text("Text2"), "305182");
+    window->close();
+    EXPECT_EQ(stored("Select", "Option"), "4");
 }
 
 TEST_F(FrmYunshiTest, UsageBoxOpensOnceAndClosesOnAKeyOrAClick) {

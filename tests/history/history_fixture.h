@@ -97,13 +97,15 @@ class HistoryFixture : public ::testing::Test {
         return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()};
     }
 
-    // The whole or append read as the menu runs it: OK to the question, then the file.
-    std::optional<HistoryView> read(ReadKind kind, const QString& path) {
-        ui_.messageAnswers.push_back(MsgResult::Ok);
+    // The whole or append read as the menu runs it: OK to the question, then the file; any
+    // answers already scripted follow the question.
+    std::optional<HistoryView> read(ReadKind kind, const QString& path,
+                                    const QDateTime& now = QDateTime::currentDateTime()) {
+        ui_.messageAnswers.push_front(MsgResult::Ok);
         ui_.fileAnswers.push_back(path);
         const std::optional<QString> chosen = chooseHistoryText(kind);
         if (!chosen) return std::nullopt;
-        return readHistoryText(kind, *chosen, history(), filnum());
+        return readHistoryText(kind, *chosen, history(), filnum(), now);
     }
 
     std::vector<NewDraw> memoryDraws() const {

@@ -100,22 +100,46 @@ TEST_F(HistoryRead, UnreadableFileLeavesTheHistoryIntact) {
     EXPECT_EQ(tableRows(QStringLiteral("Gailv")), gailvBefore);
 }
 
-TEST_F(HistoryRead, EmptyFileClearsTheHistoryWithZeroPercentagesAndOmission) {
+TEST_F(HistoryRead, WholeReadOfAFileWithoutADrawChangesNothing) {
     readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
-    const auto view =
-        read(ReadKind::Whole, writeText(k3dHistoryFolder + QStringLiteral("/empty.txt"), {}));
-    ASSERT_TRUE(view);
-    EXPECT_EQ(g.DrawCount, 0);
-    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 0);
-    EXPECT_EQ(rows(history(), QStringLiteral("Ylqs")), 0);
-    for (const auto& digit : g.CurrentOmission)
-        for (int p = 1; p <= 3; ++p) EXPECT_EQ(digit[p], 0);
-    EXPECT_EQ(view->prompt, QStringLiteral("在右输入1 期历史号码:"));
-    EXPECT_FALSE(view->historyCommandsEnabled);
-    EXPECT_EQ(view->gridRows, 1);
-    for (int d = 0; d <= 9; ++d) {
-        EXPECT_EQ(gailvRow(d), (std::array<double, 3>{0, 0, 0}));
-        for (int p = 1; p <= 3; ++p) EXPECT_EQ(view->percentLabels[p][d], QStringLiteral("0"));
+    const QString ownText =
+        writeText(kDigitHistoryFolder + QStringLiteral("/") + historyTextName(kUser),
+                  {QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QByteArray ownBefore = fileBytes(ownText);
+    const auto figBefore = tableRows(QStringLiteral("fig"));
+    const auto ylqsBefore = tableRows(QStringLiteral("Ylqs"));
+    const auto gailvBefore = tableRows(QStringLiteral("Gailv"));
+    const int copyBefore = rows(*filnum(), QStringLiteral("fig"));
+    const auto omissionBefore = g.CurrentOmission;
+    const auto digitsBefore = memoryDraws();
+
+    const QList<QStringList> files = {
+        {},                                  // empty
+        {QString(), QStringLiteral("   ")},  // blank lines only
+        {QStringLiteral("Dear user,"), QStringLiteral("2004003 12x"), QStringLiteral("1000")},
+    };
+    for (const QStringList& lines : files) {
+        SCOPED_TRACE(lines.join('|').toStdString());
+        const QString chosen = writeText(k3dHistoryFolder + QStringLiteral("/wrong.txt"), lines);
+        const QByteArray chosenBefore = fileBytes(chosen);
+        ui_.messages.clear();
+        EXPECT_FALSE(read(ReadKind::Whole, chosen));
+        ASSERT_EQ(ui_.messages.size(), 2u);  // the read's question, then what happened
+        EXPECT_EQ(ui_.messages[1].text,
+                  QStringLiteral("所选文件中没有可读入的历史号码，历史数据没有改变。"));
+        EXPECT_EQ(ui_.messages[1].title, defaultTitle());
+
+        EXPECT_EQ(fileBytes(chosen), chosenBefore);  // neither renamed nor backed up
+        EXPECT_FALSE(QFileInfo::exists(chosen + QStringLiteral(" By 张三.TXT")));
+        EXPECT_FALSE(QFileInfo::exists(historyTextIn(k3dHistoryFolder)));
+        EXPECT_EQ(fileBytes(ownText), ownBefore);
+        EXPECT_EQ(g.DrawCount, 2);
+        EXPECT_EQ(memoryDraws(), digitsBefore);
+        EXPECT_EQ(g.CurrentOmission, omissionBefore);
+        EXPECT_EQ(tableRows(QStringLiteral("fig")), figBefore);
+        EXPECT_EQ(tableRows(QStringLiteral("Ylqs")), ylqsBefore);
+        EXPECT_EQ(tableRows(QStringLiteral("Gailv")), gailvBefore);
+        EXPECT_EQ(rows(*filnum(), QStringLiteral("fig")), copyBefore);
     }
 }
 
@@ -128,6 +152,7 @@ TEST_F(HistoryRead, CancelAndWrongNamesChangeNothing) {
 
     ui_.messageAnswers.push_back(MsgResult::Ok);  // dialog cancelled
     EXPECT_FALSE(chooseHistoryText(ReadKind::Whole));
+    EXPECT_EQ(ui_.fileTitles, QStringList{QStringLiteral("打开")});
 
     EXPECT_FALSE(read(ReadKind::Whole, chosen));  // not a "txt" name
     EXPECT_TRUE(QFileInfo::exists(chosen));
@@ -152,18 +177,16 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
               {QStringLiteral("x")});
 
     // Cancel: nothing read, the older text stays.
-    ui_.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
-    ui_.fileAnswers = {chosen};
-    EXPECT_FALSE(chooseHistoryText(ReadKind::Whole, now));
+    ui_.messageAnswers = {MsgResult::Cancel};
+    EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
     EXPECT_EQ(ui_.messages.back().text, renameQuestion(kUser, now));
     EXPECT_EQ(ui_.messages.back().icon, MsgIcon::None);
     EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
     EXPECT_TRUE(QFileInfo::exists(chosen));
 
     // OK: the older text takes the dated name (replacing the file there); still nothing read.
-    ui_.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
-    ui_.fileAnswers = {chosen};
-    EXPECT_FALSE(chooseHistoryText(ReadKind::Whole, now));
+    ui_.messageAnswers = {MsgResult::Ok};
+    EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
     EXPECT_FALSE(QFileInfo::exists(older));
     EXPECT_EQ(fileBytes(dated), QByteArray("2001001 999\r\n"));
     EXPECT_EQ(g.DrawCount, 0);

@@ -358,52 +358,67 @@ TEST(GamePicker, ChoosingAnEntryClosesAndTheChoiceOutlivesTheWindow) {
     EXPECT_EQ(again->game, "体育全国联网排列3");
 }
 
-// The main window's commands: the update reloads the window from the new history.
-TEST(UpdateWindow, Command53ReloadsTheWindowAndRewritesTheText) {
+// The main window's commands against a server named in the settings: the text download
+// read whole, then the database update, each ending with its draws in the grid.
+TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
     ScriptedUi ui;
     TestUser user;
     ASSERT_TRUE(user.valid());
     user.storeHistory({{2004001, {1, 2, 3}}, {2004002, {4, 5, 6}}});
     TestServer server;
+    settings().set("NVRTK3D", "Addresses", "DownloadServer", server.base().toString());
     QTemporaryDir scratch;
-    server.routes["/download/lshm/体育全国联网排列3.mdb"] = {
+    const QString game = "体育全国联网排列3";
+    server.routes["/download/lshm/TXT/" + game + "历史开奖号码.Txt"] = {
+        200, "2009001 321\r\n2009002 654\r\n2009003 987\r\n2009004 000\r\n", false};
+    server.routes["/download/lshm/" + game + ".mdb"] = {
         200,
         historyFile(scratch.path(), {{2010001, 7, 7, 7}, {2010002, 0, 0, 1}, {2010003, 9, 8, 7}}),
         false};
-    setDownloadServer(server.base());
     setWorkAreaOverride(QRect(0, 0, 800, 592));
     {
         Frmmain window;
         ASSERT_FALSE(window.mustEnd());
         ASSERT_EQ(g.DrawCount, 2);
-        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
-        ui.onModal = [](QDialog& dialog) {
+        int pickerShown = 0;
+        ui.onModal = [&](QDialog& dialog) {
+            ++pickerShown;
             dialog.findChild<QListWidget*>("List1")->setCurrentRow(1);
             return dialog.result();
         };
+
+        // The text: asked, picked, downloaded, read now; the read asks once more and opens
+        // the downloaded file.
+        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok, MsgResult::Ok};
+        ui.fileAnswers = {downloadedTextPath(game)};
+        window.findChild<QAction*>("mnuNew")->trigger();
+        ASSERT_EQ(ui.messages.size(), 3u);
+        EXPECT_TRUE(ui.messages[2].text.startsWith("确实要读入历史号码吗"));
+        EXPECT_EQ(g.DrawCount, 4);
+        EXPECT_EQ(window.gridModel().gridRows(), 5);
+        EXPECT_EQ(window.gridModel().value(4, 1), 2009004);
+
+        // The database: asked, picked, downloaded, checked, confirmed, copied in and reloaded.
+        ui.messages.clear();
+        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
         g.HistoryGridBuilt = true;
         window.findChild<QPushButton*>("Command53")->click();
-
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[1].text,
+                  "您下载的是：" + game + " 2010001 至 2010003期，是否确认为当前历史号码？");
+        EXPECT_EQ(pickerShown, 2);
+        EXPECT_EQ(server.requests, (QStringList{"/download/lshm/TXT/" + game + "历史开奖号码.Txt",
+                                                "/download/lshm/" + game + ".mdb"}));
         EXPECT_EQ(g.DrawCount, 3);
         EXPECT_EQ(window.gridModel().gridRows(), 4);
+        EXPECT_EQ(window.gridModel().value(1, 1), 2010001);
         EXPECT_EQ(window.gridModel().value(3, 1), 2010003);
+        EXPECT_EQ(g.dbHistory->scalar("SELECT COUNT(*) FROM Ylqs").toInt(), 3);
         EXPECT_TRUE(g.ParamArraysLoaded);
         EXPECT_FALSE(g.HistoryGridBuilt);
         EXPECT_EQ(readGbkLines(userHistoryTextPath(g.CurrentUser)),
                   (QStringList{"2010001 777", "2010002 001", "2010003 987"}));
         EXPECT_EQ(g.dbFilnum->scalar("SELECT COUNT(*) FROM fig").toInt(), 3);
-
-        // The text download offers the whole read of the history text afterwards.
-        server.routes["/download/lshm/TXT/体育全国联网排列3历史开奖号码.Txt"] = {
-            200, "2004001 123\r\n", false};
-        ui.messages.clear();
-        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
-        window.findChild<QAction*>("mnuNew")->trigger();
-        ASSERT_EQ(ui.messages.size(), 3u);
-        EXPECT_TRUE(ui.messages[2].text.startsWith("确实要读入历史号码吗"));
-        EXPECT_EQ(fileBytes(downloadedTextPath("体育全国联网排列3")),
-                  QByteArray("2004001 123\r\n"));
     }
-    setDownloadServer(QUrl());
     setWorkAreaOverride(std::nullopt);
 }

@@ -12,7 +12,6 @@
 #include "common/scripted_ui.h"
 #include "common/state.h"
 #include "common/text_file.h"
-#include "output/frmprint.h"
 #include "output/frmyk.h"
 #include "output/gagandj.h"
 #include "output/prize_report.h"
@@ -49,12 +48,9 @@ TEST_F(OutputRoad, PrintCheckReportAndView) {
     window->Clisksel(2, 5);
     window->Clisksel(3, 4);
     QStringList shown;
-    QString printed;
     ui.onModal = [&](QDialog& dialog) {
         shown << dialog.objectName();
         if (auto* workbench = dynamic_cast<GAgan*>(&dialog)) workbench->CmdPrint_Click();
-        if (auto* preview = dynamic_cast<frmPrint*>(&dialog))
-            printed = preview->textBox().toPlainText();
         if (auto* check = dynamic_cast<GAganDj*>(&dialog)) {
             check->cmdQut_Click();
             return int(check->result());
@@ -62,8 +58,13 @@ TEST_F(OutputRoad, PrintCheckReportAndView) {
         return 0;
     };
     window->CmdSupLst_Click();
-    EXPECT_EQ(shown, QStringList({"GAgan", "frmPrint"}));
-    EXPECT_TRUE(printed.startsWith("购买期数:2004003\n<1>3 5 4   <2>4 5 4   \n打印时间:"));
+    // The print file opens in the desktop's text editor.
+    EXPECT_EQ(shown, QStringList({"GAgan"}));
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    const std::optional<QStringList> printed = readGbkLines(ui.openedUrls[0].toLocalFile());
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->mid(0, 2), QStringList({"购买期数:2004003", "<1>3 5 4   <2>4 5 4   "}));
+    EXPECT_TRUE(printed->value(2).startsWith("打印时间:"));
 
     window->mnuzhInq_Click();
     EXPECT_EQ(g.PrizeCheckTable, "zuhe");

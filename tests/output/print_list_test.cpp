@@ -1,5 +1,5 @@
 // The printed bet list: numbering width, line layout with perLine, header and closing, and
-// the print button's route through "Print.txt" into the preview.
+// the print button's route through "Print.txt" into the editor or the preview.
 #include "output/print_list.h"
 
 #include <QTextEdit>
@@ -61,7 +61,19 @@ TEST(PrintList, FileLinesAreHeaderBetsAndClosing) {
 
 class PrintNumListTest : public OutputTest {};
 
-TEST_F(PrintNumListTest, WritesThePrintFileAndShowsItInThePreview) {
+TEST_F(PrintNumListTest, WritesThePrintFileAndOpensItInTheEditor) {
+    fillRows("zuhe", {{3, 5, 4}, {1, 2, 3}});
+    setNumberList(rowsInQuery("zuhe", false));
+    PrintNumList(6);
+    const QString path = programPath("tester/Print.txt");
+    ASSERT_EQ(ui.openedUrls.size(), 1u);
+    EXPECT_EQ(ui.openedUrls[0], QUrl::fromLocalFile(path));
+    EXPECT_TRUE(fromGbk(fileBytes(path)).startsWith("购买期数:1\r\n<1>3 5 4   <2>1 2 3   \r\n"));
+    EXPECT_TRUE(ui.modalsShown.isEmpty());  // no preview while the editor has it
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PrintNumListTest, WithoutAnEditorThePreviewShowsThePrintFile) {
     fillRows("zuhe", {{3, 5, 4}, {1, 2, 3}, {9, 9, 9}, {0, 0, 1}});
     filterOut("zuhe", {2});
     // The list's own order numbers the bets, whatever their idx.
@@ -75,6 +87,7 @@ TEST_F(PrintNumListTest, WritesThePrintFileAndShowsItInThePreview) {
         shown = static_cast<frmPrint&>(dialog).textBox().toPlainText();
         return 0;
     };
+    ui.openUrlAnswers = {false};  // no text editor could be started
     PrintNumList(2);
 
     const QByteArray bytes = fileBytes(programPath("tester/Print.txt"));
@@ -112,7 +125,7 @@ TEST_F(PrintNumListTest, RegistrationGivesTheWorkbenchItsPrintService) {
     fillRows("zuhe", {{1, 2, 3}});
     setNumberList(rowsInQuery("zuhe", false));
     workbenchMethods().PrintNumList(6);
-    EXPECT_EQ(ui.modalsShown, QStringList{"frmPrint"});
+    EXPECT_EQ(ui.openedUrls.size(), 1u);
 }
 
 }  // namespace

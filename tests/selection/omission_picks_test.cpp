@@ -68,7 +68,9 @@ TEST_F(OmissionPickTest, CommandAnswers) {
     const Case cases[] = {
         {OmissionTest::AtLeast, "6.5", {1, 3, 5, 7}},  // halves go to the even 6
         {OmissionTest::AtLeast, "7.5", {3, 7}},        // and 7.5 to 8
-        {OmissionTest::AtLeast, std::nullopt, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},  // Cancel: 0
+        {OmissionTest::AtLeast, std::nullopt, {}},     // Cancel picks nothing
+        {OmissionTest::AtLeast, "", {}},               // nor does OK on an empty box
+        {OmissionTest::AtMost, " ", {}},
         {OmissionTest::AtMost, "x", {0}},      // unreadable: 0, the latest draw
         {OmissionTest::AtMost, "40000", {0}},  // out of range: 0
     };

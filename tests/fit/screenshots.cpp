@@ -1,4 +1,4 @@
-#include "screenshots.h"
+#include "fit/screenshots.h"
 
 #include <gtest/gtest.h>
 

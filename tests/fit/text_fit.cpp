@@ -1,4 +1,4 @@
-#include "text_fit.h"
+#include "fit/text_fit.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "program_screens.h"
+#include "fit/program_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "app/frmmain.h"
 #include "app/wiring.h"
 #include "common/geometry.h"
-#include "support/screenshots.h"
+#include "fit/screenshots.h"
 #include "workbench/workbench_panels.h"
 #include "workbench/workbench_state.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/scripted_ui.h"
+#include "fit/text_fit.h"
 #include "support/history_fixture.h"
-#include "support/text_fit.h"
 
 class Frmmain;
 class QDialog;

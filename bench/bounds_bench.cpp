@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include "bench_support.h"
 #include "common/state.h"
+#include "sqlite_floor.h"
 #include "workbench/conditions/bounds_handlers.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/workbench_window.h"
@@ -50,5 +52,51 @@ void BM_EveryPageOver4096Draws(benchmark::State& state) {
     benchmark::DoNotOptimize(e.area->box(last, last.boxes.list).text());
 }
 BENCHMARK(BM_EveryPageOver4096Draws)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same statistics as one scan per page on a copy of the history: MIN and MAX for the range,
+// with AVG for the band; for the list the grouped counts, each page's rewriting the scratch
+// table, in one transaction.
+void BM_EveryPageOver4096Draws_Floor(benchmark::State& state) {
+    const int mode = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.mdb"));
+    copyDatabase(env().user.historyPath(), path);
+    FloorDb db(path);
+    db.exec("CREATE TABLE IF NOT EXISTS [CsGailvtmp]([Number] integer,[gailv] integer)");
+    std::vector<std::unique_ptr<FloorStatement>> scans;
+    for (const ConditionPage& page : conditionPages()) {
+        const QString column =
+            QLatin1Char('[') + (mode == 2 ? page.listColumn : page.rangeColumn) + QLatin1Char(']');
+        const QString sql =
+            mode == 0 ? QStringLiteral("SELECT MIN(%1), MAX(%1) FROM [fig] WHERE [Idx] > ?")
+            : mode == 1
+                ? QStringLiteral("SELECT MIN(%1), MAX(%1), AVG(%1) FROM [fig] WHERE [Idx] > ?")
+                : QStringLiteral(
+                      "SELECT %1, COUNT(*) FROM [fig] WHERE [Idx] > ? AND %1 IS "
+                      "NOT NULL GROUP BY %1");
+        scans.push_back(std::make_unique<FloorStatement>(db, sql.arg(column)));
+    }
+    FloorStatement clear(db, "DELETE FROM [CsGailvtmp]");
+    FloorStatement insert(db, "INSERT INTO [CsGailvtmp]([Number],[gailv]) VALUES(?,?)");
+    for (auto _ : state) {
+        if (mode == 2) db.exec("BEGIN");
+        for (const auto& scan : scans) {
+            scan->bind(1, sqlite3_int64(0));
+            if (mode != 2) {
+                scan->run();
+                continue;
+            }
+            clear.run();
+            while (scan->step()) {
+                insert.bind(1, sqlite3_int64(sqlite3_column_int64(scan->get(), 0)));
+                insert.bind(2, sqlite3_int64(sqlite3_column_int64(scan->get(), 1)));
+                insert.run();
+            }
+            scan->reset();
+        }
+        if (mode == 2) db.exec("COMMIT");
+    }
+}
+BENCHMARK(BM_EveryPageOver4096Draws_Floor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "common/schema.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
+#include "sqlite_floor.h"
 
 namespace {
 
@@ -51,5 +52,15 @@ void BM_DeriveAndStoreHistory(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DeriveAndStoreHistory)->Unit(benchmark::kMillisecond);
+
+// The same rows, already derived, stored in one transaction.
+void BM_DeriveAndStoreHistory_Floor(benchmark::State& state) {
+    const FloorHistory rows = benchHistoryRows();
+    FloorFile file(TemplateKind::History);
+    FloorDb& db = file.db();
+    for (auto _ : state) storeHistoryRows(db, rows);
+    state.SetItemsProcessed(state.iterations() * int64_t(rows.fig.size()));
+}
+BENCHMARK(BM_DeriveAndStoreHistory_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

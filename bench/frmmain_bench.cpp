@@ -6,6 +6,7 @@
 #include "app/frmmain.h"
 #include "bench_support.h"
 #include "common/state.h"
+#include "sqlite_floor.h"
 
 namespace {
 
@@ -31,6 +32,25 @@ void BM_CreateAndLoadFrmmain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreateAndLoadFrmmain)->Unit(benchmark::kMillisecond);
+
+// What the load must read: the user's three databases opened, every row of fig, the last
+// Ylqs row and the ten Gailv rows.
+void BM_CreateAndLoadFrmmain_Floor(benchmark::State& state) {
+    const QString folder = env().user.folder();
+    for (auto _ : state) {
+        FloorDb history(env().user.historyPath());
+        FloorDb filnum(env().user.filnumPath());
+        FloorDb saved(folder + QStringLiteral("/numsave.mdb"));
+        if (readFigColumns(history) != kMaxDraws) state.SkipWithError("fig not read");
+        FloorStatement omission(history, "SELECT * FROM [Ylqs] ORDER BY rowid DESC LIMIT 1");
+        omission.run();
+        FloorStatement percents(history,
+                                "SELECT [Gailv1], [Gailv2], [Gailv3] FROM [Gailv] "
+                                "ORDER BY rowid LIMIT 10");
+        percents.run();
+    }
+}
+BENCHMARK(BM_CreateAndLoadFrmmain_Floor)->Unit(benchmark::kMillisecond);
 
 void BM_FormPL(benchmark::State& state) {
     env();

@@ -6,6 +6,7 @@
 #include "history/append_draws.h"
 #include "history/draw_store.h"
 #include "history/grid_edit.h"
+#include "sqlite_floor.h"
 
 namespace {
 
@@ -28,5 +29,38 @@ void BM_CommitDigitOfDrawOne(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CommitDigitOfDrawOne)->Unit(benchmark::kMillisecond);
+
+// The edit's digit and every Ylqs row of the 4096 draws updated by rowid, and the ten Gailv
+// rows, in one transaction.
+void BM_CommitDigitOfDrawOne_Floor(benchmark::State& state) {
+    const FloorHistory rows = benchHistoryRows();
+    FloorFile file(TemplateKind::History);
+    FloorDb& db = file.db();
+    storeHistoryRows(db, rows);
+    QStringList sets;
+    for (int c = 10; c <= 39; ++c) sets << QStringLiteral("[ylqs%1] = ?").arg(c);
+    FloorStatement digitUpdate(db, "UPDATE [fig] SET [fig1] = ? WHERE [Idx] = ?");
+    FloorStatement ylqs(
+        db, QStringLiteral("UPDATE [Ylqs] SET %1 WHERE rowid = ?").arg(sets.join(", ")));
+    FloorStatement gailv(db,
+                         "UPDATE [Gailv] SET [Gailv1] = ?, [Gailv2] = ?, [Gailv3] = ? "
+                         "WHERE rowid = ?");
+    std::vector<FloorRow> updates;  // the omission counts, then the rowid
+    for (size_t i = 0; i < rows.ylqs.size(); ++i) {
+        updates.emplace_back(rows.ylqs[i].begin() + 1, rows.ylqs[i].end());
+        updates.back().push_back({false, sqlite3_int64(i + 1), 0});
+    }
+    int digit = 0;
+    for (auto _ : state) {
+        digit = (digit + 1) % 10;
+        db.exec("BEGIN");
+        runRow(digitUpdate, {{false, digit, 0}, {false, 1, 0}});
+        for (const FloorRow& row : updates) runRow(ylqs, row);
+        for (int k = 1; k <= 10; ++k)
+            runRow(gailv, {{true, 0, 10.0}, {true, 0, 10.0}, {true, 0, 10.0}, {false, k, 0}});
+        db.exec("COMMIT");
+    }
+}
+BENCHMARK(BM_CommitDigitOfDrawOne_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

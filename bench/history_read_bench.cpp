@@ -10,6 +10,7 @@
 #include "bench_support.h"
 #include "common/program_folder.h"
 #include "common/state.h"
+#include "sqlite_floor.h"
 
 namespace {
 
@@ -32,5 +33,35 @@ void BM_WholeReadOf4096Draws(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeReadOf4096Draws)->Unit(benchmark::kMillisecond);
+
+// What the read must store, with the rows already derived: fig and Ylqs emptied and filled
+// in one transaction, the filter copy filled in another, the ten Gailv rows rewritten.
+void BM_WholeReadOf4096Draws_Floor(benchmark::State& state) {
+    const FloorHistory rows = benchHistoryRows();
+    FloorFile historyFile(TemplateKind::History), filnumFile(TemplateKind::Filnum);
+    FloorDb& history = historyFile.db();
+    FloorDb& filnum = filnumFile.db();
+    FloorStatement copy(filnum, copyInsertSql());
+    FloorStatement gailv(history, QStringLiteral("UPDATE [Gailv] SET [Number1] = ?, [Number2] = ?, "
+                                                 "[Number3] = ?, [Gailv1] = ?, [Gailv2] = ?, "
+                                                 "[Gailv3] = ? WHERE rowid = ?"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        filnum.exec("DELETE FROM [fig]");
+        state.ResumeTiming();
+
+        storeHistoryRows(history, rows);
+        filnum.exec("BEGIN");
+        for (const FloorRow& row : rows.copy) runRow(copy, row);
+        filnum.exec("COMMIT");
+        history.exec("BEGIN");
+        for (int k = 0; k < 10; ++k) {
+            const FloorValue digit{false, k, 0}, percent{true, 0, 10.0};
+            runRow(gailv, {digit, digit, digit, percent, percent, percent, {false, k + 1, 0}});
+        }
+        history.exec("COMMIT");
+    }
+}
+BENCHMARK(BM_WholeReadOf4096Draws_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "bench_support.h"
 #include "common/state.h"
+#include "sqlite_floor.h"
 
 static void BM_LoadParamArrays(benchmark::State& state) {
     TestUser user;
@@ -16,3 +17,13 @@ static void BM_LoadParamArrays(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadParamArrays)->Unit(benchmark::kMillisecond);
+
+// The same query, every column read into per-column arrays.
+static void BM_LoadParamArrays_Floor(benchmark::State& state) {
+    FloorFile file(TemplateKind::History);
+    FloorDb& db = file.db();
+    storeHistoryRows(db, benchHistoryRows());
+    for (auto _ : state)
+        if (readFigColumns(db) != kMaxDraws) state.SkipWithError("fig not read");
+}
+BENCHMARK(BM_LoadParamArrays_Floor)->Unit(benchmark::kMillisecond);

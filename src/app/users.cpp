@@ -20,6 +20,7 @@ const QString kNameKey = QStringLiteral("Name");
 const QString kPasswordKey = QStringLiteral("Password");
 const QString kNewUser = QStringLiteral("新用户");
 const QString kUserNameError = QStringLiteral("用户名错误");
+const QString kSettingsNotSaved = QStringLiteral("用户列表无法写入设置文件，");
 
 const QString kNamePrompt = QStringLiteral("请输入用户名和彩票标示(比如:用户甲[北京体彩7位数])：");
 const QString kNameTitle = QStringLiteral("用户名输入");
@@ -184,13 +185,17 @@ std::optional<int> createUser(UiService& ui, const SettingsStore& store, const Q
     if (!name) return std::nullopt;
     const QString password = askNewPassword(ui);
 
+    const int index = users.count() + 1;
+    if (!store.setEntries(kUserSettingsApp, {{kOption, kUsernum, QString::number(index)},
+                                             {section(index), kNameKey, *name},
+                                             {section(index), kPasswordKey, password}})) {
+        ui.message(kSettingsNotSaved + QStringLiteral("没有建立新用户。"), kUserNameError,
+                   MsgIcon::Critical);
+        return std::nullopt;
+    }
     users.names << *name;
     users.passwords << password;
     publish(users);
-    const int index = users.count();
-    store.set(kUserSettingsApp, kOption, kUsernum, QString::number(index));
-    store.set(kUserSettingsApp, section(index), kNameKey, *name);
-    store.set(kUserSettingsApp, section(index), kPasswordKey, password);
     fillUserFolder(programDir, *name);
     return index;
 }
@@ -210,16 +215,25 @@ bool deleteUser(UiService& ui, const SettingsStore& store, const QString& progra
         ui.message(QStringLiteral("密码有误，没有权限删除该用户"));
         return false;
     }
-    removeUserFiles(programDir, users.names[row]);
-    users.names.removeAt(row);
-    users.passwords.removeAt(row);
-    publish(users);
-    // Later users move down one place; the old last section stays beyond "Usernum".
-    for (int i = row + 1; i <= users.count(); ++i) {
-        store.set(kUserSettingsApp, section(i), kNameKey, users.names[i - 1]);
-        store.set(kUserSettingsApp, section(i), kPasswordKey, users.passwords[i - 1]);
+    UserList remaining = users;
+    remaining.names.removeAt(row);
+    remaining.passwords.removeAt(row);
+    // Later users move down one place; the old last section stays beyond "Usernum". The list
+    // is saved first: a user whose files are gone is never left in it.
+    QList<SettingEntry> entries;
+    for (int i = row + 1; i <= remaining.count(); ++i) {
+        entries.append({section(i), kNameKey, remaining.names[i - 1]});
+        entries.append({section(i), kPasswordKey, remaining.passwords[i - 1]});
     }
-    store.set(kUserSettingsApp, kOption, kUsernum, QString::number(users.count()));
+    entries.append({kOption, kUsernum, QString::number(remaining.count())});
+    if (!store.setEntries(kUserSettingsApp, entries)) {
+        ui.message(kSettingsNotSaved + QStringLiteral("该用户没有删除。"), kUserNameError,
+                   MsgIcon::Critical);
+        return false;
+    }
+    removeUserFiles(programDir, users.names[row]);
+    users = remaining;
+    publish(users);
     return true;
 }
 
@@ -238,7 +252,10 @@ bool enterUser(UiService& ui, const SettingsStore& store, const QString& program
     frmpreVars().intIdx = static_cast<int16_t>(row + 1);
     g.UserDbRelPath = QLatin1Char('/') + name + QLatin1Char('/') + name + QStringLiteral(".mdb");
     if (!askPassword(users.passwords[row], checkPassword)) return false;
-    store.set(kUserSettingsApp, kOption, kFtopt, QString::number(row + 1));
+    // Only the preselection of the next start is lost: the user still enters.
+    if (!store.set(kUserSettingsApp, kOption, kFtopt, QString::number(row + 1)))
+        ui.message(kSettingsNotSaved + QStringLiteral("下次启动时不会预选该用户。"), kUserNameError,
+                   MsgIcon::Warning);
     g.CurrentUser = name;
     return true;
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include "common/text_file.h"
+
 SettingsStore::SettingsStore(QString settingsDir) : dir_(std::move(settingsDir)) {}
 
 QString SettingsStore::filePath(const QString& app) const {
@@ -22,40 +24,55 @@ QString SettingsStore::get(const QString& app, const QString& section, const QSt
     return settings.value(keyPath(section, key), defaultValue).toString();
 }
 
+// QSettings saves the file itself (all or nothing); the file layer's hook is asked first,
+// so a refused save changes nothing, as a failed one does.
+template <typename Change>
+bool SettingsStore::save(const QString& app, Change change) const {
+    QDir().mkpath(dir_);
+    const QString path = filePath(app);
+    if (saveStepRefused(path, SaveStep::Write) || saveStepRefused(path, SaveStep::Rename))
+        return false;
+    QSettings settings(path, QSettings::IniFormat);
+    change(settings);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 bool SettingsStore::contains(const QString& app, const QString& section, const QString& key) const {
     QSettings settings(filePath(app), QSettings::IniFormat);
     return settings.contains(keyPath(section, key));
 }
 
-void SettingsStore::set(const QString& app, const QString& section, const QString& key,
+bool SettingsStore::set(const QString& app, const QString& section, const QString& key,
                         const QString& value) const {
-    QDir().mkpath(dir_);
-    QSettings settings(filePath(app), QSettings::IniFormat);
-    settings.setValue(keyPath(section, key), value);
-    settings.sync();
+    return setEntries(app, {{section, key, value}});
 }
 
-void SettingsStore::setMany(const QString& app, const QString& section,
+bool SettingsStore::setMany(const QString& app, const QString& section,
                             const QList<QPair<QString, QString>>& values) const {
-    QDir().mkpath(dir_);
-    QSettings settings(filePath(app), QSettings::IniFormat);
-    for (const auto& [key, value] : values) settings.setValue(keyPath(section, key), value);
-    settings.sync();
+    QList<SettingEntry> entries;
+    for (const auto& [key, value] : values) entries.append({section, key, value});
+    return setEntries(app, entries);
 }
 
-void SettingsStore::removeSection(const QString& app, const QString& section) const {
-    QSettings settings(filePath(app), QSettings::IniFormat);
-    if (section.isEmpty()) {
-        for (const QString& key : settings.childKeys()) settings.remove(key);
-    } else {
-        settings.remove(section);
-    }
-    settings.sync();
+bool SettingsStore::setEntries(const QString& app, const QList<SettingEntry>& entries) const {
+    return save(app, [&](QSettings& settings) {
+        for (const SettingEntry& entry : entries)
+            settings.setValue(keyPath(entry.section, entry.key), entry.value);
+    });
 }
 
-void SettingsStore::removeKey(const QString& app, const QString& section,
+bool SettingsStore::removeSection(const QString& app, const QString& section) const {
+    return save(app, [&](QSettings& settings) {
+        if (section.isEmpty()) {
+            for (const QString& key : settings.childKeys()) settings.remove(key);
+        } else {
+            settings.remove(section);
+        }
+    });
+}
+
+bool SettingsStore::removeKey(const QString& app, const QString& section,
                               const QString& key) const {
-    QSettings settings(filePath(app), QSettings::IniFormat);
-    settings.remove(keyPath(section, key));
-    settings.sync();
+    return save(app, [&](QSettings& settings) { settings.remove(keyPath(section, key)); });
 }

@@ -29,18 +29,59 @@ std::optional<QStringList> readGbkLines(const QString& path) {
     return lines;
 }
 
-bool writeGbkLines(const QString& path, const QStringList& lines) {
+namespace {
+SaveFaultHook& saveFaultHook() {
+    static SaveFaultHook hook;
+    return hook;
+}
+}  // namespace
+
+void setSaveFaultHook(SaveFaultHook hook) { saveFaultHook() = std::move(hook); }
+
+bool saveStepRefused(const QString& path, SaveStep step) {
+    return saveFaultHook() && saveFaultHook()(path, step);
+}
+
+bool saveFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
+    if (saveStepRefused(path, SaveStep::Write) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (saveStepRefused(path, SaveStep::Rename)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool writeGbkLines(const QString& path, const QStringList& lines) {
     QString text;
     for (const QString& line : lines) {
         text += line;
         text += QStringLiteral("\r\n");
     }
-    const QByteArray bytes = toGbk(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    return saveFile(path, toGbk(text));
+}
+
+FileSnapshot::FileSnapshot(const QStringList& paths) {
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            kept_.push_back({path, file.readAll()});
+        else
+            kept_.push_back({path, std::nullopt});
     }
-    return file.commit();
+}
+
+bool FileSnapshot::restore() const {
+    bool restored = true;
+    for (const Kept& file : kept_) {
+        if (file.bytes)
+            restored = saveFile(file.path, *file.bytes) && restored;
+        else if (QFile::exists(file.path))
+            restored = QFile::remove(file.path) && restored;
+    }
+    return restored;
 }

@@ -1,8 +1,43 @@
 #pragma once
-// Text files of the program (history texts, print file, reports, tips) are GBK with CR LF.
+// The program's own files: saving any file all or nothing, and the text files (history
+// texts, print file, reports, tips), which are GBK with CR LF.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
+
+// Replaces the file's content all or nothing (QSaveFile): the bytes go to a new file that
+// is renamed over the old one. False when either step failed; the old file is then intact.
+bool saveFile(const QString& path, const QByteArray& bytes);
+
+// The two steps of a save. A hook may refuse either, as a full or failing disk would; tests
+// install one to check that a refused save loses nothing and is reported. The program
+// never installs one.
+enum class SaveStep { Write, Rename };
+using SaveFaultHook = std::function<bool(const QString& path, SaveStep step)>;  // true: refuse
+void setSaveFaultHook(SaveFaultHook hook);
+// Whether the installed hook refuses this step (false without a hook). For writers whose
+// saving is done by a library (the settings files), asked before they save.
+bool saveStepRefused(const QString& path, SaveStep step);
+
+// The bytes some files hold now, so that an action that rewrites them and then fails can
+// put them back: its files and its database change together or not at all.
+class FileSnapshot {
+  public:
+    explicit FileSnapshot(const QStringList& paths);
+    // Each file as it was (a file that did not exist is removed). False when one could not
+    // be put back.
+    bool restore() const;
+
+  private:
+    struct Kept {
+        QString path;
+        std::optional<QByteArray> bytes;
+    };
+    std::vector<Kept> kept_;
+};
 
 // All lines of a GBK text file (CR LF or LF line ends), or nothing when it cannot be read.
 std::optional<QStringList> readGbkLines(const QString& path);

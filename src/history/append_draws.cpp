@@ -76,19 +76,14 @@ void applyToMemory(AppendMode mode, const std::vector<DerivedDraw>& stored) {
     }
 }
 
-// The filter database's draw copy is a convenience for the filters: a row it cannot take
-// is passed over and never stops the history.
+// The filter database's draw copy is a convenience for the filters, which nothing reads
+// back: a copy it cannot take never stops the history, and is taken whole or not at all.
 void copyToFilter(Database* filnum, const std::vector<DerivedDraw>& stored) {
     if (!filnum || stored.empty()) return;
     try {
         Database::Transaction transaction(*filnum);
         DrawCopyWriter writer(*filnum);
-        for (const DerivedDraw& d : stored) {
-            try {
-                writer.write(d.n, d.draw.issue, d.draw.digits);
-            } catch (const DbError&) {
-            }
-        }
+        for (const DerivedDraw& d : stored) writer.write(d.n, d.draw.issue, d.draw.digits);
         transaction.commit();
     } catch (const DbError&) {
     }
@@ -97,9 +92,10 @@ void copyToFilter(Database* filnum, const std::vector<DerivedDraw>& stored) {
 }  // namespace
 
 AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<NewDraw>& draws,
-                         AppendMode mode) {
+                         AppendMode mode, const std::function<void()>& alsoInTransaction) {
     AppendResult result;
     std::vector<DerivedDraw> stored;
+    const HistorySnapshot before;
     try {
         const Start start = startFor(mode);
         const int freeSlots = kMaxDraws - start.drawCount;
@@ -110,16 +106,20 @@ AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<
             history.exec(QStringLiteral("DELETE FROM [Ylqs]"));
         }
         stored = storeRows(history, start, draws, result.offered, result.error);
+        applyToMemory(mode, stored);
+        RewriteGailv(history);
+        if (alsoInTransaction && result.ok()) alsoInTransaction();
         batch.commit();
     } catch (const DbError& e) {
+        before.restore();
         result.error = e.message();
-        return result;  // rolled back: memory stays as it was
+        return result;  // rolled back: memory as it was
     } catch (const std::exception& e) {
+        before.restore();
         result.error = QString::fromStdString(e.what());
         return result;
     }
     result.stored = static_cast<int>(stored.size());
-    applyToMemory(mode, stored);
     copyToFilter(filnum, stored);
     return result;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Turning new draws into stored history: each draw is derived in order, written to fig
-// and Ylqs of the history database (one transaction per batch, one savepoint per draw)
-// and copied to the filter database's fig. Memory follows only what was committed.
+// and Ylqs of the history database (one transaction per batch, one savepoint per draw,
+// Gailv rewritten in the same transaction) and copied to the filter database's fig. Memory
+// follows only what was committed.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "common/database.h"
@@ -28,14 +30,17 @@ struct AppendResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Stores the draws behind g.DrawCount (or as the whole history). Draws beyond slot 4096
-// are dropped. A draw that cannot be stored rolls back to its savepoint and ends the
-// batch; the draws before it stay committed. Only committed draws reach g (DrawCount,
-// DrawDigits, Params, CurrentOmission, DigitHitCount); if the batch itself cannot be
-// committed nothing changes. The filter copy follows on its own connection, failures
-// ignored (filnum may be null). Does not rewrite Gailv: see RefreshAfterNewDraws.
+// Stores the draws behind g.DrawCount (or as the whole history) and rewrites Gailv. Draws
+// beyond slot 4096 are dropped. A draw that cannot be stored rolls back to its savepoint and
+// ends the batch; the draws before it stay committed. Only committed draws reach g
+// (DrawCount, DrawDigits, Params, CurrentOmission, DigitHitCount, DigitHitPercent); if the
+// batch itself cannot be committed nothing changes. `alsoInTransaction` runs when every
+// draw was stored, with g already showing them, just before the commit; a DbError it throws
+// rolls the whole batch back. The filter copy follows on its own connection, all or nothing,
+// failures ignored (filnum may be null).
 AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<NewDraw>& draws,
-                         AppendMode mode = AppendMode::Continue);
+                         AppendMode mode = AppendMode::Continue,
+                         const std::function<void()>& alsoInTransaction = {});
 
 // What to tell the user after a batch that stopped early.
 QString appendFailureText(const AppendResult& result);

@@ -141,3 +141,25 @@ int RewriteGailv(Database& history) {
     transaction.commit();
     return static_cast<int>(rowids.size());
 }
+
+struct HistorySnapshot::Data {
+    int16_t drawCount;
+    decltype(Module1::DrawDigits) draws;
+    ParamArrays params;
+    OmissionState omission;
+    HitCounts hits;
+    HitPercents percents;
+};
+
+HistorySnapshot::HistorySnapshot()
+    : data_(new Data{g.DrawCount, g.DrawDigits, g.Params, g.CurrentOmission, g.DigitHitCount,
+                     g.DigitHitPercent}) {}
+
+void HistorySnapshot::restore() const {
+    g.DrawCount = data_->drawCount;
+    g.DrawDigits = data_->draws;
+    g.Params = data_->params;
+    g.CurrentOmission = data_->omission;
+    g.DigitHitCount = data_->hits;
+    g.DigitHitPercent = data_->percents;
+}

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 #include "common/database.h"
 #include "common/state.h"
@@ -61,6 +62,19 @@ void addDigitHits(HitCounts& counts, const DrawTriple& digits);
 HitCounts countDigitHits(const decltype(Module1::DrawDigits)& draws, int drawCount);
 // DigitHitPercent: count / drawCount x 100, unrounded. drawCount must be above 0.
 HitPercents hitPercents(const HitCounts& counts, int drawCount);
+
+// The history in memory (DrawCount, DrawDigits, the parameter arrays, the omission state,
+// the hit counts and percentages) as it was when taken, so that an action whose transaction
+// fails can put memory back in line with the tables.
+class HistorySnapshot {
+  public:
+    HistorySnapshot();
+    void restore() const;
+
+  private:
+    struct Data;
+    std::shared_ptr<const Data> data_;
+};
 
 // Recomputes g.DigitHitPercent from g.DigitHitCount (kept as it is when g.DrawCount is 0)
 // and overwrites the first ten rows of Gailv in rowid order, row k for digit k, in one

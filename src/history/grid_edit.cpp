@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "common/text_file.h"
 #include "history/draw_store.h"
 #include "history/history_text.h"
 
@@ -187,6 +188,7 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
         history.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [Idx] = ?").arg(column),
                      {n, row});
         writeRederived(history, row, rows);
+        SaveHistoryTextInAction(*draws, g.DrawCount);
     });
     if (!result.stored) return result;
 
@@ -212,6 +214,8 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
 }
 
 EditResult commitIssue(Database& history, int row, int32_t n) {
+    auto draws = std::make_unique<decltype(Module1::DrawDigits)>(g.DrawDigits);
+    for (int k = row; k <= g.DrawCount; ++k) (*draws)[k][0] = n + (k - row);
     const EditResult result = inTransaction(history, g.DigitHitCount, [&] {
         const QList<qint64> rowids = ylqsRowids(history);
         const std::vector<qint64> figRows = figRowids(history, g.DrawCount);
@@ -224,6 +228,7 @@ EditResult commitIssue(Database& history, int row, int32_t n) {
             Database::execPrepared(fig, {issue, figRows[static_cast<size_t>(k)]});
             if (k <= rowids.size()) Database::execPrepared(ylqs, {issue, rowids[k - 1]});
         }
+        SaveHistoryTextInAction(*draws, g.DrawCount);
     });
     if (result.stored)
         for (int k = row; k <= g.DrawCount; ++k) g.DrawDigits[k][0] = n + (k - row);
@@ -274,13 +279,16 @@ EditResult commitGridEdit(Database& history, Database* filnum, int row, int colu
     if (row < 1 || row > g.DrawCount || column < kLabelColumn || column > kLastDigitColumn ||
         !editValueInRange(column, row, n, g.DrawCount))
         return {false, QString()};
+    // The tables and the history text change together or not at all.
+    const FileSnapshot text({userHistoryTextPath(g.CurrentUser)});
     EditResult result;
     if (column >= kFirstDigitColumn)
         result = commitDigit(history, filnum, row, column - 1, n);
     else if (column == kIssueColumn)
         result = commitIssue(history, row, n);
-    else  // the label column holds no data; Gailv is rewritten as after any edit
-        result = inTransaction(history, g.DigitHitCount, [] {});
-    if (result.stored) SaveHistoryText();
+    else  // the label column holds no data; Gailv and the text are rewritten as after any edit
+        result = inTransaction(history, g.DigitHitCount,
+                               [] { SaveHistoryTextInAction(g.DrawDigits, g.DrawCount); });
+    if (!result.stored) text.restore();
     return result;
 }

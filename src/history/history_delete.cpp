@@ -5,29 +5,12 @@
 #include <algorithm>
 
 #include "common/state.h"
+#include "common/text_file.h"
 #include "common/ui_service.h"
 #include "history/draw_store.h"
 #include "history/history_text.h"
 
 namespace {
-
-// The parts of g that deleting changes, to put back when the transaction fails.
-struct HistoryCounters {
-    int16_t drawCount;
-    OmissionState omission;
-    HitCounts hits;
-    HitPercents percents;
-
-    static HistoryCounters take() {
-        return {g.DrawCount, g.CurrentOmission, g.DigitHitCount, g.DigitHitPercent};
-    }
-    void restore() const {
-        g.DrawCount = drawCount;
-        g.CurrentOmission = omission;
-        g.DigitHitCount = hits;
-        g.DigitHitPercent = percents;
-    }
-};
 
 void deleteLastRow(Database& history, const QString& table) {
     history.exec(
@@ -68,21 +51,24 @@ std::optional<OmissionState> lastOmissionRow(Database& history) {
 
 std::optional<HistoryView> deleteLastDraw(Database& history) {
     if (g.DrawCount < 1) return std::nullopt;
-    const HistoryCounters before = HistoryCounters::take();
+    const HistorySnapshot before;
+    // The tables and the history text change together or not at all.
+    const FileSnapshot text({userHistoryTextPath(g.CurrentUser)});
     try {
         Database::Transaction transaction(history);
         deleteLastRow(history, QStringLiteral("fig"));
         deleteLastRow(history, QStringLiteral("Ylqs"));
         followTables(history);
         RewriteGailv(history);
+        SaveHistoryTextInAction(g.DrawDigits, g.DrawCount);
         transaction.commit();
     } catch (const DbError& e) {
         before.restore();
+        text.restore();
         ui().message(QStringLiteral("删除上次历史号码失败，历史号码没有改变。\n") + e.message(),
                      QString(), MsgIcon::Critical, MsgButtons::Ok);
         return std::nullopt;
     }
-    SaveHistoryText();
     g.HistoryGridBuilt = false;
     return currentHistoryView();
 }

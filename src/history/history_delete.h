@@ -13,8 +13,9 @@ OmissionState emptyHistoryOmission();
 std::optional<OmissionState> lastOmissionRow(Database& history);
 
 // CmdDellst / mnuDelast: removes the last fig and Ylqs rows and rewrites Gailv in one
-// transaction, then brings DrawCount, CurrentOmission, the hit counts and percentages in
-// line with the tables and rewrites the user's history text. On failure nothing changes,
+// transaction with the rewrite of the user's history text, bringing DrawCount,
+// CurrentOmission, the hit counts and percentages in line with the tables. On failure nothing
+// changes (the text included),
 // the user is told and the result is empty; also empty when there is no draw to delete.
 // The filter database's copy keeps the draw.
 std::optional<HistoryView> deleteLastDraw(Database& history);

@@ -129,7 +129,7 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
     g.HistoryGridBuilt = false;
-    return RefreshAfterNewDraws(history);
+    return currentHistoryView();
 }
 
 EditOutcome editHistoryText() {

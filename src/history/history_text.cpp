@@ -81,13 +81,27 @@ QString userHistoryTextPath(const QString& user) {
     return QDir(programPath(kDigitHistoryFolder)).filePath(historyTextName(user));
 }
 
-bool SaveHistoryText() {
-    if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return false;
+namespace {
+QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int count) {
     QStringList lines;
-    lines.reserve(g.DrawCount);
-    for (int n = 1; n <= g.DrawCount; ++n) {
-        const auto& draw = g.DrawDigits[n];
+    lines.reserve(count);
+    for (int n = 1; n <= count; ++n) {
+        const auto& draw = draws[n];
         lines << historyTextLine(draw[0], {draw[1], draw[2], draw[3]});
     }
-    return writeGbkLines(userHistoryTextPath(g.CurrentUser), lines);
+    return lines;
+}
+}  // namespace
+
+bool SaveHistoryText() {
+    if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return false;
+    return writeGbkLines(userHistoryTextPath(g.CurrentUser),
+                         historyTextLines(g.DrawDigits, g.DrawCount));
+}
+
+void SaveHistoryTextInAction(const decltype(Module1::DrawDigits)& draws, int count) {
+    if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return;
+    if (!writeGbkLines(userHistoryTextPath(g.CurrentUser), historyTextLines(draws, count)))
+        throw DbError(QStringLiteral("历史号码文本未能保存：") +
+                      QDir::toNativeSeparators(userHistoryTextPath(g.CurrentUser)));
 }

@@ -39,3 +39,7 @@ QString userHistoryTextPath(const QString& user);
 // Rewrites the user's history text from draws 1..DrawCount of g, all or nothing. Writes
 // nothing (and returns false) when the folder "数字历史号码" is missing or writing fails.
 bool SaveHistoryText();
+// The same from other draws (an edit before its commit), inside an action that changes the
+// history: a text that cannot be written throws DbError, so the action is rolled back. A
+// missing folder writes nothing and is no failure.
+void SaveHistoryTextInAction(const decltype(Module1::DrawDigits)& draws, int count);

@@ -2,7 +2,6 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
-#include "history/draw_store.h"
 
 QString nextIssuePrompt() {
     const qint64 next = static_cast<qint64>(g.DrawDigits[g.DrawCount][0]) + 1;
@@ -33,12 +32,4 @@ QString historyGridText(int row, int column) {
     if (row == 0) return QString::fromUtf8(kHeaders[column]);
     if (column == 0) return QString::number(row) + QStringLiteral("期");
     return QString::number(g.DrawDigits[row][column - 1]);
-}
-
-HistoryView RefreshAfterNewDraws(Database& history) {
-    try {
-        RewriteGailv(history);
-    } catch (const DbError&) {
-    }
-    return currentHistoryView();
 }

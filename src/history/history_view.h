@@ -29,7 +29,3 @@ HistoryView clearedHistoryView();
 // Text of a grid cell: column 0 "n期", column 1 the issue, columns 2..4 the digits, all
 // plain decimal from g.DrawDigits; row 0 is the header.
 QString historyGridText(int row, int column);
-
-// After new or changed draws: DigitHitPercent and Gailv rewritten (a Gailv that cannot be
-// written is passed over; memory still holds the new percentages), then the view.
-HistoryView RefreshAfterNewDraws(Database& history);

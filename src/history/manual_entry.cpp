@@ -3,6 +3,7 @@
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "common/text_file.h"
 #include "common/ui_service.h"
 #include "history/append_draws.h"
 #include "history/history_text.h"
@@ -24,13 +25,15 @@ std::optional<int> boxDigit(const QString& text) {
     return t[0].digitValue();
 }
 
+QString typedDigitsApp() { return QStringLiteral("FDL") + g.CurrentUser; }
+
 // Each stored draw leaves the typed digits under its draw count in the user's settings.
 void recordTypedDigits(int n, const DrawTriple& digits) {
-    const QString app = QStringLiteral("FDL") + g.CurrentUser;
     QList<QPair<QString, QString>> values;
     for (int p = 1; p <= 3; ++p)
         values.append({QString::number(p), QString::number(digits[p - 1])});
-    settings().setMany(app, QString::number(n), values);
+    if (!settings().setMany(typedDigitsApp(), QString::number(n), values))
+        throw DbError(QStringLiteral("设置文件未能保存：") + settings().filePath(typedDigitsApp()));
 }
 
 EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* filnum) {
@@ -41,15 +44,20 @@ EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* fil
         return outcome(Action::Refused);
     }
     const NewDraw draw{nextIssue(g.DrawDigits[g.DrawCount][0]), digits};
-    const AppendResult result = AppendDraws(history, filnum, {draw});
+    // The draw, its settings entry and the history text change together or not at all.
+    const FileSnapshot files(
+        {settings().filePath(typedDigitsApp()), userHistoryTextPath(g.CurrentUser)});
+    const AppendResult result = AppendDraws(history, filnum, {draw}, AppendMode::Continue, [&] {
+        recordTypedDigits(g.DrawCount, digits);
+        SaveHistoryTextInAction(g.DrawDigits, g.DrawCount);
+    });
     if (!result.ok()) {
+        files.restore();
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
         return outcome(Action::Failed);
     }
-    recordTypedDigits(g.DrawCount, digits);
-    SaveHistoryText();
     EntryResult stored = outcome(Action::Stored, kFirstEntryBox);
-    stored.view = RefreshAfterNewDraws(history);
+    stored.view = currentHistoryView();
     return stored;
 }
 

@@ -6,7 +6,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "common/schema.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "common/text_file.h"
 #include "common/ui_service.h"
 
 namespace {
@@ -103,16 +103,6 @@ void removeScratch(const QString& path) {
         QFile::remove(path + suffix);
 }
 
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 void showFailure() { ui().message(downloadFailedText()); }
 
 bool ask(const QString& text) {
@@ -189,7 +179,7 @@ QString downloadedTextPath(const QString& game) {
 bool downloadHistoryText(const QUrl& base, const QString& game, int stallMs) {
     if (!isUpdateGame(game)) return false;
     const std::optional<QByteArray> body = httpGet(historyTextUrl(base, game), stallMs);
-    return body && writeAll(downloadedTextPath(game), *body);
+    return body && saveFile(downloadedTextPath(game), *body);
 }
 
 std::optional<IssueRange> checkHistoryDatabase(const QString& path) {
@@ -206,7 +196,7 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
     const std::optional<QByteArray> body = httpGet(url, stallMs);
     if (!body) return std::nullopt;
     removeScratch(scratchPath);  // an old journal must never be applied to the new file
-    if (!writeAll(scratchPath, *body)) return std::nullopt;
+    if (!saveFile(scratchPath, *body)) return std::nullopt;
     return checkHistoryDatabase(scratchPath);
 }
 

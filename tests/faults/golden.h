@@ -1,0 +1,18 @@
+#pragma once
+// The prepared user every row of the writer table starts from, built once per test run in
+// folders of its own ("program" and "settings"): two users, the first with 1000 draws and
+// what the workbench, the templates and the reports need; the history texts the reads take.
+#include <QString>
+
+inline const QString kGoldenUser = QStringLiteral("甲");
+inline const QString kOtherUser = QStringLiteral("乙");
+constexpr int kGoldenDraws = 1000;
+// The append read's text: the user's draws and this many more.
+constexpr int kAppendedDraws = 100;
+
+// The folder holding "program" and "settings"; built on first use.
+QString goldenFolder();
+
+// The texts the reads choose: the whole read's (the 4096-draw history) and the append read's.
+QString wholeReadText();
+QString appendReadText();

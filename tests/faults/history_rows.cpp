@@ -1,0 +1,61 @@
+// Rows of the history's writers: both reads of a history text, manual entry, the grid edit
+// with its re-derivation of later draws, deleting the last draw and clearing the history.
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "app/frmmain_grid.h"
+#include "common/state.h"
+#include "faults/golden.h"
+#include "faults/writer_table.h"
+
+namespace {
+
+void openMain(WriterSession& s) { s.openMain(); }
+
+void readText(WriterSession& s, const QString& path, void (Frmmain::*command)()) {
+    s.ui.messageAnswers.push_back(MsgResult::Ok);
+    s.ui.fileAnswers.push_back(path);
+    (*s.main.*command)();
+}
+
+void typeDraw(WriterSession& s, const QString& digits) {
+    for (int box = 3; box >= 1; --box) s.main->digitEntry(box)->clear();
+    for (int box = 1; box <= 3; ++box) s.main->digitEntry(box)->setText(digits.mid(box - 1, 1));
+}
+
+// Draw 10's first digit changed: draw 10 and the 990 after it are derived again.
+void editEarlyDraw(WriterSession& s) {
+    constexpr int kDraw = 10;
+    s.main->historyGrid()->setCurrentIndex(s.main->gridModel().index(kDraw - 1, 2));
+    s.main->gridEditBox()->setText(QString::number((g.DrawDigits[kDraw][1] + 1) % 10));
+    s.main->Showtextbox();
+    QTest::keyClick(s.main->gridEditBox(), Qt::Key_Return);
+}
+
+}  // namespace
+
+std::vector<WriterRow> historyRows() {
+    return {
+        {"WholeRead", openMain,
+         [](WriterSession& s) { readText(s, wholeReadText(), &Frmmain::mnuRed_Click); },
+         historyMemory},
+        {"AppendRead",
+         openMain,
+         [](WriterSession& s) { readText(s, appendReadText(), &Frmmain::mnuRead_Click); },
+         historyMemory,
+         true,
+         {QStringLiteral("|Gailv")}},
+        {"ManualEntry", openMain, [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
+         historyMemory},
+        {"GridEdit", openMain, editEarlyDraw, historyMemory},
+        {"DeleteLastDraw", openMain, [](WriterSession& s) { s.main->mnuDelast_Click(); },
+         historyMemory},
+        {"ClearHistory", openMain,
+         [](WriterSession& s) {
+             s.ui.messageAnswers.push_back(MsgResult::Ok);
+             s.main->meuCln_Click();
+         },
+         historyMemory},
+    };
+}

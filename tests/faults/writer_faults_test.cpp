@@ -1,0 +1,158 @@
+// Nothing is lost when a write fails. Every action that writes is run once as it should go,
+// counting its writes, then again with each of its writes failing in turn (the first 50,
+// then every 10th, and the last). After each failure:
+//  1. every database file passes its integrity check;
+//  2. the disk holds what it held before (or, for a batch of draws, the draws stored before
+//     the failure), and what the program holds in memory and shows agrees with it;
+//  3. the user was told, in Chinese, that the action did not complete;
+//  4. the same action then succeeds.
+// A failure the program cannot see (SQLite passes over a failed checkpoint) may leave the
+// action complete: then everything must be exactly as after the run without a failure.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "faults/writer_table.h"
+#include "support/stored_state.h"
+#include "support/write_faults.h"
+
+namespace {
+
+using write_faults::Kind;
+
+struct Outcome {
+    StoredState stored;
+    QStringList memory;
+    QStringList told;
+};
+
+// The filter database's copy of the draws mirrors the history for the filters' own use and
+// is read back by nothing the user sees: like everything else it must pass the integrity
+// check, but it takes no part in what the user finds.
+StoredState seenState(const QStringList& folders) {
+    StoredState state = readStoredState(folders);
+    std::erase_if(state.parts, [](const auto& part) {
+        return part.first.endsWith(QLatin1String("/filnum.mdb|fig"));
+    });
+    return state;
+}
+
+QStringList messagesFrom(const ScriptedUi& ui, size_t first) {
+    QStringList texts;
+    for (size_t i = first; i < ui.messages.size(); ++i) texts << ui.messages[i].text;
+    return texts;
+}
+
+// Runs the action with the nth write failing (0: none); the number of writes it made.
+int runAction(const WriterRow& row, WriterSession& session, int n, Outcome& outcome) {
+    const size_t mark = session.ui.messages.size();
+    write_faults::arm(n, n % 2 ? Kind::IoError : Kind::DiskFull);
+    row.act(session);
+    const int writes = write_faults::disarm();
+    outcome = {seenState(session.folders()), row.memory(session), messagesFrom(session.ui, mark)};
+    return writes;
+}
+
+// Where two memory dumps part, for a failure's message.
+std::string firstDifference(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return QStringLiteral("line %1: \"%2\" against \"%3\"")
+                .arg(i)
+                .arg(a.value(i).left(200), b.value(i).left(200))
+                .toStdString();
+    return "equal";
+}
+
+// The first 50 writes, then every 10th, and the last.
+std::vector<int> sampledWrites(int writes) {
+    std::vector<int> ns;
+    for (int n = 1; n <= writes; n += n < 50 ? 1 : 10) ns.push_back(n);
+    if (ns.empty() || ns.back() != writes) ns.push_back(writes);
+    return ns;
+}
+
+// Told, and told something the run without a failure does not say, in Chinese.
+bool toldOfFailure(const QStringList& told, const QStringList& success) {
+    static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    for (const QString& text : told)
+        if (!success.contains(text) && text.contains(chinese)) return true;
+    return false;
+}
+
+class WriterFaults : public ::testing::TestWithParam<WriterRow> {
+  protected:
+    static void SetUpTestSuite() { write_faults::install(); }
+};
+
+TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
+    const WriterRow& row = GetParam();
+    Outcome before, after;
+    int writes = 0;
+    {
+        WriterSession session;
+        row.setUp(session);
+        before = {seenState(session.folders()), row.memory(session), {}};
+        writes = runAction(row, session, 0, after);
+        ASSERT_GT(writes, 0) << "the action wrote nothing";
+        ASSERT_NE(after.stored, before.stored) << "the action changed nothing";
+        session.reopen();
+        const QStringList reloaded = row.memory(session);
+        ASSERT_TRUE(reloaded == after.memory)
+            << "memory differs from the disk: " << firstDifference(after.memory, reloaded);
+    }
+    for (const int n : sampledWrites(writes)) {
+        WriterSession session;
+        row.setUp(session);
+        Outcome failed;
+        runAction(row, session, n, failed);
+        SCOPED_TRACE(QStringLiteral("write %1 of %2 failed: %3")
+                         .arg(n)
+                         .arg(writes)
+                         .arg(write_faults::firedAt())
+                         .toStdString());
+        ASSERT_TRUE(write_faults::fired()) << "the action made fewer writes than before";
+        const QStringList damaged = integrityProblems(session.folders());
+        EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();
+        if (failed.stored == after.stored) {
+            EXPECT_TRUE(failed.memory == after.memory)
+                << firstDifference(after.memory, failed.memory);
+            EXPECT_EQ(failed.told.join("\n").toStdString(), after.told.join("\n").toStdString());
+            continue;
+        }
+        EXPECT_TRUE(toldOfFailure(failed.told, after.told)) << failed.told.join("\n").toStdString();
+        if (failed.stored == before.stored) {
+            EXPECT_TRUE(failed.memory == before.memory)
+                << "memory changed: " << firstDifference(before.memory, failed.memory);
+        } else {
+            EXPECT_TRUE(row.keepsPrefix && isPartialAppend(before.stored, failed.stored,
+                                                           after.stored, row.derivedParts))
+                << "neither before nor after: "
+                << differingParts(before.stored, failed.stored).join(", ").toStdString();
+            session.reopen();
+            const QStringList reloaded = row.memory(session);
+            EXPECT_TRUE(reloaded == failed.memory)
+                << "memory differs from the disk: " << firstDifference(failed.memory, reloaded);
+        }
+        if (HasFailure()) break;  // one failed write shows the fault; the rest would repeat it
+        Outcome again;
+        runAction(row, session, 0, again);
+        EXPECT_TRUE(again.stored == after.stored)
+            << "the action without a failure: "
+            << differingParts(after.stored, again.stored).join(", ").toStdString();
+        EXPECT_TRUE(again.memory == after.memory) << firstDifference(after.memory, again.memory);
+        if (HasFailure()) break;  // one failed write shows the fault; the rest would repeat it
+    }
+}
+
+std::vector<WriterRow> everyWriter() {
+    std::vector<WriterRow> rows;
+    for (auto group : {userRows, historyRows})
+        for (WriterRow& row : group()) rows.push_back(std::move(row));
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, WriterFaults, ::testing::ValuesIn(everyWriter()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

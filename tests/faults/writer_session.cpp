@@ -1,0 +1,175 @@
+// The prepared user every row starts from, the session that runs the program on a copy of
+// it, and what the program holds in memory.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include "app/frmmain_grid.h"
+#include "app/users.h"
+#include "app/wiring.h"
+#include "common/program_folder.h"
+#include "common/settings_store.h"
+#include "common/state.h"
+#include "common/text_file.h"
+#include "faults/golden.h"
+#include "faults/writer_table.h"
+#include "history/draw_record.h"
+#include "selection/frmnmfind.h"
+#include "selection/frmxhfw.h"
+#include "workbench/combination_model.h"
+#include "workbench/number_list.h"
+#include "workbench/workbench_open.h"
+#include "workbench/workbench_state.h"
+
+namespace {
+
+bool copyTree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+// Program state that lives outside g: the workbench roles, the shared list of rows, pickers.
+void forgetProgramState() {
+    resetProgramState();
+    resetWorkbenchRoleStates();
+    closeNumberList();
+    frmnmFind::unload();
+    frmXhfw::unload();
+}
+
+}  // namespace
+
+struct WriterSession::Folders {
+    QTemporaryDir dir;
+    std::optional<WorkbenchRole> role;  // of the workbench window opened
+};
+
+WriterSession::WriterSession() : folders_(std::make_unique<Folders>()) {
+    static const bool wired = [] {
+        wireApplication();
+        return true;
+    }();
+    (void)wired;
+    Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+    forgetProgramState();
+    const QString root = folders_->dir.path();
+    for (const QString& part : {QStringLiteral("program"), QStringLiteral("settings")})
+        if (!copyTree(QDir(goldenFolder()).filePath(part), QDir(root).filePath(part)))
+            qFatal("cannot copy the prepared user");
+    setProgramFolders(QDir(root).filePath(QStringLiteral("program")),
+                      QDir(root).filePath(QStringLiteral("settings")));
+}
+
+WriterSession::~WriterSession() {
+    closeAll();
+    Frmmain::setWorkAreaOverride(std::nullopt);
+}
+
+QStringList WriterSession::folders() const { return {programDir(), settingsDir()}; }
+
+QString WriterSession::programPath(const QString& relative) const {
+    return ::programPath(relative);
+}
+
+Frmpre& WriterSession::openStart() {
+    start = std::make_unique<Frmpre>();
+    return *start;
+}
+
+Frmmain& WriterSession::openMain() {
+    g.CurrentUser = kGoldenUser;
+    g.UserDbRelPath = QLatin1Char('/') + kGoldenUser + QLatin1Char('/') + kGoldenUser + ".mdb";
+    main = std::make_unique<Frmmain>();
+    if (main->mustEnd()) qFatal("the prepared user cannot be opened");
+    return *main;
+}
+
+GAgan& WriterSession::openWorkbench(WorkbenchRole role) {
+    if (!main) openMain();
+    workbench = loadWorkbench(role, main.get());
+    if (!workbench) qFatal("the workbench cannot be opened");
+    folders_->role = role;
+    return *workbench;
+}
+
+void WriterSession::closeAll() {
+    if (workbench) workbench->Form_Unload();
+    workbench.reset();
+    main.reset();
+    start.reset();
+    forgetProgramState();
+}
+
+void WriterSession::reopen() {
+    const bool hadStart = start != nullptr, hadMain = main != nullptr;
+    const std::optional<WorkbenchRole> role = folders_->role;
+    closeAll();
+    if (hadStart) openStart();
+    if (hadMain) openMain();
+    if (role) openWorkbench(*role == WorkbenchRole::GAgan ? WorkbenchRole::GAganMB : *role);
+}
+
+QStringList historyMemory(WriterSession& session) {
+    QStringList lines{QStringLiteral("draws %1").arg(g.DrawCount)};
+    for (int n = 1; n <= g.DrawCount; ++n) {
+        QStringList values;
+        for (int32_t v : g.DrawDigits[n]) values << QString::number(v);
+        if (g.ParamArraysLoaded)
+            for (const QVariant& v : drawFieldValues(paramsAt(g.Params, n))) values << v.toString();
+        lines << values.join(QLatin1Char(' '));
+    }
+    QStringList counts;
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d)
+            counts << QStringLiteral("%1/%2/%3")
+                          .arg(g.CurrentOmission[d][p])
+                          .arg(g.DigitHitCount[p][d])
+                          .arg(g.DigitHitPercent[p][d], 0, 'g', 12);
+    lines << counts.join(QLatin1Char(' '));
+    if (session.main) lines << QStringLiteral("grid %1").arg(session.main->gridModel().rowCount());
+    return lines;
+}
+
+QStringList picksMemory(WriterSession&) {
+    QStringList lines;
+    for (int p = 1; p <= 3; ++p) {
+        QStringList digits;
+        for (int k = 1; k <= g.PickedCount[p]; ++k) digits << QString::number(g.PickedDigits[p][k]);
+        lines << QStringLiteral("picks %1: %2").arg(p).arg(digits.join(QLatin1Char(',')));
+    }
+    return lines;
+}
+
+QStringList workbenchMemory(WriterSession& session) {
+    QStringList lines;
+    if (!session.workbench) return lines;
+    const CombinationModel& model = session.workbench->gridModel();
+    lines << QStringLiteral("rows %1").arg(model.rowCount());
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c)
+            cells << model.data(model.index(r, c), Qt::DisplayRole).toString();
+        lines << cells.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+QStringList usersMemory(WriterSession& session) {
+    QStringList lines;
+    for (int i = 1; i <= kMaxUsers && !g.UserNames[i].isEmpty(); ++i) lines << g.UserNames[i];
+    if (session.start)
+        for (auto* list : session.start->findChildren<QListWidget*>())
+            for (int r = 0; r < list->count(); ++r) lines << "listed " + list->item(r)->text();
+    return lines;
+}

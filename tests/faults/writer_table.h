@@ -1,0 +1,77 @@
+#pragma once
+// The table of every action that writes, each run with its Nth write failing. A row opens
+// the program on a copy of one prepared user (see golden.h), brings it to where the action
+// starts, runs the action through the windows' handlers with the dialog service scripted,
+// and says what the program holds in memory that the disk must agree with.
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "app/frmmain.h"
+#include "app/frmpre.h"
+#include "common/scripted_ui.h"
+#include "workbench/workbench_role.h"
+#include "workbench/workbench_window.h"
+
+// One run of the program on its own copy of the prepared folders.
+class WriterSession {
+  public:
+    WriterSession();
+    ~WriterSession();
+
+    ScriptedUi ui;
+    std::unique_ptr<Frmpre> start;
+    std::unique_ptr<Frmmain> main;
+    std::unique_ptr<GAgan> workbench;
+
+    // The program folder and the settings folder of this run.
+    QStringList folders() const;
+    QString programPath(const QString& relative) const;
+
+    // The start-up window, without a user entered.
+    Frmpre& openStart();
+    // The prepared user entered and the main window created.
+    Frmmain& openMain();
+    // The main window and a workbench window loaded in the role (not shown).
+    GAgan& openWorkbench(WorkbenchRole role);
+
+    // Everything closed as when the program ends, then the same windows opened again on what
+    // the disk holds (a fresh table's window comes back as the last table's).
+    void reopen();
+
+  private:
+    void closeAll();
+
+    struct Folders;
+    std::unique_ptr<Folders> folders_;
+};
+
+struct WriterRow {
+    const char* name;
+    // Opens the windows and sets the controls; not counted.
+    std::function<void(WriterSession&)> setUp;
+    // The action, scripting its own answers; run again to see the program goes on working.
+    std::function<void(WriterSession&)> act;
+    // What the program holds in memory and shows, in a form that a reopened program gives
+    // back from the disk.
+    std::function<QStringList(WriterSession&)> memory;
+    // A batch that stops early keeps the draws it stored: the tables it appends to may hold
+    // part of their new rows, and the parts named in derivedParts (rewritten from what was
+    // stored) are checked through memory. Otherwise the action is all or nothing.
+    bool keepsPrefix = false;
+    QStringList derivedParts = {};
+};
+
+inline std::ostream& operator<<(std::ostream& out, const WriterRow& row) { return out << row.name; }
+
+// What the program holds, for the rows' memory functions.
+QStringList historyMemory(WriterSession& session);
+QStringList picksMemory(WriterSession& session);
+QStringList workbenchMemory(WriterSession& session);
+QStringList usersMemory(WriterSession& session);
+
+// The rows, by subsystem.
+std::vector<WriterRow> historyRows();
+std::vector<WriterRow> userRows();

@@ -1,0 +1,166 @@
+#include "support/stored_state.h"
+
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+bool isDatabase(const QString& path) { return path.endsWith(QLatin1String(".mdb")); }
+
+bool isJournal(const QString& path) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (path.endsWith(QLatin1String(suffix))) return true;
+    return false;
+}
+
+// Every file under the folders: its key and its path.
+std::vector<std::pair<QString, QString>> filesUnder(const QStringList& folders) {
+    std::vector<std::pair<QString, QString>> files;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (isJournal(path)) continue;
+            files.emplace_back(QFileInfo(folder).fileName() + QLatin1Char('/') +
+                                   QDir(folder).relativeFilePath(path),
+                               path);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class ReadConnection {
+  public:
+    explicit ReadConnection(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
+            error_ = sqlite3_errmsg(db_);
+        sqlite3_busy_timeout(db_, 5000);
+    }
+    ~ReadConnection() { sqlite3_close(db_); }
+    const QString& error() const { return error_; }
+
+    // Each row of the query as one digest of its values; the texts of column 0 in `firsts`.
+    std::vector<QByteArray> rows(const QString& sql, QStringList* firsts = nullptr) {
+        std::vector<QByteArray> result;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &statement, nullptr) !=
+            SQLITE_OK) {
+            error_ = sqlite3_errmsg(db_);
+            return result;
+        }
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            QCryptographicHash digest(QCryptographicHash::Md5);
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                const int type = sqlite3_column_type(statement, c);
+                digest.addData(QByteArray::number(type) + ':');
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
+                digest.addData(QByteArray(bytes, sqlite3_column_bytes(statement, c)) + '|');
+            }
+            result.push_back(digest.result());
+            if (firsts)
+                *firsts << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(db_);
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    QString error_;
+};
+
+void readDatabase(const QString& key, const QString& path, StoredState& state) {
+    ReadConnection db(path);
+    QStringList tables;
+    state.parts[key + QStringLiteral("|schema")] =
+        db.rows(QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE name NOT LIKE "
+                               "'sqlite_%' ORDER BY name"),
+                &tables);
+    for (const QByteArray& version : db.rows(QStringLiteral("PRAGMA user_version")))
+        state.parts[key + QStringLiteral("|schema")].push_back(version);
+    for (const QString& table : tables) {
+        const bool isTable = !db.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = "
+                                                     "'%1' AND type = 'table'")
+                                          .arg(table))
+                                  .empty();
+        if (!isTable) continue;
+        state.parts[key + QLatin1Char('|') + table] =
+            db.rows(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table));
+    }
+    if (!db.error().isEmpty()) state.parts[key + QStringLiteral("|error:") + db.error()] = {};
+}
+
+bool extends(const std::vector<QByteArray>& shorter, const std::vector<QByteArray>& longer) {
+    return shorter.size() <= longer.size() &&
+           std::equal(shorter.begin(), shorter.end(), longer.begin());
+}
+
+}  // namespace
+
+StoredState readStoredState(const QStringList& folders) {
+    StoredState state;
+    for (const auto& [key, path] : filesUnder(folders)) {
+        if (isDatabase(path)) {
+            readDatabase(key, path, state);
+        } else {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            state.parts[key] = {QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)};
+        }
+    }
+    return state;
+}
+
+QStringList differingParts(const StoredState& a, const StoredState& b) {
+    QStringList names;
+    for (const auto& [name, rows] : a.parts) {
+        const auto other = b.parts.find(name);
+        if (other == b.parts.end())
+            names << name + QStringLiteral(" (only in the first)");
+        else if (other->second != rows)
+            names << name + QStringLiteral(" (%1 rows against %2)")
+                                .arg(rows.size())
+                                .arg(other->second.size());
+    }
+    for (const auto& [name, rows] : b.parts)
+        if (!a.parts.count(name)) names << name + QStringLiteral(" (only in the second)");
+    return names;
+}
+
+bool isPartialAppend(const StoredState& before, const StoredState& now, const StoredState& after,
+                     const QStringList& derived) {
+    for (const auto& [name, rows] : now.parts) {
+        if (std::any_of(derived.begin(), derived.end(),
+                        [&](const QString& part) { return name.contains(part); }))
+            continue;
+        const auto was = before.parts.find(name);
+        const auto will = after.parts.find(name);
+        if (was != before.parts.end() && was->second == rows) continue;
+        if (will == after.parts.end() || !extends(rows, will->second)) return false;
+        if (was != before.parts.end() && !extends(was->second, rows)) return false;
+    }
+    return now.parts.size() == after.parts.size() || now.parts.size() == before.parts.size();
+}
+
+QStringList integrityProblems(const QStringList& folders) {
+    QStringList problems;
+    for (const auto& [key, path] : filesUnder(folders)) {
+        if (!isDatabase(path)) continue;
+        ReadConnection db(path);
+        QStringList answers;
+        db.rows(QStringLiteral("PRAGMA integrity_check"), &answers);
+        if (answers != QStringList{QStringLiteral("ok")} || !db.error().isEmpty())
+            problems << key + QStringLiteral(": ") + answers.join(QLatin1Char(' ')) + db.error();
+    }
+    return problems;
+}

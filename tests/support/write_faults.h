@@ -1,0 +1,30 @@
+#pragma once
+// Write faults on demand: once armed, the Nth write of the program fails. Writes are the
+// writes, syncs and truncations of every SQLite file (through a file system registered as
+// SQLite's default, wrapping the real one) and the two steps of saving a file through the
+// file layer (its bytes and its final rename). The count starts when a test arms it, so
+// connections opened before count nothing until then.
+#include <QString>
+
+namespace write_faults {
+
+enum class Kind {
+    IoError,   // the write fails with an I/O error, once
+    DiskFull,  // the write fails because the disk is full, once
+};
+
+// Registers the failing file system as SQLite's default and hooks the file layer. Every
+// connection opened afterwards goes through it; idempotent.
+void install();
+
+// Counts writes from now; the nth one fails with `kind`. n = 0 counts without failing.
+void arm(int n, Kind kind);
+// Stops counting; the number of writes since arm.
+int disarm();
+// Whether the armed write was reached and failed.
+bool fired();
+
+// What the failed write was (for test output), e.g. "write filnum.mdb-wal".
+QString firedAt();
+
+}  // namespace write_faults

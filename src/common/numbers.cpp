@@ -72,6 +72,7 @@ QString shortestDecimal(double value) {
 }
 
 QString generalNumber(double value) {
-    if (value == 0) return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
+    // Rounded to 15 significant digits, then written like any other number: in plain
+    // decimal, which the boxes read back whole (an exponent would end their reading at "e").
+    return shortestDecimal(QString::number(value, 'g', 15).toDouble());
 }

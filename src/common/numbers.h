@@ -20,9 +20,10 @@ std::optional<double> toNumber(const QString& text);
 // "1 2" -> 12, "2.5.1" -> 2.5, "" -> 0, "abc" -> 0.
 double leadingNumber(const QString& text);
 
-// Shortest decimal form: 3 -> "3", 2.5 -> "2.5".
+// Shortest decimal form, never with an exponent: 3 -> "3", 2.5 -> "2.5", 1e-8 -> "0.00000001".
 QString shortestDecimal(double value);
-// General number form with up to 15 significant digits: 100/3 -> "33.3333333333333".
+// The value rounded to 15 significant digits, in the same plain decimal form:
+// 100/3 -> "33.3333333333333". leadingNumber reads either form back to the value written.
 QString generalNumber(double value);
 
 // Designed sizes are in twips: 15 twips make one pixel at 96 dpi.

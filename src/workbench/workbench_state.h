@@ -22,6 +22,9 @@ struct WorkbenchRoleState {
     QStringList DigitStrings;
     bool SortedDigitsReady = false;  // NumstringArr holds the sorted digits of every row
     int32_t IssueBound = 0;
+    // The integrated filter's ticks as counted at their last change (not a live count): the
+    // tolerance boxes derive one another from it.
+    int16_t TickedConditionCount = 0;
 };
 
 WorkbenchRoleState& workbenchRoleState(WorkbenchRole role);

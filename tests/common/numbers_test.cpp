@@ -55,3 +55,37 @@ TEST(Numbers, DisplayForms) {
     EXPECT_EQ(generalNumber(0), "0");
     EXPECT_EQ(twipsToPixels(1500), 100);
 }
+
+// Every number written into a box or a reason is plain decimal and reads back as written.
+TEST(Numbers, WrittenNumbersReadBackWhole) {
+    struct Case {
+        double value;
+        const char* general;  // "" where the text is too long to spell out here
+    };
+    const Case cases[] = {
+        {1.19209289106692e-08, "0.0000000119209289106692"},
+        {-1.19209289106692e-08, "-0.0000000119209289106692"},
+        {1e-300, ""},
+        {123456789012345e10, "1234567890123450000000000"},
+        {-4.5e20, "-450000000000000000000"},
+        {1.7976931348623e308, ""},
+        {11.5099999904633, "11.5099999904633"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {100.0 / 3, "33.3333333333333"},
+        {3, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const double rounded = QString::number(c.value, 'g', 15).toDouble();
+        const std::pair<QString, double> written[] = {{shortestDecimal(c.value), c.value},
+                                                      {generalNumber(c.value), rounded}};
+        for (const auto& [text, value] : written) {
+            EXPECT_FALSE(text.contains(QLatin1Char('e')) || text.contains(QLatin1Char('E')));
+            EXPECT_EQ(leadingNumber(text), value) << text.toStdString();
+        }
+        if (*c.general) {
+            EXPECT_EQ(generalNumber(c.value).toStdString(), c.general);
+        }
+    }
+}

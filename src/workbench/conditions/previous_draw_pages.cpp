@@ -22,10 +22,7 @@ int direction(int earlier, int later) { return (later > earlier) - (later < earl
 void compareByPosition(Database& db, const QString& tableSql, const PageInputs& in,
                        const QString& test, const std::function<int(int digit)>& drawSide) {
     const std::optional<Draw> draw = latestDraw();
-    if (!draw) {
-        db.exec(QStringLiteral("UPDATE %1 SET [canshu] = 0").arg(tableSql));
-        return;
-    }
+    if (!draw) return;  // no row to compare with: canshu keeps the last page's values
     setWeightedSum(
         db, tableSql,
         [&](int p) {
@@ -38,7 +35,7 @@ void compareByPosition(Database& db, const QString& tableSql, const PageInputs& 
 
 std::optional<std::array<int, 3>> latestDraw() {
     const int n = g.DrawCount;
-    if (n < 1 || n > kMaxDraws) return std::nullopt;
+    if (n < 0 || n > kMaxDraws) return std::nullopt;
     const auto& row = g.DrawDigits[n];
     return Draw{row[1], row[2], row[3]};
 }
@@ -64,15 +61,15 @@ void computeSameRiseFall(Database& db, const QString& tableSql, const ConditionP
     std::vector<int> ticked;
     for (int p = 1; p <= 3; ++p)
         if (in.weights[p - 1] == 1) ticked.push_back(p);
+    const std::optional<Draw> draw = latestDraw();
+    if (!draw) return;  // no row to compare with: canshu keeps the last page's values
     QStringList terms;
     QVariantList params;
-    if (const std::optional<Draw> draw = latestDraw()) {
-        for (size_t j = 0; j + 1 < ticked.size(); ++j) {
-            const int a = ticked[j], b = ticked[j + 1];
-            const QString fa = digitColumn(a), fb = digitColumn(b);
-            terms << QStringLiteral("(((%2 > %1) - (%2 < %1)) = ?)").arg(fa, fb);
-            params << direction((*draw)[a - 1], (*draw)[b - 1]);
-        }
+    for (size_t j = 0; j + 1 < ticked.size(); ++j) {
+        const int a = ticked[j], b = ticked[j + 1];
+        const QString fa = digitColumn(a), fb = digitColumn(b);
+        terms << QStringLiteral("(((%2 > %1) - (%2 < %1)) = ?)").arg(fa, fb);
+        params << direction((*draw)[a - 1], (*draw)[b - 1]);
     }
     const QString count = terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" + "));
     db.exec(QStringLiteral("UPDATE %1 SET [canshu] = %2").arg(tableSql, count), params);

@@ -3,15 +3,16 @@
 // latest draw of the history, over the ticked positions (ChkBt), and sets canshu of every
 // row, in or out, in one UPDATE; throws DbError. With all three positions ticked a
 // combination gets the statistic it would have as the next draw (Equlnum, CnumDx, CnumJo,
-// CnumSj). With no draw held there is nothing to compare with: like the first draw of a
-// history, whose previous-draw statistics are 0, every row gets 0.
+// CnumSj). An empty history compares with row 0 of g.DrawDigits, which is never written and
+// reads 0 0 0.
 #include <array>
 #include <optional>
 
 #include "workbench/conditions/page_table.h"
 
-// The digits of the latest draw, g.DrawDigits at row g.DrawCount; none when g.DrawCount is
-// not a draw (0 for an empty history, or outside 1..4096).
+// The digits of the latest draw, g.DrawDigits at row g.DrawCount (row 0, all zeros, for an
+// empty history); none when g.DrawCount lies outside 0..4096, and a page then leaves canshu
+// as it stands.
 std::optional<std::array<int, 3>> latestDraw();
 
 // OptCsq: ticked positions holding the latest draw's digit.

@@ -2,7 +2,6 @@
 
 #include <xlsxwriter.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -13,7 +12,6 @@
 
 #include "common/database.h"
 #include "common/program_folder.h"
-#include "common/state.h"
 #include "workbench/combination_table.h"
 
 namespace {
@@ -87,7 +85,7 @@ std::vector<int> remainingParameters(Database& db, const QString& table) {
 
 QString exportWorkbookPath(const QString& workbookName) {
     const QString name = QFileInfo(workbookName).completeBaseName() + QStringLiteral(".xlsx");
-    return QDir(programPath(g.CurrentUser)).filePath(name);
+    return programPath(name);
 }
 
 bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error) {

@@ -37,8 +37,8 @@ void writeFixedColumns(Database& db, const QString& table, ExportSheet& sheet);
 // canshu of the rows still in, by idx: the column the window's WriteCell adds. Throws DbError.
 std::vector<int> remainingParameters(Database& db, const QString& table);
 
-// Where a window's export goes: its workbook name ("Zuhe.xls") as an .xlsx in the current
-// user's folder, so that users do not overwrite one another's exports.
+// Where a window's export goes: its workbook name ("Zuhe.xls") as an .xlsx in the program
+// folder, one file for every user.
 QString exportWorkbookPath(const QString& workbookName);
 
 // Writes the sheet as "Sheet1" of a new workbook at path. The file is replaced only once the

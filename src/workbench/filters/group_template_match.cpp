@@ -2,7 +2,6 @@
 
 #include "common/database.h"
 #include "workbench/combination_table.h"
-#include "workbench/filters/super_filter_keys.h"
 
 namespace {
 void writeJoinedDigits(Database& db, const QString& tableSql) {
@@ -14,7 +13,6 @@ int runTemplateMatch(Database& db, const QString& table) {
     const QString tableSql = combinationTableSql(table);
     const QString templateSql = combinationTableSql(QStringLiteral("zuheMoban"));
     Database::Transaction transaction(db);
-    snapshotFilterState(db, table);
     writeJoinedDigits(db, tableSql);
     int marked = 0;
     if (db.hasTable(QStringLiteral("zuheMoban"))) {
@@ -22,10 +20,9 @@ int runTemplateMatch(Database& db, const QString& table) {
             writeJoinedDigits(db, templateSql);
         // Compared digit by digit: the joined text alone would take 1 23 4 for 12 3 4.
         QSqlQuery query = db.exec(
-            QStringLiteral("UPDATE %1 SET [unslt] = -1, [Fliter] = ? WHERE [unslt] = 0 AND "
+            QStringLiteral("UPDATE %1 SET [unslt] = -1 WHERE [unslt] = 0 AND "
                            "([fig1],[fig2],[fig3]) IN (SELECT [fig1],[fig2],[fig3] FROM %2)")
-                .arg(tableSql, templateSql),
-            {kTemplateMatchCaption});
+                .arg(tableSql, templateSql));
         marked = query.numRowsAffected();
     }
     transaction.commit();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/database.h"
+#include "common/numbers.h"
 #include "common/state.h"
 #include "workbench/combination_table.h"
 #include "workbench/filters/super_filter_keys.h"
@@ -68,6 +69,22 @@ std::vector<DrawKeyDigits> historyWindow(double count) {
         draws.push_back({d[1], d[2], d[3]});
     }
     return draws;
+}
+
+std::optional<EqualPositionDraws> equalPositionDraws(double count) {
+    const int total = std::clamp<int>(g.DrawCount, 0, kMaxDraws);
+    EqualPositionDraws window;
+    if (count != 0) {
+        const std::optional<int32_t> row = roundToInt32(total - count + 1);
+        if (!row || *row < 1 || *row > total) return std::nullopt;
+        window.issueBound = g.DrawDigits[size_t(*row)][0];
+    }
+    for (int n = total; n >= 1; --n) {
+        const auto& d = g.DrawDigits[size_t(n)];
+        if (!window.issueBound || d[0] >= *window.issueBound)
+            window.draws.push_back({d[1], d[2], d[3]});
+    }
+    return window;
 }
 
 QString historyReason(const QString& caption, const QVariant& count) {

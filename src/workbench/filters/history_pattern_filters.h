@@ -12,16 +12,29 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <vector>
 
 class Database;
 
 using DrawKeyDigits = std::array<int, 3>;
 
-// The draws a count selects, latest first: 0 selects every draw; otherwise the latest
-// draws, as many as the count's whole part, at most all of them (a count below 1 or
-// negative selects none). Read from g.DrawDigits, draws 1..g.DrawCount.
+// The draws a count selects for the pattern and same-digit filters, latest first: 0 selects
+// every draw; otherwise the latest draws, as many as the count's whole part, at most all of
+// them (a count below 1 or negative selects none). Read from g.DrawDigits, 1..g.DrawCount.
 std::vector<DrawKeyDigits> historyWindow(double count);
+
+// The draws the equal-position filters compare with for a count n, latest first. 0 takes
+// every draw. Otherwise the bound row g.DrawCount - n + 1, rounded to the nearest with
+// halves to even, must be a draw: its issue number is the bound, and every draw whose issue
+// number is at least that one takes part (the last n draws while issue numbers rise with
+// the draws). Nothing when the bound row is no draw (n above g.DrawCount, or negative): the
+// filter then does not run.
+struct EqualPositionDraws {
+    std::vector<DrawKeyDigits> draws;
+    std::optional<int32_t> issueBound;  // none when every draw takes part
+};
+std::optional<EqualPositionDraws> equalPositionDraws(double count);
 
 // The reason: caption, " 检索 ", the count as typed or stored, " 期".
 QString historyReason(const QString& caption, const QVariant& count);

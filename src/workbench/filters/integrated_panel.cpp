@@ -25,6 +25,7 @@ namespace {
 
 const QString kExportTitle = QStringLiteral("列表显示错误");
 const QString kNotSaved = QStringLiteral("多参数列表无法保存到文件：");
+const QString kNothingLeft = QStringLiteral("没有剩余的号码组合，多参数列表无法导出");
 
 // A button that has run shows it in blue for the life of the window.
 void markRun(QWidget& button) {
@@ -138,10 +139,12 @@ void IntegratedFilterPanel::Option42_Click() {
             failure = e;
         }
         activeExport_ = nullptr;
-        if (!failure) saved = saveWorkbook(sheet, path, &error);
+        if (!failure && sheet.rowCount() > 0) saved = saveWorkbook(sheet, path, &error);
     }
     if (failure) {
         GAgan::reportFailure(*failure);
+    } else if (sheet.rowCount() == 0) {
+        ui().message(kNothingLeft, kExportTitle, MsgIcon::Warning);  // an earlier export stays
     } else if (!saved) {
         ui().message(kNotSaved + path + QLatin1Char('\n') + error, kExportTitle, MsgIcon::Warning);
     } else if (!ui().openUrl(QUrl::fromLocalFile(path))) {
@@ -154,6 +157,7 @@ void IntegratedFilterPanel::collectExport(ConditionArea& area, ExportSheet& shee
     // The parameter columns' computations make one commit.
     Database::Transaction transaction(db);
     writeFixedColumns(db, window_.tableName(), sheet);
+    if (sheet.rowCount() == 0) return;  // nothing to export: no page computes its column
     for (int i : check1Indexes())
         if (area.Check1(i).isChecked())
             if (const ConditionPage* page = pageOfCheck1(i)) area.exportColumn(*page, sheet);
@@ -163,7 +167,9 @@ void IntegratedFilterPanel::collectExport(ConditionArea& area, ExportSheet& shee
 void IntegratedFilterPanel::Check1_Click(int) {
     ConditionArea* found = area();
     if (!found) return;
-    if (const auto count = toleranceCountForTicks(tickedCount(), found->TxtRc(1).text()))
+    int16_t& ticked = window_.state().TickedConditionCount;
+    ticked = int16_t(tickedCount());
+    if (const auto count = toleranceCountForTicks(ticked, found->TxtRc(1).text()))
         found->TxtRc(0).setText(*count);
 }
 
@@ -172,10 +178,11 @@ void IntegratedFilterPanel::TxtRc_LostFocus(int Index) {
     if (!found) return;
     QLineEdit& count = found->TxtRc(0);
     QLineEdit& percent = found->TxtRc(1);
+    const int ticked = window_.state().TickedConditionCount;
     if (Index == 0) {
-        if (const auto text = tolerancePercentFromCount(count.text(), tickedCount()))
+        if (const auto text = tolerancePercentFromCount(count.text(), ticked))
             percent.setText(*text);
-    } else if (const auto text = toleranceCountFromPercent(percent.text(), tickedCount())) {
+    } else if (const auto text = toleranceCountFromPercent(percent.text(), ticked)) {
         count.setText(*text);
     }
 }

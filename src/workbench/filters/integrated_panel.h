@@ -29,7 +29,8 @@ class IntegratedFilterPanel : public QObject, public WorkbenchPanel {
     void Option42_Click();
     // A tick changed: the tolerance count follows the percent of the ticked conditions.
     void Check1_Click(int Index);
-    // Leaving a tolerance box derives the other one from it (0 the count, 1 the percent).
+    // Leaving a tolerance box derives the other one from it (0 the count, 1 the percent),
+    // with the tick count of the last tick change, also one of an earlier opening.
     void TxtRc_LostFocus(int Index);
 
     // The export being written, to which WriteCell adds its columns; null between exports.

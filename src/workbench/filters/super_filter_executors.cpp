@@ -170,7 +170,11 @@ void runEqualPositions(GAgan& window, int k) {
     WorkbenchRoleState& state = window.state();
     const std::optional<double> count = countValue(state.StepCount);
     if (!count) return;
-    runEqualPositionFilter(window.db(), window.tableName(), k, historyWindow(*count),
+    // A count whose bound row is no draw filters nothing and leaves the grid as it is.
+    const std::optional<EqualPositionDraws> compared = equalPositionDraws(*count);
+    if (!compared) return;
+    if (compared->issueBound) state.IssueBound = *compared->issueBound;
+    runEqualPositionFilter(window.db(), window.tableName(), k, compared->draws,
                            historyReason(equalPositionCaption(k), state.StepCount));
     window.xianshijb();
 }

@@ -54,16 +54,32 @@ SuperFilterStep stepFromState(int16_t kind, const WorkbenchRoleState& state, boo
     return step;
 }
 
+namespace {
+// The order option and the entered digits 1..digits of a number or group step.
+void loadEntries(GAgan& window, const SuperFilterStep& step, int digits) {
+    setOrderFree(window, !step.xianhou);
+    for (int i = 1; i <= digits; ++i) window.state().EnteredDigits[size_t(i)] = step.sk[size_t(i)];
+}
+}  // namespace
+
 void loadSuperFilterStep(GAgan& window, const SuperFilterStep& step) {
     WorkbenchRoleState& state = window.state();
     state.PendingStepKind = step.kind;
     state.LikePattern.clear();
     if (hasCount(step.kind)) state.StepCount = step.sknum;
     if (!isNumberStep(step.kind) && !isGroupStep(step.kind)) return;
-    setOrderFree(window, !step.xianhou);
     if (isGroupStep(step.kind)) state.GroupSize = step.skzu;
-    for (int i = 1; i <= digitColumns(step.kind); ++i)
-        state.EnteredDigits[size_t(i)] = step.sk[size_t(i)];
+    loadEntries(window, step, digitColumns(step.kind));
+}
+
+void runStepWithoutOperation(GAgan& window, const SuperFilterStep& step) {
+    WorkbenchRoleState& state = window.state();
+    state.PendingStepKind = step.kind;
+    state.LikePattern.clear();
+    state.StepCount = step.sknum;
+    loadEntries(window, step, digitColumns(StepRestrainNumbers));
+    const int index = step.kind - StepRestrainNumbers;
+    if (index >= INT16_MIN) window.Option25up(int16_t(index));
 }
 
 bool runSuperFilterStep(GAgan& window, const SuperFilterStep& step) {

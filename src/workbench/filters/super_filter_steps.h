@@ -56,6 +56,12 @@ void loadSuperFilterStep(GAgan& window, const SuperFilterStep& step);
 // failure itself. False (nothing done) when the kind is not a super-filter kind.
 bool runSuperFilterStep(GAgan& window, const SuperFilterStep& step);
 
+// Replay of a step whose kind has no operation in the window (17, negative, above 18, and 18
+// where there is no template match): loaded as a number step (StepCount, the order option,
+// digits 1..7) and run as the number filter of index kind - 10, which selects no filter, so
+// it only takes the undo point and refreshes the grid.
+void runStepWithoutOperation(GAgan& window, const SuperFilterStep& step);
+
 // Writes the step's parameter columns into the last row of moban, the row the template
 // menu's item has just appended. Throws DbError.
 void writeStepParameters(Database& db, const SuperFilterStep& step);

@@ -189,17 +189,18 @@ ConditionSetValues readConditionBoxes(const ConditionArea& area) {
 }
 
 void restoreListMode(ConditionArea& area, const std::optional<bool>& listMode) {
-    if (!listMode) return;
     QRadioButton& option = area.Option36();
-    if (*listMode) {
+    if (listMode && *listMode) {
         option.setChecked(true);  // its toggle runs the click reaction
-        return;
+    } else if (listMode) {
+        // An option of an exclusive group cannot be cleared while exclusive; no other option
+        // of the group takes its place.
+        option.setAutoExclusive(false);
+        option.setChecked(false);
+        option.setAutoExclusive(true);
     }
-    // An option of an exclusive group cannot be cleared while exclusive; no other option of
-    // the group takes its place.
-    option.setAutoExclusive(false);
-    option.setChecked(false);
-    option.setAutoExclusive(true);
+    // The boxes in view are those of the mode the pages now filter by.
+    if (!option.isChecked()) area.Frame10().hide();
 }
 
 void restorePageBoxes(ConditionArea& area, const ConditionSetValues& values) {

@@ -65,8 +65,9 @@ class frmFind : public QDialog {
 
 // The window's condition controls as a set: every field has a value.
 ConditionSetValues readConditionBoxes(const ConditionArea& area);
-// Option36 from the set: selecting it runs its click reaction (the list frame shows);
-// clearing it runs none and selects no other option of its group. Nothing: left as it is.
+// Option36 from the set (nothing: left as it is): selecting it runs its click reaction (the
+// list frame shows); clearing it selects no other option of its group. In range mode the list
+// frame is then hidden, so the bound boxes the pages filter by are in view.
 void restoreListMode(ConditionArea& area, const std::optional<bool>& listMode);
 // The boxes of the mode Option36 shows now: the 27 list boxes, or the 54 bound boxes and
 // the six parity ticks. A field without a value leaves its control as it is.

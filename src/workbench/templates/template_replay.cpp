@@ -38,11 +38,16 @@ void runIntegrated(GAgan& window, const QSqlRecord& row) {
 void runInvertLast(GAgan& window, const QSqlRecord&) { window.Command3_MouseUp(1, 0, 0, 0); }
 void runInvertAll(GAgan& window, const QSqlRecord&) { window.Command2_MouseUp(1, 0, 0, 0); }
 
-// The super filters load the row themselves and run the kind's operation.
-void runSuperFilter(GAgan& window, const QSqlRecord& row) {
+// The row's step, of the kind the loop holds (the row's own, or the one before when unreadable).
+SuperFilterStep storedStep(const GAgan& window, const QSqlRecord& row) {
     SuperFilterStep step = superFilterStep(row);
     step.kind = window.state().PendingStepKind;
-    runSuperFilterStep(window, step);
+    return step;
+}
+
+// The super filters load the row themselves and run the kind's operation.
+void runSuperFilter(GAgan& window, const QSqlRecord& row) {
+    runSuperFilterStep(window, storedStep(window, row));
 }
 
 template <auto Slot>
@@ -50,11 +55,13 @@ bool slotSet(const GAgan&) {
     return bool(workbenchMethods().*Slot);
 }
 
-bool templateSameAvailable(const GAgan& window) {
-    return window.info().hasOption43 && bool(workbenchMethods().Option43up);
+// The kinds the step loop has a case for; every other kind goes to its default branch.
+bool hasOwnCase(int16_t kind, const GAgan& window) {
+    return (kind >= StepIntegratedFilter && kind <= StepHistorySameDigits) ||
+           (kind == StepTemplateSame && window.info().hasOption43);
 }
 
-// Kind -> operation. Kinds missing here (17, negative, above 18) have none.
+// Kind -> operation, for the kinds the step loop has a case for.
 const std::array<StepExecutor, 18> kExecutors = {{
     {StepIntegratedFilter, integratedAvailable, runIntegrated},
     {1, always, runInvertLast},
@@ -73,7 +80,7 @@ const std::array<StepExecutor, 18> kExecutors = {{
     {StepKeepGroups, slotSet<&WorkbenchMethods::Option4up>, runSuperFilter},
     {StepHistoryBigSmall, slotSet<&WorkbenchMethods::Option8up>, runSuperFilter},
     {StepHistorySameDigits, always, runSuperFilter},
-    {StepTemplateSame, templateSameAvailable, runSuperFilter},
+    {StepTemplateSame, slotSet<&WorkbenchMethods::Option43up>, runSuperFilter},
 }};
 
 const StepExecutor* executorFor(int16_t kind, const GAgan& window) {
@@ -108,9 +115,15 @@ TemplateReplay replayTemplate(GAgan& window) {
         if (const auto kind = stepKindOf(row)) state.PendingStepKind = *kind;
         state.LikePattern.clear();
         if (window.role() == WorkbenchRole::GAganZhMb) state.EnteredDigits.fill(0);
+        const int idx = row.value(QStringLiteral("idx")).toInt();
+        if (!hasOwnCase(state.PendingStepKind, window)) {
+            runStepWithoutOperation(window, storedStep(window, row));
+            replay.skipped.push_back(idx);
+            continue;
+        }
         const StepExecutor* executor = executorFor(state.PendingStepKind, window);
         if (!executor) {
-            replay.skipped.push_back(row.value(QStringLiteral("idx")).toInt());
+            replay.skipped.push_back(idx);
             continue;
         }
         executor->run(window, row);

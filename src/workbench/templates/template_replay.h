@@ -1,7 +1,9 @@
 #pragma once
 // Replay of the filter template: every step of moban in table order, each loaded into the
 // window and run through the very operation its button runs. A step whose operation this
-// window does not have is skipped; the run reports those at its end.
+// window does not have is skipped; the run reports those at its end. A kind without any
+// operation here still runs as the number filter's empty selection, which takes the undo
+// point, as the step loop always has.
 #include <QString>
 #include <vector>
 

@@ -133,10 +133,10 @@ void restoreConditionSetStep(ConditionArea& area, const QSqlRecord& row) {
     restorePair(area.Option1(0), area.Option1(1), column(row, QStringLiteral("baoliu")));
     const ConditionSetValues values = conditionSetFromRecord(row);
     restoreListMode(area, values.listMode);
-    if (!area.Option36().isChecked()) area.Frame10().hide();
     restorePageBoxes(area, values);
-    restoreTolerance(area, values);
+    // The ticks first: each change recounts the tolerance, which must end as stored.
     restoreTicks(area, row);
+    restoreTolerance(area, values);
 }
 
 std::optional<QString> viewTemplateStep(GAgan& window, const QSqlRecord& row) {

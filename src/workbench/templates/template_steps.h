@@ -24,8 +24,9 @@ std::optional<int16_t> stepKindOf(const QSqlRecord& row);
 
 // The stored condition set of a kind-0 row into the condition controls: logic and
 // keep/exclude options, list mode (Frame10 hidden in range mode), the boxes of that mode with
-// the parity ticks, the tolerance, then the page ticks in index order (each change recounts
-// the tolerance). A column without a value leaves its control as it is.
+// the parity ticks, the page ticks in index order, then the tolerance, so that it ends as
+// stored although each tick change recounts it. A column without a value leaves its control
+// as it is.
 void restoreConditionSetStep(ConditionArea& area, const QSqlRecord& row);
 
 // The viewer on one row: PendingStepKind := its kind, the settings of number, group and

@@ -1,7 +1,7 @@
 // The previous-draw pages: repeats, same big/small, same parity and same rise/fall against the
 // latest draw (g.DrawDigits at g.DrawCount), over the ticked positions; with every position
 // ticked each equals the statistic the history would derive for the combination as the next
-// draw. An empty history has no latest draw. Filter, count and export runs of the rule.
+// draw. An empty history compares with 0 0 0. Filter, count and export runs of the rule.
 #include "workbench/conditions/previous_draw_pages.h"
 
 #include <QCheckBox>
@@ -133,23 +133,36 @@ TEST_F(PreviousDraw, TheLatestDrawIsTheRowOfDrawCount) {
     EXPECT_EQ(latestDraw(), (std::array<int, 3>{7, 7, 7}));
 }
 
-TEST_F(PreviousDraw, WithoutADrawEveryCombinationGetsZeroLikeAFirstDraw) {
+TEST_F(PreviousDraw, AnEmptyHistoryComparesWithTheZerosOfRowZero) {
     setHistory({{5, 5, 5}});
-    for (int16_t count : {int16_t(0), int16_t(-1)}) {
-        g.DrawCount = count;  // the cleared draws still stand in their rows
-        SCOPED_TRACE(count);
-        EXPECT_FALSE(latestDraw());
-        for (const char* button : kPages) {
-            SCOPED_TRACE(button);
-            valueOf(button, {0, 0, 5}, {1, 1, 1});
-            EXPECT_EQ(rowsWithValue(0), 1000);
-        }
+    g.DrawCount = 0;  // the cleared draw still stands in its row
+    EXPECT_EQ(latestDraw(), (std::array<int, 3>{0, 0, 0}));
+    const std::array<int, 3> all{1, 1, 1};
+    const std::vector<std::tuple<const char*, std::array<int, 3>, int>> cases = {
+        {"OptCsq", {0, 0, 5}, 2}, {"OptCsq", {1, 2, 3}, 0}, {"OptDxt", {5, 4, 9}, 1},
+        {"OptJot", {2, 4, 6}, 3}, {"OptJot", {1, 3, 5}, 0}, {"OptSjt", {5, 5, 5}, 2},
+        {"OptSjt", {5, 5, 6}, 1}, {"OptSjt", {1, 2, 3}, 0},
+    };
+    for (const auto& [button, combination, value] : cases) {
+        SCOPED_TRACE(std::string(button) + " " + testing::PrintToString(combination));
+        EXPECT_EQ(valueOf(button, combination, all), value);
     }
-    // As for a first draw, whose previous-draw statistics are 0: keep 1~3 takes out every row.
+    // A repeat count of 1..3 keeps the rows with a 0 in place.
     const ConditionPage& csq = page("OptCsq");
     ASSERT_TRUE(runPageFilter(db(), "zuhe", csq, csq.caption, rangeInputs("1", "3")));
-    EXPECT_EQ(countIn(), 0);
-    EXPECT_EQ(row(idxOf(0, 0, 5)).reason, "重上期个数大小:0 保留1~3");
+    EXPECT_EQ(countIn(), 1000 - 9 * 9 * 9);
+    EXPECT_EQ(row(idxOf(1, 2, 3)).reason, "重上期个数大小:0 保留1~3");
+}
+
+TEST_F(PreviousDraw, ACountOutsideTheHistoryLeavesCanshuAsItStands) {
+    setHistory({{5, 5, 5}});
+    g.DrawCount = -1;
+    EXPECT_FALSE(latestDraw());
+    for (const char* button : kPages) {
+        SCOPED_TRACE(button);
+        valueOf(button, {0, 0, 5}, {1, 1, 1});
+        EXPECT_EQ(rowsWithValue(99), 1000);
+    }
 }
 
 TEST_F(PreviousDraw, FilterRunsTakeOutByTheRepeatCount) {

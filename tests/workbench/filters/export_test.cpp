@@ -1,6 +1,6 @@
-// The parameter export: the sheet's columns, the workbook written in the user's folder and
-// read back, the ticks that add no column, no combination left, and a workbook that cannot be
-// written.
+// The parameter export: the sheet's columns, the workbook written in the program folder under
+// the window's name and read back, the ticks that add no column, no combination left, and a
+// workbook that cannot be written.
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -66,7 +66,7 @@ class Export : public IntegratedWindowTest {
         return rows;
     }
 
-    QString workbook() const { return programPath("tester/Zuhe.xlsx"); }
+    QString workbook() const { return programPath("Zuhe.xlsx"); }
 };
 
 TEST_F(Export, SheetNumbersTheRowsStillInAndLinesUpTheirColumns) {
@@ -90,7 +90,7 @@ TEST_F(Export, SheetNumbersTheRowsStillInAndLinesUpTheirColumns) {
     EXPECT_FALSE(sheet.cell(10, 1).isValid());
 }
 
-TEST_F(Export, WritesTheWorkbookInTheUserFolderWithTheTickedColumnsAndOpensIt) {
+TEST_F(Export, WritesTheWorkbookInTheProgramFolderWithTheTickedColumnsAndOpensIt) {
     filterOut("zuhe", range(11, 1000));
     open();
     area->ChkBt(3).setChecked(false);  // the columns count over positions 1 and 2
@@ -135,7 +135,7 @@ TEST_F(Export, WithoutExportableTicksOnlyTheFixedColumnsAndCanshuIsUntouched) {
         for (int i : check1Indexes()) area->Check1(i).setChecked(false);
         for (int i : ticks) area->Check1(i).setChecked(true);
         panel->Option42_Click();
-        const QString path = programPath("tester/zuheRead.xlsx");
+        const QString path = programPath("zuheRead.xlsx");
         ASSERT_TRUE(QFile::exists(path));
         EXPECT_EQ(db().scalar("SELECT [canshu] FROM [zuheRead]").toInt(), 77);
         if (!haveUnzip()) continue;
@@ -156,19 +156,28 @@ TEST_F(Export, WithNoPositionTickedTheCountsAreZero) {
     for (const char* ref : {"E2", "E4", "F2", "F4"}) EXPECT_EQ(cells.at(ref), "0") << ref;
 }
 
-// With no combination left the export still writes its header row, replacing the last one.
-TEST_F(Export, NoCombinationLeftGivesTheHeaderRowOnly) {
+// With no combination left there is nothing to export: the user is told, and the workbook of
+// the last export stays as it was.
+TEST_F(Export, NoCombinationLeftWritesNothingAndKeepsTheLastWorkbook) {
     open();
     tick({2});
     panel->Option42_Click();
+    ASSERT_TRUE(QFile::exists(workbook()));
+    const QByteArray earlier = [&] {
+        QFile file(workbook());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     filterOut("zuhe", range(1, 1000));
+    db().exec("UPDATE [zuhe] SET [canshu] = 77");
     panel->Option42_Click();
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(ui.openedUrls.size(), 2u);
-    if (!haveUnzip()) GTEST_SKIP() << "unzip is not installed";
-    const auto cells = readWorkbook(workbook());
-    EXPECT_EQ(cells.size(), 5u);
-    EXPECT_EQ(cells.at("E1"), "奇数个数");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "没有剩余的号码组合，多参数列表无法导出");
+    EXPECT_EQ(ui.messages[0].title, "列表显示错误");
+    EXPECT_EQ(ui.openedUrls.size(), 1u);
+    QFile file(workbook());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [zuhe] WHERE [canshu] <> 77").toInt(), 0);
 }
 
 TEST_F(Export, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
@@ -180,7 +189,7 @@ TEST_F(Export, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
     EXPECT_TRUE(ui.messages[0].text.contains(workbook()));
     EXPECT_TRUE(ui.openedUrls.empty());
     EXPECT_TRUE(QFileInfo(workbook()).isDir());
-    QDirIterator files(programPath("tester"), {"Zuhe.xlsx.*"}, QDir::Files);
+    QDirIterator files(programDir(), {"Zuhe.xlsx.*"}, QDir::Files);
     EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
 }
 

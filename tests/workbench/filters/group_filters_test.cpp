@@ -200,18 +200,20 @@ TEST_F(GroupFilters, TemplateMatchTakesOutTheTemplatesCombinationsPositionByPosi
     db().exec(
         "INSERT INTO [zuheMoban]([idx],[fig1],[fig2],[fig3],[unslt]) "
         "VALUES(1,0,1,3,0),(2,5,5,5,-1),(3,1,2,3,0)");
-    const int earlier = idxOf(1, 2, 3);
+    const int before = idxOf(9, 9, 9), earlier = idxOf(1, 2, 3);
+    filterOut("zuhe", {before}, "before");
     takeOut({earlier});
     open();
     window->Option43up();
-    EXPECT_EQ(out(), (std::set<Digits>{{0, 1, 3}, {5, 5, 5}, {1, 2, 3}}));
-    EXPECT_EQ(rowOf(0, 1, 3).reason, "组合模版同号滤");
+    EXPECT_EQ(out(), (std::set<Digits>{{0, 1, 3}, {5, 5, 5}, {1, 2, 3}, {9, 9, 9}}));
+    // Only unslt changes: no reason of its own, and the rows already out keep theirs.
+    EXPECT_TRUE(rowOf(0, 1, 3).reason.isEmpty());
     EXPECT_EQ(row(earlier).reason, "earlier");
-    EXPECT_EQ(window->windowTitle(), "复选组合情况排列总表（每页至多显示10000注）   合计：997注");
+    EXPECT_EQ(window->windowTitle(), "复选组合情况排列总表（每页至多显示10000注）   合计：996注");
     EXPECT_EQ(window->gridModel().headerData(4, Qt::Horizontal).toString(), "选择");
-    // One operation: undo brings back its two rows, not the earlier one.
+    // No undo point of its own: undo brings back its rows and those of the filter before it.
     undoLast(db(), "zuhe");
-    EXPECT_EQ(out(), (std::set<Digits>{{1, 2, 3}}));
+    EXPECT_EQ(out(), (std::set<Digits>{{9, 9, 9}}));
 }
 
 TEST_F(GroupFilters, TheTemplateWindowHasNoTemplateMatch) {

@@ -35,6 +35,29 @@ TEST_F(HistoryFilters, TheWindowHoldsTheLatestDrawsACountSelects) {
     EXPECT_TRUE(historyWindow(0).empty());
 }
 
+TEST_F(HistoryFilters, EqualPositionsCompareFromTheBoundRowsIssueOn) {
+    // count, draws compared (the latest first); a bound row that is no draw: nothing.
+    const std::vector<std::pair<double, std::optional<int>>> cases = {
+        {0, 5},   {5, 5},   {1, 1},  {1.5, 2},   {2.5, 2},
+        {3.5, 4}, {4.5, 4}, {6, {}}, {5000, {}}, {-1, {}},
+    };
+    for (const auto& [count, size] : cases) {
+        SCOPED_TRACE(count);
+        const std::optional<EqualPositionDraws> compared = equalPositionDraws(count);
+        ASSERT_EQ(compared.has_value(), size.has_value());
+        if (!size) continue;
+        EXPECT_EQ(compared->draws, latest(*size));
+        const std::optional<int32_t> bound = 2004005 - *size + 1;
+        EXPECT_EQ(compared->issueBound, count == 0 ? std::nullopt : bound);
+    }
+    // The bound is an issue number: an older draw with a later issue takes part too.
+    g.DrawDigits[1][0] = 2004999;
+    EXPECT_EQ(equalPositionDraws(1)->draws, (std::vector<Digits>{{3, 5, 4}, {3, 0, 1}}));
+    setHistory({});
+    EXPECT_TRUE(equalPositionDraws(0)->draws.empty());
+    EXPECT_FALSE(equalPositionDraws(1));
+}
+
 TEST(HistoryDrawKey, KeysAsTheRowsHoldThem) {
     EXPECT_EQ(historyDrawKey(HistoryMatch::OddEven, {3, 5, 4}), "110");
     EXPECT_EQ(historyDrawKey(HistoryMatch::OddEven, {7, 2, 9}), "101");
@@ -171,12 +194,24 @@ TEST_F(HistoryFilters, CountDialogueAndTheReasonAsTyped) {
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(out(), before);
 
-    // A count beyond the history compares every draw.
-    pressHistory("Option6", {"5000"});
-    EXPECT_EQ(out(), every([](const Digits& d) {
-                  const bool oddOddEven = d[0] % 2 == 1 && d[1] % 2 == 1 && d[2] % 2 == 0;
-                  return oddOddEven || std::count(kHistory.begin(), kHistory.end(), d) > 0;
-              }));
+    // A fraction rounds the bound row: 1.5 of five draws compares the last two.
+    ui.messages.clear();
+    resetAll(db(), "zuhe");
+    pressHistory("Option6", {"1.5"});
+    EXPECT_EQ(out(), (std::set<Digits>{{0, 0, 0}, {3, 5, 4}}));
+    EXPECT_EQ(window->state().IssueBound, 2004004);
+    EXPECT_EQ(rowOf(0, 0, 0).reason, "历史同 3号过滤 检索 1.5 期");
+
+    // A count beyond the history filters nothing, keeps the undo of the last filter and
+    // leaves the grid as it was.
+    takeOut({idxOf(1, 1, 1)});
+    const QString title = window->windowTitle();
+    pressHistory("Option6", {"6"});
+    pressHistory("Option7", {"5000"});
+    EXPECT_EQ(out().size(), 3u);
+    EXPECT_EQ(window->windowTitle(), title);
+    undoLast(db(), "zuhe");
+    EXPECT_EQ(out().size(), 2u);
 }
 
 TEST_F(HistoryFilters, RightButtonRecordsTheCountAndReplayRunsItWithoutAPrompt) {
@@ -216,10 +251,13 @@ TEST_F(HistoryFilters, StoredKindsWithoutButtonsRunTheirFilters) {
         EXPECT_EQ(out().size(), 1u);
         EXPECT_EQ(row(idxOf(3, 5, 4)).preunslt, -1);  // the undo point is this step's
     }
-    step.kind = StepHistorySame3;
-    step.sknum = QVariant();  // a step whose count was never written runs nothing
-    runSuperFilterStep(*window, step);
-    EXPECT_EQ(out().size(), 1u);
+    // A step whose count was never written, or a negative one, runs nothing.
+    for (const QVariant& count : {QVariant(), QVariant(-2)}) {
+        step.kind = StepHistorySame3;
+        step.sknum = count;
+        runSuperFilterStep(*window, step);
+        EXPECT_EQ(out().size(), 1u);
+    }
 }
 
 }  // namespace

@@ -293,13 +293,23 @@ TEST_F(Panel, TicksAndLeavingTheBoxesKeepTheToleranceInStep) {
     EXPECT_EQ(area->TxtRc(0).text(), "1");
 }
 
-TEST_F(Panel, ReopenedWindowDerivesFromTheTicksItShows) {
+// Leaving a box derives from the ticks as counted at their last change, which a reopened
+// window still holds although its ticks start clear.
+TEST_F(Panel, LeavingABoxUsesTheCountOfTheLastTickChange) {
     open();
+    leave(area->TxtRc(1));  // no tick has changed yet
+    EXPECT_EQ(area->TxtRc(0).text(), "0");
     for (int i : check1Indexes()) area->Check1(i).setChecked(true);
     window->Form_Unload();
     open();
-    leave(area->TxtRc(1));  // no tick is set in the new opening
-    EXPECT_EQ(area->TxtRc(0).text(), "0");
+    leave(area->TxtRc(1));
+    EXPECT_EQ(area->TxtRc(0).text(), "2");  // 27 x 10% floored
+    area->TxtRc(0).setText("9");
+    leave(area->TxtRc(0));
+    EXPECT_EQ(area->TxtRc(1).text(), "33");
+    area->Check1(4).setChecked(true);
+    leave(area->TxtRc(0));
+    EXPECT_EQ(area->TxtRc(1).text(), "900");
 }
 
 TEST_F(Panel, RightPressRecordsTheConditionSetOfTheModeInUse) {
@@ -373,11 +383,8 @@ TEST_F(Panel, ReplayLoadsTheStoredStepAndRunsItAsALeftPress) {
     EXPECT_TRUE(area->Check1(19).isChecked());
     EXPECT_TRUE(area->Option37(1).isChecked());
     EXPECT_EQ(area->TxtRc(1).text(), "60");
-    EXPECT_EQ(area->TxtRc(0).text(), "1");  // the loaded ticks recount: 2 x 60% = 1.2
-    EXPECT_NE(rowsIn("zuhe"), direct);      // inside both: a tolerance of 1 instead of 0
-    area->TxtRc(0).setText("0");
-    window->Command1_Click();
-    panel->Option29_MouseDown(1, 0, 0, 0);
+    // The stored count, not the recount of the loaded ticks (2 x 60% = 1.2 gives 1).
+    EXPECT_EQ(area->TxtRc(0).text(), "0");
     EXPECT_EQ(rowsIn("zuhe"), direct);
 }
 

@@ -282,13 +282,16 @@ TEST_F(WindowSets, RestoringARangeModeSetFillsBoundsTicksAndTolerance) {
     db().exec("UPDATE [canshu] SET [shgw_1] = NULL");
     show(sample(50, true));
     leaveOutsideStates();
+    ASSERT_FALSE(area->Frame10().isHidden());
     pickInPicker("R");
     panel->Command6().click();
 
-    // Clearing the list option selects no other option of its group.
+    // Clearing the list option selects no other option of its group, and the bound boxes the
+    // pages now filter by come into view.
     EXPECT_FALSE(area->Option36().isChecked());
     EXPECT_FALSE(area->Option22().isChecked());
     EXPECT_FALSE(area->Option21().isChecked());
+    EXPECT_TRUE(area->Frame10().isHidden());
     ConditionSetValues expected = sample(1, false);
     for (const ConditionPage& page : conditionPages())
         expected.of(page).list = sample(50, true).of(page).list;

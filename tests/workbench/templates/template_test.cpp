@@ -12,6 +12,7 @@
 #include "support/screenshots.h"
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/super_filters_fixture.h"
+#include "workbench/group_template.h"
 #include "workbench/templates/template_panel.h"
 
 namespace {
@@ -174,13 +175,22 @@ TEST_F(TemplateTest, ReplayLeavesTheTableAsPressingTheRecordedButtons) {
 }
 
 TEST_F(TemplateTest, StepsWithoutAnOperationAreSkippedAndReportedAtTheEnd) {
+    addToGroupTemplate(db(), "zuhe");
     TemplatePanel& panel = openTemplate(WorkbenchRole::GAganZhMb);
     for (int kind : {17, 2, 18, -1})
-        db().exec("INSERT INTO [moban]([idx],[intCmdnb]) VALUES(?,?)", {steps() + 1, kind});
+        db().exec("INSERT INTO [moban]([idx],[intCmdnb],[sknum],[sk1]) VALUES(?,?,1,5)",
+                  {steps() + 1, kind});
+    filterOut("zuheMoban", range(1, 10));
     QTest::mouseClick(&panel.Command9(), Qt::LeftButton);
     EXPECT_EQ(window->state().PendingStepKind, -1);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains("第1、3、4步")) << ui.messages[0].text.toStdString();
+    // Each still loads its count and digit and takes the undo point, filtering nothing: the
+    // last operation is the empty one of step 4, not the inversion of step 2.
+    EXPECT_EQ(window->state().EnteredDigits[1], 5);
+    EXPECT_EQ(rowsIn("zuheMoban"), range(1, 10));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [zuheMoban] WHERE [preunslt] <> [unslt]").toInt(),
+              0);
 }
 
 TEST_F(TemplateTest, AConditionSetStepReplaysTheIntegratedFilterWithItsStoredSettings) {
@@ -210,7 +220,7 @@ TEST_F(TemplateTest, AConditionSetStepGoesBackIntoTheConditionControls) {
     TemplatePanel& panel = openTemplate();
     db().exec(
         "INSERT INTO [moban]([idx],[intCmdnb],[opt36],[sh_1],[sh_2],[zf_1],[RCperct],[RCcount],"
-        "[chk0],[chk13],[ljh],[baoliu]) VALUES(1,0,0,'5','9','2','10','7',1,0,0,-1)");
+        "[chk0],[chk13],[ljh],[baoliu]) VALUES(1,0,0,'5','9','2','60','7',1,1,0,-1)");
     db().exec("INSERT INTO [moban]([idx],[intCmdnb]) VALUES(2,1)");
     panel.loadBeforeTable();
     control<QLineEdit>("txtSh(3)").setText("list kept");
@@ -228,7 +238,8 @@ TEST_F(TemplateTest, AConditionSetStepGoesBackIntoTheConditionControls) {
     EXPECT_TRUE(control<QRadioButton>("Option1(0)").isChecked());
     EXPECT_FALSE(control<QRadioButton>("Option36").isChecked());
     EXPECT_FALSE(control<QWidget>("Frame10").isVisible());
-    EXPECT_EQ(control<QLineEdit>("TxtRc(1)").text(), "10");
+    EXPECT_EQ(control<QLineEdit>("TxtRc(1)").text(), "60");
+    EXPECT_EQ(control<QLineEdit>("TxtRc(0)").text(), "7");  // as stored, not recounted
     EXPECT_EQ(window->state().PendingStepKind, 0);
 }
 

@@ -41,9 +41,8 @@ const QStringList& parameterListHeaders() {
 std::vector<ParameterRow> readParameterList(Database& history, std::optional<int> sortColumn) {
     std::vector<ParameterRow> rows;
     rows.reserve(kMaxDraws);
-    QSqlQuery query = history.prepare(parameterListSql(sortColumn));
-    query.setForwardOnly(true);  // read once, row by row: no cached copy of every row
-    Database::execPrepared(query, {});
+    // Read once, row by row: no cached copy of every row.
+    Statement query = history.prepare(parameterListSql(sortColumn));
     while (query.next()) {
         ParameterRow& row = rows.emplace_back();
         for (int c = 0; c < kParameterColumns; ++c) row[c] = query.value(c);

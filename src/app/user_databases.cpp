@@ -135,10 +135,10 @@ void rebuildGailv(Database& db) {
     for (const FigRow& row : rows) addDigitHits(counts, row.digits);
     if (!rows.empty()) {
         const HitPercents percents = hitPercents(counts, static_cast<int>(rows.size()));
-        QSqlQuery update = db.prepare(QStringLiteral(
+        Statement update = db.prepare(QStringLiteral(
             "UPDATE [Gailv] SET [Gailv1] = ?, [Gailv2] = ?, [Gailv3] = ? WHERE rowid = ?"));
         for (int k = 0; k <= 9; ++k)
-            Database::execPrepared(update, {percents[1][k], percents[2][k], percents[3][k], k + 1});
+            update.run({percents[1][k], percents[2][k], percents[3][k], k + 1});
     }
     transaction.commit();
 }

@@ -1,6 +1,10 @@
 #include "common/database.h"
 
+#include <sqlite3.h>
+
+#include <QDateTime>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
@@ -12,10 +16,155 @@ QString errorText(const QString& what, const QSqlError& error) {
 }
 }  // namespace
 
+Statement::Statement(Statement&& other) noexcept
+    : statement_(std::exchange(other.statement_, nullptr)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(statement_);
+        statement_ = std::exchange(other.statement_, nullptr);
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+void Statement::fail() const {
+    const QString message = QStringLiteral("%1: %2").arg(
+        QString::fromUtf8(sqlite3_sql(statement_)),
+        QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement_))));
+    sqlite3_reset(statement_);
+    throw DbError(message);
+}
+
+void Statement::bind(int position, qint64 value) {
+    if (sqlite3_bind_int64(statement_, position, value) != SQLITE_OK) fail();
+}
+
+void Statement::bind(int position, double value) {
+    if (sqlite3_bind_double(statement_, position, value) != SQLITE_OK) fail();
+}
+
+void Statement::bind(int position, const QString& value) {
+    const int rc = value.isNull() ? sqlite3_bind_null(statement_, position)
+                                  : sqlite3_bind_text16(statement_, position, value.utf16(),
+                                                        int(value.size()) * 2, SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail();
+}
+
+// As the Qt driver binds a value: null strings and byte arrays as NULL, numbers as numbers,
+// times as ISO texts, anything else as its text.
+void Statement::bind(int position, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        if (sqlite3_bind_null(statement_, position) != SQLITE_OK) fail();
+        return;
+    }
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::Bool:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            return bind(position, value.toLongLong());
+        case QMetaType::Double:
+            return bind(position, value.toDouble());
+        case QMetaType::QString:
+            return bind(position, *static_cast<const QString*>(value.constData()));
+        case QMetaType::QByteArray: {
+            const auto* bytes = static_cast<const QByteArray*>(value.constData());
+            const int rc = bytes->isNull()
+                               ? sqlite3_bind_null(statement_, position)
+                               : sqlite3_bind_blob(statement_, position, bytes->constData(),
+                                                   int(bytes->size()), SQLITE_TRANSIENT);
+            if (rc != SQLITE_OK) fail();
+            return;
+        }
+        case QMetaType::QDateTime:
+            return bind(position, value.toDateTime().toString(Qt::ISODateWithMs));
+        case QMetaType::QTime:
+            return bind(position, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        default:
+            return bind(position, value.toString());
+    }
+}
+
+void Statement::run() {
+    int rc = sqlite3_step(statement_);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(statement_);
+    if (rc != SQLITE_DONE) fail();
+    sqlite3_reset(statement_);
+}
+
+void Statement::run(const QVariantList& values) {
+    if (values.size() != sqlite3_bind_parameter_count(statement_))
+        throw DbError(QStringLiteral("%1: Parameter count mismatch")
+                          .arg(QString::fromUtf8(sqlite3_sql(statement_))));
+    for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
+    run();
+}
+
+bool Statement::next() {
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) fail();
+    sqlite3_reset(statement_);
+    return false;
+}
+
+void Statement::reset() { sqlite3_reset(statement_); }
+
+Statement::Type Statement::type(int column) const {
+    switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_INTEGER:
+            return Type::Integer;
+        case SQLITE_FLOAT:
+            return Type::Real;
+        case SQLITE_TEXT:
+            return Type::Text;
+        case SQLITE_BLOB:
+            return Type::Blob;
+        default:
+            return Type::Null;
+    }
+}
+
+qint64 Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
+
+QVariant Statement::value(int column) const {
+    switch (type(column)) {
+        case Type::Integer:
+            return integer(column);
+        case Type::Real:
+            return real(column);
+        case Type::Text:
+            return QString(
+                reinterpret_cast<const QChar*>(sqlite3_column_text16(statement_, column)),
+                sqlite3_column_bytes16(statement_, column) / 2);
+        case Type::Blob:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement_, column)),
+                              sqlite3_column_bytes(statement_, column));
+        case Type::Null:
+            break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(statement_); }
+
+QString Statement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(statement_, column));
+}
+
 Database::Database(QString path, QSqlDatabase db)
-    : path_(std::move(path)), connectionName_(db.connectionName()), db_(std::move(db)) {}
+    : path_(std::move(path)), connectionName_(db.connectionName()), db_(std::move(db)) {
+    const QVariant handle = db_.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        handle_ = *static_cast<sqlite3* const*>(handle.constData());
+}
 
 Database::~Database() {
+    kept_.clear();  // every statement of ours is finalized before the connection closes
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
@@ -75,16 +224,23 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     return query.next() ? query.value(0) : QVariant();
 }
 
-QSqlQuery Database::prepare(const QString& sql) {
-    QSqlQuery query(db_);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) throw DbError(errorText(sql, query.lastError()));
-    return query;
+Statement Database::prepare(const QString& sql) {
+    if (!handle_) throw DbError(sql + QStringLiteral(": 数据库没有打开"));
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare16_v2(handle_, sql.utf16(), int(sql.size()) * 2, &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw DbError(
+            QStringLiteral("%1: %2").arg(sql, QString::fromUtf8(sqlite3_errmsg(handle_))));
+    }
+    return Statement(statement);
 }
 
-void Database::execPrepared(QSqlQuery& query, const QVariantList& params) {
-    for (int i = 0; i < params.size(); ++i) query.bindValue(i, params[i]);
-    if (!query.exec()) throw DbError(errorText(query.lastQuery(), query.lastError()));
+void Database::runKept(const QString& sql) {
+    for (auto& [text, statement] : kept_)
+        if (text == sql) return statement.run();
+    kept_.emplace_back(sql, prepare(sql));
+    kept_.back().second.run();
 }
 
 bool Database::hasTable(const QString& table) {
@@ -111,10 +267,11 @@ void Database::checkpoint() { exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCAT
 
 Database::Transaction::Transaction(Database& db) : db_(db) {
     if (db_.depth_ == 0) {
-        db_.exec(QStringLiteral("BEGIN"));
+        db_.runKept(QStringLiteral("BEGIN"));
     } else {
-        savepoint_ = QStringLiteral("sp%1").arg(++db_.savepointCounter_);
-        db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+        // Only open savepoints need distinct names, so the depth names them.
+        savepoint_ = QStringLiteral("sp%1").arg(db_.depth_);
+        db_.runKept(QStringLiteral("SAVEPOINT ") + savepoint_);
     }
     ++db_.depth_;
 }
@@ -124,10 +281,10 @@ Database::Transaction::~Transaction() {
     --db_.depth_;
     try {
         if (savepoint_.isEmpty()) {
-            db_.exec(QStringLiteral("ROLLBACK"));
+            db_.runKept(QStringLiteral("ROLLBACK"));
         } else {
-            db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
-            db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+            db_.runKept(QStringLiteral("ROLLBACK TO ") + savepoint_);
+            db_.runKept(QStringLiteral("RELEASE ") + savepoint_);
         }
     } catch (const DbError&) {
         // Nothing more can be done from a destructor; the connection stays usable.
@@ -137,9 +294,9 @@ Database::Transaction::~Transaction() {
 void Database::Transaction::commit() {
     if (done_) return;
     if (savepoint_.isEmpty())
-        db_.exec(QStringLiteral("COMMIT"));
+        db_.runKept(QStringLiteral("COMMIT"));
     else
-        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+        db_.runKept(QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
     --db_.depth_;
 }

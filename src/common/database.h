@@ -8,11 +8,61 @@
 #include <QVariant>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 class DbError : public std::runtime_error {
   public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
+};
+
+class Database;
+
+// A statement prepared once on a database's connection and run many times: values bind by
+// position (?1, ?2, ...) and rows are read column by column straight from SQLite, with no
+// QVariant on the way, for the loops over thousands of rows. Destroy it before its Database.
+class Statement {
+  public:
+    enum class Type { Integer, Real, Text, Blob, Null };
+
+    Statement() = default;  // none yet: assign a prepared one before use
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    ~Statement();
+
+    void bind(int position, qint64 value);
+    void bind(int position, int value) { bind(position, qint64(value)); }
+    void bind(int position, double value);
+    void bind(int position, const QString& value);
+    void bind(int position, const QVariant& value);  // by its type; invalid or null binds NULL
+    // Runs the statement to its end with the values bound (they stay for the next run).
+    void run();
+    // Binds the values to ?1, ?2, ... in order, then runs.
+    void run(const QVariantList& values);
+    // Steps to the next row of a query: false after the last, the statement then reset.
+    bool next();
+    void reset();
+
+    Type type(int column) const;
+    bool isNull(int column) const { return type(column) == Type::Null; }
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The column as the Qt driver gives it: qint64, double, QString, QByteArray, or a null
+    // QString variant for NULL.
+    QVariant value(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+  private:
+    friend class Database;
+    explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
+    [[noreturn]] void fail() const;
+
+    sqlite3_stmt* statement_ = nullptr;
 };
 
 class Database {
@@ -33,9 +83,8 @@ class Database {
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Prepares a statement for repeated execution with execPrepared.
-    QSqlQuery prepare(const QString& sql);
-    static void execPrepared(QSqlQuery& query, const QVariantList& params);
+    // Prepares a statement for repeated runs; throws DbError.
+    Statement prepare(const QString& sql);
 
     bool hasTable(const QString& table);
     QStringList columns(const QString& table);
@@ -64,12 +113,16 @@ class Database {
     static std::shared_ptr<Database> openWith(const QString& path, const QString& databaseName,
                                               const QString& options);
     void configure();
+    // Runs one statement without results, prepared once and kept (transaction control).
+    void runKept(const QString& sql);
+
+    sqlite3* handle_ = nullptr;  // the Qt driver's own connection
+    std::vector<std::pair<QString, Statement>> kept_;
 
     QString path_;
     QString connectionName_;
     QSqlDatabase db_;
     int depth_ = 0;
-    int savepointCounter_ = 0;
 };
 
 using DbPtr = std::shared_ptr<Database>;

@@ -50,7 +50,7 @@ void DrawRowWriter::writeFig(const DrawRecord& record) {
     QVariantList values{record.Idx, record.fig0, record.digits[0], record.digits[1],
                         record.digits[2]};
     values += drawFieldValues(record.params);
-    Database::execPrepared(fig_, values);
+    fig_.run(values);
 }
 
 void DrawRowWriter::writeFig(int n, int32_t issue, const DrawTriple& digits,
@@ -62,7 +62,7 @@ void DrawRowWriter::writeYlqs(int32_t issue, const OmissionState& omission) {
     QVariantList values{issue};
     for (int p = 1; p <= 3; ++p)
         for (int d = 0; d <= 9; ++d) values << int(omission[d][p]);
-    Database::execPrepared(ylqs_, values);
+    ylqs_.run(values);
 }
 
 void DrawRowWriter::writeFig(int n) {
@@ -92,7 +92,7 @@ void DrawCopyWriter::write(int n, int32_t issue, const DrawTriple& digits) {
         else
             values << digits[column.back().digitValue() - 1];
     }
-    Database::execPrepared(insert_, values);
+    insert_.run(values);
 }
 
 void DrawCopyWriter::write(int n) {
@@ -130,13 +130,12 @@ int RewriteGailv(Database& history) {
         history.exec(QStringLiteral("SELECT rowid FROM [Gailv] ORDER BY rowid LIMIT 10"));
     while (rows.next()) rowids << rows.value(0).toLongLong();
     rows.finish();
-    QSqlQuery update = history.prepare(
+    Statement update = history.prepare(
         QStringLiteral("UPDATE [Gailv] SET [Number1] = ?, [Number2] = ?, [Number3] = ?, "
                        "[Gailv1] = ?, [Gailv2] = ?, [Gailv3] = ? WHERE rowid = ?"));
     for (int k = 0; k < rowids.size(); ++k) {
         const auto& percent = g.DigitHitPercent;
-        Database::execPrepared(update,
-                               {k, k, k, percent[1][k], percent[2][k], percent[3][k], rowids[k]});
+        update.run({k, k, k, percent[1][k], percent[2][k], percent[3][k], rowids[k]});
     }
     transaction.commit();
     return static_cast<int>(rowids.size());

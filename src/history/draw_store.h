@@ -37,8 +37,8 @@ class DrawRowWriter {
     void writeYlqs(int n);
 
   private:
-    QSqlQuery fig_;
-    QSqlQuery ylqs_;
+    Statement fig_;
+    Statement ylqs_;
 };
 
 // Appends to the filter database's draw copy fig. The history-pattern filters may have
@@ -52,7 +52,7 @@ class DrawCopyWriter {
     void write(int n);  // draw n of g.DrawDigits
 
   private:
-    QSqlQuery insert_;
+    Statement insert_;
     QStringList columns_;  // lower-case names of the written columns, in binding order
 };
 

@@ -126,28 +126,27 @@ void writeRederived(Database& history, int from, const Rederived& rows) {
     QStringList figColumns;
     for (const QString& name : drawFieldNames())
         figColumns << QLatin1Char('[') + name + QLatin1Char(']');
-    QSqlQuery fig = history.prepare(
+    Statement fig = history.prepare(
         QStringLiteral("UPDATE [fig] SET %1 WHERE rowid = ?").arg(setList(figColumns)));
-    QSqlQuery figOmission = history.prepare(
+    Statement figOmission = history.prepare(
         QStringLiteral("UPDATE [fig] SET [ZnumY] = ?, [YlZfnum] = ? WHERE rowid = ?"));
-    QSqlQuery ylqs = history.prepare(
+    Statement ylqs = history.prepare(
         QStringLiteral("UPDATE [Ylqs] SET %1 WHERE rowid = ?").arg(setList(ylqsColumns())));
     for (size_t i = 0; i < rows.params.size(); ++i) {
         const DrawParams& params = rows.params[i];
         if (!omissionFieldsOnly(i)) {
             QVariantList values = drawFieldValues(params);
             values << stored.figRowids[i];
-            Database::execPrepared(fig, values);
+            fig.run(values);
         } else if (stored.figOmission[i] != std::pair(int(params.ZnumY), int(params.YlZfnum))) {
-            Database::execPrepared(figOmission,
-                                   {int(params.ZnumY), int(params.YlZfnum), stored.figRowids[i]});
+            figOmission.run({int(params.ZnumY), int(params.YlZfnum), stored.figRowids[i]});
         }
         if (stored.ylqs[i] == rows.after[i]) continue;
         QVariantList omission;
         for (int p = 1; p <= 3; ++p)
             for (int d = 0; d <= 9; ++d) omission << int(rows.after[i][d][p]);
         omission << stored.ylqsRowids[i];
-        Database::execPrepared(ylqs, omission);
+        ylqs.run(omission);
     }
 }
 
@@ -219,14 +218,14 @@ EditResult commitIssue(Database& history, int row, int32_t n) {
     const EditResult result = inTransaction(history, g.DigitHitCount, [&] {
         const QList<qint64> rowids = ylqsRowids(history);
         const std::vector<qint64> figRows = figRowids(history, g.DrawCount);
-        QSqlQuery fig =
+        Statement fig =
             history.prepare(QStringLiteral("UPDATE [fig] SET [fig0] = ? WHERE rowid = ?"));
-        QSqlQuery ylqs =
+        Statement ylqs =
             history.prepare(QStringLiteral("UPDATE [Ylqs] SET [qihao] = ? WHERE rowid = ?"));
         for (int k = row; k <= g.DrawCount; ++k) {
             const int32_t issue = n + (k - row);
-            Database::execPrepared(fig, {issue, figRows[static_cast<size_t>(k)]});
-            if (k <= rowids.size()) Database::execPrepared(ylqs, {issue, rowids[k - 1]});
+            fig.run({issue, figRows[static_cast<size_t>(k)]});
+            if (k <= rowids.size()) ylqs.run({issue, rowids[k - 1]});
         }
         SaveHistoryTextInAction(*draws, g.DrawCount);
     });

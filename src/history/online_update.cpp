@@ -236,7 +236,7 @@ bool rebuildDrawCopy(Database& filnum, Database& history) {
         Database::Transaction transaction(filnum);
         filnum.exec(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
         filnum.exec(createTableSql(*copy));
-        QSqlQuery insert = filnum.prepare(
+        Statement insert = filnum.prepare(
             QStringLiteral("INSERT INTO [fig] (%1) VALUES (%2)")
                 .arg(bracketed(names), QStringList(names.size(), QStringLiteral("?")).join(',')));
         // The copy's columns are idx, fig0..fig7: the same names as in the history's fig.
@@ -245,7 +245,7 @@ bool rebuildDrawCopy(Database& filnum, Database& history) {
         while (rows.next()) {
             QVariantList values;
             for (int c = 0; c < names.size(); ++c) values << rows.value(c);
-            Database::execPrepared(insert, values);
+            insert.run(values);
         }
         transaction.commit();
         return true;

@@ -94,11 +94,10 @@ void countIntoGailvtmp(Database& history, const std::vector<int>& positions,
     for (const int p : positions) {
         if (!validPosition(p)) continue;
         const std::array<int, 10> counts = countDigits(history, p, range, drawCount);
-        QSqlQuery update =
+        Statement update =
             history.prepare(QStringLiteral("UPDATE [Gailvtmp] SET [%1] = ? WHERE rowid = ?")
                                 .arg(column("Gailv", p)));
-        for (size_t k = 0; k < rowids.size(); ++k)
-            Database::execPrepared(update, {counts[k], rowids[k]});
+        for (size_t k = 0; k < rowids.size(); ++k) update.run({counts[k], rowids[k]});
     }
     transaction.commit();
 }

@@ -131,10 +131,9 @@ void deleteStepAt(Database& filnum, int gridRow) {
         filnum.exec(QStringLiteral("DELETE FROM [Xhmb] WHERE rowid = ?"), {rowids[gridRow - 1]});
         rowids.erase(rowids.begin() + (gridRow - 1));
     }
-    QSqlQuery renumber =
+    Statement renumber =
         filnum.prepare(QStringLiteral("UPDATE [Xhmb] SET [Idx] = ? WHERE rowid = ?"));
-    for (size_t k = 0; k < rowids.size(); ++k)
-        Database::execPrepared(renumber, {static_cast<int>(k + 1), rowids[k]});
+    for (size_t k = 0; k < rowids.size(); ++k) renumber.run({static_cast<int>(k + 1), rowids[k]});
     transaction.commit();
 }
 

@@ -40,7 +40,7 @@ int buildCombinationTable(Database& db, const PickLists& picks,
     const int interval = progressInterval(total);
     Database::Transaction transaction(db);
     recreateCombinationTable(db, QStringLiteral("zuhe"));
-    QSqlQuery insert = db.prepare(
+    Statement insert = db.prepare(
         QStringLiteral("INSERT INTO [zuhe]([idx],[fig1],[fig2],[fig3]) VALUES(?,?,?,?)"));
     int row = 0;
     int steps = 0;
@@ -52,7 +52,7 @@ int buildCombinationTable(Database& db, const PickLists& picks,
                     ++steps;
                     if (progress) progress(steps);
                 }
-                Database::execPrepared(insert, {row, d1, d2, d3});
+                insert.run({row, d1, d2, d3});
             }
     transaction.commit();
     return row;

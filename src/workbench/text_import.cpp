@@ -45,9 +45,9 @@ std::optional<int> startColumnNumber(const QString& answer) {
 void replaceImportedCombinations(Database& db, const std::vector<std::array<int, 3>>& digits) {
     Database::Transaction transaction(db);
     recreateCombinationTable(db, QStringLiteral("zuheRead"));
-    QSqlQuery insert = db.prepare(
+    Statement insert = db.prepare(
         QStringLiteral("INSERT INTO [zuheRead]([idx],[fig1],[fig2],[fig3]) VALUES(?,?,?,?)"));
     int idx = 0;
-    for (const auto& d : digits) Database::execPrepared(insert, {++idx, d[0], d[1], d[2]});
+    for (const auto& d : digits) insert.run({++idx, d[0], d[1], d[2]});
     transaction.commit();
 }

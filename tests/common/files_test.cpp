@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "common/database.h"
@@ -85,6 +86,50 @@ TEST(Database, BoundParametersTransactionsAndSavepoints) {
               QStringLiteral("a\"'; DROP TABLE t;--|kept"));
     EXPECT_EQ(db->scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_THROW(db->exec("SELECT * FROM nowhere"), DbError);
+}
+
+// Prepared statements step SQLite themselves; what they store and read must be what the Qt
+// driver stores and reads, and a failure must leave them usable.
+TEST(Database, PreparedStatementsBindAndReadAsTheDriverDoes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.mdb"));
+    Database::create(path)->exec("CREATE TABLE t(k INTEGER, v)");
+    auto db = Database::open(path);
+    const QVariantList values = {7,         qint64(1) << 40,        2.5,
+                                 true,      QStringLiteral("中文"), QString(""),
+                                 QString(), QByteArray("\0b", 2),   QVariant()};
+    Statement insert = db->prepare("INSERT INTO t(k, v) VALUES(?, ?)");
+    for (int k = 0; k < values.size(); ++k) insert.run({k, values[k]});
+    EXPECT_THROW(insert.run({1}), DbError);  // one value for two places
+    EXPECT_EQ(
+        db->scalar("SELECT group_concat(typeof(v)) FROM (SELECT v FROM t ORDER BY k)").toString(),
+        "integer,integer,real,integer,text,text,null,blob,null");
+
+    QSqlQuery byDriver = db->exec("SELECT v FROM t ORDER BY k");
+    Statement byStatement = db->prepare("SELECT v FROM t ORDER BY k");
+    int rows = 0;
+    while (byStatement.next()) {
+        ASSERT_TRUE(byDriver.next());
+        const QVariant expected = byDriver.value(0), got = byStatement.value(0);
+        EXPECT_EQ(got.typeId(), expected.typeId()) << rows;
+        EXPECT_EQ(got.isNull(), expected.isNull()) << rows;
+        EXPECT_EQ(got, expected) << rows;
+        ++rows;
+    }
+    EXPECT_EQ(rows, values.size());
+    EXPECT_FALSE(byDriver.next());
+
+    db->exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON t WHEN NEW.k = 99 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    try {
+        insert.run({99, 1});
+        ADD_FAILURE() << "the trigger let the row in";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.message().contains("disk full"));
+    }
+    insert.run({100, 1});
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), values.size() + 1);
 }
 
 TEST(Database, NotADatabaseFailsToOpen) {

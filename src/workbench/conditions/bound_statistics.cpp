@@ -30,9 +30,9 @@ void rewriteScratch(Database& history, const std::vector<ValueCount>& all) {
     history.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1([Number] integer,[gailv] integer)")
                      .arg(kScratch));
     history.exec(QStringLiteral("DELETE FROM %1").arg(kScratch));
-    QSqlQuery insert = history.prepare(
+    Statement insert = history.prepare(
         QStringLiteral("INSERT INTO %1([Number],[gailv]) VALUES(?,?)").arg(kScratch));
-    for (const ValueCount& row : all) Database::execPrepared(insert, {row.value, row.count});
+    for (const ValueCount& row : all) insert.run({row.value, row.count});
 }
 
 }  // namespace

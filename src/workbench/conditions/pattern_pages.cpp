@@ -61,9 +61,9 @@ void setValuesRowByRow(Database& db, const QString& tableSql, const RowValue& va
                 rows.value(0).toLongLong(),
                 valueOf({rows.value(1).toInt(), rows.value(2).toInt(), rows.value(3).toInt()}));
     }
-    QSqlQuery update =
+    Statement update =
         db.prepare(QStringLiteral("UPDATE %1 SET [canshu] = ? WHERE rowid = ?").arg(tableSql));
-    for (const auto& [row, value] : values) Database::execPrepared(update, {value, row});
+    for (const auto& [row, value] : values) update.run({value, row});
 }
 
 void computeAcValue(Database& db, const QString& tableSql, const ConditionPage&,

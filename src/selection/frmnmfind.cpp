@@ -56,7 +56,8 @@ std::vector<QStringList> savedRows(Database& save) {
 }
 
 void reportDbError(const DbError& error) {
-    ui().message(error.message(), QStringLiteral("数据库错误"), MsgIcon::Warning);
+    ui().message(QStringLiteral("选号结果数据库读写出错，选号结果保持原样：\n") + error.message(),
+                 QStringLiteral("数据库错误"), MsgIcon::Warning);
 }
 
 }  // namespace

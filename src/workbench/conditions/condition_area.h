@@ -85,6 +85,8 @@ class ConditionArea : public QObject, public WorkbenchPanel {
     void fillPeriodLists();
     void fillBoxesFromHistory();
     void markRun(const ConditionPage& page);
+    // The page's error-count run; throws DbError with nothing counted.
+    bool countOrThrow(const ConditionPage& page, bool keep);
     void refreshGrid(const ConditionPage& page);
 
     GAgan& window_;

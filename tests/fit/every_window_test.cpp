@@ -138,8 +138,9 @@ void workbench(Screens& s) {
 
         s.ui.inputAnswers = {QStringLiteral("过滤设置保存于09-3-5日7.4.9秒")};
         s.click(window, "Command7");
-        s.click(window, "Command6");  // the condition-set picker
-        s.click(window, "CmdPrint");  // the print preview
+        s.click(window, "Command6");    // the condition-set picker
+        s.ui.openUrlAnswers = {false};  // no text editor: the print preview instead
+        s.click(window, "CmdPrint");
         return 0;
     });
     s.click(s.main(), "CmdSupLst");
@@ -267,7 +268,9 @@ void fortune(Screens& s) {
 
 struct Row {
     const char* name;
-    int draws;  // of the 4096-draw history
+    int draws;            // of the 4096-draw history
+    QStringList windows;  // each must have been looked at: an opener that changes its way
+                          // must not take a window out of the table unnoticed
     std::function<void(Screens&)> open;
 };
 
@@ -280,33 +283,36 @@ const std::vector<Row>& rows() {
             });
         };
     };
+    const auto only = [](MenuAction action, const char* param) {
+        return [action, param](Screens& s) {
+            analysis(s, [action, param](const AnalysisMenuItem& item) {
+                return item.action == action || (param && item.param == QLatin1String(param));
+            });
+        };
+    };
+    const QStringList chartWindows = {"FrmBigb", "FrmBigg", "Frmtec1", "Frmtec2",
+                                      "Frmtec3", "Frmtec4", "FrmDiv3", "FrmDiv5",
+                                      "Frmjo",   "Frmbm",   "frmBigt"};
     static const std::vector<Row> table = {
-        {"Frmmain", kWhole, mainWindow},
-        {"FrmmainWithoutHistory", 0, [](Screens& s) { s.look(s.main(), "empty"); }},
-        {"Frmpre", 0, startUp},
-        {"TipsAndAbout", kWhole, tipsAndAbout},
-        {"SelectionTools", kWhole, selectionTools},
-        {"GamePicker", kWhole, gamePicker},
-        {"Workbench", kWhole, workbench},
-        {"WorkbenchRoles", kWhole, workbenchRoles},
-        {"AnalysisTrends", kWhole, under("mnuZs")},
-        {"AnalysisLists", kWhole, under("mnuLst")},
-        {"AnalysisDistributions", kWhole,
-         [](Screens& s) {
-             analysis(s, [](const AnalysisMenuItem& item) {
-                 return item.action == MenuAction::Distribution;
-             });
-         }},
-        {"AnalysisOnFourDraws", 4,
-         [](Screens& s) {
-             analysis(s, [](const AnalysisMenuItem& item) {
-                 return item.action == MenuAction::DigitLines || item.param == "fig4";
-             });
-         }},
-        {"Charts", kWhole, charts},
-        {"ChartsOnFiveDraws", 5, charts},  // every tag placed by the short-history rules
-        {"PrizeCheck", kWhole, prizeCheck},
-        {"Fortune", kWhole, fortune},
+        {"Frmmain", kWhole, {"Frmmain"}, mainWindow},
+        {"FrmmainWithoutHistory", 0, {"Frmmain"}, [](Screens& s) { s.look(s.main(), "empty"); }},
+        {"Frmpre", 0, {"Frmpre", "frmLogin"}, startUp},
+        {"TipsAndAbout", kWhole, {"frmTips", "frmAbout"}, tipsAndAbout},
+        {"SelectionTools", kWhole, {"frmXhfw", "frmnmFind", "frmSltnum"}, selectionTools},
+        {"GamePicker", kWhole, {"frmLstUrl"}, gamePicker},
+        {"Workbench", kWhole, {"Dialog", "GAgan", "frmFind", "frmPrint"}, workbench},
+        {"WorkbenchRoles", kWhole, {"GAganMB", "GAganRead", "GAganZhMb"}, workbenchRoles},
+        {"AnalysisTrends", kWhole, {"Frmpic", "frm3D", "frm3Dtec"}, under("mnuZs")},
+        {"AnalysisLists",
+         kWhole,
+         {"FrmJcsarr", "FrmXg", "FrmGs", "frmGl", "FrmCir"},
+         under("mnuLst")},
+        {"AnalysisDistributions", kWhole, {"frm3Dtj"}, only(MenuAction::Distribution, nullptr)},
+        {"AnalysisOnFourDraws", 4, {"frm3D", "frm3Dtj"}, only(MenuAction::DigitLines, "fig4")},
+        {"Charts", kWhole, chartWindows, charts},
+        {"ChartsOnFiveDraws", 5, chartWindows, charts},  // tags placed by the short-history rules
+        {"PrizeCheck", kWhole, {"GAganDj", "frmYk"}, prizeCheck},
+        {"Fortune", kWhole, {"frmYunshi", "frmSplash1"}, fortune},
     };
     return table;
 }
@@ -326,6 +332,8 @@ TEST_P(EveryText, IsWhole) {
     screens.pictureGroup = QString::fromLatin1(row.name);
     row.open(screens);
     EXPECT_TRUE(screens.clipped.empty()) << describe(screens.clipped).toStdString();
+    for (const QString& window : row.windows)
+        EXPECT_TRUE(screens.looked.contains(window)) << "never looked at " << window.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryText,

@@ -45,6 +45,7 @@ ProgramScreens::~ProgramScreens() {
 void ProgramScreens::look(QWidget& window, const QString& state) {
     if (!window.isVisible()) window.show();
     QTest::qWait(kSettleMs);
+    looked << window.objectName();
     const QString seen =
         state.isEmpty() ? window.objectName() : window.objectName() + QLatin1Char('-') + state;
     const QSize outer = window.frameGeometry().size();

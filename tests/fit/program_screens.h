@@ -5,6 +5,7 @@
 // clipped texts are kept, and its picture is saved when LOTTO3D_SCREENSHOT_DIR names a folder.
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,7 @@ class ProgramScreens {
     QString pictureGroup;  // the pictures' names start with it
     ScriptedUi ui;
     std::vector<ClippedText> clipped;
+    QStringList looked;  // objectNames of the windows looked at
 
   private:
     int showModal(QDialog& dialog);

@@ -123,13 +123,14 @@ void ConditionArea::Page_MouseDown(const ConditionPage& page, int16_t, int16_t S
     if (failure) GAgan::reportFailure(*failure);
 }
 
-bool ConditionArea::countPage(const ConditionPage& page, bool keep) {
+bool ConditionArea::countPage(const ConditionPage& page, bool keep, DeferredValue* deferred) {
     BusyCursor busy;
     markRun(page);
     PageInputs in = readInputs(page);
     in.keep = keep;
     try {
-        return runPageCount(window_.db(), window_.tableName(), page, pageButton(page).text(), in);
+        return runPageCount(window_.db(), window_.tableName(), page, pageButton(page).text(), in,
+                            deferred);
     } catch (const DbError&) {
         return false;  // nothing counted: the integrated filter undoes its whole run and says so
     }

@@ -1,5 +1,6 @@
 #include "workbench/conditions/page_table.h"
 
+#include "common/database.h"
 #include "workbench/conditions/page_values.h"
 #include "workbench/conditions/pair_pages.h"
 #include "workbench/conditions/pattern_pages.h"
@@ -99,27 +100,27 @@ std::vector<ConditionPage> buildPages() {
     ConditionPage& sum = add(single("OptSh", "各位数和", "各位数和", 0, 0, 0, "Sumnum", "txtSh",
                                     n99, "15", true, {"Sh", "sh_1", "sh_2"}, "ExportShColumn"));
     sum.designColour = kOrange;
-    sum.compute = computeDigitSum;
+    sum.value = computeDigitSum;
     ConditionPage& unit =
         add(single("OptShgw", "各位和个位", "各位和个位", 30, 31, 1, "Sumgwnum", "txtShgw", n99, k3,
                    false, {"Shgw", "shgw_1", "shgw_2"}, "ExportShgwColumn"));
     unit.designColour = kOrange;
-    unit.compute = computeSumUnitDigit;
+    unit.value = computeSumUnitDigit;
     add(single("OptDs", "大数个数", "大数个数", 1, 1, 2, "Bignum", "txtDS", n9, k3, true,
                {"DS", "ds_1", "ds_2"}, "ExportDsColumn"))
-        .compute = computeBigCount;
+        .value = computeBigCount;
     add(single("OptJs", "奇数个数", "奇数个数", 2, 2, 3, "Jnum", "txtJs", n9, k3, true,
                {"Js", "js_1", "js_2"}, "ExportJsColumn"))
-        .compute = computeOddCount;
+        .value = computeOddCount;
     add(single("OptLt", "连同号个数", "连同号个数", 3, 3, 4, "Seqnum", "txtLt", n9, k3, true,
                {"Lt", "lth_1", "lth_2"}, "ExportLtColumn"))
-        .compute = computeEqualPairs;
+        .value = computeEqualPairs;
     add(single("OptLs", "连顺号个数", "连顺号个数", 4, 4, 5, "Arrnum", "txtLs", n9, k3, true,
                {"Ls", "lsh_1", "lsh_2"}, "ExportLsColumn"))
-        .compute = computeAscendingPairs;
+        .value = computeAscendingPairs;
     add(single("OptNs", "逆顺号个数", "逆顺号个数", 5, 5, 6, "Farrnum", "txtNs", n9, k3, true,
                {"Ns", "nsh_1", "nsh_2"}, "ExportNsColumn"))
-        .compute = computeDescendingPairs;
+        .value = computeDescendingPairs;
     for (int i = 0; i < 3; ++i) {
         const QString p = QString::number(i + 1);
         ConditionPage& page =
@@ -129,7 +130,7 @@ std::vector<ConditionPage> buildPages() {
         page.listTest = ListTest::Substring;
         page.refresh = GridRefresh::WithoutParameter;
         page.check2Odd = 4 + 2 * i;
-        page.compute = computePositionParity;
+        page.value = computePositionParity;
         page.extra = positionParityConditions;
     }
     const char* sumCaptions[] = {"奇数和", "偶数和", "大数和", "小数和", "遗漏和"};
@@ -141,49 +142,62 @@ std::vector<ConditionPage> buildPages() {
             "Opt5c", i, sumCaptions[i], sumHeaders[i], 13 + i, 13 + i, 10 + i, sumColumns[i],
             "txt5c", 10, 15, "8", {"5c" + n, "5v" + n + "_1", "5v" + n + "_2"}, "Export5cColumn"));
         classSum.designColour = kOrange;
-        classSum.compute = i < 4 ? computeClassSum : computeOmissionSum;
+        classSum.value = i < 4 ? computeClassSum : computeOmissionSum;
     }
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i);
         add(member("Opt3c", i, "除3余" + n + "个数", "除3余" + n, 18 + i, i < 2 ? 18 + i : 21,
                    15 + i, "Div3" + n, "txt3c", 6, 9, k3,
                    {"3c" + n, "3v" + n + "_1", "3v" + n + "_2"}, "Export3cColumn"))
-            .compute = computeRemainder3Count;
+            .value = computeRemainder3Count;
     }
     add(single("OptSzgs", "数字个数", "数字个数", 21, 22, 18, "Casenum", "txtSzgs", n9, k3, true,
                {"Szgs", "szg_1", "szg_2"}, "ExportSzgsColumn"))
-        .compute = computeDistinctDigits;
+        .value = computeDistinctDigits;
     add(single("OptAcz", "复杂度AC值", "数字复杂度", 22, 23, 19, "Cpxnum", "txtAcz", n99, "5", true,
                {"Acz", "fzd_1", "fzd_2"}, "ExportAczColumn"))
-        .compute = computeAcValue;
+        .value = computeAcValue;
     add(single("OptCsq", "重上期个数", "重上期个数", 23, 24, 20, "Equlnum", "txtCsq", n9, k3, false,
                {"Csq", "csq_1", "csq_2"}, "ExportCsqColumn"))
-        .compute = computeRepeatCount;
+        .value = computeRepeatCount;
     add(single("OptThs", "同号个数", "同号个数", 24, 25, 21, "Thsnum", "txtThs", n9, k3, false,
                {"Ths", "Ths_1", "Ths_2"}, "ExportThsColumn"))
-        .compute = computeRepeatedDigits;
+        .value = computeRepeatedDigits;
     // The range fill names the span column in lower case; the database matches either.
     ConditionPage& span =
         add(single("OptZf", "振幅极差", "振幅极差", 25, 26, 22, "intZfnum", "txtZf", n9, k3, false,
                    {"zf", "zf_1", "zf_2"}, "ExportZfColumn"));
     span.rangeColumn = QStringLiteral("intzfnum");
-    span.compute = computeSpan;
+    span.value = computeSpan;
     add(single("OptJot", "奇偶同上期", "奇偶重上期", 26, 27, 24, "CnumJo", "txtCjo", n9, k3, false,
                {"Joc", "Joc_1", "Joc_2"}, "ExportJotColumn"))
-        .compute = computeSameParity;
+        .value = computeSameParity;
     add(single("OptDxt", "大小同上期", "大小重上期", 27, 28, 25, "CnumDx", "txtCdx", n9, k3, false,
                {"Dxc", "Dxc_1", "Dxc_2"}, "ExportDxtColumn"))
-        .compute = computeSameBigSmall;
+        .value = computeSameBigSmall;
     add(single("OptSjt", "升降同上期", "升降重上期", 28, 29, 26, "CnumSj", "txtCsj", n9, k3, false,
                {"Sjc", "Sjc_1", "Sjc_2"}, "ExportSjtColumn"))
-        .compute = computeSameRiseFall;
+        .value = computeSameRiseFall;
     add(single("OptYlZf", "遗漏振幅", "遗漏振幅", 29, 30, 23, "YlZfnum", "txtYlZf", n9, k3, false,
                {"ylc", "ylc_1", "ylc_2"}, "ExportYlZfColumn"))
-        .compute = computeOmissionSpan;
+        .value = computeOmissionSpan;
+    for (ConditionPage& page : pages)
+        if (page.value) page.compute = storePageValue;
     return pages;
 }
 
 }  // namespace
+
+void storeValue(Database& db, const QString& tableSql, const PageValue& value) {
+    db.prepare(QStringLiteral("UPDATE %1 SET [canshu] = %2").arg(tableSql, value.sql))
+        .run(value.params);
+}
+
+void storePageValue(Database& db, const QString& tableSql, const ConditionPage& page,
+                    const PageInputs& in) {
+    if (const std::optional<PageValue> value = page.value(db, page, in))
+        storeValue(db, tableSql, *value);
+}
 
 QString ConditionPage::buttonName() const {
     return buttonIndex < 0 ? button : QStringLiteral("%1(%2)").arg(button).arg(buttonIndex);

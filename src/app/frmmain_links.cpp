@@ -44,8 +44,7 @@ void Frmmain::mnuNewol_Click() {
         QCoreApplication::exit(1);
         return;
     }
-    Form_Load();
-    SaveHistoryText();
+    Form_Load();  // the history text was rewritten with the tables
     g.HistoryGridBuilt = false;
 }
 

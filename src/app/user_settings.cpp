@@ -15,6 +15,14 @@ constexpr int32_t kDefaultPrize = 980;
 constexpr int16_t kDefaultPerLine = 6;
 
 QString printApp(const QString& user) { return QStringLiteral("FDL") + user; }
+
+// A setting the file would not take is said, never passed over.
+bool saidIfNotSaved(bool saved) {
+    if (!saved)
+        ui().message(QStringLiteral("设置文件无法写入，该设置没有保存。"), QStringLiteral("设置"),
+                     MsgIcon::Warning);
+    return saved;
+}
 }  // namespace
 
 int32_t readPrizeAmount() {
@@ -34,11 +42,13 @@ void runPrizeSetting() {
         ui().input(QStringLiteral("请输入中奖金额大小"), QStringLiteral("中奖金额设置"), current);
     const int32_t prize = toInt32(answer.value_or(QString())).value_or(0);
     if (prize != 0)
-        settings().set(kUserSettingsApp, g.SettingsSection, kPrizeKey, QString::number(prize));
+        saidIfNotSaved(
+            settings().set(kUserSettingsApp, g.SettingsSection, kPrizeKey, QString::number(prize)));
 }
 
 void runPrintLineSetting() {
     g.PrintPerLine = readPrintPerLine(g.CurrentUser);
+    const int16_t stored = g.PrintPerLine;
     const auto answer = ui().input(QStringLiteral("请输入打印的时候每一行的注数"),
                                    QStringLiteral("打印设置"), QString::number(g.PrintPerLine));
     if (const auto perLine = toInt16(answer.value_or(QString()))) {
@@ -47,7 +57,9 @@ void runPrintLineSetting() {
         else
             ui().message(QStringLiteral("每一行的注数至少为 1，原设置不变。"));
     }
-    settings().set(printApp(g.CurrentUser), kSetup, kDayin, QString::number(g.PrintPerLine));
+    if (!saidIfNotSaved(settings().set(printApp(g.CurrentUser), kSetup, kDayin,
+                                       QString::number(g.PrintPerLine))))
+        g.PrintPerLine = stored;
 }
 
 void runUserNameSetting() {
@@ -60,6 +72,7 @@ void runUserNameSetting() {
     if (!name) return;
     const QString password = askNewPassword(ui());
     fillUserFolder(programDir(), *name);
-    settings().set(kUserSettingsApp, g.SettingsSection, QStringLiteral("Name"), *name);
-    settings().set(kUserSettingsApp, g.SettingsSection, QStringLiteral("Password"), password);
+    saidIfNotSaved(settings().setEntries(
+        kUserSettingsApp, {{g.SettingsSection, QStringLiteral("Name"), *name},
+                           {g.SettingsSection, QStringLiteral("Password"), password}}));
 }

@@ -56,6 +56,11 @@ bool saveFile(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
+bool removeFile(const QString& path) {
+    if (!QFile::exists(path)) return true;
+    return !saveStepRefused(path, SaveStep::Remove) && QFile::remove(path);
+}
+
 bool writeGbkLines(const QString& path, const QStringList& lines) {
     QString text;
     for (const QString& line : lines) {

@@ -12,10 +12,14 @@
 // is renamed over the old one. False when either step failed; the old file is then intact.
 bool saveFile(const QString& path, const QByteArray& bytes);
 
-// The two steps of a save. A hook may refuse either, as a full or failing disk would; tests
-// install one to check that a refused save loses nothing and is reported. The program
-// never installs one.
-enum class SaveStep { Write, Rename };
+// Removes a file of the program's own (a report the user deletes). False when it is still
+// there afterwards.
+bool removeFile(const QString& path);
+
+// The steps of changing a file: a save's write and rename, a removal. A hook may refuse any,
+// as a full or failing disk would; tests install one to check that a refused change loses
+// nothing and is reported. The program never installs one.
+enum class SaveStep { Write, Rename, Remove };
 using SaveFaultHook = std::function<bool(const QString& path, SaveStep step)>;  // true: refuse
 void setSaveFaultHook(SaveFaultHook hook);
 // Whether the installed hook refuses this step (false without a hook). For writers whose

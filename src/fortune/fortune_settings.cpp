@@ -20,9 +20,9 @@ FortuneSettings loadFortuneSettings(const SettingsStore& store) {
     return values;
 }
 
-void saveFortuneSettings(const SettingsStore& store, const FortuneSettings& values) {
-    store.set(kApp, QStringLiteral("Select"), QStringLiteral("Option"),
-              QString::number(values.buyerType));
-    store.set(kApp, QStringLiteral("date"), QStringLiteral("Birth"),
-              fortuneDateText(values.birthday));
+bool saveFortuneSettings(const SettingsStore& store, const FortuneSettings& values) {
+    return store.setEntries(
+        kApp,
+        {{QStringLiteral("Select"), QStringLiteral("Option"), QString::number(values.buyerType)},
+         {QStringLiteral("date"), QStringLiteral("Birth"), fortuneDateText(values.birthday)}});
 }

@@ -14,4 +14,5 @@ struct FortuneSettings {
 // 1 to 4 is kept as it is: the window then selects no type and weighs nothing until one is
 // chosen.
 FortuneSettings loadFortuneSettings(const SettingsStore& store);
-void saveFortuneSettings(const SettingsStore& store, const FortuneSettings& values);
+// Both values in one save of the settings file; false when it could not be saved.
+bool saveFortuneSettings(const SettingsStore& store, const FortuneSettings& values);

@@ -71,7 +71,9 @@ void frmYunshi::Form_Load() {
 void frmYunshi::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    saveFortuneSettings(settings(), kept_);
+    if (!saveFortuneSettings(settings(), kept_))
+        ui().message(QStringLiteral("设置文件无法写入，购买类型和生日没有保存。"),
+                     QStringLiteral("运势设置"), MsgIcon::Warning);
 }
 
 void frmYunshi::closeEvent(QCloseEvent* event) {

@@ -18,6 +18,7 @@
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
+#include "history/history_text.h"
 
 namespace {
 
@@ -105,6 +106,19 @@ void removeScratch(const QString& path) {
 
 void showFailure() { ui().message(downloadFailedText()); }
 
+// Draws 1..n of the history's fig, as the history text is written from them.
+std::unique_ptr<decltype(Module1::DrawDigits)> storedDraws(Database& history, int& count) {
+    auto draws = std::make_unique<decltype(Module1::DrawDigits)>();
+    QSqlQuery rows = history.exec(
+        QStringLiteral("SELECT [fig0],[fig1],[fig2],[fig3] FROM main.[fig] ORDER BY [Idx]"));
+    count = 0;
+    while (count < kMaxDraws && rows.next()) {
+        ++count;
+        for (int c = 0; c < 4; ++c) (*draws)[count][c] = rows.value(c).toInt();
+    }
+    return draws;
+}
+
 bool ask(const QString& text) {
     return ui().message(text, kTitle, MsgIcon::None, MsgButtons::OkCancel) == MsgResult::Ok;
 }
@@ -122,9 +136,12 @@ std::optional<GameChoice> chooseGame(const DatabaseUpdate& request) {
     }
     std::optional<GameChoice> choice = request.pickGame ? request.pickGame() : std::nullopt;
     if (!choice || !isUpdateGame(choice->game)) return std::nullopt;
-    store.set(request.settingsApp, section, QStringLiteral("SelectHst"), choice->game);
-    store.set(request.settingsApp, section, QStringLiteral("Selectint"),
-              QString::number(choice->index));
+    // Remembering the choice is a convenience: the update goes on without it.
+    if (!store.setEntries(request.settingsApp,
+                          {{section, QStringLiteral("SelectHst"), choice->game},
+                           {section, QStringLiteral("Selectint"), QString::number(choice->index)}}))
+        ui().message(QStringLiteral("设置文件无法写入，下次更新时需要重新选择彩票种类。"), kTitle,
+                     MsgIcon::Warning);
     return choice;
 }
 
@@ -200,7 +217,8 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
     return checkHistoryDatabase(scratchPath);
 }
 
-void replaceHistoryTables(Database& history, const QString& downloadPath) {
+void replaceHistoryTables(Database& history, const QString& downloadPath,
+                          const std::function<void()>& alsoInTransaction) {
     history.exec(QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(kDownloadAlias), {downloadPath});
     auto detach = [&] {
         try {
@@ -220,6 +238,7 @@ void replaceHistoryTables(Database& history, const QString& downloadPath) {
                                         "ORDER BY %4")
                              .arg(table, columns, kDownloadAlias, order));
         }
+        if (alsoInTransaction) alsoInTransaction();
         transaction.commit();
     } catch (const DbError&) {
         detach();
@@ -304,6 +323,7 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
                                          request.stallMs);
     }
     if (!range) {
+        removeScratch(scratch);
         showFailure();
         return UpdateOutcome::Failed;
     }
@@ -312,12 +332,20 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
                  .arg(range->first)
                  .arg(range->last)))
         return UpdateOutcome::Cancelled;
+    // The tables and the user's history text change together or not at all.
+    const FileSnapshot text({userHistoryTextPath(g.CurrentUser)});
     try {
         BusyCursor busy;
-        replaceHistoryTables(history, scratch);
+        replaceHistoryTables(history, scratch, [&history] {
+            int count = 0;
+            const auto draws = storedDraws(history, count);
+            SaveHistoryTextInAction(*draws, count);
+        });
         // The copy only mirrors the draws; a failure here does not undo the new history.
         rebuildDrawCopy(filnum, history);
     } catch (const DbError&) {
+        text.restore();
+        removeScratch(scratch);
         showFailure();
         return UpdateOutcome::Failed;
     }

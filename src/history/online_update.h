@@ -58,9 +58,10 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
                                                int stallMs = kTransferStallMs);
 
 // Replaces the rows of fig, Ylqs and Gailv of the open history database with those of a
-// checked download, in one transaction (the download is attached to the same connection).
-// Throws DbError; then nothing has changed.
-void replaceHistoryTables(Database& history, const QString& downloadPath);
+// checked download, in one transaction (the download is attached to the same connection);
+// `alsoInTransaction` runs just before the commit. Throws DbError; then nothing has changed.
+void replaceHistoryTables(Database& history, const QString& downloadPath,
+                          const std::function<void()>& alsoInTransaction = {});
 // Re-creates the filter database's draw copy fig from the history's fig, in one
 // transaction. False when that failed; the copy is then as it was.
 bool rebuildDrawCopy(Database& filnum, Database& history);
@@ -92,5 +93,6 @@ struct DatabaseUpdate {
 };
 // mnuNewol: asks, chooses the game (the stored one or the picker), downloads the game's
 // database (then the fallback address), confirms its issue range and replaces the history
-// tables and the filter copy. The busy cursor shows while downloading and replacing.
+// tables with the user's history text, then the filter copy. The busy cursor shows while
+// downloading and replacing. The download's scratch file never stays behind.
 UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum, const DatabaseUpdate& request);

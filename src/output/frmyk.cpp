@@ -1,6 +1,5 @@
 #include "output/frmyk.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -115,9 +114,18 @@ void frmYk::Command6_Click() {
                            "收的删除！"),
             kDeleteTitle, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
+    int kept = 0;
     for (int i = 0; i < List1_->count(); ++i)
-        if (List1_->item(i)->checkState() == Qt::Checked) QFile::remove(ReportFiles[i]);
+        if (List1_->item(i)->checkState() == Qt::Checked && !removeFile(ReportFiles[i])) ++kept;
     listReports();
+    reportKept(kept);
+}
+
+// Reports that could not be deleted are said, never passed over.
+void frmYk::reportKept(int kept) {
+    if (kept > 0)
+        ui().message(QStringLiteral("有 %1 个盈亏纪录无法删除，它们仍然保留。").arg(kept),
+                     kDeleteTitle, MsgIcon::Warning);
 }
 
 void frmYk::Command5_Click() {
@@ -127,13 +135,17 @@ void frmYk::Command5_Click() {
             kDeleteTitle, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     RichTextBox1_->clear();
-    settings().set(g.CurrentUser, QStringLiteral("Money"), QStringLiteral("Default"),
-                   QStringLiteral("0"));
+    if (!settings().set(g.CurrentUser, QStringLiteral("Money"), QStringLiteral("Default"),
+                        QStringLiteral("0")))
+        ui().message(QStringLiteral("设置文件无法写入，盈亏设置没有保存。"), kDeleteTitle,
+                     MsgIcon::Warning);
     {
         const QSignalBlocker quiet(List1_);
         List1_->clear();
     }
-    deleteAllPrizeReports(prizeReportFolder(g.CurrentUser));
+    const int kept = deleteAllPrizeReports(prizeReportFolder(g.CurrentUser));
+    if (kept > 0) listReports();
+    reportKept(kept);
 }
 
 void frmYk::Command4_Click() { printTextBox(*RichTextBox1_); }

@@ -34,6 +34,8 @@ class frmYk : public QDialog {
     void listReports();
     // Shows a report; one that cannot be read leaves the box as it was.
     void showReport(int index);
+    // Tells the user how many reports a delete left.
+    void reportKept(int kept);
 
     QStringList ReportFiles;  // item i lists ReportFiles[i]
     int16_t ReportCount = 0;

@@ -89,6 +89,9 @@ std::vector<ListedReport> listPrizeReports(const QString& folder) {
     return listed;
 }
 
-void deleteAllPrizeReports(const QString& folder) {
-    for (const QFileInfo& file : reportFiles(folder)) QFile::remove(file.filePath());
+int deleteAllPrizeReports(const QString& folder) {
+    int kept = 0;
+    for (const QFileInfo& file : reportFiles(folder))
+        if (!removeFile(file.filePath())) ++kept;
+    return kept;
 }

@@ -34,5 +34,6 @@ struct ListedReport {
 };
 // The reports of the folder, oldest first (by the time they were written, then by name).
 std::vector<ListedReport> listPrizeReports(const QString& folder);
-// Deletes every report of the folder; other files stay.
-void deleteAllPrizeReports(const QString& folder);
+// Deletes every report of the folder; other files stay. The number of reports that could not
+// be deleted.
+int deleteAllPrizeReports(const QString& folder);

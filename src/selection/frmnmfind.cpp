@@ -56,7 +56,8 @@ std::vector<QStringList> savedRows(Database& save) {
 }
 
 void reportDbError(const DbError& error) {
-    ui().message(error.message(), QStringLiteral("数据库错误"), MsgIcon::Warning);
+    ui().message(QStringLiteral("选号结果数据库读写出错，选号结果保持原样：\n") + error.message(),
+                 QStringLiteral("数据库错误"), MsgIcon::Warning);
 }
 
 }  // namespace
@@ -98,6 +99,8 @@ frmnmFind::frmnmFind(QWidget* parent) : QDialog(parent) {
     Mnu_ = menu.menu;
     mnuDel_ = menu.mnuDel;
     mnuName_ = menu.mnuName;
+    connect(mnuDel_, &QAction::triggered, this, &frmnmFind::mnuDel_Click);
+    connect(mnuName_, &QAction::triggered, this, &frmnmFind::mnuName_Click);
 }
 
 void frmnmFind::Form_Load() {
@@ -152,11 +155,7 @@ void frmnmFind::MSFlexGrid1_DblClick() {
 void frmnmFind::MSFlexGrid1_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers,
                                     const QPoint& at) {
     if (Button != Qt::RightButton) return;
-    QAction* chosen = ui().popup(*Mnu_, at);
-    if (chosen == mnuDel_)
-        mnuDel_Click();
-    else if (chosen == mnuName_)
-        mnuName_Click();
+    ui().popup(*Mnu_, at);
 }
 
 void frmnmFind::mnuDel_Click() {

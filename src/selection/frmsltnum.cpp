@@ -141,6 +141,12 @@ int16_t frmSltnum::askParameter(int kind) {
     return intSelect;
 }
 
+// The grid then shows what the table holds.
+void frmSltnum::reportNotStored(const DbError& error) {
+    ui().message(QStringLiteral("选号模板未能保存，模板保持原样：\n") + error.message(),
+                 QStringLiteral("数据库错误"), MsgIcon::Warning);
+}
+
 void frmSltnum::Command1_Click() {
     const QList<QListWidgetItem*> selected = List1_->selectedItems();
     if (!selected.isEmpty() && g.dbFilnum) {
@@ -148,8 +154,8 @@ void frmSltnum::Command1_Click() {
         intSelect = askParameter(kind);
         try {
             appendStep(*g.dbFilnum, kind, intSelect);
-        } catch (const DbError&) {
-            // Adding reports nothing; the grid shows what the table holds.
+        } catch (const DbError& error) {
+            reportNotStored(error);
         }
     }
     fillGrid();
@@ -159,8 +165,8 @@ void frmSltnum::Command2_Click() {
     if (g.dbFilnum) {
         try {
             deleteStepAt(*g.dbFilnum, currentRow());
-        } catch (const DbError&) {
-            // Deleting reports nothing; the grid shows what the table holds.
+        } catch (const DbError& error) {
+            reportNotStored(error);
         }
     }
     fillGrid();

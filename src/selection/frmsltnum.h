@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class DbError;
 class QListWidget;
 class QTableView;
 class QPushButton;
@@ -37,6 +38,7 @@ class frmSltnum : public QWidget {
     // Fills the grid from the table: the steps, then one empty row; the current row goes to
     // the last step.
     void fillGrid();
+    static void reportNotStored(const DbError& error);
     // The parameter of a new step of the kind, as intSelect ends up after asking for it.
     int16_t askParameter(int kind);
 

@@ -191,30 +191,41 @@ void GAgan::placeControl(QWidget& control, const TwipsRect& windowRect) {
 
 void GAgan::setGridTitle(int column, const QString& title) { model_->setTitle(column, title); }
 
+namespace {
+int failuresReported = 0;
+}  // namespace
+
+int GAgan::reportedFailures() { return failuresReported; }
+
 void GAgan::reportFailure(const DbError& error) {
+    ++failuresReported;
     ui().message(QStringLiteral("数据库读写错误，本次操作没有改变任何数据：\n") + error.message(),
                  QStringLiteral("数据库错误"), MsgIcon::Warning);
 }
 
 void GAgan::setProgressWindow(std::unique_ptr<Dialog> progress) { progress_ = std::move(progress); }
 
-void GAgan::buildTable() {
+bool GAgan::buildTable() {
     Dialog* progress = progress_.get();
     if (progress) progress->show();  // brings it back if the user closed it
     try {
         buildCombinationTable(db(), currentPicks(), [progress](int length) {
             if (progress) progress->Picture1->drawBar(length);
         });
+        return true;
     } catch (const DbError& error) {
         reportFailure(error);
+        return false;
     }
 }
 
 void GAgan::Form_Load() {
     BusyCursor busy;
     for (auto& panel : panels_) panel->loadBeforeTable();
-    if (info().buildsTable) buildTable();
-    const NumberListQuery first = firstListQuery(role_);
+    // A table that could not be built is the last one, filter state and all: its rows in.
+    const bool fresh = info().buildsTable && buildTable();
+    const NumberListQuery first =
+        !info().buildsTable || fresh ? firstListQuery(role_) : rowsInQuery(tableName(), false);
     // A table that does not exist leaves the grid empty under the designed caption.
     const bool shown = bindGrid(first);
     if (shown) {

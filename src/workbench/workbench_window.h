@@ -80,6 +80,9 @@ class GAgan : public QDialog {
     QAction& mnuAdf() const { return *mnuAdf_; }
     CombinationModel& gridModel() const { return *model_; }
     static void reportFailure(const DbError& error);
+    // How many failures reportFailure has told in this run: an action made of several
+    // operations (the template replay) stops at the first one that failed.
+    static int reportedFailures();
 
     // Handlers.
     void Command1_Click();
@@ -93,6 +96,11 @@ class GAgan : public QDialog {
     void cmdAdmb_Click();
     void CmdPrint_Click();
 
+  signals:
+    // The filter template's table may hold other steps than the window shows (an action that
+    // added one was rolled back).
+    void templateStepsChanged();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -104,7 +112,8 @@ class GAgan : public QDialog {
     void buildPanels();
     QPushButton* makeButton(const QString& name, const QString& caption, const TwipsRect& rect,
                             const QString& tip = QString());
-    void buildTable();
+    // False when the build failed (the user has been told); the old table stays.
+    bool buildTable();
     bool bindGrid(const NumberListQuery& list);
     void writeTitles(const QStringList& titles);
     void showRowsIn(bool withParameter);

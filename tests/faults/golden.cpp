@@ -5,13 +5,24 @@
 #include <QTemporaryDir>
 
 #include "app/users.h"
+#include "common/addresses.h"
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
+#include "history/online_update.h"
+#include "output/prize_report.h"
+#include "selection/saved_selections.h"
+#include "selection/selection_template.h"
 #include "support/history_fixture.h"
+#include "support/http_test_server.h"
+#include "workbench/combination_table.h"
+#include "workbench/filters/super_filter_steps.h"
+#include "workbench/group_template.h"
+#include "workbench/templates/condition_sets.h"
+#include "workbench/templates/template_steps.h"
 
 namespace {
 
@@ -47,6 +58,78 @@ void storeGoldenHistory() {
     if (!SaveHistoryText()) qFatal("cannot write the user's history text");
 }
 
+// The workbench's tables: the 1000 combinations with the low sums taken out by the last
+// filter, the group-number template holding the rest, a selection template of two steps, a
+// filter template of three (invert all, history odd/even over 10 draws, invert last) and a
+// named condition set.
+void storeWorkbenchTables(Database& filnum) {
+    PickLists every;
+    for (auto& digits : every)
+        for (int d = 0; d <= 9; ++d) digits.push_back(d);
+    buildCombinationTable(filnum, every, {});
+    filnum.exec(QStringLiteral("UPDATE [zuhe] SET [preunslt] = [unslt]"));
+    filnum.exec(
+        QStringLiteral("UPDATE [zuhe] SET [unslt] = -1, [Fliter] = '和值' WHERE "
+                       "[fig1] + [fig2] + [fig3] < 6"));
+    addToGroupTemplate(filnum, QStringLiteral("zuhe"));
+    appendStep(filnum, 0, 2);
+    appendStep(filnum, 2, 3);
+    appendTemplateStep(filnum, 2);
+    appendTemplateStep(filnum, StepHistoryOddEven);
+    filnum.exec(QStringLiteral("UPDATE [moban] SET [sknum] = 10 WHERE [idx] = 2"));
+    appendTemplateStep(filnum, 1);
+    ConditionSetValues set;
+    set.listMode = false;
+    set.parity.fill(false);
+    saveConditionSet(filnum, QStringLiteral("条件一"), set);
+    saveConditionSet(filnum, QStringLiteral("条件二"), set);
+}
+
+// Two saved selections and a prize-check report.
+void storeSelectionsAndReports(Database& save) {
+    g.PickedCount = {0, 2, 1, 1};
+    g.PickedDigits[1] = {0, 3, 7};
+    g.PickedDigits[2] = {0, 5};
+    g.PickedDigits[3] = {0, 9};
+    saveSelection(save, QStringLiteral("选号一"));
+    saveSelection(save, QStringLiteral("选号二"));
+    g.PickedCount = {};
+    PrizeReport report;
+    report.when = QDateTime(QDate(2024, 5, 1), QTime(20, 30, 0));
+    report.issue = 2004100;
+    report.draw = {3, 5, 9};
+    report.bets = {{3, 5, 9}, {1, 2, 3}};
+    if (!writePrizeReport(prizeReportFolder(kGoldenUser), report)) qFatal("cannot write a report");
+}
+
+// The download server of the online update, answering with a history of the user's draws
+// and 100 more; the user has chosen that game before.
+void serveDownload(const QString& root) {
+    const QString path = QDir(root).filePath(QStringLiteral("download.mdb"));
+    createTemplateDatabase(path, TemplateKind::History);
+    {
+        DbPtr history = Database::open(path);
+        storeFixtureDraws(
+            *history, nullptr,
+            readFixtureDraws(history4096(LOTTO3D_FIXTURES), kGoldenDraws + kAppendedDraws));
+        history->checkpoint();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read the download");
+    const QString game = updateGames()[1];
+    goldenServer().routes[QStringLiteral("/download/lshm/") + game + QStringLiteral(".mdb")] = {
+        200, file.readAll(), false};
+    const bool stored =
+        settings().setEntries(kProgramSettingsApp,
+                              {{kAddressSection, addressKey(Address::DownloadServer),
+                                goldenServer().base().toString()}}) &&
+        settings().setEntries(
+            QStringLiteral("FDL") + kGoldenUser,
+            {{QStringLiteral("Initial"), QStringLiteral("SelectHst"), game},
+             {QStringLiteral("Initial"), QStringLiteral("Selectint"), QStringLiteral("2")}});
+    if (!stored) qFatal("cannot write the download settings");
+}
+
 QString build() {
     static QTemporaryDir dir;
     if (!dir.isValid()) qFatal("no temporary folder");
@@ -56,6 +139,14 @@ QString build() {
     prepareProgramFolder();
     storeUsers();
     storeGoldenHistory();
+    {
+        const QString folder = programPath(kGoldenUser);
+        DbPtr filnum = Database::open(folder + QStringLiteral("/filnum.mdb"));
+        storeWorkbenchTables(*filnum);
+        DbPtr save = Database::open(folder + QStringLiteral("/numsave.mdb"));
+        storeSelectionsAndReports(*save);
+    }
+    serveDownload(dir.path());
     const QStringList all = *readGbkLines(history4096(LOTTO3D_FIXTURES));
     placeHistoryText(wholeReadText(), all);
     placeHistoryText(appendReadText(), all.mid(0, kGoldenDraws + kAppendedDraws));
@@ -64,6 +155,11 @@ QString build() {
 }
 
 }  // namespace
+
+TestServer& goldenServer() {
+    static TestServer server;
+    return server;
+}
 
 QString goldenFolder() {
     static const QString folder = build();

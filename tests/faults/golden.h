@@ -10,6 +10,11 @@ constexpr int kGoldenDraws = 1000;
 // The append read's text: the user's draws and this many more.
 constexpr int kAppendedDraws = 100;
 
+class TestServer;
+
+// The download server the prepared user's settings name, for the whole test run.
+TestServer& goldenServer();
+
 // The folder holding "program" and "settings"; built on first use.
 QString goldenFolder();
 

@@ -51,6 +51,13 @@ std::vector<WriterRow> historyRows() {
         {"GridEdit", openMain, editEarlyDraw, historyMemory},
         {"DeleteLastDraw", openMain, [](WriterSession& s) { s.main->mnuDelast_Click(); },
          historyMemory},
+        {"OnlineUpdate", openMain,
+         [](WriterSession& s) {
+             // Go ahead, keep the game chosen before, take the range downloaded.
+             s.ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok, MsgResult::Ok};
+             s.main->mnuNewol_Click();
+         },
+         historyMemory},
         {"ClearHistory", openMain,
          [](WriterSession& s) {
              s.ui.messageAnswers.push_back(MsgResult::Ok);

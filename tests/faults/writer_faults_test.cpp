@@ -147,7 +147,8 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
 
 std::vector<WriterRow> everyWriter() {
     std::vector<WriterRow> rows;
-    for (auto group : {userRows, historyRows})
+    for (auto group :
+         {userRows, historyRows, selectionRows, workbenchRows, templateRows, outputRows})
         for (WriterRow& row : group()) rows.push_back(std::move(row));
     return rows;
 }

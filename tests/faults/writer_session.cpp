@@ -104,6 +104,7 @@ GAgan& WriterSession::openWorkbench(WorkbenchRole role) {
 }
 
 void WriterSession::closeAll() {
+    other.reset();
     if (workbench) workbench->Form_Unload();
     workbench.reset();
     main.reset();
@@ -141,24 +142,15 @@ QStringList historyMemory(WriterSession& session) {
     return lines;
 }
 
-QStringList picksMemory(WriterSession&) {
-    QStringList lines;
-    for (int p = 1; p <= 3; ++p) {
-        QStringList digits;
-        for (int k = 1; k <= g.PickedCount[p]; ++k) digits << QString::number(g.PickedDigits[p][k]);
-        lines << QStringLiteral("picks %1: %2").arg(p).arg(digits.join(QLatin1Char(',')));
-    }
-    return lines;
-}
-
+// The rows the grid shows in: a row deleted by hand stays in the grid, greyed, and is out.
 QStringList workbenchMemory(WriterSession& session) {
     QStringList lines;
     if (!session.workbench) return lines;
     const CombinationModel& model = session.workbench->gridModel();
-    lines << QStringLiteral("rows %1").arg(model.rowCount());
     for (int r = 0; r < model.rowCount(); ++r) {
+        if (model.isGreyed(r)) continue;
         QStringList cells;
-        for (int c = 0; c < model.columnCount(); ++c)
+        for (int c = 0; c < 4; ++c)
             cells << model.data(model.index(r, c), Qt::DisplayRole).toString();
         lines << cells.join(QLatin1Char(' '));
     }
@@ -173,3 +165,5 @@ QStringList usersMemory(WriterSession& session) {
             for (int r = 0; r < list->count(); ++r) lines << "listed " + list->item(r)->text();
     return lines;
 }
+
+QStringList nothingHeld(WriterSession&) { return {}; }

@@ -25,6 +25,8 @@ class WriterSession {
     std::unique_ptr<Frmpre> start;
     std::unique_ptr<Frmmain> main;
     std::unique_ptr<GAgan> workbench;
+    // Another window a row keeps open (a prize check, the report viewer).
+    std::unique_ptr<QWidget> other;
 
     // The program folder and the settings folder of this run.
     QStringList folders() const;
@@ -68,10 +70,15 @@ inline std::ostream& operator<<(std::ostream& out, const WriterRow& row) { retur
 
 // What the program holds, for the rows' memory functions.
 QStringList historyMemory(WriterSession& session);
-QStringList picksMemory(WriterSession& session);
+// For writers whose data the program does not hold in memory.
+QStringList nothingHeld(WriterSession& session);
 QStringList workbenchMemory(WriterSession& session);
 QStringList usersMemory(WriterSession& session);
 
 // The rows, by subsystem.
-std::vector<WriterRow> historyRows();
 std::vector<WriterRow> userRows();
+std::vector<WriterRow> historyRows();
+std::vector<WriterRow> selectionRows();
+std::vector<WriterRow> workbenchRows();
+std::vector<WriterRow> templateRows();
+std::vector<WriterRow> outputRows();

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,50 +25,10 @@
 #include "history/frmlsturl.h"
 #include "history/history_text.h"
 #include "support/history_fixture.h"
+#include "support/http_test_server.h"
 #include "support/screenshots.h"
 
 namespace {
-
-// A tiny HTTP server on 127.0.0.1: each path answers with a status and a body, or stalls
-// after the headers; everything else is 404. It records the decoded request paths.
-class TestServer : public QTcpServer {
-  public:
-    struct Reply {
-        int status = 200;
-        QByteArray body;
-        bool stall = false;
-    };
-    QMap<QString, Reply> routes;
-    QStringList requests;
-
-    TestServer() {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
-        });
-    }
-    QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(serverPort())); }
-
-  private:
-    void serve(QTcpSocket* socket) {
-        QByteArray& buffer = pending_[socket];
-        buffer += socket->readAll();
-        if (!buffer.contains("\r\n\r\n")) return;
-        const QString path = QUrl::fromPercentEncoding(buffer.split(' ').value(1));
-        pending_.remove(socket);
-        requests << path;
-        const Reply reply = routes.value(path, Reply{404, "<html>not found</html>", false});
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-        head += "Content-Length: " + QByteArray::number(reply.body.size() + (reply.stall ? 10 : 0));
-        head += "\r\nConnection: close\r\n\r\n";
-        socket->write(head);
-        if (reply.stall) return;  // headers only, then silence
-        socket->write(reply.body);
-        socket->disconnectFromHost();
-    }
-    QMap<QTcpSocket*, QByteArray> pending_;
-};
 
 int madeFiles = 0;
 

@@ -10,6 +10,20 @@
 
 namespace {
 
+// Prize-check reports are named after, and begin with, the date and time they were written:
+// they are told apart by the rest of their lines, as one part for the folder.
+constexpr int kReportTimeLines = 2;
+bool isReport(const QString& path) { return QFileInfo(path).dir().dirName() == "duijiang"; }
+
+QByteArray withoutTimeLines(const QByteArray& bytes) {
+    qsizetype from = 0;
+    for (int line = 0; line < kReportTimeLines && from >= 0; ++line) {
+        from = bytes.indexOf('\n', from);
+        if (from >= 0) ++from;
+    }
+    return from < 0 ? QByteArray() : bytes.mid(from);
+}
+
 bool isDatabase(const QString& path) { return path.endsWith(QLatin1String(".mdb")); }
 
 bool isJournal(const QString& path) {
@@ -112,10 +126,18 @@ StoredState readStoredState(const QStringList& folders) {
     for (const auto& [key, path] : filesUnder(folders)) {
         if (isDatabase(path)) {
             readDatabase(key, path, state);
+            continue;
+        }
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        if (isReport(path)) {
+            std::vector<QByteArray>& reports = state.parts[QFileInfo(key).path() + "/*"];
+            reports.push_back(
+                QCryptographicHash::hash(withoutTimeLines(bytes), QCryptographicHash::Md5));
+            std::sort(reports.begin(), reports.end());
         } else {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            state.parts[key] = {QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)};
+            state.parts[key] = {QCryptographicHash::hash(bytes, QCryptographicHash::Md5)};
         }
     }
     return state;

@@ -211,7 +211,10 @@ void install() {
     static sqlite3_vfs vfs = makeVfs();
     sqlite3_vfs_register(&vfs, 1);
     setSaveFaultHook([](const QString& path, SaveStep step) {
-        return failsNow(step == SaveStep::Write ? "save" : "rename", path);
+        const char* what = step == SaveStep::Write    ? "save"
+                           : step == SaveStep::Rename ? "rename"
+                                                      : "remove";
+        return failsNow(what, path);
     });
 }
 

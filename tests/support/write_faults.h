@@ -1,9 +1,9 @@
 #pragma once
 // Write faults on demand: once armed, the Nth write of the program fails. Writes are the
 // writes, syncs and truncations of every SQLite file (through a file system registered as
-// SQLite's default, wrapping the real one) and the two steps of saving a file through the
-// file layer (its bytes and its final rename). The count starts when a test arms it, so
-// connections opened before count nothing until then.
+// SQLite's default, wrapping the real one) and the steps of changing a file through the
+// file layer (a save's bytes and its final rename, a removal). The count starts when a test arms
+// it, so connections opened before count nothing until then.
 #include <QString>
 
 namespace write_faults {

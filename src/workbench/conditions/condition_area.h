@@ -87,6 +87,8 @@ class ConditionArea : public QObject, public WorkbenchPanel {
     void fillPeriodLists();
     void fillBoxesFromHistory();
     void markRun(const ConditionPage& page);
+    // The page's error-count run; throws DbError with nothing counted.
+    bool countOrThrow(const ConditionPage& page, bool keep, DeferredValue* deferred = nullptr);
     void refreshGrid(const ConditionPage& page);
 
     GAgan& window_;

@@ -103,19 +103,17 @@ void ConditionArea::refreshGrid(const ConditionPage& page) {
 }
 
 void ConditionArea::Page_MouseDown(const ConditionPage& page, int16_t, int16_t Shift) {
-    if (Shift == IntegratedFilterShift) {
-        countPage(page, keepMode());
-        return;
-    }
     std::optional<DbError> failure;
     {
         BusyCursor busy;
         markRun(page);
         try {
-            if (!runPageFilter(window_.db(), window_.tableName(), page, pageButton(page).text(),
-                               readInputs(page)))
-                return;
-            refreshGrid(page);
+            if (Shift == IntegratedFilterShift) {
+                countOrThrow(page, keepMode());
+            } else if (runPageFilter(window_.db(), window_.tableName(), page,
+                                     pageButton(page).text(), readInputs(page))) {
+                refreshGrid(page);
+            }
         } catch (const DbError& error) {
             failure = error;
         }
@@ -123,14 +121,18 @@ void ConditionArea::Page_MouseDown(const ConditionPage& page, int16_t, int16_t S
     if (failure) GAgan::reportFailure(*failure);
 }
 
+bool ConditionArea::countOrThrow(const ConditionPage& page, bool keep, DeferredValue* deferred) {
+    PageInputs in = readInputs(page);
+    in.keep = keep;
+    return runPageCount(window_.db(), window_.tableName(), page, pageButton(page).text(), in,
+                        deferred);
+}
+
 bool ConditionArea::countPage(const ConditionPage& page, bool keep, DeferredValue* deferred) {
     BusyCursor busy;
     markRun(page);
-    PageInputs in = readInputs(page);
-    in.keep = keep;
     try {
-        return runPageCount(window_.db(), window_.tableName(), page, pageButton(page).text(), in,
-                            deferred);
+        return countOrThrow(page, keep, deferred);
     } catch (const DbError&) {
         return false;  // nothing counted: the integrated filter undoes its whole run and says so
     }

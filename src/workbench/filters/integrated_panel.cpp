@@ -120,6 +120,7 @@ void IntegratedFilterPanel::recordStep(ConditionArea& area) {
         transaction.commit();
     } catch (const DbError& error) {
         GAgan::reportFailure(error);
+        emit window_.templateStepsChanged();  // the appended row went with the rest
     }
 }
 

@@ -114,6 +114,7 @@ TemplatePanel::TemplatePanel(GAgan& window, QWidget& place) : window_(window) {
     QAction& item = window.mnuAdf();
     item.setEnabled(true);
     connect(&item, &QAction::triggered, this, &TemplatePanel::mnuAdf_Click);
+    connect(&window, &GAgan::templateStepsChanged, this, &TemplatePanel::loadBeforeTable);
 }
 
 void TemplatePanel::loadBeforeTable() {

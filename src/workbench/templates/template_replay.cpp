@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/database.h"
+#include "common/ui_service.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/integrated_step.h"
@@ -110,24 +111,37 @@ TemplateReplay replayTemplate(GAgan& window) {
         return replay;
     }
     WorkbenchRoleState& state = window.state();
-    for (const QSqlRecord& row : rows) {
-        // An unreadable kind replays as the kind held before, as the step loop always has.
-        if (const auto kind = stepKindOf(row)) state.PendingStepKind = *kind;
-        state.LikePattern.clear();
-        if (window.role() == WorkbenchRole::GAganZhMb) state.EnteredDigits.fill(0);
-        const int idx = row.value(QStringLiteral("idx")).toInt();
-        if (!hasOwnCase(state.PendingStepKind, window)) {
-            runStepWithoutOperation(window, storedStep(window, row));
-            replay.skipped.push_back(idx);
-            continue;
+    const WorkbenchRoleState before = state;
+    const int failures = GAgan::reportedFailures();
+    try {
+        Database::Transaction transaction(window.db());
+        for (const QSqlRecord& row : rows) {
+            // An unreadable kind replays as the kind held before, as the step loop always has.
+            if (const auto kind = stepKindOf(row)) state.PendingStepKind = *kind;
+            state.LikePattern.clear();
+            if (window.role() == WorkbenchRole::GAganZhMb) state.EnteredDigits.fill(0);
+            const int idx = row.value(QStringLiteral("idx")).toInt();
+            if (!hasOwnCase(state.PendingStepKind, window)) {
+                runStepWithoutOperation(window, storedStep(window, row));
+                replay.skipped.push_back(idx);
+            } else if (const StepExecutor* executor = executorFor(state.PendingStepKind, window)) {
+                executor->run(window, row);
+                ++replay.run;
+            } else {
+                replay.skipped.push_back(idx);
+            }
+            if (GAgan::reportedFailures() != failures) break;  // told by the step itself
         }
-        const StepExecutor* executor = executorFor(state.PendingStepKind, window);
-        if (!executor) {
-            replay.skipped.push_back(idx);
-            continue;
-        }
-        executor->run(window, row);
-        ++replay.run;
+        if (GAgan::reportedFailures() == failures) transaction.commit();
+    } catch (const DbError& error) {
+        GAgan::reportFailure(error);
+    }
+    if (GAgan::reportedFailures() != failures) {
+        state = before;
+        window.xianshijb();
+        ui().message(QStringLiteral("过滤模板调用过滤没有完成，组合表保持调用之前的状态。"),
+                     QStringLiteral("过滤模板调用过滤"), MsgIcon::Warning);
+        replay.run = 0;
     }
     return replay;
 }

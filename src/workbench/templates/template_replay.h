@@ -14,8 +14,10 @@ struct TemplateReplay {
     std::vector<int> skipped;  // idx of each step skipped: no operation for its kind here
 };
 
-// Runs the template over the window's table. Each operation reports its own database
-// failures; reading the template reports a failure and runs nothing. Throws nothing.
+// Runs the template over the window's table as one action: the steps share one transaction,
+// and the first step that fails (it reports its own failure), or a commit that fails, puts
+// the table, the window's filter state and its grid back as they were before the replay.
+// Reading the template reports a failure and runs nothing. Throws nothing.
 TemplateReplay replayTemplate(GAgan& window);
 
 // The note on skipped steps shown after a run; empty when none was skipped.

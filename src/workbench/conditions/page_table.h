@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <array>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -33,6 +34,16 @@ struct ConditionPage;
 // Sets canshu of every row of the table (a bracketed name) for the inputs; throws DbError.
 using ValueComputation = void (*)(Database& db, const QString& tableSql, const ConditionPage& page,
                                   const PageInputs& in);
+
+// A page's value of a row: an SQL expression over the row's columns, with its parameters.
+struct PageValue {
+    QString sql;
+    QVariantList params;
+};
+// The page's value for the inputs; nothing when the inputs ask for none, canshu then keeping
+// what it holds. Throws DbError.
+using ValueExpression = std::optional<PageValue> (*)(Database& db, const ConditionPage& page,
+                                                     const PageInputs& in);
 // Conditions a page tests before its range or list (the parity of a position page).
 using ExtraConditions = std::vector<RuleCondition> (*)(const ConditionPage& page,
                                                        const PageInputs& in);
@@ -79,6 +90,7 @@ struct ConditionPage {
     QString exportProcedure{};           // "ExportDsColumn"; empty: the page exports nothing
     QColor designColour{};               // the button's text colour before its first run
     ValueComputation compute = nullptr;  // null: the page is not available yet
+    ValueExpression value = nullptr;     // what storePageValue stores
     QString testedColumn = QStringLiteral("canshu");  // the value the condition tests
     ListTest listTest = ListTest::WholeToken;
     GridRefresh refresh = GridRefresh::WithParameter;
@@ -91,6 +103,12 @@ struct ConditionPage {
     // "txtDS(3)": the objectName of one item of the page's box array.
     QString boxName(int item) const;
 };
+
+// canshu of every row of the table becomes the value.
+void storeValue(Database& db, const QString& tableSql, const PageValue& value);
+// The computation of every page with a value: canshu of every row becomes page.value.
+void storePageValue(Database& db, const QString& tableSql, const ConditionPage& page,
+                    const PageInputs& in);
 
 // Every page, in the order in which the load fills them.
 const std::vector<ConditionPage>& conditionPages();

@@ -94,10 +94,11 @@ void IntegratedFilterPanel::runFilter(ConditionArea& area) {
     {
         BusyCursor busy;
         try {
-            runIntegratedFilter(window_.db(), window_.tableName(), run,
-                                [&area](const ConditionPage& page, bool keep) {
-                                    return area.countPage(page, keep);
-                                });
+            runIntegratedFilter(
+                window_.db(), window_.tableName(), run,
+                [&area](const ConditionPage& page, bool keep, DeferredValue& values) {
+                    return area.countPage(page, keep, &values);
+                });
         } catch (const DbError& error) {
             failure = error;
         }

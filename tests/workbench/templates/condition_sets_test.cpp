@@ -15,6 +15,8 @@
 #include "selection/text_grid_model.h"
 #include "support/screenshots.h"
 #include "workbench/conditions/condition_area.h"
+#include "workbench/templates/condition_set_controls.h"
+#include "workbench/templates/condition_set_panel.h"
 #include "workbench/templates/frmfind.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"

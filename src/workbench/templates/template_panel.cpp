@@ -11,6 +11,7 @@
 #include "common/database.h"
 #include "common/designed_controls.h"
 #include "common/ui_service.h"
+#include "workbench/templates/step_kind_table.h"
 #include "workbench/templates/template_replay.h"
 #include "workbench/templates/template_steps.h"
 #include "workbench/workbench_window.h"
@@ -120,7 +121,6 @@ TemplatePanel::TemplatePanel(GAgan& window, QWidget& place) : window_(window) {
     QAction& item = window.mnuAdf();
     item.setEnabled(true);
     connect(&item, &QAction::triggered, this, &TemplatePanel::mnuAdf_Click);
-    connect(&window, &GAgan::templateStepsChanged, this, &TemplatePanel::loadBeforeTable);
 }
 
 void TemplatePanel::loadBeforeTable() {
@@ -138,7 +138,7 @@ void TemplatePanel::setStepRange(int steps) {
 
 void TemplatePanel::mnuAdf_Click() {
     try {
-        setStepRange(appendTemplateStep(window_.db(), window_.state().PendingStepKind));
+        setStepRange(recordTemplateStep(window_));
     } catch (const DbError& error) {
         GAgan::reportFailure(error);
     }

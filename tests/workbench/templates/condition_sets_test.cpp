@@ -14,6 +14,8 @@
 #include "../workbench_fixture.h"
 #include "selection/text_grid_model.h"
 #include "workbench/conditions/condition_area.h"
+#include "workbench/templates/condition_set_controls.h"
+#include "workbench/templates/condition_set_panel.h"
 #include "workbench/templates/frmfind.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"

@@ -79,7 +79,7 @@ void BM_IntegratedFilterAllPages1000Rows_Floor(benchmark::State& state) {
     const QString value = QStringLiteral("([fig1] + [fig2] + [fig3])");
     FloorStatement count(db, QStringLiteral("UPDATE [zuhe] SET [Errnum] = IFNULL([Errnum], 0) + 1, "
                                             "[Fliter] = IFNULL([Fliter], '') || ? || %1 || ? "
-                                            "WHERE (%1 < ? OR %1 > ?)")
+                                            "WHERE (%1 NOT BETWEEN ? AND ?)")
                                  .arg(value));
     const QByteArray condition =
         (narrow ? QStringLiteral(" 保留1~2") : QStringLiteral(" 保留0~99")).toUtf8();

@@ -8,11 +8,6 @@
 #include "common/ui_service.h"
 
 namespace {
-QString& printFile() {
-    static QString path;
-    return path;
-}
-
 bool printImage(QPrinter& printer, const QPixmap& image) {
     if (!printer.isValid()) return false;
     QPainter painter;
@@ -26,18 +21,12 @@ bool printImage(QPrinter& printer, const QPixmap& image) {
 }
 }  // namespace
 
-void setChartPrintFile(const QString& pdfPath) { printFile() = pdfPath; }
-
 bool printChartWindow(QWidget& window) {
     // The picture is taken before the dialog covers anything.
     const QPixmap image = window.grab();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!ui().choosePrinter(printer)) return false;
-    if (!printFile().isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printFile());
-    }
     if (printImage(printer, image)) return true;
     ui().message(kChartPrintFailed, QString(), MsgIcon::None, MsgButtons::Ok);
     return false;

@@ -11,6 +11,3 @@ inline const QString kChartPrintFailed = QStringLiteral("抱歉！发生错误�
 
 // True when a page was printed.
 bool printChartWindow(QWidget& window);
-
-// Pages go to this PDF file instead of the chosen printer (tests); empty for the printer.
-void setChartPrintFile(const QString& pdfPath);

@@ -11,6 +11,37 @@
 #include <QUuid>
 
 namespace {
+
+constexpr int kMaxFunctionArguments = 16;
+
+// A text (UTF-16 bytes), a blob, or NULL as the Qt driver gives it: a QString, a QByteArray,
+// or a null QString variant.
+QVariant textOrBlob(int type, const void* data, int bytes) {
+    if (type == SQLITE_TEXT) return QString(static_cast<const QChar*>(data), bytes / 2);
+    if (type == SQLITE_BLOB) return QByteArray(static_cast<const char*>(data), bytes);
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+// An argument as Statement::value would read it, converted as QVariant::toInt does.
+int integerArgument(sqlite3_value* v) {
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_INTEGER) return int(sqlite3_value_int64(v));
+    if (type == SQLITE_FLOAT) return QVariant(sqlite3_value_double(v)).toInt();
+    if (type == SQLITE_TEXT)
+        return textOrBlob(type, sqlite3_value_text16(v), sqlite3_value_bytes16(v)).toInt();
+    if (type == SQLITE_BLOB)
+        return textOrBlob(type, sqlite3_value_blob(v), sqlite3_value_bytes(v)).toInt();
+    return 0;
+}
+
+void callIntegerFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+    int arguments[kMaxFunctionArguments] = {};
+    for (int i = 0; i < count && i < kMaxFunctionArguments; ++i)
+        arguments[i] = integerArgument(values[i]);
+    const auto body = reinterpret_cast<Database::IntegerFunction>(sqlite3_user_data(context));
+    sqlite3_result_int64(context, body(arguments));
+}
+
 QString errorText(const QString& what, const QSqlError& error) {
     return QStringLiteral("%1: %2").arg(what, error.text());
 }
@@ -234,6 +265,17 @@ Statement Database::prepare(const QString& sql) {
             QStringLiteral("%1: %2").arg(sql, QString::fromUtf8(sqlite3_errmsg(handle_))));
     }
     return Statement(statement);
+}
+
+void Database::defineFunction(const char* name, int arguments, IntegerFunction body) {
+    const QString key = QString::fromLatin1(name);
+    if (functions_.contains(key)) return;
+    if (!handle_ || arguments > kMaxFunctionArguments ||
+        sqlite3_create_function_v2(handle_, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   reinterpret_cast<void*>(body), callIntegerFunction, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK)
+        throw DbError(key + QStringLiteral(": 无法定义函数"));
+    functions_ << key;
 }
 
 void Database::runKept(const QString& sql) {

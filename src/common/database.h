@@ -86,6 +86,13 @@ class Database {
     // Prepares a statement for repeated runs; throws DbError.
     Statement prepare(const QString& sql);
 
+    // A function of whole-number arguments computed in C++, as statements call it.
+    using IntegerFunction = qint64 (*)(const int* arguments);
+    // Makes `body` callable as name(a, b, ...) with exactly `arguments` arguments (at most 16)
+    // in this connection's statements, once per name: a name defined before keeps its body.
+    // Each argument arrives as the Qt driver's value of it would convert with toInt (NULL 0).
+    void defineFunction(const char* name, int arguments, IntegerFunction body);
+
     bool hasTable(const QString& table);
     QStringList columns(const QString& table);
     int userVersion();
@@ -118,6 +125,7 @@ class Database {
 
     sqlite3* handle_ = nullptr;  // the Qt driver's own connection
     std::vector<std::pair<QString, Statement>> kept_;
+    QStringList functions_;
 
     QString path_;
     QString connectionName_;

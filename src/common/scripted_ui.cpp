@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
+#include <QPrinter>
 
 ScriptedUi::ScriptedUi() { setUiService(this); }
 ScriptedUi::~ScriptedUi() { setUiService(nullptr); }
@@ -46,7 +47,14 @@ std::optional<QFont> ScriptedUi::chooseFont(const QFont&) {
     return std::nullopt;
 }
 
-bool ScriptedUi::choosePrinter(QPrinter&) { return take(printerAnswers).value_or(false); }
+bool ScriptedUi::choosePrinter(QPrinter& printer) {
+    const bool accepted = take(printerAnswers).value_or(false);
+    if (accepted && !printerPdfFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printerPdfFile);
+    }
+    return accepted;
+}
 
 QAction* ScriptedUi::popup(QMenu& menu, const QPoint&) {
     popupsShown << menu.objectName();

@@ -32,6 +32,8 @@ class ScriptedUi final : public UiService {
     std::deque<QString> fileAnswers;
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<bool> printerAnswers;
+    // Where an accepted print dialog sends the pages: this PDF file; empty for the printer.
+    QString printerPdfFile;
     std::deque<QString> popupAnswers;  // objectName of the action to choose; "" for none
     std::deque<bool> openUrlAnswers;   // whether a desktop program opened it; true when empty
     // Runs when a modal window would be shown; returns its result code. Default: close it.

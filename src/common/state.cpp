@@ -1,7 +1,5 @@
 #include "common/state.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -17,18 +15,20 @@ void resetProgramState() {
 
 namespace {
 
-// The number a field holds; nothing when it is NULL or not a number. Integers and reals,
-// which is what fig holds, are read without going through the general conversion.
-std::optional<double> fieldNumber(const QVariant& value) {
-    if (value.isNull()) return std::nullopt;
-    switch (value.typeId()) {
-        case QMetaType::LongLong:
-            return static_cast<double>(*static_cast<const qlonglong*>(value.constData()));
-        case QMetaType::Double:
-            return *static_cast<const double*>(value.constData());
+// The number a field of the row holds; nothing when it is NULL or not a number. Integers and
+// reals, which is what fig holds, are read straight; anything else converts as its value would.
+std::optional<double> fieldNumber(const Statement& row, int column) {
+    if (column < 0) return std::nullopt;
+    switch (row.type(column)) {
+        case Statement::Type::Integer:
+            return static_cast<double>(row.integer(column));
+        case Statement::Type::Real:
+            return row.real(column);
+        case Statement::Type::Null:
+            return std::nullopt;
         default: {
             bool ok = false;
-            const double number = value.toDouble(&ok);
+            const double number = row.value(column).toDouble(&ok);
             if (!ok) return std::nullopt;
             return number;
         }
@@ -37,8 +37,8 @@ std::optional<double> fieldNumber(const QVariant& value) {
 
 // Copies a field into an element only when it is present and fits the element's type.
 template <typename T>
-void assign(const QVariant& value, T& target) {
-    const std::optional<double> number = fieldNumber(value);
+void assign(const Statement& row, int column, T& target) {
+    const std::optional<double> number = fieldNumber(row, column);
     if (!number) return;
     if constexpr (std::is_same_v<T, bool>) {
         target = *number != 0;
@@ -55,9 +55,11 @@ void assign(const QVariant& value, T& target) {
 }  // namespace
 
 void LoadParamArrays() {
-    QSqlQuery query = g.dbHistory->exec(QStringLiteral("SELECT * FROM [fig] ORDER BY [Idx]"));
-    const QSqlRecord record = query.record();
-    auto column = [&](const char* name) { return record.indexOf(QLatin1String(name)); };
+    Statement query = g.dbHistory->prepare(QStringLiteral("SELECT * FROM [fig] ORDER BY [Idx]"));
+    QStringList names;
+    for (int c = 0; c < query.columnCount(); ++c) names << query.columnName(c).toLower();
+    auto indexOf = [&](const QString& name) { return int(names.indexOf(name.toLower())); };
+    auto column = [&](const char* name) { return indexOf(QLatin1String(name)); };
     const int cFig[4] = {column("fig0"), column("fig1"), column("fig2"), column("fig3")};
     struct Single {
         int col;
@@ -82,27 +84,26 @@ void LoadParamArrays() {
     };
     const int cSumjonum = column("Sumjonum");
     int cDiv3[3], cDiv5[5], cLcz[4], cBitsml[4], cBitj[4];
-    for (int r = 0; r < 3; ++r) cDiv3[r] = record.indexOf(QStringLiteral("Div3%1").arg(r));
-    for (int r = 0; r < 5; ++r) cDiv5[r] = record.indexOf(QStringLiteral("Div5%1").arg(r));
+    for (int r = 0; r < 3; ++r) cDiv3[r] = indexOf(QStringLiteral("Div3%1").arg(r));
+    for (int r = 0; r < 5; ++r) cDiv5[r] = indexOf(QStringLiteral("Div5%1").arg(r));
     for (int p = 1; p <= 3; ++p) {
-        cLcz[p] = record.indexOf(QStringLiteral("Lcz%1").arg(p));
-        cBitsml[p] = record.indexOf(QStringLiteral("Bitsml%1").arg(p));
-        cBitj[p] = record.indexOf(QStringLiteral("Bitj%1").arg(p));
+        cLcz[p] = indexOf(QStringLiteral("Lcz%1").arg(p));
+        cBitsml[p] = indexOf(QStringLiteral("Bitsml%1").arg(p));
+        cBitj[p] = indexOf(QStringLiteral("Bitj%1").arg(p));
     }
-    auto field = [&](int col) { return col < 0 ? QVariant() : query.value(col); };
 
     int n = 0;
     while (query.next()) {
         if (++n > kMaxDraws) continue;  // rows past the last slot are read and dropped
-        for (int c = 0; c < 4; ++c) assign(field(cFig[c]), g.DrawDigits[n][c]);
-        for (const Single& s : singles) assign(field(s.col), (*s.target)[n]);
-        assign(field(cSumjonum), P.ParamSumjonum[n]);
-        for (int r = 0; r < 3; ++r) assign(field(cDiv3[r]), P.ParamDiv3[n][r]);
-        for (int r = 0; r < 5; ++r) assign(field(cDiv5[r]), P.ParamDiv5[n][r]);
+        for (int c = 0; c < 4; ++c) assign(query, cFig[c], g.DrawDigits[n][c]);
+        for (const Single& s : singles) assign(query, s.col, (*s.target)[n]);
+        assign(query, cSumjonum, P.ParamSumjonum[n]);
+        for (int r = 0; r < 3; ++r) assign(query, cDiv3[r], P.ParamDiv3[n][r]);
+        for (int r = 0; r < 5; ++r) assign(query, cDiv5[r], P.ParamDiv5[n][r]);
         for (int p = 1; p <= 3; ++p) {
-            assign(field(cLcz[p]), P.IdealDeviation[n][p]);
-            assign(field(cBitsml[p]), P.ParamBitsml[n][p]);
-            assign(field(cBitj[p]), P.ParamBitj[n][p]);
+            assign(query, cLcz[p], P.IdealDeviation[n][p]);
+            assign(query, cBitsml[p], P.ParamBitsml[n][p]);
+            assign(query, cBitj[p], P.ParamBitj[n][p]);
         }
     }
     g.ParamArraysLoaded = true;

@@ -8,15 +8,6 @@
 
 #include "common/ui_service.h"
 
-namespace {
-QString& printOutputFile() {
-    static QString path;
-    return path;
-}
-}  // namespace
-
-void setPrintOutputFile(const QString& path) { printOutputFile() = path; }
-
 std::unique_ptr<QTextDocument> documentToPrint(const QTextEdit& box) {
     const QTextCursor cursor = box.textCursor();
     if (!cursor.hasSelection()) return std::unique_ptr<QTextDocument>(box.document()->clone());
@@ -31,10 +22,6 @@ bool printTextBox(const QTextEdit& box) {
     const bool selection = box.textCursor().hasSelection();
     printer.setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
     if (!ui().choosePrinter(printer)) return false;
-    if (!printOutputFile().isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printOutputFile());
-    }
     if (!printer.isValid()) return false;
     documentToPrint(box)->print(&printer);
     return true;

@@ -2,7 +2,6 @@
 // Printing the text of a text box (the print preview and the report viewer): the selection
 // when text is selected, otherwise the whole text, in the box's fonts, on the printer the
 // user chooses in the print dialog.
-#include <QString>
 #include <memory>
 
 class QTextDocument;
@@ -13,6 +12,3 @@ std::unique_ptr<QTextDocument> documentToPrint(const QTextEdit& box);
 // Shows the print dialog and prints; a cancelled dialog or a printer that cannot start
 // prints nothing. False when nothing was printed.
 bool printTextBox(const QTextEdit& box);
-
-// Pages go to this PDF file instead of the chosen printer (tests); empty for the printer.
-void setPrintOutputFile(const QString& path);

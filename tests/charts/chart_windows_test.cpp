@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "analysis/chart_openers.h"
-#include "charts/chart_print.h"
 #include "charts/chart_registration.h"
 #include "charts/frmbigt.h"
 #include "charts/small_multiple_window.h"
@@ -19,10 +18,6 @@ namespace {
 
 class ChartWindowsTest : public ChartsTest {
   protected:
-    void TearDown() override {
-        setChartPrintFile({});
-        ChartsTest::TearDown();
-    }
     // Opens the window the way a menu does; `inside` runs while it is shown.
     void openFromMenu(const QString& item, const std::function<void(QDialog&)>& inside) {
         registerTrendCharts();
@@ -129,7 +124,7 @@ TEST_F(ChartWindowsTest, PrintsTheWindowImage) {
     setHistory({123, 456});
     QTemporaryDir dir;
     const QString pdf = dir.filePath("chart.pdf");
-    setChartPrintFile(pdf);
+    ui.printerPdfFile = pdf;
     SmallMultipleWindow window(*smallMultipleDesign("Frmbm"));
     window.show();
     ui.popupAnswers = {"mnuPrint", "mnuPrint"};
@@ -143,7 +138,7 @@ TEST_F(ChartWindowsTest, PrintsTheWindowImage) {
 
 TEST_F(ChartWindowsTest, PrintFailureIsToldOnce) {
     setHistory({123});
-    setChartPrintFile("/nonexistent-folder/chart.pdf");
+    ui.printerPdfFile = "/nonexistent-folder/chart.pdf";
     SmallMultipleWindow window(*smallMultipleDesign("Frmjo"));
     window.show();
     const ChartMarks before = window.box("Picture1(0)")->marks();

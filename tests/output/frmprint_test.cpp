@@ -78,14 +78,13 @@ TEST_F(FrmPrintTest, PrintsTheSelectionWhenThereIsOneElseEverything) {
     EXPECT_EQ(documentToPrint(window.textBox())->toPlainText(), "<1>3 5 4   ");
 
     QTemporaryDir out;
-    setPrintOutputFile(out.filePath("list.pdf"));
+    ui.printerPdfFile = out.filePath("list.pdf");
     ui.printerAnswers = {false};
     window.Command1_Click();  // cancelled
     EXPECT_FALSE(QFile::exists(out.filePath("list.pdf")));
     ui.printerAnswers = {true};
     window.Command1_Click();
     EXPECT_GT(QFileInfo(out.filePath("list.pdf")).size(), 0);
-    setPrintOutputFile(QString());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QTextEdit>
 
 #include "common/settings_store.h"
-#include "output/print_text.h"
 #include "output/prize_report.h"
 #include "output_fixture.h"
 
@@ -132,13 +131,12 @@ TEST_F(FrmYkTest, PrintsTheShownReportWhenThePrinterIsChosen) {
     writeReports(1);
     open();
     QTemporaryDir out;
-    setPrintOutputFile(out.filePath("report.pdf"));
+    ui.printerPdfFile = out.filePath("report.pdf");
     ui.printerAnswers = {false, true};
     window->Command4_Click();
     EXPECT_FALSE(QFile::exists(out.filePath("report.pdf")));
     window->Command4_Click();
     EXPECT_GT(QFileInfo(out.filePath("report.pdf")).size(), 0);
-    setPrintOutputFile(QString());
 }
 
 }  // namespace

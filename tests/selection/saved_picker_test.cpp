@@ -1,5 +1,6 @@
 // The saved-selection picker: its grid, the double-click, and the right-click menu's delete
 // and rename by the text of the current cell.
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -137,6 +138,18 @@ TEST_F(SavedPickerTest, RenameOfASharedNameAndCancel) {
     ui.inputAnswers = {"丙"};
     rightClick(picker, 2, "mnuName");
     EXPECT_EQ(names(), (QStringList{"丙", "他说\"好\"", "丙", "乙"}));
+}
+
+TEST_F(SavedPickerTest, MenuItemsActHoweverTheyAreTriggered) {
+    frmnmFind& picker = shown();
+    leftClick(picker, 3, 0);
+    ui.inputAnswers = {"丙"};
+    picker.findChild<QAction*>("mnuName")->trigger();  // as by its access key
+    EXPECT_EQ(ui.inputs.size(), 1u);
+    EXPECT_EQ(names(), (QStringList{"甲", "他说\"好\"", "甲", "丙"}));
+    leftClick(picker, 3, 0);  // the reload after the rename leaves no cell current
+    picker.findChild<QAction*>("mnuDel")->trigger();
+    EXPECT_EQ(names(), (QStringList{"甲", "他说\"好\"", "甲"}));
 }
 
 TEST_F(SavedPickerTest, HiddenPickerKeepsItsListAndCloseBoxUnloads) {

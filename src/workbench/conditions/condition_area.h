@@ -13,6 +13,7 @@
 #include "workbench/workbench_panels.h"
 
 class ColumnSink;
+class DeferredValue;
 class GAgan;
 class QAbstractButton;
 class QCheckBox;
@@ -54,9 +55,10 @@ class ConditionArea : public QObject, public WorkbenchPanel {
     // A press of any mouse button on a page button: filters; with IntegratedFilterShift it
     // counts in the mode ParamFilterMode shows.
     void Page_MouseDown(const ConditionPage& page, int16_t Button, int16_t Shift);
-    // The integrated filter's call of a page: counts failures in the given keep/exclude mode.
-    // False when the page is not available or its statements failed (nothing changed).
-    bool countPage(const ConditionPage& page, bool keep);
+    // The integrated filter's call of a page: counts failures in the given keep/exclude mode,
+    // the value handed to `deferred` when given (see runPageCount). False when the page is
+    // not available or its statements failed (nothing changed).
+    bool countPage(const ConditionPage& page, bool keep, DeferredValue* deferred = nullptr);
     // The page's export column routine (its value, the rows still in by idx, into the sink).
     // Throws DbError; false when the page has no export column.
     bool exportColumn(const ConditionPage& page, ColumnSink& sink);
@@ -86,7 +88,7 @@ class ConditionArea : public QObject, public WorkbenchPanel {
     void fillBoxesFromHistory();
     void markRun(const ConditionPage& page);
     // The page's error-count run; throws DbError with nothing counted.
-    bool countOrThrow(const ConditionPage& page, bool keep);
+    bool countOrThrow(const ConditionPage& page, bool keep, DeferredValue* deferred = nullptr);
     void refreshGrid(const ConditionPage& page);
 
     GAgan& window_;

@@ -121,17 +121,18 @@ void ConditionArea::Page_MouseDown(const ConditionPage& page, int16_t, int16_t S
     if (failure) GAgan::reportFailure(*failure);
 }
 
-bool ConditionArea::countOrThrow(const ConditionPage& page, bool keep) {
+bool ConditionArea::countOrThrow(const ConditionPage& page, bool keep, DeferredValue* deferred) {
     PageInputs in = readInputs(page);
     in.keep = keep;
-    return runPageCount(window_.db(), window_.tableName(), page, pageButton(page).text(), in);
+    return runPageCount(window_.db(), window_.tableName(), page, pageButton(page).text(), in,
+                        deferred);
 }
 
-bool ConditionArea::countPage(const ConditionPage& page, bool keep) {
+bool ConditionArea::countPage(const ConditionPage& page, bool keep, DeferredValue* deferred) {
     BusyCursor busy;
     markRun(page);
     try {
-        return countOrThrow(page, keep);
+        return countOrThrow(page, keep, deferred);
     } catch (const DbError&) {
         return false;  // nothing counted: the integrated filter undoes its whole run and says so
     }

@@ -1,5 +1,7 @@
 #include "workbench/conditions/page_rule.h"
 
+#include <optional>
+
 #include "common/database.h"
 #include "common/numbers.h"
 #include "workbench/combination_table.h"
@@ -15,9 +17,10 @@ std::vector<RuleCondition> conditionsOf(const ConditionPage& page, const QString
     return conditions;
 }
 
+// BETWEEN reads the value once: a value computed in place is computed once per row.
 QString failingRange(const QString& value, bool keep) {
-    return keep ? QStringLiteral("(%1 < ? OR %1 > ?)").arg(value)
-                : QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(value);
+    return keep ? QStringLiteral("(%1 NOT BETWEEN ? AND ?)").arg(value)
+                : QStringLiteral("(%1 BETWEEN ? AND ?)").arg(value);
 }
 
 // The list with a blank added at each end holds the value: as a blank-separated token, or
@@ -33,6 +36,39 @@ QString failingList(const QString& value, ListTest test, bool keep) {
 void computeValue(Database& db, const QString& tableSql, const ConditionPage& page,
                   const PageInputs& in) {
     page.compute(db, tableSql, page, in);
+}
+
+const QString kCanshu = QStringLiteral("[canshu]");
+
+// The statement with each plain "?" numbered on from `next` (?4, ?5, ...), so that pieces
+// can be joined and one value's parameters serve every place it stands.
+QString numberParameters(const QString& sql, int& next) {
+    QString numbered;
+    numbered.reserve(sql.size() + 16);
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        numbered += sql[i];
+        if (sql[i] == QLatin1Char('?') && (i + 1 == sql.size() || !sql[i + 1].isDigit()))
+            numbered += QString::number(next++);
+    }
+    return numbered;
+}
+
+// The count of one condition: canshu in its tests and reason read as `value` when given.
+void countFailures(Database& db, const QString& tableSql, const RuleCondition& c,
+                   const std::optional<PageValue>& value) {
+    int next = 1;
+    QVariantList params;
+    QString canshu = kCanshu;
+    if (value) {
+        canshu = QLatin1Char('(') + numberParameters(value->sql, next) + QLatin1Char(')');
+        params = value->params;
+    }
+    const QString reason = numberParameters(c.reason, next).replace(kCanshu, canshu);
+    const QString failing = numberParameters(c.failing, next).replace(kCanshu, canshu);
+    db.prepare(QStringLiteral("UPDATE %1 SET [Errnum] = IFNULL([Errnum], 0) + 1, "
+                              "[Fliter] = IFNULL([Fliter], '') || %2 WHERE %3")
+                   .arg(tableSql, reason, failing))
+        .run(params + c.reasonParams + c.failingParams);
 }
 
 }  // namespace
@@ -78,17 +114,26 @@ bool runPageFilter(Database& db, const QString& table, const ConditionPage& page
     return true;
 }
 
+void DeferredValue::store(Database& db, const QString& table) {
+    if (value_) storeValue(db, combinationTableSql(table), *value_);
+}
+
 bool runPageCount(Database& db, const QString& table, const ConditionPage& page,
-                  const QString& caption, const PageInputs& in) {
+                  const QString& caption, const PageInputs& in, DeferredValue* deferred) {
     if (!page.available()) return false;
     const QString t = combinationTableSql(table);
     Database::Transaction transaction(db);
-    computeValue(db, t, page, in);
+    // In a run of counts a value is tested where it stands and only the last one is stored,
+    // which spares a write of every row per page.
+    if (deferred && page.compute == storePageValue) {
+        if (std::optional<PageValue> value = page.value(db, page, in))
+            deferred->value_ = std::move(value);
+    } else {
+        computeValue(db, t, page, in);
+        if (deferred) deferred->value_.reset();  // canshu holds this page's value
+    }
     for (const RuleCondition& c : conditionsOf(page, caption, in))
-        db.exec(QStringLiteral("UPDATE %1 SET [Errnum] = IFNULL([Errnum], 0) + 1, "
-                               "[Fliter] = IFNULL([Fliter], '') || %2 WHERE %3")
-                    .arg(t, c.reason, c.failing),
-                c.reasonParams + c.failingParams);
+        countFailures(db, t, c, deferred ? deferred->value_ : std::nullopt);
     transaction.commit();
     return true;
 }

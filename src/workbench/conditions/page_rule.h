@@ -31,10 +31,24 @@ RuleCondition pageCondition(const ConditionPage& page, const QString& caption,
 bool runPageFilter(Database& db, const QString& table, const ConditionPage& page,
                    const QString& caption, const PageInputs& in);
 
+// The value a run of several counts leaves in canshu (the integrated filter): each count hands
+// its value over instead of storing it, and store() writes the last one handed over.
+class DeferredValue {
+  public:
+    void store(Database& db, const QString& table);
+
+  private:
+    friend bool runPageCount(Database&, const QString&, const ConditionPage&, const QString&,
+                             const PageInputs&, DeferredValue*);
+    std::optional<PageValue> value_;
+};
+
 // Error-count run: value computation, then each condition adds 1 to Errnum and appends its
 // reason to Fliter, without separator, on every failing row, in or out. One transaction.
+// With `deferred`, a page whose computation is storePageValue is tested on its value where it
+// stands and hands the value over; canshu is left for DeferredValue::store.
 bool runPageCount(Database& db, const QString& table, const ConditionPage& page,
-                  const QString& caption, const PageInputs& in);
+                  const QString& caption, const PageInputs& in, DeferredValue* deferred = nullptr);
 
 // Receives one export column: the header and the value of every row still in, in idx order.
 class ColumnSink {

@@ -1,5 +1,6 @@
 #include "workbench/conditions/page_table.h"
 
+#include "common/database.h"
 #include "workbench/conditions/page_values.h"
 #include "workbench/conditions/pair_pages.h"
 #include "workbench/conditions/pattern_pages.h"
@@ -12,178 +13,212 @@ namespace {
 
 const QColor kOrange(255, 128, 0);  // the pages that count over the ticked positions
 
-struct PageDesign {
-    QString button;
-    int index;  // -1 for a single button
-    QString caption, header;
-    int check1, combo1, screenRow;
-    QString column;
-    BoxArray boxes;
-    QString high, count;  // design texts of the high and count boxes
-    bool keyFilter;
-    StoredFields fields;
-    QString exporter;
-};
-
-ConditionPage make(const PageDesign& d) {
-    return ConditionPage{d.button,
-                         d.index,
-                         d.caption,
-                         d.header,
-                         d.check1,
-                         d.combo1,
-                         d.screenRow,
-                         d.column,
-                         d.column,
-                         d.boxes,
-                         QStringLiteral("0"),
-                         d.high,
-                         d.count,
-                         d.keyFilter,
-                         d.fields,
-                         d.exporter,
-                         QColor()};
-}
-
-// A page with its own array of four boxes: 0 low, 1 high, 2 count, 3 list.
-ConditionPage single(const QString& button, const QString& caption, const QString& header,
-                     int check1, int combo1, int screenRow, const QString& column,
-                     const QString& boxes, const QString& high, const QString& count,
-                     bool keyFilter, const StoredFields& fields, const QString& exporter) {
-    return make({button,
-                 -1,
-                 caption,
-                 header,
-                 check1,
-                 combo1,
-                 screenRow,
-                 column,
-                 {boxes, 0, 1, 2, 3},
-                 high,
-                 count,
-                 keyFilter,
-                 fields,
-                 exporter});
-}
-
-// Member i of a page family sharing one box array: range items 2i and 2i + 1, the list and
-// count items at their family's offsets; every member takes only the filtered keys.
-ConditionPage member(const QString& button, int i, const QString& caption, const QString& header,
-                     int check1, int combo1, int screenRow, const QString& column,
-                     const QString& boxes, int listBase, int countBase, const QString& count,
-                     const StoredFields& fields, const QString& exporter) {
-    return make({button,
-                 i,
-                 caption,
-                 header,
-                 check1,
-                 combo1,
-                 screenRow,
-                 column,
-                 {boxes, 2 * i, 2 * i + 1, countBase + i, listBase + i},
-                 QStringLiteral("9"),
-                 count,
-                 true,
-                 fields,
-                 exporter});
-}
-
+// Every page, one row each, in the order in which the load fills them. A new page is one more
+// row and its value computation; its stored fields need their columns in the condition-set
+// and template tables. The three families (OptW, Opt5c, Opt3c) share one box array each:
+// member i has the range items 2i and 2i + 1 and its count and list items at the family's
+// offsets.
 std::vector<ConditionPage> buildPages() {
-    const QString n9 = QStringLiteral("9"), n99 = QStringLiteral("99"), k3 = QStringLiteral("3");
-    std::vector<ConditionPage> pages;
-    auto add = [&pages](ConditionPage page) -> ConditionPage& {
-        pages.push_back(std::move(page));
-        return pages.back();
+    // clang-format off
+    std::vector<ConditionPage> pages{
+        {.button = "OptSh", .caption = "各位数和", .header = "各位数和",
+         .check1 = 0, .combo1 = 0, .screenRow = 0, .listColumn = "Sumnum",
+         .boxes = {.name = "txtSh"}, .highDesign = "99", .countDesign = "15", .keyFilter = true,
+         .fields = {.list = "Sh", .low = "sh_1", .high = "sh_2"},
+         .exportProcedure = "ExportShColumn",
+         .designColour = kOrange, .value = computeDigitSum},
+        {.button = "OptShgw", .caption = "各位和个位", .header = "各位和个位",
+         .check1 = 30, .combo1 = 31, .screenRow = 1, .listColumn = "Sumgwnum",
+         .boxes = {.name = "txtShgw"}, .highDesign = "99", .countDesign = "3",
+         .fields = {.list = "Shgw", .low = "shgw_1", .high = "shgw_2"},
+         .exportProcedure = "ExportShgwColumn",
+         .designColour = kOrange, .value = computeSumUnitDigit},
+        {.button = "OptDs", .caption = "大数个数", .header = "大数个数",
+         .check1 = 1, .combo1 = 1, .screenRow = 2, .listColumn = "Bignum",
+         .boxes = {.name = "txtDS"}, .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "DS", .low = "ds_1", .high = "ds_2"},
+         .exportProcedure = "ExportDsColumn",
+         .value = computeBigCount},
+        {.button = "OptJs", .caption = "奇数个数", .header = "奇数个数",
+         .check1 = 2, .combo1 = 2, .screenRow = 3, .listColumn = "Jnum",
+         .boxes = {.name = "txtJs"}, .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "Js", .low = "js_1", .high = "js_2"},
+         .exportProcedure = "ExportJsColumn",
+         .value = computeOddCount},
+        {.button = "OptLt", .caption = "连同号个数", .header = "连同号个数",
+         .check1 = 3, .combo1 = 3, .screenRow = 4, .listColumn = "Seqnum",
+         .boxes = {.name = "txtLt"}, .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "Lt", .low = "lth_1", .high = "lth_2"},
+         .exportProcedure = "ExportLtColumn",
+         .value = computeEqualPairs},
+        {.button = "OptLs", .caption = "连顺号个数", .header = "连顺号个数",
+         .check1 = 4, .combo1 = 4, .screenRow = 5, .listColumn = "Arrnum",
+         .boxes = {.name = "txtLs"}, .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "Ls", .low = "lsh_1", .high = "lsh_2"},
+         .exportProcedure = "ExportLsColumn",
+         .value = computeAscendingPairs},
+        {.button = "OptNs", .caption = "逆顺号个数", .header = "逆顺号个数",
+         .check1 = 5, .combo1 = 5, .screenRow = 6, .listColumn = "Farrnum",
+         .boxes = {.name = "txtNs"}, .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "Ns", .low = "nsh_1", .high = "nsh_2"},
+         .exportProcedure = "ExportNsColumn",
+         .value = computeDescendingPairs},
+        {.button = "OptW", .buttonIndex = 0, .caption = "第1位",
+         .check1 = 6, .combo1 = 6, .screenRow = 7, .listColumn = "fig1",
+         .boxes = {.name = "txtW", .low = 0, .high = 1, .count = 21, .list = 14},
+         .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "w1", .low = "1z_1", .high = "1z_2"},
+         .value = computePositionParity, .testedColumn = "fig1", .listTest = ListTest::Substring,
+         .refresh = GridRefresh::WithoutParameter, .extra = positionParityConditions,
+         .check2Odd = 4},
+        {.button = "OptW", .buttonIndex = 1, .caption = "第2位",
+         .check1 = 7, .combo1 = 7, .screenRow = 8, .listColumn = "fig2",
+         .boxes = {.name = "txtW", .low = 2, .high = 3, .count = 22, .list = 15},
+         .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "w2", .low = "2z_1", .high = "2z_2"},
+         .value = computePositionParity, .testedColumn = "fig2", .listTest = ListTest::Substring,
+         .refresh = GridRefresh::WithoutParameter, .extra = positionParityConditions,
+         .check2Odd = 6},
+        {.button = "OptW", .buttonIndex = 2, .caption = "第3位",
+         .check1 = 8, .combo1 = 8, .screenRow = 9, .listColumn = "fig3",
+         .boxes = {.name = "txtW", .low = 4, .high = 5, .count = 23, .list = 16},
+         .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "w3", .low = "3z_1", .high = "3z_2"},
+         .value = computePositionParity, .testedColumn = "fig3", .listTest = ListTest::Substring,
+         .refresh = GridRefresh::WithoutParameter, .extra = positionParityConditions,
+         .check2Odd = 8},
+        {.button = "Opt5c", .buttonIndex = 0, .caption = "奇数和", .header = "奇数之和",
+         .check1 = 13, .combo1 = 13, .screenRow = 10, .listColumn = "ZnumJ",
+         .boxes = {.name = "txt5c", .low = 0, .high = 1, .count = 15, .list = 10},
+         .highDesign = "9", .countDesign = "8", .keyFilter = true,
+         .fields = {.list = "5c0", .low = "5v0_1", .high = "5v0_2"},
+         .exportProcedure = "Export5cColumn",
+         .designColour = kOrange, .value = computeClassSum},
+        {.button = "Opt5c", .buttonIndex = 1, .caption = "偶数和", .header = "偶数之和",
+         .check1 = 14, .combo1 = 14, .screenRow = 11, .listColumn = "ZnumO",
+         .boxes = {.name = "txt5c", .low = 2, .high = 3, .count = 16, .list = 11},
+         .highDesign = "9", .countDesign = "8", .keyFilter = true,
+         .fields = {.list = "5c1", .low = "5v1_1", .high = "5v1_2"},
+         .exportProcedure = "Export5cColumn",
+         .designColour = kOrange, .value = computeClassSum},
+        {.button = "Opt5c", .buttonIndex = 2, .caption = "大数和", .header = "大数之和",
+         .check1 = 15, .combo1 = 15, .screenRow = 12, .listColumn = "ZnumD",
+         .boxes = {.name = "txt5c", .low = 4, .high = 5, .count = 17, .list = 12},
+         .highDesign = "9", .countDesign = "8", .keyFilter = true,
+         .fields = {.list = "5c2", .low = "5v2_1", .high = "5v2_2"},
+         .exportProcedure = "Export5cColumn",
+         .designColour = kOrange, .value = computeClassSum},
+        {.button = "Opt5c", .buttonIndex = 3, .caption = "小数和", .header = "小数之和",
+         .check1 = 16, .combo1 = 16, .screenRow = 13, .listColumn = "ZnumX",
+         .boxes = {.name = "txt5c", .low = 6, .high = 7, .count = 18, .list = 13},
+         .highDesign = "9", .countDesign = "8", .keyFilter = true,
+         .fields = {.list = "5c3", .low = "5v3_1", .high = "5v3_2"},
+         .exportProcedure = "Export5cColumn",
+         .designColour = kOrange, .value = computeClassSum},
+        {.button = "Opt5c", .buttonIndex = 4, .caption = "遗漏和", .header = "遗漏数和",
+         .check1 = 17, .combo1 = 17, .screenRow = 14, .listColumn = "ZnumY",
+         .boxes = {.name = "txt5c", .low = 8, .high = 9, .count = 19, .list = 14},
+         .highDesign = "9", .countDesign = "8", .keyFilter = true,
+         .fields = {.list = "5c4", .low = "5v4_1", .high = "5v4_2"},
+         .exportProcedure = "Export5cColumn",
+         .designColour = kOrange, .value = computeOmissionSum},
+        {.button = "Opt3c", .buttonIndex = 0, .caption = "除3余0个数", .header = "除3余0",
+         .check1 = 18, .combo1 = 18, .screenRow = 15, .listColumn = "Div30",
+         .boxes = {.name = "txt3c", .low = 0, .high = 1, .count = 9, .list = 6},
+         .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "3c0", .low = "3v0_1", .high = "3v0_2"},
+         .exportProcedure = "Export3cColumn",
+         .value = computeRemainder3Count},
+        {.button = "Opt3c", .buttonIndex = 1, .caption = "除3余1个数", .header = "除3余1",
+         .check1 = 19, .combo1 = 19, .screenRow = 16, .listColumn = "Div31",
+         .boxes = {.name = "txt3c", .low = 2, .high = 3, .count = 10, .list = 7},
+         .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "3c1", .low = "3v1_1", .high = "3v1_2"},
+         .exportProcedure = "Export3cColumn",
+         .value = computeRemainder3Count},
+        {.button = "Opt3c", .buttonIndex = 2, .caption = "除3余2个数", .header = "除3余2",
+         .check1 = 20, .combo1 = 21, .screenRow = 17, .listColumn = "Div32",
+         .boxes = {.name = "txt3c", .low = 4, .high = 5, .count = 11, .list = 8},
+         .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "3c2", .low = "3v2_1", .high = "3v2_2"},
+         .exportProcedure = "Export3cColumn",
+         .value = computeRemainder3Count},
+        {.button = "OptSzgs", .caption = "数字个数", .header = "数字个数",
+         .check1 = 21, .combo1 = 22, .screenRow = 18, .listColumn = "Casenum",
+         .boxes = {.name = "txtSzgs"}, .highDesign = "9", .countDesign = "3", .keyFilter = true,
+         .fields = {.list = "Szgs", .low = "szg_1", .high = "szg_2"},
+         .exportProcedure = "ExportSzgsColumn",
+         .value = computeDistinctDigits},
+        {.button = "OptAcz", .caption = "复杂度AC值", .header = "数字复杂度",
+         .check1 = 22, .combo1 = 23, .screenRow = 19, .listColumn = "Cpxnum",
+         .boxes = {.name = "txtAcz"}, .highDesign = "99", .countDesign = "5", .keyFilter = true,
+         .fields = {.list = "Acz", .low = "fzd_1", .high = "fzd_2"},
+         .exportProcedure = "ExportAczColumn",
+         .value = computeAcValue},
+        {.button = "OptCsq", .caption = "重上期个数", .header = "重上期个数",
+         .check1 = 23, .combo1 = 24, .screenRow = 20, .listColumn = "Equlnum",
+         .boxes = {.name = "txtCsq"}, .highDesign = "9", .countDesign = "3",
+         .fields = {.list = "Csq", .low = "csq_1", .high = "csq_2"},
+         .exportProcedure = "ExportCsqColumn",
+         .value = computeRepeatCount},
+        {.button = "OptThs", .caption = "同号个数", .header = "同号个数",
+         .check1 = 24, .combo1 = 25, .screenRow = 21, .listColumn = "Thsnum",
+         .boxes = {.name = "txtThs"}, .highDesign = "9", .countDesign = "3",
+         .fields = {.list = "Ths", .low = "Ths_1", .high = "Ths_2"},
+         .exportProcedure = "ExportThsColumn",
+         .value = computeRepeatedDigits},
+        {.button = "OptZf", .caption = "振幅极差", .header = "振幅极差",
+         .check1 = 25, .combo1 = 26, .screenRow = 22, .listColumn = "intZfnum",
+         .rangeColumn = "intzfnum",
+         .boxes = {.name = "txtZf"}, .highDesign = "9", .countDesign = "3",
+         .fields = {.list = "zf", .low = "zf_1", .high = "zf_2"},
+         .exportProcedure = "ExportZfColumn",
+         .value = computeSpan},
+        {.button = "OptJot", .caption = "奇偶同上期", .header = "奇偶重上期",
+         .check1 = 26, .combo1 = 27, .screenRow = 24, .listColumn = "CnumJo",
+         .boxes = {.name = "txtCjo"}, .highDesign = "9", .countDesign = "3",
+         .fields = {.list = "Joc", .low = "Joc_1", .high = "Joc_2"},
+         .exportProcedure = "ExportJotColumn",
+         .value = computeSameParity},
+        {.button = "OptDxt", .caption = "大小同上期", .header = "大小重上期",
+         .check1 = 27, .combo1 = 28, .screenRow = 25, .listColumn = "CnumDx",
+         .boxes = {.name = "txtCdx"}, .highDesign = "9", .countDesign = "3",
+         .fields = {.list = "Dxc", .low = "Dxc_1", .high = "Dxc_2"},
+         .exportProcedure = "ExportDxtColumn",
+         .value = computeSameBigSmall},
+        {.button = "OptSjt", .caption = "升降同上期", .header = "升降重上期",
+         .check1 = 28, .combo1 = 29, .screenRow = 26, .listColumn = "CnumSj",
+         .boxes = {.name = "txtCsj"}, .highDesign = "9", .countDesign = "3",
+         .fields = {.list = "Sjc", .low = "Sjc_1", .high = "Sjc_2"},
+         .exportProcedure = "ExportSjtColumn",
+         .value = computeSameRiseFall},
+        {.button = "OptYlZf", .caption = "遗漏振幅", .header = "遗漏振幅",
+         .check1 = 29, .combo1 = 30, .screenRow = 23, .listColumn = "YlZfnum",
+         .boxes = {.name = "txtYlZf"}, .highDesign = "9", .countDesign = "3",
+         .fields = {.list = "ylc", .low = "ylc_1", .high = "ylc_2"},
+         .exportProcedure = "ExportYlZfColumn",
+         .value = computeOmissionSpan},
     };
-
-    ConditionPage& sum = add(single("OptSh", "各位数和", "各位数和", 0, 0, 0, "Sumnum", "txtSh",
-                                    n99, "15", true, {"Sh", "sh_1", "sh_2"}, "ExportShColumn"));
-    sum.designColour = kOrange;
-    sum.compute = computeDigitSum;
-    ConditionPage& unit =
-        add(single("OptShgw", "各位和个位", "各位和个位", 30, 31, 1, "Sumgwnum", "txtShgw", n99, k3,
-                   false, {"Shgw", "shgw_1", "shgw_2"}, "ExportShgwColumn"));
-    unit.designColour = kOrange;
-    unit.compute = computeSumUnitDigit;
-    add(single("OptDs", "大数个数", "大数个数", 1, 1, 2, "Bignum", "txtDS", n9, k3, true,
-               {"DS", "ds_1", "ds_2"}, "ExportDsColumn"))
-        .compute = computeBigCount;
-    add(single("OptJs", "奇数个数", "奇数个数", 2, 2, 3, "Jnum", "txtJs", n9, k3, true,
-               {"Js", "js_1", "js_2"}, "ExportJsColumn"))
-        .compute = computeOddCount;
-    add(single("OptLt", "连同号个数", "连同号个数", 3, 3, 4, "Seqnum", "txtLt", n9, k3, true,
-               {"Lt", "lth_1", "lth_2"}, "ExportLtColumn"))
-        .compute = computeEqualPairs;
-    add(single("OptLs", "连顺号个数", "连顺号个数", 4, 4, 5, "Arrnum", "txtLs", n9, k3, true,
-               {"Ls", "lsh_1", "lsh_2"}, "ExportLsColumn"))
-        .compute = computeAscendingPairs;
-    add(single("OptNs", "逆顺号个数", "逆顺号个数", 5, 5, 6, "Farrnum", "txtNs", n9, k3, true,
-               {"Ns", "nsh_1", "nsh_2"}, "ExportNsColumn"))
-        .compute = computeDescendingPairs;
-    for (int i = 0; i < 3; ++i) {
-        const QString p = QString::number(i + 1);
-        ConditionPage& page =
-            add(member("OptW", i, "第" + p + "位", QString(), 6 + i, 6 + i, 7 + i, "fig" + p,
-                       "txtW", 14, 21, k3, {"w" + p, p + "z_1", p + "z_2"}, QString()));
-        page.testedColumn = "fig" + p;
-        page.listTest = ListTest::Substring;
-        page.refresh = GridRefresh::WithoutParameter;
-        page.check2Odd = 4 + 2 * i;
-        page.compute = computePositionParity;
-        page.extra = positionParityConditions;
+    // clang-format on
+    for (ConditionPage& page : pages) {
+        if (page.rangeColumn.isEmpty()) page.rangeColumn = page.listColumn;
+        if (page.value) page.compute = storePageValue;
     }
-    const char* sumCaptions[] = {"奇数和", "偶数和", "大数和", "小数和", "遗漏和"};
-    const char* sumHeaders[] = {"奇数之和", "偶数之和", "大数之和", "小数之和", "遗漏数和"};
-    const char* sumColumns[] = {"ZnumJ", "ZnumO", "ZnumD", "ZnumX", "ZnumY"};
-    for (int i = 0; i < 5; ++i) {
-        const QString n = QString::number(i);
-        ConditionPage& classSum = add(member(
-            "Opt5c", i, sumCaptions[i], sumHeaders[i], 13 + i, 13 + i, 10 + i, sumColumns[i],
-            "txt5c", 10, 15, "8", {"5c" + n, "5v" + n + "_1", "5v" + n + "_2"}, "Export5cColumn"));
-        classSum.designColour = kOrange;
-        classSum.compute = i < 4 ? computeClassSum : computeOmissionSum;
-    }
-    for (int i = 0; i < 3; ++i) {
-        const QString n = QString::number(i);
-        add(member("Opt3c", i, "除3余" + n + "个数", "除3余" + n, 18 + i, i < 2 ? 18 + i : 21,
-                   15 + i, "Div3" + n, "txt3c", 6, 9, k3,
-                   {"3c" + n, "3v" + n + "_1", "3v" + n + "_2"}, "Export3cColumn"))
-            .compute = computeRemainder3Count;
-    }
-    add(single("OptSzgs", "数字个数", "数字个数", 21, 22, 18, "Casenum", "txtSzgs", n9, k3, true,
-               {"Szgs", "szg_1", "szg_2"}, "ExportSzgsColumn"))
-        .compute = computeDistinctDigits;
-    add(single("OptAcz", "复杂度AC值", "数字复杂度", 22, 23, 19, "Cpxnum", "txtAcz", n99, "5", true,
-               {"Acz", "fzd_1", "fzd_2"}, "ExportAczColumn"))
-        .compute = computeAcValue;
-    add(single("OptCsq", "重上期个数", "重上期个数", 23, 24, 20, "Equlnum", "txtCsq", n9, k3, false,
-               {"Csq", "csq_1", "csq_2"}, "ExportCsqColumn"))
-        .compute = computeRepeatCount;
-    add(single("OptThs", "同号个数", "同号个数", 24, 25, 21, "Thsnum", "txtThs", n9, k3, false,
-               {"Ths", "Ths_1", "Ths_2"}, "ExportThsColumn"))
-        .compute = computeRepeatedDigits;
-    // The range fill names the span column in lower case; the database matches either.
-    ConditionPage& span =
-        add(single("OptZf", "振幅极差", "振幅极差", 25, 26, 22, "intZfnum", "txtZf", n9, k3, false,
-                   {"zf", "zf_1", "zf_2"}, "ExportZfColumn"));
-    span.rangeColumn = QStringLiteral("intzfnum");
-    span.compute = computeSpan;
-    add(single("OptJot", "奇偶同上期", "奇偶重上期", 26, 27, 24, "CnumJo", "txtCjo", n9, k3, false,
-               {"Joc", "Joc_1", "Joc_2"}, "ExportJotColumn"))
-        .compute = computeSameParity;
-    add(single("OptDxt", "大小同上期", "大小重上期", 27, 28, 25, "CnumDx", "txtCdx", n9, k3, false,
-               {"Dxc", "Dxc_1", "Dxc_2"}, "ExportDxtColumn"))
-        .compute = computeSameBigSmall;
-    add(single("OptSjt", "升降同上期", "升降重上期", 28, 29, 26, "CnumSj", "txtCsj", n9, k3, false,
-               {"Sjc", "Sjc_1", "Sjc_2"}, "ExportSjtColumn"))
-        .compute = computeSameRiseFall;
-    add(single("OptYlZf", "遗漏振幅", "遗漏振幅", 29, 30, 23, "YlZfnum", "txtYlZf", n9, k3, false,
-               {"ylc", "ylc_1", "ylc_2"}, "ExportYlZfColumn"))
-        .compute = computeOmissionSpan;
     return pages;
 }
 
 }  // namespace
+
+void storeValue(Database& db, const QString& tableSql, const PageValue& value) {
+    db.prepare(QStringLiteral("UPDATE %1 SET [canshu] = %2").arg(tableSql, value.sql))
+        .run(value.params);
+}
+
+void storePageValue(Database& db, const QString& tableSql, const ConditionPage& page,
+                    const PageInputs& in) {
+    if (const std::optional<PageValue> value = page.value(db, page, in))
+        storeValue(db, tableSql, *value);
+}
 
 QString ConditionPage::buttonName() const {
     return buttonIndex < 0 ? button : QStringLiteral("%1(%2)").arg(button).arg(buttonIndex);

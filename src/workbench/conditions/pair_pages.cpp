@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include "common/database.h"
-
 namespace {
 
 // The ticked positions (1..3) in ascending order.
@@ -14,10 +12,9 @@ std::vector<int> tickedPositions(const PageInputs& in) {
     return positions;
 }
 
-// canshu = the number of neighbouring ticked pairs (a, b) for which the test holds; the test
-// holds "%1" for the earlier digit column and "%2" for the later one. One statement: a true
-// comparison counts 1.
-void countPairs(Database& db, const QString& tableSql, const QString& test, const PageInputs& in) {
+// The number of neighbouring ticked pairs (a, b) for which the test holds; the test holds
+// "%1" for the earlier digit column and "%2" for the later one. A true comparison counts 1.
+PageValue countPairs(const QString& test, const PageInputs& in) {
     const std::vector<int> s = tickedPositions(in);
     QStringList terms{QStringLiteral("0")};
     for (size_t j = 0; j + 1 < s.size(); ++j)
@@ -25,22 +22,21 @@ void countPairs(Database& db, const QString& tableSql, const QString& test, cons
                      test.arg(QStringLiteral("[fig%1]").arg(s[j]),
                               QStringLiteral("[fig%1]").arg(s[j + 1])) +
                      QLatin1Char(')');
-    db.exec(QStringLiteral("UPDATE %1 SET [canshu] = ").arg(tableSql) + terms.join(" + "));
+    return {terms.join(" + "), {}};
 }
 
 }  // namespace
 
-void computeAscendingPairs(Database& db, const QString& tableSql, const ConditionPage&,
-                           const PageInputs& in) {
-    countPairs(db, tableSql, QStringLiteral("%2 - %1 = 1"), in);
+std::optional<PageValue> computeAscendingPairs(Database&, const ConditionPage&,
+                                               const PageInputs& in) {
+    return countPairs(QStringLiteral("%2 - %1 = 1"), in);
 }
 
-void computeEqualPairs(Database& db, const QString& tableSql, const ConditionPage&,
-                       const PageInputs& in) {
-    countPairs(db, tableSql, QStringLiteral("%1 - %2 = 0"), in);
+std::optional<PageValue> computeEqualPairs(Database&, const ConditionPage&, const PageInputs& in) {
+    return countPairs(QStringLiteral("%1 - %2 = 0"), in);
 }
 
-void computeDescendingPairs(Database& db, const QString& tableSql, const ConditionPage&,
-                            const PageInputs& in) {
-    countPairs(db, tableSql, QStringLiteral("%1 - %2 = 1"), in);
+std::optional<PageValue> computeDescendingPairs(Database&, const ConditionPage&,
+                                                const PageInputs& in) {
+    return countPairs(QStringLiteral("%1 - %2 = 1"), in);
 }

@@ -6,11 +6,11 @@
 #include "workbench/conditions/page_table.h"
 
 // OptLs: pairs whose later digit is the earlier digit plus one (no wrap from 9 to 0).
-void computeAscendingPairs(Database& db, const QString& tableSql, const ConditionPage& page,
-                           const PageInputs& in);
+std::optional<PageValue> computeAscendingPairs(Database& db, const ConditionPage& page,
+                                               const PageInputs& in);
 // OptLt: pairs of equal digits.
-void computeEqualPairs(Database& db, const QString& tableSql, const ConditionPage& page,
-                       const PageInputs& in);
+std::optional<PageValue> computeEqualPairs(Database& db, const ConditionPage& page,
+                                           const PageInputs& in);
 // OptNs: pairs whose later digit is the earlier digit minus one.
-void computeDescendingPairs(Database& db, const QString& tableSql, const ConditionPage& page,
-                            const PageInputs& in);
+std::optional<PageValue> computeDescendingPairs(Database& db, const ConditionPage& page,
+                                                const PageInputs& in);

@@ -1,9 +1,5 @@
 #include "workbench/conditions/pattern_pages.h"
 
-#include <QSqlQuery>
-#include <utility>
-#include <vector>
-
 #include "common/database.h"
 
 namespace {
@@ -51,37 +47,38 @@ int repeatedValueCount(const TickedValues& t) {
     return repeated;
 }
 
-void setValuesRowByRow(Database& db, const QString& tableSql, const RowValue& valueOf) {
-    std::vector<std::pair<qlonglong, int>> values;
-    {
-        QSqlQuery rows =
-            db.exec(QStringLiteral("SELECT rowid, [fig1], [fig2], [fig3] FROM %1").arg(tableSql));
-        while (rows.next())
-            values.emplace_back(
-                rows.value(0).toLongLong(),
-                valueOf({rows.value(1).toInt(), rows.value(2).toInt(), rows.value(3).toInt()}));
-    }
-    Statement update =
-        db.prepare(QStringLiteral("UPDATE %1 SET [canshu] = ? WHERE rowid = ?").arg(tableSql));
-    for (const auto& [row, value] : values) update.run({value, row});
-}
-
-void computeAcValue(Database& db, const QString& tableSql, const ConditionPage&,
-                    const PageInputs& in) {
-    setValuesRowByRow(db, tableSql,
-                      [&in](const Digits& d) { return acValue(tickedDigits(d, in.weights)); });
-}
-
-void computeDistinctDigits(Database& db, const QString& tableSql, const ConditionPage&,
+PageValue rowFunctionValue(Database& db, const char* name, qint64 (*body)(const int* arguments),
                            const PageInputs& in) {
-    setValuesRowByRow(db, tableSql, [&in](const Digits& d) {
-        return distinctDigitCount(tickedDigits(d, in.weights));
-    });
+    db.defineFunction(name, 6, body);
+    return {QStringLiteral("%1([fig1], [fig2], [fig3], ?, ?, ?)").arg(QLatin1String(name)),
+            {in.weights[0], in.weights[1], in.weights[2]}};
 }
 
-void computeRepeatedDigits(Database& db, const QString& tableSql, const ConditionPage&,
-                           const PageInputs& in) {
-    setValuesRowByRow(db, tableSql, [&in](const Digits& d) {
-        return repeatedValueCount(tickedDigits(d, in.weights));
-    });
+Digits digitsOf(const int* arguments) { return {arguments[0], arguments[1], arguments[2]}; }
+
+std::array<int, 3> weightsOf(const int* arguments) {
+    return {arguments[3], arguments[4], arguments[5]};
+}
+
+TickedValues tickedOf(const int* arguments) {
+    return tickedDigits(digitsOf(arguments), weightsOf(arguments));
+}
+
+std::optional<PageValue> computeAcValue(Database& db, const ConditionPage&, const PageInputs& in) {
+    return rowFunctionValue(
+        db, "ac_value", [](const int* a) -> qint64 { return acValue(tickedOf(a)); }, in);
+}
+
+std::optional<PageValue> computeDistinctDigits(Database& db, const ConditionPage&,
+                                               const PageInputs& in) {
+    return rowFunctionValue(
+        db, "distinct_digits",
+        [](const int* a) -> qint64 { return distinctDigitCount(tickedOf(a)); }, in);
+}
+
+std::optional<PageValue> computeRepeatedDigits(Database& db, const ConditionPage&,
+                                               const PageInputs& in) {
+    return rowFunctionValue(
+        db, "repeated_digits",
+        [](const int* a) -> qint64 { return repeatedValueCount(tickedOf(a)); }, in);
 }

@@ -1,10 +1,9 @@
 #pragma once
-// Value computations of the digit-pattern pages, row by row: each row's digits at the ticked
-// positions (ChkBt), in ascending position order, give its value, written into canshu of
-// every row, in or out. With all three positions ticked the values are the per-draw
-// statistics Cpxnum, Casenum and Thsnum of the same digits. They throw DbError.
+// Values of the digit-pattern pages, computed in C++ row by row: each row's digits at the
+// ticked positions (ChkBt), in ascending position order, give its value. With all three
+// positions ticked the values are the per-draw statistics Cpxnum, Casenum and Thsnum of the
+// same digits.
 #include <array>
-#include <functional>
 
 #include "workbench/conditions/page_table.h"
 
@@ -26,17 +25,21 @@ int distinctDigitCount(const TickedValues& t);
 // The number of digit values that occur at least twice (5 5 5 gives 1).
 int repeatedValueCount(const TickedValues& t);
 
-// Sets canshu of every row of the table to valueOf(its digits): one read of the rows, then
-// one prepared update per row. The caller's transaction covers it.
-using RowValue = std::function<int(const Digits&)>;
-void setValuesRowByRow(Database& db, const QString& tableSql, const RowValue& valueOf);
+// A value computed in C++ for each row, in the statements that use it: the function `name`
+// of the connection (defined here on first use) called with the row's fig1..fig3 and the
+// three weights, which it reads back with digitsOf and weightsOf (together: tickedOf).
+PageValue rowFunctionValue(Database& db, const char* name, qint64 (*body)(const int* arguments),
+                           const PageInputs& in);
+Digits digitsOf(const int* arguments);
+std::array<int, 3> weightsOf(const int* arguments);
+TickedValues tickedOf(const int* arguments);
 
 // OptAcz: the AC value of the ticked digits.
-void computeAcValue(Database& db, const QString& tableSql, const ConditionPage& page,
-                    const PageInputs& in);
+std::optional<PageValue> computeAcValue(Database& db, const ConditionPage& page,
+                                        const PageInputs& in);
 // OptSzgs: the number of distinct ticked digits.
-void computeDistinctDigits(Database& db, const QString& tableSql, const ConditionPage& page,
-                           const PageInputs& in);
+std::optional<PageValue> computeDistinctDigits(Database& db, const ConditionPage& page,
+                                               const PageInputs& in);
 // OptThs: the number of digit values that repeat among the ticked digits.
-void computeRepeatedDigits(Database& db, const QString& tableSql, const ConditionPage& page,
-                           const PageInputs& in);
+std::optional<PageValue> computeRepeatedDigits(Database& db, const ConditionPage& page,
+                                               const PageInputs& in);

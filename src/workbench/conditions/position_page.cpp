@@ -1,11 +1,9 @@
 #include "workbench/conditions/position_page.h"
 
-#include "common/database.h"
-
-void computePositionParity(Database& db, const QString& tableSql, const ConditionPage& page,
-                           const PageInputs& in) {
-    if (in.listMode) return;
-    db.exec(QStringLiteral("UPDATE %1 SET [canshu] = [%2] % 2").arg(tableSql, page.testedColumn));
+std::optional<PageValue> computePositionParity(Database&, const ConditionPage& page,
+                                               const PageInputs& in) {
+    if (in.listMode) return std::nullopt;
+    return PageValue{QStringLiteral("[%1] % 2").arg(page.testedColumn), {}};
 }
 
 std::vector<RuleCondition> positionParityConditions(const ConditionPage& page,

@@ -6,8 +6,8 @@
 #include "workbench/conditions/page_table.h"
 
 // canshu = the parity of the position's digit (1 odd, 0 even) in range mode. Throws DbError.
-void computePositionParity(Database& db, const QString& tableSql, const ConditionPage& page,
-                           const PageInputs& in);
+std::optional<PageValue> computePositionParity(Database& db, const ConditionPage& page,
+                                               const PageInputs& in);
 // Range mode: the parity test before the range, with the reason "1位奇偶性" (2位, 3位).
 std::vector<RuleCondition> positionParityConditions(const ConditionPage& page,
                                                     const PageInputs& in);

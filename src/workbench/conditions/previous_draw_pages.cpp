@@ -4,7 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "common/database.h"
 #include "common/state.h"
 #include "workbench/conditions/sum_pages.h"
 
@@ -17,14 +16,13 @@ QString digitColumn(int position) { return QStringLiteral("[fig%1]").arg(positio
 // -1 falling, 0 equal, 1 rising: the same sign the database gives for the combination's side.
 int direction(int earlier, int later) { return (later > earlier) - (later < earlier); }
 
-// canshu = the number of ticked positions whose test holds. The test holds "%1" for the
+// The number of ticked positions whose test holds. The test holds "%1" for the
 // combination's digit and one "?" for the latest draw's side, settled here from its digit.
-void compareByPosition(Database& db, const QString& tableSql, const PageInputs& in,
-                       const QString& test, const std::function<int(int digit)>& drawSide) {
+std::optional<PageValue> compareByPosition(const PageInputs& in, const QString& test,
+                                           const std::function<int(int digit)>& drawSide) {
     const std::optional<Draw> draw = latestDraw();
-    if (!draw) return;  // no row to compare with: canshu keeps the last page's values
-    setWeightedSum(
-        db, tableSql,
+    if (!draw) return std::nullopt;  // no row to compare with: canshu keeps the last page's values
+    return weightedSum(
         [&](int p) {
             return PositionTerm{test.arg(digitColumn(p)), {drawSide((*draw)[p - 1])}};
         },
@@ -40,29 +38,27 @@ std::optional<std::array<int, 3>> latestDraw() {
     return Draw{row[1], row[2], row[3]};
 }
 
-void computeRepeatCount(Database& db, const QString& tableSql, const ConditionPage&,
-                        const PageInputs& in) {
-    compareByPosition(db, tableSql, in, QStringLiteral("%1 = ?"), [](int d) { return d; });
+std::optional<PageValue> computeRepeatCount(Database&, const ConditionPage&, const PageInputs& in) {
+    return compareByPosition(in, QStringLiteral("%1 = ?"), [](int d) { return d; });
 }
 
-void computeSameBigSmall(Database& db, const QString& tableSql, const ConditionPage&,
-                         const PageInputs& in) {
-    compareByPosition(db, tableSql, in, QStringLiteral("(%1 > 4) = ?"),
-                      [](int d) { return d > 4 ? 1 : 0; });
+std::optional<PageValue> computeSameBigSmall(Database&, const ConditionPage&,
+                                             const PageInputs& in) {
+    return compareByPosition(in, QStringLiteral("(%1 > 4) = ?"),
+                             [](int d) { return d > 4 ? 1 : 0; });
 }
 
-void computeSameParity(Database& db, const QString& tableSql, const ConditionPage&,
-                       const PageInputs& in) {
-    compareByPosition(db, tableSql, in, QStringLiteral("%1 % 2 = ?"), [](int d) { return d % 2; });
+std::optional<PageValue> computeSameParity(Database&, const ConditionPage&, const PageInputs& in) {
+    return compareByPosition(in, QStringLiteral("%1 % 2 = ?"), [](int d) { return d % 2; });
 }
 
-void computeSameRiseFall(Database& db, const QString& tableSql, const ConditionPage&,
-                         const PageInputs& in) {
+std::optional<PageValue> computeSameRiseFall(Database&, const ConditionPage&,
+                                             const PageInputs& in) {
     std::vector<int> ticked;
     for (int p = 1; p <= 3; ++p)
         if (in.weights[p - 1] == 1) ticked.push_back(p);
     const std::optional<Draw> draw = latestDraw();
-    if (!draw) return;  // no row to compare with: canshu keeps the last page's values
+    if (!draw) return std::nullopt;  // no row to compare with: canshu keeps the last page's values
     QStringList terms;
     QVariantList params;
     for (size_t j = 0; j + 1 < ticked.size(); ++j) {
@@ -71,6 +67,6 @@ void computeSameRiseFall(Database& db, const QString& tableSql, const ConditionP
         terms << QStringLiteral("(((%2 > %1) - (%2 < %1)) = ?)").arg(fa, fb);
         params << direction((*draw)[a - 1], (*draw)[b - 1]);
     }
-    const QString count = terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" + "));
-    db.exec(QStringLiteral("UPDATE %1 SET [canshu] = %2").arg(tableSql, count), params);
+    return PageValue{terms.isEmpty() ? QStringLiteral("0") : terms.join(QStringLiteral(" + ")),
+                     params};
 }

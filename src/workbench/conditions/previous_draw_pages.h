@@ -16,15 +16,15 @@
 std::optional<std::array<int, 3>> latestDraw();
 
 // OptCsq: ticked positions holding the latest draw's digit.
-void computeRepeatCount(Database& db, const QString& tableSql, const ConditionPage& page,
-                        const PageInputs& in);
+std::optional<PageValue> computeRepeatCount(Database& db, const ConditionPage& page,
+                                            const PageInputs& in);
 // OptDxt: ticked positions whose digit is big (5..9) exactly when the latest draw's is.
-void computeSameBigSmall(Database& db, const QString& tableSql, const ConditionPage& page,
-                         const PageInputs& in);
+std::optional<PageValue> computeSameBigSmall(Database& db, const ConditionPage& page,
+                                             const PageInputs& in);
 // OptJot: ticked positions whose digit has the latest draw's parity.
-void computeSameParity(Database& db, const QString& tableSql, const ConditionPage& page,
-                       const PageInputs& in);
+std::optional<PageValue> computeSameParity(Database& db, const ConditionPage& page,
+                                           const PageInputs& in);
 // OptSjt: pairs of neighbouring ticked positions (1-2 and 2-3, or 1-3 when only those two are
 // ticked) that rise, stay equal or fall as the latest draw does at the same positions.
-void computeSameRiseFall(Database& db, const QString& tableSql, const ConditionPage& page,
-                         const PageInputs& in);
+std::optional<PageValue> computeSameRiseFall(Database& db, const ConditionPage& page,
+                                             const PageInputs& in);

@@ -19,17 +19,20 @@ Digits omissionsOf(const Digits& digits, const OmissionState& omission) {
     return counts;
 }
 
-void computeSpan(Database& db, const QString& tableSql, const ConditionPage&,
-                 const PageInputs& in) {
-    setValuesRowByRow(db, tableSql, [&in](const Digits& d) {
-        return spanOf(tickedDigits(d, in.weights), kDigitSpanStart);
-    });
+std::optional<PageValue> computeSpan(Database& db, const ConditionPage&, const PageInputs& in) {
+    return rowFunctionValue(
+        db, "digit_span",
+        [](const int* a) -> qint64 { return spanOf(tickedOf(a), kDigitSpanStart); }, in);
 }
 
-void computeOmissionSpan(Database& db, const QString& tableSql, const ConditionPage&,
-                         const PageInputs& in) {
-    const OmissionState omission = g.CurrentOmission;
-    setValuesRowByRow(db, tableSql, [&in, &omission](const Digits& d) {
-        return spanOf(tickedDigits(omissionsOf(d, omission), in.weights), kOmissionSpanStart);
-    });
+std::optional<PageValue> computeOmissionSpan(Database& db, const ConditionPage&,
+                                             const PageInputs& in) {
+    // The counts are those of the moment the statement runs, within the same user action.
+    return rowFunctionValue(
+        db, "omission_span",
+        [](const int* a) -> qint64 {
+            return spanOf(tickedDigits(omissionsOf(digitsOf(a), g.CurrentOmission), weightsOf(a)),
+                          kOmissionSpanStart);
+        },
+        in);
 }

@@ -17,10 +17,9 @@ int spanOf(const TickedValues& values, int smallestStart);
 Digits omissionsOf(const Digits& digits, const OmissionState& omission);
 
 // OptZf: the span of the ticked digits; -9 with no tick.
-void computeSpan(Database& db, const QString& tableSql, const ConditionPage& page,
-                 const PageInputs& in);
+std::optional<PageValue> computeSpan(Database& db, const ConditionPage& page, const PageInputs& in);
 // OptYlZf: the span of the ticked digits' current omission counts (g.CurrentOmission), each
 // combination scored as the next draw; with every position ticked and some count below 100 it
 // is the YlZfnum the combination would get. -99 with no tick.
-void computeOmissionSpan(Database& db, const QString& tableSql, const ConditionPage& page,
-                         const PageInputs& in);
+std::optional<PageValue> computeOmissionSpan(Database& db, const ConditionPage& page,
+                                             const PageInputs& in);

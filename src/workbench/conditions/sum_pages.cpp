@@ -2,24 +2,11 @@
 
 #include <QStringList>
 
-#include "common/database.h"
 #include "common/state.h"
 
 namespace {
 
 QString digitColumn(int position) { return QStringLiteral("[fig%1]").arg(position); }
-
-// The sum over positions 1..3 of term(k) times the weight of k, its parameters appended.
-QString weightedSum(const std::function<PositionTerm(int)>& term, const PageInputs& in,
-                    QVariantList& params) {
-    QStringList terms;
-    for (int p = 1; p <= 3; ++p) {
-        const PositionTerm t = term(p);
-        terms << QStringLiteral("(%1) * ?").arg(t.sql);
-        params << t.params << in.weights[p - 1];
-    }
-    return terms.join(QStringLiteral(" + "));
-}
 
 PositionTerm plainDigit(int position) { return {digitColumn(position), {}}; }
 
@@ -33,31 +20,34 @@ const char* const kClassTests[] = {
 
 }  // namespace
 
-void setWeightedSum(Database& db, const QString& tableSql,
-                    const std::function<PositionTerm(int)>& term, const PageInputs& in) {
-    QVariantList params;
-    const QString sum = weightedSum(term, in, params);
-    db.exec(QStringLiteral("UPDATE %1 SET [canshu] = %2").arg(tableSql, sum), params);
+PageValue weightedSum(const std::function<PositionTerm(int)>& term, const PageInputs& in) {
+    QStringList terms;
+    PageValue value;
+    for (int p = 1; p <= 3; ++p) {
+        const PositionTerm t = term(p);
+        terms << QStringLiteral("(%1) * ?").arg(t.sql);
+        value.params << t.params << in.weights[p - 1];
+    }
+    value.sql = terms.join(QStringLiteral(" + "));
+    return value;
 }
 
-void computeDigitSum(Database& db, const QString& tableSql, const ConditionPage&,
-                     const PageInputs& in) {
-    setWeightedSum(db, tableSql, plainDigit, in);
+std::optional<PageValue> computeDigitSum(Database&, const ConditionPage&, const PageInputs& in) {
+    return weightedSum(plainDigit, in);
 }
 
-void computeSumUnitDigit(Database& db, const QString& tableSql, const ConditionPage&,
-                         const PageInputs& in) {
-    QVariantList params;
-    const QString sum = weightedSum(plainDigit, in, params);
-    db.exec(QStringLiteral("UPDATE %1 SET [canshu] = (%2) % 10").arg(tableSql, sum), params);
+std::optional<PageValue> computeSumUnitDigit(Database&, const ConditionPage&,
+                                             const PageInputs& in) {
+    PageValue sum = weightedSum(plainDigit, in);
+    sum.sql = QStringLiteral("(%1) % 10").arg(sum.sql);
+    return sum;
 }
 
-void computeClassSum(Database& db, const QString& tableSql, const ConditionPage& page,
-                     const PageInputs& in) {
+std::optional<PageValue> computeClassSum(Database&, const ConditionPage& page,
+                                         const PageInputs& in) {
     Q_ASSERT(page.buttonIndex >= 0 && page.buttonIndex < 4);
     const QString test = QString::fromUtf8(kClassTests[page.buttonIndex]);
-    setWeightedSum(
-        db, tableSql,
+    return weightedSum(
         [&test](int p) {
             const QString digit = digitColumn(p);
             return PositionTerm{QStringLiteral("%1 * (%2)").arg(digit, test.arg(digit)), {}};
@@ -65,11 +55,9 @@ void computeClassSum(Database& db, const QString& tableSql, const ConditionPage&
         in);
 }
 
-void computeOmissionSum(Database& db, const QString& tableSql, const ConditionPage&,
-                        const PageInputs& in) {
-    // The counts enter as a look-up by digit, so the whole table takes one statement.
-    setWeightedSum(
-        db, tableSql,
+std::optional<PageValue> computeOmissionSum(Database&, const ConditionPage&, const PageInputs& in) {
+    // The counts enter as a look-up by digit, so the whole table takes one expression.
+    return weightedSum(
         [](int p) {
             PositionTerm t{QStringLiteral("CASE %1").arg(digitColumn(p)), {}};
             for (int d = 0; d <= 9; ++d) {

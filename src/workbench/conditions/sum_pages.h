@@ -3,7 +3,7 @@
 // even, big and small digits and the sum of the digits' current omission counts, each over
 // the ticked positions (ChkBt weights). With all three positions ticked a combination gets
 // the statistic it would have as the next draw (Sumnum, Sumgwnum, ZnumJ, ZnumO, ZnumD,
-// ZnumX, ZnumY). Each sets canshu of every row, in or out, in one UPDATE; throws DbError.
+// ZnumX, ZnumY). Each is an SQL expression over the row's digits.
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -17,21 +17,20 @@ struct PositionTerm {
     QVariantList params;
 };
 
-// canshu of every row = the sum over positions 1..3 of term(k) times the weight of k.
-void setWeightedSum(Database& db, const QString& tableSql,
-                    const std::function<PositionTerm(int position)>& term, const PageInputs& in);
+// The sum over positions 1..3 of term(k) times the weight of k.
+PageValue weightedSum(const std::function<PositionTerm(int position)>& term, const PageInputs& in);
 
 // OptSh: the sum of the digits at the ticked positions.
-void computeDigitSum(Database& db, const QString& tableSql, const ConditionPage& page,
-                     const PageInputs& in);
+std::optional<PageValue> computeDigitSum(Database& db, const ConditionPage& page,
+                                         const PageInputs& in);
 // OptShgw: the unit digit of that sum.
-void computeSumUnitDigit(Database& db, const QString& tableSql, const ConditionPage& page,
-                         const PageInputs& in);
+std::optional<PageValue> computeSumUnitDigit(Database& db, const ConditionPage& page,
+                                             const PageInputs& in);
 // Opt5c(0..3): the sum of the ticked digits that are odd, even, big (5..9) or small (0..4),
 // by the page's index.
-void computeClassSum(Database& db, const QString& tableSql, const ConditionPage& page,
-                     const PageInputs& in);
+std::optional<PageValue> computeClassSum(Database& db, const ConditionPage& page,
+                                         const PageInputs& in);
 // Opt5c(4): the sum of g.CurrentOmission of each ticked position's digit at that position.
 // A digit outside 0..9 adds nothing.
-void computeOmissionSum(Database& db, const QString& tableSql, const ConditionPage& page,
-                        const PageInputs& in);
+std::optional<PageValue> computeOmissionSum(Database& db, const ConditionPage& page,
+                                            const PageInputs& in);

@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/numbers.h"
 #include "workbench/combination_table.h"
+#include "workbench/conditions/page_rule.h"
 #include "workbench/conditions/page_table.h"
 
 bool integratedCountsKeep(bool keepChosen, bool andChosen) {
@@ -33,10 +34,12 @@ void runIntegratedFilter(Database& db, const QString& table, const IntegratedRun
     const bool keep = integratedCountsKeep(run.keepChosen, run.andChosen);
     Database::Transaction transaction(db);
     db.exec(QStringLiteral("UPDATE %1 SET [Errnum] = 0, [preunslt] = [unslt]").arg(t));
+    DeferredValue values;
     for (const ConditionPage* page : run.pages)
-        if (!count(*page, keep))
+        if (!count(*page, keep, values))
             throw DbError(
                 QStringLiteral("多选参数整合过滤：“%1”的计数没有完成").arg(page->caption));
+    values.store(db, table);
     // Only the rows that were in are decided here: an earlier filter's result stands.
     const QString outcome = integratedInverts(run.keepChosen, run.andChosen)
                                 ? QStringLiteral("[Errnum] <= ?")

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Database;
+class DeferredValue;
 struct ConditionPage;
 
 // The mode the pages count in: "保留" with "逻辑和" keep, "排除" with "逻辑或" exclude, and the
@@ -29,15 +30,18 @@ struct IntegratedRun {
     std::vector<const ConditionPage*> pages;  // the ticked pages, in tick order
 };
 
-// Counts one page's failures in the given mode (true keep); false when its statements failed.
-using PageCounter = std::function<bool(const ConditionPage& page, bool keep)>;
+// Counts one page's failures in the given mode (true keep), handing its value to `values`;
+// false when its statements failed.
+using PageCounter =
+    std::function<bool(const ConditionPage& page, bool keep, DeferredValue& values)>;
 
 // The ticked pages that can run, in tick order; ticked(i) tells whether Check1(i) is ticked.
 std::vector<const ConditionPage*> integratedPages(const std::function<bool(int check1)>& ticked);
 
 // One transaction: Errnum 0 and the undo point (preunslt = unslt) on every row, each page's
-// count, then the outcome on the rows that were in: out when the count exceeds the tolerance
-// (inverted pairs: when it does not). Rows that were out stay out. A page whose count fails
-// ends the run with DbError naming it, and nothing has changed.
+// count, canshu the value of the last page that computed one, then the outcome on the rows that
+// were in: out when the count exceeds the tolerance (inverted pairs: when it does not). Rows that
+// were out stay out. A page whose count fails ends the run with DbError naming it, and nothing has
+// changed.
 void runIntegratedFilter(Database& db, const QString& table, const IntegratedRun& run,
                          const PageCounter& count);

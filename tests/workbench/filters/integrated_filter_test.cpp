@@ -16,7 +16,8 @@
 #include "workbench/filters/integrated_step.h"
 #include "workbench/filters/integrated_tolerance.h"
 #include "workbench/filters/integrated_window_fixture.h"
-#include "workbench/templates/template_steps.h"
+#include "workbench/templates/condition_set_controls.h"
+#include "workbench/templates/step_kind_table.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
 
@@ -63,12 +64,14 @@ class Integrated : public ConditionsTest {
         IntegratedRun r = options;
         r.pages.clear();
         for (const Condition& c : kConditions) r.pages.push_back(&page(c.button, c.index));
-        runIntegratedFilter(db(), "zuhe", r, [&](const ConditionPage& p, bool keep) {
-            for (const Condition& c : kConditions)
-                if (p.button == c.button && p.buttonIndex == c.index)
-                    return runPageCount(db(), "zuhe", p, p.caption, inputsOf(c, listMode, keep));
-            return false;
-        });
+        runIntegratedFilter(db(), "zuhe", r,
+                            [&](const ConditionPage& p, bool keep, DeferredValue& values) {
+                                for (const Condition& c : kConditions)
+                                    if (p.button == c.button && p.buttonIndex == c.index)
+                                        return runPageCount(db(), "zuhe", p, p.caption,
+                                                            inputsOf(c, listMode, keep), &values);
+                                return false;
+                            });
     }
 
     int failures(int idx, bool listMode, bool keep) {
@@ -133,7 +136,7 @@ TEST_F(Integrated, NoTickLeavesTheStraightPairsAloneAndEmptiesTheInvertedOnes) {
              {true, true, 998}, {false, false, 998}, {true, false, 0}, {false, true, 0}}) {
         db().exec("UPDATE [zuhe] SET [unslt] = 0 WHERE [idx] NOT IN (5, 6)");
         runIntegratedFilter(db(), "zuhe", {keep, andChosen, false, "", {}},
-                            [](const ConditionPage&, bool) { return true; });
+                            [](const ConditionPage&, bool, DeferredValue&) { return true; });
         EXPECT_EQ(countIn(), expectIn);
         EXPECT_EQ(row(5).unslt, -1);
     }
@@ -156,16 +159,45 @@ TEST_F(Integrated, ReasonsStayOnCountedRowsAndARepeatedRunGivesTheSameState) {
     EXPECT_EQ(row(r1).reason, "除3余0个数大小:2 保留1~1除3余0个数大小:2 保留1~1");
 }
 
+// The pages test their values in place; the run leaves canshu as the last page that computed
+// a value would have left it, which the grid then shows.
+TEST_F(Integrated, CanshuEndsAsTheLastPageThatComputedAValueLeftIt) {
+    const int r = idxOf(5, 6, 7);
+    using Counted = std::vector<std::pair<const ConditionPage*, PageInputs>>;
+    auto countWith = [&](const Counted& pages) {
+        IntegratedRun options{true, true, false, "", {}};
+        for (const auto& [p, in] : pages) options.pages.push_back(p);
+        runIntegratedFilter(
+            db(), "zuhe", options, [&](const ConditionPage& p, bool, DeferredValue& values) {
+                for (const auto& [q, in] : pages)
+                    if (q == &p) return runPageCount(db(), "zuhe", p, p.caption, in, &values);
+                return false;
+            });
+    };
+    const PageInputs all = rangeInputs("0", "9");
+    countWith({{&page("OptDs"), all}, {&page("OptJs"), all}});
+    EXPECT_EQ(row(r).canshu, 2);  // two odd digits
+    // A position page in list mode computes nothing: the value before it stays.
+    countWith({{&page("OptDs"), all}, {&page("OptW", 2), listInputs("7")}});
+    EXPECT_EQ(row(r).canshu, 3);  // three big digits
+    EXPECT_EQ(row(r).errnum, 0);
+    db().exec("UPDATE [zuhe] SET [canshu] = 77");
+    countWith({{&page("OptW", 2), listInputs("7")}});
+    EXPECT_EQ(row(r).canshu, 77);
+}
+
 TEST_F(Integrated, APageThatFailsToCountEndsTheRunWithNothingChanged) {
     filterOut("zuhe", {3}, "earlier");
     db().exec("UPDATE [zuhe] SET [Errnum] = 9");
     IntegratedRun options{true, true, false, "", {&page("OptDs"), &page("OptJs")}};
     int calls = 0;
     try {
-        runIntegratedFilter(db(), "zuhe", options, [&](const ConditionPage& p, bool keep) {
-            if (++calls == 2) return false;
-            return runPageCount(db(), "zuhe", p, p.caption, rangeInputs("1", "2", keep));
-        });
+        runIntegratedFilter(db(), "zuhe", options,
+                            [&](const ConditionPage& p, bool keep, DeferredValue& values) {
+                                if (++calls == 2) return false;
+                                return runPageCount(db(), "zuhe", p, p.caption,
+                                                    rangeInputs("1", "2", keep), &values);
+                            });
         FAIL() << "no failure reported";
     } catch (const DbError& error) {
         EXPECT_TRUE(error.message().contains("奇数个数"));
@@ -205,19 +237,15 @@ TEST(IntegratedTolerance, CountAndPercentFollowTheTicksAndEachOther) {
     EXPECT_EQ(tolerancePercentFromCount("2", 0), std::nullopt);
 }
 
-// The panel in a loaded window, with a stand-in for the template menu's item.
+// The panel in a loaded window, its template menu's item recording as the template editor does.
 class Panel : public IntegratedWindowTest {
   protected:
     void open(WorkbenchRole role = WorkbenchRole::GAganMB) {
         IntegratedWindowTest::open(role);
         if (HasFatalFailure()) return;
         window->mnuAdf().setEnabled(true);
-        QObject::connect(&window->mnuAdf(), &QAction::triggered, [this] {
-            db().exec(
-                "INSERT INTO [moban]([idx],[intCmdnb]) VALUES("
-                "(SELECT COUNT(*) + 1 FROM [moban]), ?)",
-                {window->state().PendingStepKind});
-        });
+        QObject::connect(&window->mnuAdf(), &QAction::triggered,
+                         [this] { recordTemplateStep(*window); });
     }
 
     void setRange(const char* button, int index, const QString& low, const QString& high) {

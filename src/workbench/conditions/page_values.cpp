@@ -1,20 +1,17 @@
 #include "workbench/conditions/page_values.h"
 
-#include "common/database.h"
+#include "workbench/conditions/position_terms.h"
 
 namespace {
-// The sum over positions 1..3 of (test on the position's digit) times its weight; a true
-// comparison counts 1. The test holds "%1" where the digit column goes.
+// The number of ticked positions whose digit passes the test, which holds "%1" where the
+// digit column goes.
 PageValue countOverPositions(const QString& test, const QVariantList& testParams,
                              const PageInputs& in) {
-    QStringList terms;
-    PageValue value;
-    for (int p = 1; p <= 3; ++p) {
-        terms << QStringLiteral("(%1) * ?").arg(test.arg(QStringLiteral("[fig%1]").arg(p)));
-        value.params << testParams << in.weights[p - 1];
-    }
-    value.sql = terms.join(" + ");
-    return value;
+    return weightedSum(
+        [&](int p) {
+            return PositionTerm{test.arg(digitColumn(p)), testParams};
+        },
+        in);
 }
 }  // namespace
 

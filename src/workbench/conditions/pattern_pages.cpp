@@ -1,7 +1,5 @@
 #include "workbench/conditions/pattern_pages.h"
 
-#include "common/database.h"
-
 namespace {
 
 // The number of distinct values among the first n of a list.
@@ -17,13 +15,6 @@ int distinctAmong(const std::array<int, N>& values, int n) {
 }
 
 }  // namespace
-
-TickedValues tickedDigits(const Digits& digits, const std::array<int, 3>& weights) {
-    TickedValues t;
-    for (int k = 0; k < 3; ++k)
-        if (weights[k] == 1) t.value[t.count++] = digits[k];
-    return t;
-}
 
 int acValue(const TickedValues& t) {
     // In the order (2,1), (3,1), (3,2), signed: 1 3 2 has 2, 1, -1.
@@ -45,23 +36,6 @@ int repeatedValueCount(const TickedValues& t) {
         if (++seen[d] == 2) ++repeated;
     }
     return repeated;
-}
-
-PageValue rowFunctionValue(Database& db, const char* name, qint64 (*body)(const int* arguments),
-                           const PageInputs& in) {
-    db.defineFunction(name, 6, body);
-    return {QStringLiteral("%1([fig1], [fig2], [fig3], ?, ?, ?)").arg(QLatin1String(name)),
-            {in.weights[0], in.weights[1], in.weights[2]}};
-}
-
-Digits digitsOf(const int* arguments) { return {arguments[0], arguments[1], arguments[2]}; }
-
-std::array<int, 3> weightsOf(const int* arguments) {
-    return {arguments[3], arguments[4], arguments[5]};
-}
-
-TickedValues tickedOf(const int* arguments) {
-    return tickedDigits(digitsOf(arguments), weightsOf(arguments));
 }
 
 std::optional<PageValue> computeAcValue(Database& db, const ConditionPage&, const PageInputs& in) {

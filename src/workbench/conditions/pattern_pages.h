@@ -3,19 +3,7 @@
 // ticked positions (ChkBt), in ascending position order, give its value. With all three
 // positions ticked the values are the per-draw statistics Cpxnum, Casenum and Thsnum of the
 // same digits.
-#include <array>
-
-#include "workbench/conditions/page_table.h"
-
-// The digits of a combination, positions 1..3.
-using Digits = std::array<int, 3>;
-
-// The values at the ticked positions, in ascending position order.
-struct TickedValues {
-    std::array<int, 3> value{};
-    int count = 0;
-};
-TickedValues tickedDigits(const Digits& digits, const std::array<int, 3>& weights);
+#include "workbench/conditions/row_values.h"
 
 // The number of distinct values among the signed differences D(a) - D(b), a > b, of the
 // ticked digits: 0 for fewer than two, 1 for two, 1..3 for three (1 3 2 gives 3, 1 2 3 gives 2).
@@ -24,15 +12,6 @@ int acValue(const TickedValues& t);
 int distinctDigitCount(const TickedValues& t);
 // The number of digit values that occur at least twice (5 5 5 gives 1).
 int repeatedValueCount(const TickedValues& t);
-
-// A value computed in C++ for each row, in the statements that use it: the function `name`
-// of the connection (defined here on first use) called with the row's fig1..fig3 and the
-// three weights, which it reads back with digitsOf and weightsOf (together: tickedOf).
-PageValue rowFunctionValue(Database& db, const char* name, qint64 (*body)(const int* arguments),
-                           const PageInputs& in);
-Digits digitsOf(const int* arguments);
-std::array<int, 3> weightsOf(const int* arguments);
-TickedValues tickedOf(const int* arguments);
 
 // OptAcz: the AC value of the ticked digits.
 std::optional<PageValue> computeAcValue(Database& db, const ConditionPage& page,

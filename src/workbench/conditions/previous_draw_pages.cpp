@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "common/state.h"
-#include "workbench/conditions/sum_pages.h"
+#include "workbench/conditions/position_terms.h"
 
 namespace {
 
 using Draw = std::array<int, 3>;
-
-QString digitColumn(int position) { return QStringLiteral("[fig%1]").arg(position); }
 
 // -1 falling, 0 equal, 1 rising: the same sign the database gives for the combination's side.
 int direction(int earlier, int later) { return (later > earlier) - (later < earlier); }
@@ -54,9 +52,7 @@ std::optional<PageValue> computeSameParity(Database&, const ConditionPage&, cons
 
 std::optional<PageValue> computeSameRiseFall(Database&, const ConditionPage&,
                                              const PageInputs& in) {
-    std::vector<int> ticked;
-    for (int p = 1; p <= 3; ++p)
-        if (in.weights[p - 1] == 1) ticked.push_back(p);
+    const std::vector<int> ticked = tickedPositions(in);
     const std::optional<Draw> draw = latestDraw();
     if (!draw) return std::nullopt;  // no row to compare with: canshu keeps the last page's values
     QStringList terms;

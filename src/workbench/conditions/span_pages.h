@@ -3,7 +3,7 @@
 // minus the smallest of one value per ticked position, the largest starting at 0 and the
 // smallest at a fixed start, so no tick gives 0 minus that start. They throw DbError.
 #include "history/draw_record.h"
-#include "workbench/conditions/pattern_pages.h"
+#include "workbench/conditions/row_values.h"
 
 // Where the smallest value starts: the digits' span at 9, the omission span at 99 (one below
 // the 100 the history's YlZfnum starts from, so ticked counts all above 99 measure from 99).

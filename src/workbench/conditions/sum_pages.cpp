@@ -1,12 +1,9 @@
 #include "workbench/conditions/sum_pages.h"
 
-#include <QStringList>
-
 #include "common/state.h"
+#include "workbench/conditions/position_terms.h"
 
 namespace {
-
-QString digitColumn(int position) { return QStringLiteral("[fig%1]").arg(position); }
 
 PositionTerm plainDigit(int position) { return {digitColumn(position), {}}; }
 
@@ -19,18 +16,6 @@ const char* const kClassTests[] = {
 };
 
 }  // namespace
-
-PageValue weightedSum(const std::function<PositionTerm(int)>& term, const PageInputs& in) {
-    QStringList terms;
-    PageValue value;
-    for (int p = 1; p <= 3; ++p) {
-        const PositionTerm t = term(p);
-        terms << QStringLiteral("(%1) * ?").arg(t.sql);
-        value.params << t.params << in.weights[p - 1];
-    }
-    value.sql = terms.join(QStringLiteral(" + "));
-    return value;
-}
 
 std::optional<PageValue> computeDigitSum(Database&, const ConditionPage&, const PageInputs& in) {
     return weightedSum(plainDigit, in);

@@ -4,21 +4,7 @@
 // the ticked positions (ChkBt weights). With all three positions ticked a combination gets
 // the statistic it would have as the next draw (Sumnum, Sumgwnum, ZnumJ, ZnumO, ZnumD,
 // ZnumX, ZnumY). Each is an SQL expression over the row's digits.
-#include <QString>
-#include <QVariantList>
-#include <functional>
-
 #include "workbench/conditions/page_table.h"
-
-// One position's term of a weighted sum: SQL over the position's digit column and its
-// bound parameters.
-struct PositionTerm {
-    QString sql;
-    QVariantList params;
-};
-
-// The sum over positions 1..3 of term(k) times the weight of k.
-PageValue weightedSum(const std::function<PositionTerm(int position)>& term, const PageInputs& in);
 
 // OptSh: the sum of the digits at the ticked positions.
 std::optional<PageValue> computeDigitSum(Database& db, const ConditionPage& page,

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "analysis/view_params.h"
+#include "common/designed_controls.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/ui_service.h"
@@ -80,10 +81,12 @@ frm3Dtec::frm3Dtec(QWidget* parent) : QDialog(parent) {
     }
     Label7_[0]->setText(QStringLiteral("0"));
     for (int i = 0; i < kTrendLabels; ++i) {
-        QLabel* label = Label8_[i] = new QLabel(this);
+        QLabel* label = Label8_[i] = new FittingLabel(this);
         label->setObjectName(QStringLiteral("Label8(%1)").arg(i));
-        // Wider than designed (615) so a seven-digit issue shows whole; the next starts 960 on.
-        label->setGeometry(twips(i == 0 ? 0 : 960 * i - 240, 8040, 900, 255));
+        // Wider than designed (615) so a seven-digit issue shows whole; the next starts 960 on,
+        // the second only 720 after the first, which takes a smaller type when it must. The
+        // row stands a little lower than designed, clear of the axis's "0".
+        label->setGeometry(twips(i == 0 ? 0 : 960 * i - 240, 8100, i == 0 ? 720 : 900, 255));
     }
 }
 

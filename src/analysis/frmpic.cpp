@@ -1,12 +1,10 @@
 #include "analysis/frmpic.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -14,6 +12,7 @@
 
 #include "analysis/digit_grid.h"
 #include "analysis/digit_grid_model.h"
+#include "common/geometry.h"
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/state.h"
@@ -73,7 +72,7 @@ Frmpic* Frmpic::reopen() {
     auto* window = new Frmpic;
     slot() = window;
     window->Form_Load();
-    window->showMaximized();  // the work area, as the load fitted it
+    showOnWorkArea(*window);
     return window;
 }
 
@@ -117,8 +116,7 @@ void Frmpic::Form_Load() {
 // The work-area factors, and a grid whose columns and font grow with the width so that the
 // 33 columns fill it.
 void Frmpic::fitToWorkArea() {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect work = shown ? shown->availableGeometry() : QRect(0, 0, 800, 600);
+    const QRect work = screenWorkArea(this);
     WorkScaleX = float(work.width() / double(twipsToPixels(kDesignOuterWidth)));
     WorkScaleY = float(work.height() / double(twipsToPixels(kDesignOuterHeight)));
     setGeometry(work);  // showing it maximized then lets the frame fit the same area

@@ -41,9 +41,6 @@ class Frmmain : public QMainWindow, public MainWindowApi {
     // True when the initialisation failed so that the program has to end.
     bool mustEnd() const { return mustEnd_; }
 
-    // Tests fix the screen's work area; nothing restores the screen's own.
-    static void setWorkAreaOverride(std::optional<QRect> area);
-
     // --- Creation, load and closing ---
     void Form_Initialize();
     void Form_Load();
@@ -168,7 +165,6 @@ class Frmmain : public QMainWindow, public MainWindowApi {
     void buildTopRow(QWidget* client);
     void buildGrid(QWidget* client);
     bool fitAndScale();
-    QRect workArea() const;
     void applyOuterGeometry(const QRect& outer);
     // frmmain_menus.cpp
     void buildMenus();

@@ -26,8 +26,7 @@ void focusEntryBox(QLineEdit* box) {
 
 void Frmmain::RefreshAfterNewDraws(const HistoryView& view) {
     fillHistoryGrid();
-    for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d <= 9; ++d) panel_->percentLabel(p, d)->setText(view.percentLabels[p][d]);
+    panel_->setPercentTexts(view.percentLabels);
     if (view.barsBlank)
         panel_->clearAllBars();
     else

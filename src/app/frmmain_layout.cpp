@@ -1,11 +1,9 @@
 // The main window's controls at their designed places, and the fitting to the screen's
 // work area with the scaling of every control (load steps 2 to 4).
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 
@@ -13,14 +11,10 @@
 #include "app/frmmain_grid.h"
 #include "app/frmmain_load.h"
 #include "app/frmmain_panel.h"
+#include "common/geometry.h"
 #include "common/numbers.h"
 
 namespace {
-
-std::optional<QRect>& workAreaOverride() {
-    static std::optional<QRect> area;
-    return area;
-}
 
 struct ButtonDesign {
     const char* name;
@@ -31,14 +25,6 @@ struct ButtonDesign {
 };
 
 }  // namespace
-
-void Frmmain::setWorkAreaOverride(std::optional<QRect> area) { workAreaOverride() = area; }
-
-QRect Frmmain::workArea() const {
-    if (workAreaOverride()) return *workAreaOverride();
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    return shown ? shown->availableGeometry() : QRect();
-}
 
 void Frmmain::buildControls() {
     auto* client = new QWidget(this);
@@ -136,7 +122,7 @@ void Frmmain::buildGrid(QWidget* client) {
 
 // Steps 2 to 4 of the load. False when the window has no size to take factors from.
 bool Frmmain::fitAndScale() {
-    const QRect work = workArea();
+    const QRect work = screenWorkArea(this);
     const std::optional<WorkFactors> factors = workFactors(work.size(), outerSize_);
     if (!factors) return false;
     WorkScaleX = factors->x;

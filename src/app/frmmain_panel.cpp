@@ -1,9 +1,11 @@
 #include "app/frmmain_panel.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/frmmain_bars.h"
 #include "app/frmmain_controls.h"
@@ -36,7 +38,7 @@ void setTextColour(QLabel* label, const QColor& colour) {
 
 QRectF DigitPanel::designRect() { return QRectF(0, kPanelTop, 6120, 8190 - kPanelTop); }
 
-DigitPanel::DigitPanel(QWidget* parent, ControlScaler& scaler) : QWidget(parent) {
+DigitPanel::DigitPanel(QWidget* parent, ControlScaler& scaler) : QWidget(parent), scaler_(scaler) {
     setObjectName(QStringLiteral("DigitPanel"));
     scaler.add(this, designRect(), ControlKind::Container);
     buildRowHeads(scaler);
@@ -54,8 +56,7 @@ void DigitPanel::buildRowHeads(ControlScaler& scaler) {
 void DigitPanel::buildColumn(int p, ControlScaler& scaler) {
     const double x0 = kColumnLeft[p];
     for (int d = 0; d <= 9; ++d) {
-        // One size for all thirty, as designed: a long percentage is cut short instead.
-        QLabel* label = percent_[p][d] = new ElidingLabel(this);
+        QLabel* label = percent_[p][d] = new QLabel(this);
         label->setObjectName(indexedName(QStringLiteral("Label%1").arg(p), d));
         setTextColour(label, kPlainLabelColour);
         label->installEventFilter(this);
@@ -75,7 +76,8 @@ void DigitPanel::buildColumn(int p, ControlScaler& scaler) {
         bar->installEventFilter(this);
         scaler.add(bar, at(x0 + kBarPitch * d, 5085, 160, 2950), ControlKind::Picture);
 
-        auto* caption = new QLabel(QString::number(d), this);
+        // A wide screen scales the type more than the height: the digit shrinks to fit.
+        auto* caption = new FittingLabel(QString::number(d), this);
         caption->setObjectName(indexedName(QStringLiteral("Label100"), (p - 1) * 10 + d));
         caption->setAlignment(Qt::AlignCenter);
         scaler.add(caption, at(x0 + kBarPitch * d + 12, 8040, 135, 135), ControlKind::Label, 6.75);
@@ -129,9 +131,39 @@ void DigitPanel::showLook(int p, int d) {
 void DigitPanel::setTick(int p, int d, bool ticked) { boxes_[p][d]->setChecked(ticked); }
 
 void DigitPanel::showPercentTexts() {
+    std::array<std::array<QString, 10>, 4> texts;
     for (int d = 0; d <= 9; ++d)
+        for (int p = 1; p <= 3; ++p) texts[p][d] = generalNumber(g.DigitHitPercent[p][d]);
+    setPercentTexts(texts);
+}
+
+void DigitPanel::setPercentTexts(const std::array<std::array<QString, 10>, 4>& texts) {
+    for (int d = 0; d <= 9; ++d)
+        for (int p = 1; p <= 3; ++p) percent_[p][d]->setText(texts[p][d]);
+    fitPercentFont();
+}
+
+// The designed size (scaled with the window) unless the widest percentage, up to fifteen
+// significant digits, needs a smaller one; all thirty keep one size.
+void DigitPanel::fitPercentFont() {
+    QLabel* first = percent_[1][0];
+    QFont font = first->font();
+    font.setPointSizeF(scaler_.fontPointsOf(first));
+    int room = first->contentsRect().width();
+    for (int p = 1; p <= 3; ++p)
+        for (QLabel* label : percent_[p]) room = std::min(room, label->contentsRect().width());
+    const auto widest = [this](const QFont& shown) {
+        const QFontMetrics metrics(shown);
+        int width = 0;
         for (int p = 1; p <= 3; ++p)
-            percent_[p][d]->setText(generalNumber(g.DigitHitPercent[p][d]));
+            for (const QLabel* label : percent_[p])
+                width = std::max(width, metrics.horizontalAdvance(label->text()));
+        return width;
+    };
+    while (font.pointSizeF() > 4 && widest(font) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    for (int p = 1; p <= 3; ++p)
+        for (QLabel* label : percent_[p]) label->setFont(font);
 }
 
 void DigitPanel::clearPercentTexts() {

@@ -4,6 +4,7 @@
 // It shows g (percentages and picks) and reports the user's clicks; it never changes the
 // picks itself.
 #include <QColor>
+#include <QString>
 #include <QWidget>
 #include <array>
 
@@ -42,8 +43,10 @@ class DigitPanel : public QWidget {
     // Bar, label colour and tick of one digit from g.DigitPicked.
     void showLook(int position, int digit);
     void setTick(int position, int digit, bool ticked);
-    // The thirty percentage captions from g.DigitHitPercent, or all empty.
+    // The thirty percentage captions, from g.DigitHitPercent or as given ([position][digit]),
+    // in one type size that holds the widest of them; or all empty.
     void showPercentTexts();
+    void setPercentTexts(const std::array<std::array<QString, 10>, 4>& texts);
     void clearPercentTexts();
     void showPickLabel(int position);
 
@@ -64,6 +67,7 @@ class DigitPanel : public QWidget {
     bool digitBoxEvent(QCheckBox* box, QEvent* event);
     bool clickEvent(QWidget* widget, QEvent* event);
     bool findDigit(const QObject* object, int& position, int& digit) const;
+    void fitPercentFont();
 
     template <typename T>
     using Grid = std::array<std::array<T*, 10>, 4>;  // [position 1..3][digit]
@@ -72,6 +76,7 @@ class DigitPanel : public QWidget {
     Grid<DigitBar> bars_{};
     std::array<QLabel*, 4> pickLabels_{};
     std::array<std::array<QPushButton*, 3>, 4> buttons_{};  // [position][op - 10]
+    const ControlScaler& scaler_;
     QObject* pressedOn_ = nullptr;
     double workScaleY_ = 1.0;
 };

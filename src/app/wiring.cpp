@@ -9,7 +9,7 @@
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/super_filter_panel.h"
-#include "workbench/templates/frmfind.h"
+#include "workbench/templates/condition_set_panel.h"
 #include "workbench/templates/template_panel.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "common/numbers.h"
 
@@ -119,8 +120,13 @@ TagLabels ChartBox::addTagRow(const QString& array, QRgb colour, double firstPoi
     return row;
 }
 
+// A tag whose place lies past the top or the bottom of the drawing surface stands inside it
+// at that edge, whole, rather than cut by the border.
 void ChartBox::placeTag(ChartTag* tag) const {
-    tag->move(toPixel({tag->left_, tag->top_}).toPoint());
+    QPoint at = toPixel({tag->left_, tag->top_}).toPoint();
+    const QRect surface = contentsRect();
+    at.setY(std::clamp(at.y(), surface.top(), surface.bottom() + 1 - tag->height()));
+    tag->move(at);
 }
 
 void ChartBox::showTags(const TagLabels& row, const TagRow& tags) {

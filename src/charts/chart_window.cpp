@@ -1,7 +1,6 @@
 #include "charts/chart_window.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -9,6 +8,7 @@
 #include <QWindow>
 
 #include "charts/chart_print.h"
+#include "common/designed_controls.h"
 #include "common/ui_service.h"
 
 namespace {
@@ -23,19 +23,6 @@ QString oneCharacterPerLine(const QString& text) {
     return characters.join(QLatin1Char('\n'));
 }
 
-// The designed label sizes were made for the designer's fonts; a caption that would be cut
-// off here is set smaller until it fits.
-void fitCaption(QLabel& label) {
-    constexpr double kSmallest = 5;
-    QFont font = label.font();
-    const QSize room = label.size();
-    while (font.pointSizeF() > kSmallest) {
-        const QSize need = QFontMetrics(font).size(0, label.text());
-        if (need.width() <= room.width() && need.height() <= room.height()) break;
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    }
-    label.setFont(font);
-}
 }  // namespace
 
 ChartWindow::ChartWindow(const QString& name, const QString& caption, int clientWidth,
@@ -66,7 +53,10 @@ ChartLabel* ChartWindow::addLabel(const QString& name, const QString& caption,
     label->setGeometry(rect.pixels());
     if (points > 0) label->setFont(chartTitleFont(points));
     if (vertical) label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    fitCaption(*label);
+    // The designed label sizes were made for the designer's fonts; a caption that would be
+    // cut off here is set smaller until it fits.
+    label->setFont(
+        fittingFont(label->font(), label->contentsRect(), int(label->alignment()), label->text()));
     return label;
 }
 

@@ -39,8 +39,8 @@ FrmBigg::FrmBigg(QWidget* parent)
         if (previous) setTabOrder(previous, button);
         previous = button;
     }
-    addLabel(QStringLiteral("Label1"), QStringLiteral("+20"), {11640, 0, 255, 255});
-    addLabel(QStringLiteral("Label2"), QStringLiteral("-20"), {11640, 7200, 255, 255});
+    addLabel(QStringLiteral("Label1"), QStringLiteral("+20"), {11640, 0, 240, 255});
+    addLabel(QStringLiteral("Label2"), QStringLiteral("-20"), {11640, 7200, 240, 255});
     Form_Load();
 }
 

@@ -1,8 +1,12 @@
 #pragma once
-// Designed rectangles are in twips (15 twips make one pixel at 96 dpi).
+// Designed rectangles are in twips (15 twips make one pixel at 96 dpi); the windows that fill
+// the screen take its work area from here.
 #include <QRect>
+#include <optional>
 
 #include "common/numbers.h"
+
+class QWidget;
 
 struct TwipsRect {
     int left = 0, top = 0, width = 0, height = 0;
@@ -19,3 +23,14 @@ inline QRect twipsRect(double left, double top, double width, double height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                  twipsToPixels(height));
 }
+
+// The work area (the screen less the task bar) of the screen `window` is on, or of the
+// primary screen; a fixed area when one is set.
+QRect screenWorkArea(const QWidget* window);
+
+// Shows the window maximized, so that its frame covers the work area. With a fixed work
+// area, which no screen has, it is shown on exactly that area instead.
+void showOnWorkArea(QWidget& window);
+
+// Fixes the work area every window sees (tests); nothing gives the screen's own back.
+void setWorkAreaOverride(std::optional<QRect> area);

@@ -58,7 +58,9 @@ void frmYunshi::buildControls() {
     QFont designFont = font();
     designFont.setPointSizeF(kDefaultFontPoints);
     setFont(designFont);
-    setFixedSize(twipsToPixelRect(QRectF(0, 0, 11880, 8505)).size());
+    // Wider than the designed 11880, so that the last date label (left 11415, 885 wide,
+    // centred on the fortune box's right edge) shows whole.
+    setFixedSize(twipsToPixelRect(QRectF(0, 0, 12300, 8505)).size());
     buildTopRows();
     buildBoxes();
     buildBottomRow();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 #include "app/user_settings.h"
@@ -23,12 +24,15 @@ const QString kTitle = QStringLiteral("中奖查询");
 const QStringList kBetTitles = {QStringLiteral("号码索引"), QStringLiteral("1位"),
                                 QStringLiteral("2位"),      QStringLiteral("3位"),
                                 QStringLiteral("中号"),     QStringLiteral("奖金")};
-const QList<int> kBetWidths = {500, 400, 400, 400, 500, 500};
-const QList<int> kFilteredWidths = {500, 400, 400, 400, 500, 500, 4800};
+// Twips. The designed 500 of the bets' index column and of the prize columns cannot hold
+// "号码索引" or a six-digit prize.
+const QList<int> kBetWidths = {840, 400, 400, 400, 500, 840};
+const QList<int> kFilteredWidths = {500, 400, 400, 400, 500, 840, 4800};
 const QStringList kFilteredTitles = {QStringLiteral("索引"),    QStringLiteral("1位"),
                                      QStringLiteral("2位"),     QStringLiteral("3位"),
                                      QStringLiteral("中基"),    QStringLiteral("奖金"),
                                      QStringLiteral("过滤缘故")};
+const QStringList kSummaryTitles = {QStringLiteral("中奖等级"), QStringLiteral("中奖注数")};
 constexpr int kSummaryRows = 22;  // under the title row
 
 QFont songti(double points) {
@@ -90,11 +94,12 @@ QTableView* GAganDj::makeGrid(const char* name, const QRect& rect) {
 }
 
 void GAganDj::buildControls() {
+    // As high as the space above the grids (designed 195, too low for the 10.5-point type).
     Label7_[0] = makeLabel(this, QStringLiteral("Label7(0)"),
-                           QStringLiteral("投注组合情况排列总表"), twipsRect(0, 0, 5055, 195));
+                           QStringLiteral("投注组合情况排列总表"), twipsRect(0, 0, 5055, 240));
     Label7_[1] =
         makeLabel(this, QStringLiteral("Label7(1)"), QStringLiteral("被过滤滤掉组合情况排列总表"),
-                  twipsRect(6600, 0, 5055, 195));
+                  twipsRect(6600, 0, 5055, 240));
     for (QLabel* label : Label7_) label->setFont(songti(10.5));
 
     MSFlexGrid1_ = makeGrid("MSFlexGrid1", twipsRect(0, 240, 5175, 7680));
@@ -166,7 +171,7 @@ void GAganDj::Form_Load() {
     BusyCursor busy;
     table_ = g.PrizeCheckTable;
     g.PrizeAmount = readPrizeAmount();
-    setWidths(*MSFlexGrid2_, {700, 700});
+    fitSummaryColumns();
     const auto& latest = g.DrawDigits[g.DrawCount];
     try {
         scorePrizeTable(filterDatabase(), table_, {latest[1], latest[2], latest[3]}, g.PrizeAmount);
@@ -192,9 +197,22 @@ void GAganDj::Form_Load() {
     showMoney();
 }
 
+// The summary's two columns share the grid's width, and its titles take the largest type in
+// which they fit: the designed widths (700, and 500 after a sort) cannot hold "中奖等级".
+void GAganDj::fitSummaryColumns() {
+    const int half = MSFlexGrid2_->contentsRect().width() / 2;
+    QHeaderView& header = *MSFlexGrid2_->horizontalHeader();
+    for (int c = 0; c < 2; ++c) header.resizeSection(c, half);
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const QRect room(0, 0, half - margins, QWIDGETSIZE_MAX);  // only the width is tight
+    QFont font = MSFlexGrid2_->font();
+    for (const QString& title : kSummaryTitles)
+        font = fittingFont(font, room, Qt::AlignCenter | Qt::TextSingleLine, title);
+    header.setFont(font);
+}
+
 void GAganDj::showSummary() {
-    summary_->setTitle(0, QStringLiteral("中奖等级"));
-    summary_->setTitle(1, QStringLiteral("中奖注数"));
+    for (int c = 0; c < 2; ++c) summary_->setTitle(c, kSummaryTitles[c]);
     std::vector<QStringList> rows(kSummaryRows);
     rows[0] = {QStringLiteral("中奖"), QString::number(totals_.hitsIn)};
     rows[10] = {QStringLiteral("被滤")};
@@ -211,7 +229,7 @@ void GAganDj::showMoney() {
 }
 
 void GAganDj::Command1_Click() {
-    setWidths(*MSFlexGrid2_, {500, 500});
+    fitSummaryColumns();
     if (!scored_) return;
     bindList(*MSFlexGrid3_, *Data2_, prizeListQuery(table_, PrizeSide::RowsOut, true),
              kFilteredTitles, kFilteredWidths);

@@ -42,6 +42,7 @@ class GAganDj : public QDialog {
     // Shows a list in a grid with its titles and column widths (twips).
     void bindList(QTableView& grid, CombinationModel& model, const NumberListQuery& list,
                   const QStringList& titles, const QList<int>& widths);
+    void fitSummaryColumns();
     void showSummary();
     void showMoney();
     void writeReport();

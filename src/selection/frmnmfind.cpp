@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 #include "common/main_window_api.h"
@@ -117,6 +118,11 @@ void frmnmFind::Form_Resize() {
         const double share = c == 0 ? 0.30 : c <= 3 ? 0.12 : 0.10;
         MSFlexGrid1_->setColumnWidth(c, static_cast<int>(std::lround(gridWidth * share)));
     }
+    // The names are often longer than their share: their column grows to hold the longest
+    // (the grid scrolls sideways anyway).
+    const QAbstractItemView& view = *MSFlexGrid1_;
+    MSFlexGrid1_->setColumnWidth(0,
+                                 std::max(MSFlexGrid1_->columnWidth(0), view.sizeHintForColumn(0)));
 }
 
 void frmnmFind::resizeEvent(QResizeEvent* event) {
@@ -128,6 +134,7 @@ bool frmnmFind::requery() {
     if (!g.dbSave) return false;
     try {
         Data1_->setRows(savedRows(*g.dbSave));
+        Form_Resize();  // a renamed or removed name changes the names' column
         return true;
     } catch (const DbError& error) {
         reportDbError(error);

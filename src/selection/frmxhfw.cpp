@@ -2,13 +2,11 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <limits>
 
 #include "common/geometry.h"
@@ -124,11 +122,9 @@ void frmXhfw::Form_Load() {
     Text1_[0]->setText(edgeIssue(false));
     Text1_[1]->setText(edgeIssue(true));
     Text1_Change(0);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screenWorkArea(nullptr).center());
+    move(frame.topLeft());
 }
 
 void frmXhfw::Text1_Change(int16_t) {

@@ -14,6 +14,15 @@ void SelectionGridView::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(&asClick);
 }
 
+namespace {
+QRect innerRect(const QRect& rect) { return rect.adjusted(3, 4, -3, -3); }
+}  // namespace
+
+CaptionLayout CaptionUnderIconButton::captionLayout() const {
+    return {text(), font(), innerRect(rect()).adjusted(0, iconSize().height() + 3, 0, 0),
+            Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic};
+}
+
 void CaptionUnderIconButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
@@ -22,15 +31,14 @@ void CaptionUnderIconButton::paintEvent(QPaintEvent*) {
     option.icon = QIcon();
     painter.drawControl(QStyle::CE_PushButton, option);
 
-    const QRect inner = rect().adjusted(3, 4, -3, -3);
+    const QRect inner = innerRect(rect());
     const int side = iconSize().height();
     const QRect iconRect(inner.center().x() - side / 2, inner.top(), side, side);
     icon().paint(&painter, iconRect, Qt::AlignCenter,
                  isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    const QRect textRect = inner.adjusted(0, side + 3, 0, 0);
-    painter.drawItemText(textRect,
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
-                         palette(), isEnabled(), text(), QPalette::ButtonText);
+    const CaptionLayout caption = captionLayout();
+    painter.drawItemText(caption.area, caption.flags, palette(), isEnabled(), caption.text,
+                         QPalette::ButtonText);
 }
 
 void setUpPickerGrid(QTableView& grid, QAbstractItemModel& model, QObject* viewportFilter) {

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "common/designed_controls.h"
+
 class QAbstractItemModel;
 class QAction;
 class QMenu;
@@ -20,10 +22,11 @@ class SelectionGridView : public QTableView {
 };
 
 // A button with its icon above its caption, the caption wrapped to the button's width.
-class CaptionUnderIconButton : public QPushButton {
+class CaptionUnderIconButton : public QPushButton, public PaintsOwnCaption {
     Q_OBJECT
   public:
     using QPushButton::QPushButton;
+    CaptionLayout captionLayout() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

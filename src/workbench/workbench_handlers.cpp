@@ -18,6 +18,7 @@
 #include "workbench/combination_table.h"
 #include "workbench/filter_state.h"
 #include "workbench/group_template.h"
+#include "workbench/template_step_kind.h"
 #include "workbench/workbench_window.h"
 
 namespace {
@@ -88,12 +89,12 @@ void GAgan::popUpTemplateMenu(int16_t stepKind) {
 }
 
 void GAgan::Command2_MouseUp(int16_t Button, int16_t, float, float) {
-    if (Button == 2) return popUpTemplateMenu(2);  // StepInvertAll
+    if (Button == 2) return popUpTemplateMenu(StepInvertAll);
     runFilterAction(invertAll);
 }
 
 void GAgan::Command3_MouseUp(int16_t Button, int16_t, float, float) {
-    if (Button == 2) return popUpTemplateMenu(1);  // StepInvertLast
+    if (Button == 2) return popUpTemplateMenu(StepInvertLast);
     runFilterAction(invertLast);
 }
 

@@ -12,7 +12,7 @@ class QWidget;
 // placed relative to the frame).
 void setTwipsGeometry(QWidget& control, const TwipsRect& rect);
 
-constexpr int kWorkbenchWidth = 15360;
+constexpr int kWorkbenchWidth = 15300;  // with a frame, whole on a 1024-pixel screen
 constexpr int kWorkbenchHeight = 9300;
 
 // Where each place stands on the window.

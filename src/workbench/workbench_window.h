@@ -79,6 +79,9 @@ class GAgan : public QDialog {
     QMenu& mnuAdm() const { return *mnuAdm_; }
     QAction& mnuAdf() const { return *mnuAdf_; }
     CombinationModel& gridModel() const { return *model_; }
+    // A right click's recording: PendingStepKind := the kind, then the template menu, whose
+    // item appends the step; a dismissed menu records nothing.
+    void popUpTemplateMenu(int16_t stepKind);
     static void reportFailure(const DbError& error);
     // How many failures reportFailure has told in this run: an action made of several
     // operations (the template replay) stops at the first one that failed.
@@ -95,11 +98,6 @@ class GAgan : public QDialog {
     void optZzuhe_Validate(int Index);
     void cmdAdmb_Click();
     void CmdPrint_Click();
-
-  signals:
-    // The filter template's table may hold other steps than the window shows (an action that
-    // added one was rolled back).
-    void templateStepsChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,7 +116,6 @@ class GAgan : public QDialog {
     void writeTitles(const QStringList& titles);
     void showRowsIn(bool withParameter);
     void runFilterAction(void (*action)(Database&, const QString&));
-    void popUpTemplateMenu(int16_t stepKind);
     void addToTemplate();
     void clearTemplate();
 

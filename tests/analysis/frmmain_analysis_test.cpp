@@ -13,6 +13,7 @@
 #include "analysis/frmpic.h"
 #include "app/frmmain.h"
 #include "app/frmmain_panel.h"
+#include "common/geometry.h"
 #include "common/scripted_ui.h"
 #include "common/state.h"
 #include "support/history_fixture.h"
@@ -23,7 +24,7 @@ class FrmmainAnalysisTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
-        Frmmain::setWorkAreaOverride(QRect(0, 0, 1024, 740));
+        setWorkAreaOverride(QRect(0, 0, 1024, 740));
         user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), 50));
         window = std::make_unique<Frmmain>();
         ASSERT_FALSE(window->mustEnd());
@@ -31,7 +32,7 @@ class FrmmainAnalysisTest : public ::testing::Test {
     void TearDown() override {
         delete Frmpic::instance();
         window.reset();
-        Frmmain::setWorkAreaOverride(std::nullopt);
+        setWorkAreaOverride(std::nullopt);
     }
     // The centre of a grid cell (row 1 or below) in the viewport.
     static QPoint cellCentre(Frmpic& pic, int row, int column) {

@@ -12,7 +12,6 @@
 #include "app/web_links.h"
 #include "common/product.h"
 #include "common/scripted_ui.h"
-#include "support/screenshots.h"
 
 TEST(About, ShowsNameSeriesVersionAndServiceSite) {
     EXPECT_EQ(versionLine(2008, 10, 18), "版本 2008.10.18");
@@ -54,13 +53,4 @@ TEST(About, SystemInfoIsUnavailableAndTheLinkOpensTheHomePage) {
     about->findChild<QPushButton*>("cmdOK")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());  // 确定 unloads the box
-}
-
-// A picture of the box, for looking at it on a real screen: runs only when
-// LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
-TEST(AboutScreenshot, Box) {
-    SKIP_UNLESS_SCREENSHOTS();
-    frmAbout about;
-    about.setAttribute(Qt::WA_DeleteOnClose, false);
-    saveScreenshot(about, "frmabout.png");
 }

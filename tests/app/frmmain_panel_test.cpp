@@ -13,6 +13,7 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_bars.h"
+#include "common/geometry.h"
 #include "common/scripted_ui.h"
 #include "common/state.h"
 #include "support/history_fixture.h"
@@ -31,14 +32,14 @@ class FrmmainPanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
-        Frmmain::setWorkAreaOverride(QRect(0, 0, 1024, 740));
+        setWorkAreaOverride(QRect(0, 0, 1024, 740));
         user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), 200));
         window = std::make_unique<Frmmain>();
         ASSERT_FALSE(window->mustEnd());
     }
     void TearDown() override {
         window.reset();
-        Frmmain::setWorkAreaOverride(std::nullopt);
+        setWorkAreaOverride(std::nullopt);
     }
 
     DigitPanel& panel() { return window->panel(); }
@@ -191,19 +192,30 @@ TEST_F(FrmmainPanelTest, FormPLRedrawsBarsFromPercentagesAndPicks) {
 // Every percentage label draws in the one designed size: a long text is cut short, never
 // drawn smaller than its neighbours. Two labels of one row start with the same "10", which
 // must then look the same in both.
-TEST_F(FrmmainPanelTest, PercentLabelsKeepOneTypeSize) {
+// A percentage of fifteen significant digits shows whole: all thirty take one smaller type,
+// and the designed one again once no percentage needs less.
+TEST_F(FrmmainPanelTest, PercentLabelsShowWholeInOneTypeSize) {
     g.DigitHitPercent[1][0] = 10;
-    g.DigitHitPercent[2][0] = 1000.0 / 97;  // 10.3092783505155, wider than the label
+    g.DigitHitPercent[2][0] = 10;
     panel().showPercentTexts();
     QLabel* shortText = panel().percentLabel(1, 0);
     QLabel* longText = panel().percentLabel(2, 0);
+    const double designed = longText->font().pointSizeF();
+
+    g.DigitHitPercent[2][0] = 1000.0 / 97;
+    panel().showPercentTexts();
     ASSERT_EQ(longText->text(), QStringLiteral("10.3092783505155"));
-    ASSERT_GT(longText->fontMetrics().horizontalAdvance(longText->text()),
+    EXPECT_LE(longText->fontMetrics().horizontalAdvance(longText->text()),
               longText->contentsRect().width());
+    EXPECT_LT(longText->font().pointSizeF(), designed);
     const int prefix = shortText->fontMetrics().horizontalAdvance(QStringLiteral("10"));
     const QImage a = shortText->grab().toImage().copy(0, 0, prefix, shortText->height());
     const QImage b = longText->grab().toImage().copy(0, 0, prefix, longText->height());
     EXPECT_TRUE(a == b) << "the common start is drawn in different sizes";
+
+    g.DigitHitPercent[2][0] = 10;
+    panel().showPercentTexts();
+    EXPECT_EQ(longText->font().pointSizeF(), designed);
 }
 
 TEST_F(FrmmainPanelTest, BarsKeepTheirDrawingWhenRepainted) {

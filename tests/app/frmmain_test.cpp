@@ -20,6 +20,7 @@
 #include "app/frmmain_load.h"
 #include "app/frmmain_panel.h"
 #include "app/wiring.h"
+#include "common/geometry.h"
 #include "common/numbers.h"
 #include "common/product.h"
 #include "common/program_folder.h"
@@ -36,11 +37,11 @@ class FrmmainLoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
-        Frmmain::setWorkAreaOverride(kDesignWorkArea);
+        setWorkAreaOverride(kDesignWorkArea);
     }
     void TearDown() override {
         window.reset();
-        Frmmain::setWorkAreaOverride(std::nullopt);
+        setWorkAreaOverride(std::nullopt);
     }
 
     Frmmain& open() {
@@ -177,7 +178,7 @@ TEST_F(FrmmainLoadTest, FailuresAfterTheDrawsClearTheView) {
 
 TEST_F(FrmmainLoadTest, AWindowWithoutSizeEndsTheLoadSilently) {
     storeFixture(30);
-    Frmmain::setWorkAreaOverride(QRect(0, 0, 0, 0));
+    setWorkAreaOverride(QRect(0, 0, 0, 0));
     Frmmain& w = open();
     ASSERT_FALSE(w.mustEnd());
     EXPECT_EQ(text("Label12(1)"), "");
@@ -239,7 +240,7 @@ TEST_F(FrmmainLoadTest, DesignedWorkAreaMovesNothing) {
 }
 
 TEST_F(FrmmainLoadTest, ScalingFitsTheWorkAreaAndASecondLoadKeepsItInPlace) {
-    Frmmain::setWorkAreaOverride(QRect(0, 0, 1600, 888));
+    setWorkAreaOverride(QRect(0, 0, 1600, 888));
     Frmmain& w = open();
     EXPECT_FLOAT_EQ(w.WorkScaleX, 2.0f);
     EXPECT_FLOAT_EQ(w.WorkScaleY, 1.5f);

@@ -17,12 +17,12 @@
 #include "app/frmlogin.h"
 #include "app/frmmain.h"
 #include "app/wiring.h"
+#include "common/geometry.h"
 #include "common/product.h"
 #include "common/program_folder.h"
 #include "common/scripted_ui.h"
 #include "common/settings_store.h"
 #include "common/state.h"
-#include "support/screenshots.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ TEST_F(FrmpreWindow, DeleteRemovesTheEntryAndLeavesNothingSelected) {
 // The whole path of one user through two runs of the program: created and entered, then
 // deleted at the next start, created again under the same name and entered again.
 TEST_F(FrmpreWindow, NewUserIsEnteredDeletedAndEnteredAgain) {
-    Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+    setWorkAreaOverride(QRect(0, 0, 800, 592));
     std::unique_ptr<Frmmain> main;
     setMainWindowLauncher([&] {
         ++launches;
@@ -242,25 +242,7 @@ TEST_F(FrmpreWindow, NewUserIsEnteredDeletedAndEnteredAgain) {
     EXPECT_EQ(ui.messages[0].icon, MsgIcon::Question);
 
     main.reset();
-    Frmmain::setWorkAreaOverride(std::nullopt);
-}
-
-// Pictures of the start-up window and the password dialog, for looking at the layout on a
-// real screen: runs only when LOTTO3D_SCREENSHOT_DIR names a folder, e.g. with
-// LOTTO3D_SCREENSHOT_DIR=/tmp/shots QT_QPA_PLATFORM=xcb under
-// xvfb-run -a -s "-screen 0 1024x768x24" tests/test_app --gtest_filter='FrmpreWindow.Screen*'
-TEST_F(FrmpreWindow, Screenshots) {
-    SKIP_UNLESS_SCREENSHOTS();
-    settings().set(kApp, "Option", "Usernum", "3");
-    settings().set(kApp, "Option", "Ftopt", "2");
-    settings().set(kApp, "Username2", "Name", "用户甲[北京体彩7位数]");
-    settings().set(kApp, "Username2", "Password", "pw");
-    Frmpre window;
-    saveScreenshot(window, "frmpre.png");
-
-    frmLogin& login = window.login();
-    login.findChild<QLineEdit*>("txtPassword")->setText("secret");
-    saveScreenshot(login, "frmlogin.png");
+    setWorkAreaOverride(std::nullopt);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "common/program_folder.h"
 #include "common/text_file.h"
-#include "support/screenshots.h"
 
 namespace {
 
@@ -118,18 +117,4 @@ TEST(Tips, ShippedTipsAreGbkWithCrLf) {
     EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
     EXPECT_EQ(toGbk(text), bytes);
     EXPECT_GE(text.count("\r\n"), 5);
-}
-
-// A picture of the window with the shipped tips, for looking at it on a real screen: runs
-// only when LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
-TEST(TipsScreenshot, ShippedTips) {
-    SKIP_UNLESS_SCREENSHOTS();
-    QTemporaryDir dir;
-    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
-    prepareProgramFolder();
-    frmTips window;
-    window.setWindowTitle("使用说明");
-    window.Show();
-    window.cmdNextTip_Click();
-    saveScreenshot(window, "frmtips.png");
 }

@@ -13,6 +13,7 @@
 #include "app/frmabout.h"
 #include "app/frmmain.h"
 #include "app/frmtips.h"
+#include "common/geometry.h"
 #include "common/program_folder.h"
 #include "common/scripted_ui.h"
 #include "common/settings_store.h"
@@ -105,14 +106,14 @@ class LinkMenus : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
-        Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+        setWorkAreaOverride(QRect(0, 0, 800, 592));
         window = std::make_unique<Frmmain>();
         ASSERT_FALSE(window->mustEnd());
         window->wireHistoryEditing();
     }
     void TearDown() override {
         window.reset();
-        Frmmain::setWorkAreaOverride(std::nullopt);
+        setWorkAreaOverride(std::nullopt);
     }
     void trigger(const QString& action) {
         QAction* found = window->findChild<QAction*>(action);

@@ -1,10 +1,13 @@
 // Rows of the writers of named condition sets and of the filter template: saving, renaming
-// and deleting a set, recording and deleting steps, and replaying the template.
+// and deleting a set, recording (the row and what its kind keeps) and deleting steps, and
+// replaying the template.
 #include <QScrollBar>
 #include <QTableView>
 
 #include "faults/writer_table.h"
 #include "workbench/filters/integrated_panel.h"
+#include "workbench/filters/super_filter_panel.h"
+#include "workbench/templates/condition_set_panel.h"
 #include "workbench/templates/frmfind.h"
 #include "workbench/templates/template_panel.h"
 
@@ -54,6 +57,13 @@ std::vector<WriterRow> templateRows() {
          [](WriterSession& s) {
              s.ui.popupAnswers = {QStringLiteral("mnuAdf")};
              s.workbench->Command2_MouseUp(2, 0, 0, 0);
+         },
+         templateMemory},
+        {"SuperFilterStepRecord", openLastTable,
+         [](WriterSession& s) {
+             s.ui.inputAnswers = {QStringLiteral("10")};
+             s.ui.popupAnswers = {QStringLiteral("mnuAdf")};
+             s.workbench->panel<SuperFilterPanel>()->Option2_MouseDown(2, 0, 0, 0);
          },
          templateMemory},
         {"IntegratedStepRecord", openLastTable,

@@ -10,6 +10,7 @@
 #include "app/frmmain_grid.h"
 #include "app/users.h"
 #include "app/wiring.h"
+#include "common/geometry.h"
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/state.h"
@@ -61,7 +62,7 @@ WriterSession::WriterSession() : folders_(std::make_unique<Folders>()) {
         return true;
     }();
     (void)wired;
-    Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+    setWorkAreaOverride(QRect(0, 0, 800, 592));
     forgetProgramState();
     const QString root = folders_->dir.path();
     for (const QString& part : {QStringLiteral("program"), QStringLiteral("settings")})
@@ -73,7 +74,7 @@ WriterSession::WriterSession() : folders_(std::make_unique<Folders>()) {
 
 WriterSession::~WriterSession() {
     closeAll();
-    Frmmain::setWorkAreaOverride(std::nullopt);
+    setWorkAreaOverride(std::nullopt);
 }
 
 QStringList WriterSession::folders() const { return {programDir(), settingsDir()}; }

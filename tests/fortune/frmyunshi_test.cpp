@@ -80,7 +80,7 @@ TEST_F(FrmYunshiTest, OpensWithTodaysIndexAndEmptyBoxes) {
     store("1", "1970-01-01");
     frmYunshi& w = open();
     EXPECT_EQ(w.windowTitle(), "Mirenza彩票购买个人运势计算预测");
-    EXPECT_EQ(w.size(), QSize(792, 567));
+    EXPECT_EQ(w.size(), QSize(820, 567));  // 28 pixels wider than designed: the last date
     EXPECT_EQ(text("Text1"), "1970-01-01");
     EXPECT_EQ(text("Text4"), "2008-10-18");
     EXPECT_FALSE(find<QLineEdit>("Text1")->isEnabled());

@@ -16,6 +16,7 @@
 #include "app/frmmain_bars.h"
 #include "app/frmmain_grid.h"
 #include "app/frmmain_panel.h"
+#include "common/geometry.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/scripted_ui.h"
@@ -23,7 +24,6 @@
 #include "common/text_file.h"
 #include "history/history_text.h"
 #include "support/history_fixture.h"
-#include "support/screenshots.h"
 
 namespace {
 
@@ -31,13 +31,13 @@ class FrmmainHistory : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
-        Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+        setWorkAreaOverride(QRect(0, 0, 800, 592));
         window = std::make_unique<Frmmain>();
         ASSERT_FALSE(window->mustEnd());
     }
     void TearDown() override {
         window.reset();
-        Frmmain::setWorkAreaOverride(std::nullopt);
+        setWorkAreaOverride(std::nullopt);
     }
 
     template <typename T>
@@ -161,16 +161,13 @@ TEST_F(FrmmainHistory, EditWithoutHistoryTextOffersTheWholeRead) {
 }
 
 // The user's path on a shown window: the whole read from the menu, digits typed as keys
-// into whichever box has the focus, a mistyped box corrected, then delete and clear. With
-// LOTTO3D_SCREENSHOT_DIR set (run under xvfb-run with QT_QPA_PLATFORM=xcb) it also saves
-// a picture of the window after the read.
+// into whichever box has the focus, a mistyped box corrected, then delete and clear.
 TEST_F(FrmmainHistory, TypingDigitsAfterTheWholeReadOnAShownWindow) {
     window->show();
     scriptRead(fixtureCopy(1));
     find<QAction>("mnuRed")->trigger();
     ASSERT_EQ(g.DrawCount, 4095);
     QTest::qWait(50);
-    if (!screenshotFolder().isEmpty()) saveScreenshot(*window, "frmmain-read.png", 0);
     auto typeKey = [this](char key) { QTest::keyClick(window->focusWidget(), key); };
 
     // A digit typed into box 2 first stays there and sends the user back to box 1; the

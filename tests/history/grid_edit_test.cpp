@@ -11,6 +11,7 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_grid.h"
+#include "common/geometry.h"
 #include "common/numbers.h"
 #include "history/draw_store.h"
 #include "history/history_view.h"
@@ -210,7 +211,7 @@ class GridEditWindow : public ::testing::Test {
         std::vector<FixtureDraw> draws;
         for (const NewDraw& d : sampleDraws(20)) draws.push_back({d.issue, d.digits});
         user.storeHistory(draws);
-        Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+        setWorkAreaOverride(QRect(0, 0, 800, 592));
         window = std::make_unique<Frmmain>();
         ASSERT_FALSE(window->mustEnd());
         window->wireHistoryEditing();
@@ -220,7 +221,7 @@ class GridEditWindow : public ::testing::Test {
     }
     void TearDown() override {
         window.reset();
-        Frmmain::setWorkAreaOverride(std::nullopt);
+        setWorkAreaOverride(std::nullopt);
     }
 
     QTableView* grid() const { return window->historyGrid(); }

@@ -16,6 +16,7 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_grid.h"
+#include "common/geometry.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
 #include "common/scripted_ui.h"
@@ -26,7 +27,6 @@
 #include "history/history_text.h"
 #include "support/history_fixture.h"
 #include "support/http_test_server.h"
-#include "support/screenshots.h"
 
 namespace {
 
@@ -333,7 +333,7 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
         200,
         historyFile(scratch.path(), {{2010001, 7, 7, 7}, {2010002, 0, 0, 1}, {2010003, 9, 8, 7}}),
         false};
-    Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+    setWorkAreaOverride(QRect(0, 0, 800, 592));
     {
         Frmmain window;
         ASSERT_FALSE(window.mustEnd());
@@ -378,13 +378,5 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
                   (QStringList{"2010001 777", "2010002 001", "2010003 987"}));
         EXPECT_EQ(g.dbFilnum->scalar("SELECT COUNT(*) FROM fig").toInt(), 3);
     }
-    Frmmain::setWorkAreaOverride(std::nullopt);
-}
-
-// A picture of the game picker, for looking at it on a real screen: runs only when
-// LOTTO3D_SCREENSHOT_DIR names a folder (see frmmain_screenshot_test.cpp).
-TEST(GamePickerScreenshot, List) {
-    SKIP_UNLESS_SCREENSHOTS();
-    frmLstUrl picker;
-    saveScreenshot(picker, "frmlsturl.png");
+    setWorkAreaOverride(std::nullopt);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/frmmain.h"
+#include "common/geometry.h"
 #include "selection/text_grid_model.h"
 #include "selection_fixture.h"
 
@@ -17,7 +18,7 @@ class FrmmainSelectionTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(user.valid());
         user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), 200));
-        Frmmain::setWorkAreaOverride(QRect(0, 0, 800, 592));
+        setWorkAreaOverride(QRect(0, 0, 800, 592));
         window = std::make_unique<Frmmain>();
         ASSERT_FALSE(window->mustEnd());
     }
@@ -26,7 +27,7 @@ class FrmmainSelectionTest : public ::testing::Test {
         frmnmFind::unload();
         frmXhfw::unload();
         window.reset();
-        Frmmain::setWorkAreaOverride(std::nullopt);
+        setWorkAreaOverride(std::nullopt);
     }
     void trigger(const char* item) { window->findChild<QAction*>(item)->trigger(); }
     QString pickLabel(int p) {

@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "common/designed_controls.h"
 #include "workbench/conditions/condition_layout.h"
 #include "workbench/conditions/filter_mode.h"
 #include "workbench/conditions/page_rule.h"
@@ -49,27 +50,38 @@ void setBoldRed(QWidget& widget) {
     setTextColour(widget, QColor(255, 0, 0));
 }
 
-// An option button whose caption wraps onto further lines, as the list-search option's does.
-class WrappingRadioButton : public QRadioButton {
+// An option button whose caption wraps onto further lines, as the list-search option's does,
+// in a smaller type when the lines need more height than the button has.
+class WrappingRadioButton : public QRadioButton, public PaintsOwnCaption {
   public:
     using QRadioButton::QRadioButton;
+    CaptionLayout captionLayout() const override {
+        const QRect area = rect().adjusted(indicator().right() + 4, 0, 0, 0);
+        const int flags = Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft;
+        return {text(), fittingFont(font(), area, flags, text()), area, flags};
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        const QRect indicator =
-            style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
-        QStyleOptionButton mark = option;
-        mark.rect = indicator;
+        QStyleOptionButton mark;
+        initStyleOption(&mark);
+        mark.text.clear();
+        mark.rect = indicator();
         painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, mark);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect().adjusted(indicator.right() + 4, 0, 0, 0),
-                         Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft, text());
+        const CaptionLayout caption = captionLayout();
+        painter.setFont(caption.font);
+        painter.drawText(caption.area, caption.flags, caption.text);
     }
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+  private:
+    QRect indicator() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    }
 };
 
 }  // namespace
@@ -112,8 +124,7 @@ void ConditionArea::buildPageRows(QWidget& place) {
         pageOfButton_[button] = &page;
 
         // The tick shows only its box; its caption names the page for the integrated filter.
-        auto* tick = add(new QCheckBox(page.caption, &place), indexed("Check1", page.check1));
-        tick->setToolTip(page.caption);
+        auto* tick = add(new TickBox(page.caption, &place), indexed("Check1", page.check1));
         tick->setEnabled(page.available());
         window_.placeControl(*tick, {kTickLeft, top, kTickWidth, kRowHeight});
     }
@@ -205,6 +216,7 @@ void ConditionArea::buildModeFrames(QWidget& place) {
         tick->setToolTip(kPositionTip);
         tick->setChecked(true);
         setTextColour(*tick, QColor(255, 128, 0));
+        tick->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));  // room for "3位"
         setTwipsGeometry(*tick, {45 + 545 * (k - 1), 225, 545, 270});
     }
 }
@@ -221,7 +233,7 @@ void ConditionArea::buildSearchFrame(QWidget& place) {
     auto* band = add(new QRadioButton(QStringLiteral("均差幅"), frame), QStringLiteral("Option21"));
     setTwipsGeometry(*range, {30, 240, 1600, 240});
     setTwipsGeometry(*list, {30, 480, 1640, 585});
-    setTwipsGeometry(*band, {30, 1080, 780, 255});
+    setTwipsGeometry(*band, {30, 1080, 800, 255});
     setBoldRed(*range);
     setBoldRed(*list);
     range->setChecked(true);  // the three are one group: the frame is their container

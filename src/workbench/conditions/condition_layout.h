@@ -20,7 +20,7 @@ inline int rowTop(int screenRow) { return kRowTop + kRowPitch * screenRow; }
 constexpr int kLowLeft = 15, kBoundWidth = 420;
 constexpr int kToLeft = 435, kToWidth = 195;
 constexpr int kHighLeft = 630;
-constexpr int kOddLeft = 1080, kEvenLeft = 1530, kParityWidth = 450;
+constexpr int kOddLeft = 1060, kEvenLeft = 1525, kParityWidth = 465;
 // Inside Frame10: count box, "个", list box.
 constexpr int kCountLeft = 0, kCountWidth = 255;
 constexpr int kUnitLeft = 270, kUnitWidth = 165;

@@ -1,7 +1,6 @@
 #include "workbench/filters/integrated_panel.h"
 
 #include <QCheckBox>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,8 +16,8 @@
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/export_xlsx.h"
 #include "workbench/filters/integrated_filter.h"
-#include "workbench/filters/integrated_step.h"
 #include "workbench/filters/integrated_tolerance.h"
+#include "workbench/template_step_kind.h"
 #include "workbench/workbench_window.h"
 
 namespace {
@@ -33,10 +32,6 @@ void markRun(QWidget& button) {
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     palette.setColor(QPalette::ButtonText, QColor(0, 0, 255));
     button.setPalette(palette);
-}
-
-int stepCount(Database& db) {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [moban]")).toInt();
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ void IntegratedFilterPanel::Option29_MouseDown(int16_t Button, int16_t, float, f
     ConditionArea* found = area();
     if (!found) return;
     if (Button == 2)
-        recordStep(*found);
+        window_.popUpTemplateMenu(StepIntegratedFilter);  // its item records the controls
     else
         runFilter(*found);
 }
@@ -105,23 +100,6 @@ void IntegratedFilterPanel::runFilter(ConditionArea& area) {
         if (!failure) window_.xianshi();
     }
     if (failure) GAgan::reportFailure(*failure);
-}
-
-void IntegratedFilterPanel::recordStep(ConditionArea& area) {
-    try {
-        Database& db = window_.db();
-        // The row the menu appends and the condition set written into it commit together.
-        Database::Transaction transaction(db);
-        const int before = stepCount(db);
-        window_.state().PendingStepKind = StepIntegratedFilter;
-        ui().popup(window_.mnuAdm(), QCursor::pos());
-        if (stepCount(db) <= before) return;  // the menu was dismissed: nothing to write
-        writeIntegratedStep(db, readIntegratedStep(area));
-        transaction.commit();
-    } catch (const DbError& error) {
-        GAgan::reportFailure(error);
-        emit window_.templateStepsChanged();  // the appended row went with the rest
-    }
 }
 
 void IntegratedFilterPanel::Option42_Click() {

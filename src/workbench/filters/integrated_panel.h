@@ -44,7 +44,6 @@ class IntegratedFilterPanel : public QObject, public WorkbenchPanel {
     void connectToArea(ConditionArea& area);
     int tickedCount() const;
     void runFilter(ConditionArea& area);
-    void recordStep(ConditionArea& area);
     void collectExport(ConditionArea& area, ExportSheet& sheet);
 
     GAgan& window_;

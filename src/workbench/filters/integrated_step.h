@@ -6,10 +6,10 @@
 #include <array>
 #include <map>
 
+#include "workbench/template_step_kind.h"
+
 class ConditionArea;
 class Database;
-
-constexpr int16_t StepIntegratedFilter = 0;
 
 // One stored condition set, by moban column.
 struct IntegratedStep {

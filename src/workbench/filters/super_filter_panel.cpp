@@ -12,7 +12,7 @@
 #include "workbench/filters/super_filter_dialogs.h"
 #include "workbench/filters/super_filter_executors.h"
 #include "workbench/filters/super_filter_keys.h"
-#include "workbench/filters/super_filter_steps.h"
+#include "workbench/template_step_kind.h"
 #include "workbench/workbench_window.h"
 
 namespace {
@@ -100,7 +100,7 @@ void SuperFilterPanel::press(const QString& name, int16_t Button, int16_t kind,
     if (QRadioButton* pressed = button(name)) markBlue(*pressed);
     if (ask && !ask()) return;
     if (Button == 2) {
-        recordSuperFilterStep(window_, kind);
+        window_.popUpTemplateMenu(kind);
         return;
     }
     run();
@@ -133,7 +133,7 @@ void SuperFilterPanel::Option4_MouseDown(int16_t Button, int16_t, float, float) 
 void SuperFilterPanel::Option43_MouseDown(int16_t Button, int16_t, float, float) {
     // No question and no blue mark.
     if (Button == 2) {
-        recordSuperFilterStep(window_, StepTemplateSame);
+        window_.popUpTemplateMenu(StepTemplateSame);
         return;
     }
     window_.Option43up();

@@ -1,13 +1,9 @@
 #include "workbench/templates/frmfind.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
 #include <cmath>
 
@@ -16,30 +12,15 @@
 #include "common/ui_service.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
-#include "workbench/conditions/condition_area.h"
+#include "workbench/templates/condition_sets.h"
 #include "workbench/workbench_window.h"
 
 namespace {
 
 const QString kPickerCaption = QStringLiteral("过滤设置保存（双击指定调用该期）");
-const QString kSaveTitle = QStringLiteral("过滤设置保存");
 const QString kRenameTitle = QStringLiteral("选号名字修改");
 
-// A name denotes one set: storing under a taken name replaces that set once the user agrees.
-bool replaceAgreed(Database& db, const QString& name, const QString& title) {
-    if (!conditionSetExists(db, name)) return true;
-    return ui().message(
-               QStringLiteral("已有名为“%1”的过滤设置，要用本次的设置替换它吗？").arg(name), title,
-               MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
-}
-
-void setText(QLineEdit& box, const std::optional<QString>& text) {
-    if (text) box.setText(*text);
-}
-
 }  // namespace
-
-// ---- the picker ----
 
 frmFind::frmFind(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
     setObjectName(QStringLiteral("frmFind"));
@@ -170,110 +151,9 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-// ---- the controls of the window ----
-
-ConditionSetValues readConditionBoxes(const ConditionArea& area) {
-    ConditionSetValues values;
-    values.listMode = area.Option36().isChecked();
-    for (const ConditionPage& page : conditionPages()) {
-        PageSetTexts& texts = values.of(page);
-        texts.list = area.box(page, page.boxes.list).text();
-        texts.low = area.box(page, page.boxes.low).text();
-        texts.high = area.box(page, page.boxes.high).text();
-    }
-    for (int k = 0; k < kParityTickCount; ++k)
-        values.parity[k] = area.Check2(kFirstParityTick + k).isChecked();
-    values.tolerancePercent = area.TxtRc(1).text();
-    values.toleranceCount = area.TxtRc(0).text();
-    return values;
-}
-
-void restoreListMode(ConditionArea& area, const std::optional<bool>& listMode) {
-    QRadioButton& option = area.Option36();
-    if (listMode && *listMode) {
-        option.setChecked(true);  // its toggle runs the click reaction
-    } else if (listMode) {
-        // An option of an exclusive group cannot be cleared while exclusive; no other option
-        // of the group takes its place.
-        option.setAutoExclusive(false);
-        option.setChecked(false);
-        option.setAutoExclusive(true);
-    }
-    // The boxes in view are those of the mode the pages now filter by.
-    if (!option.isChecked()) area.Frame10().hide();
-}
-
-void restorePageBoxes(ConditionArea& area, const ConditionSetValues& values) {
-    const bool listMode = area.Option36().isChecked();
-    for (const ConditionPage& page : conditionPages()) {
-        const PageSetTexts& texts = values.of(page);
-        if (listMode) {
-            setText(area.box(page, page.boxes.list), texts.list);
-        } else {
-            setText(area.box(page, page.boxes.low), texts.low);
-            setText(area.box(page, page.boxes.high), texts.high);
-        }
-    }
-    if (listMode) return;
-    for (int k = 0; k < kParityTickCount; ++k)
-        if (values.parity[k]) area.Check2(kFirstParityTick + k).setChecked(*values.parity[k]);
-}
-
-void restoreTolerance(ConditionArea& area, const ConditionSetValues& values) {
-    setText(area.TxtRc(1), values.tolerancePercent);
-    setText(area.TxtRc(0), values.toleranceCount);
-}
-
-// ---- the buttons ----
-
-ConditionSetPanel::ConditionSetPanel(GAgan& window, QWidget& place) : window_(window) {
-    Command7_ = new QPushButton(QStringLiteral("保存过滤设置(&S)"), &place);
-    Command7_->setObjectName(QStringLiteral("Command7"));
-    window.placeControl(*Command7_, {11280, 6165, 1950, 450});
-    Command6_ = new QPushButton(QStringLiteral("调用过滤设置(&C)"), &place);
-    Command6_->setObjectName(QStringLiteral("Command6"));
-    window.placeControl(*Command6_, {13290, 6165, 1950, 450});
-    for (QPushButton* button : {Command6_, Command7_}) button->setAutoDefault(false);
-    connect(Command6_, &QPushButton::clicked, this, &ConditionSetPanel::Command6_Click);
-    connect(Command7_, &QPushButton::clicked, this, &ConditionSetPanel::Command7_Click);
-}
-
-void ConditionSetPanel::Command6_Click() {
-    ConditionArea* area = window_.panel<ConditionArea>();
-    if (!area) return;
-    try {
-        Database& db = window_.db();
-        const std::optional<QString> name = frmFind::choose(db, &window_);
-        if (!name) return;
-        const std::optional<ConditionSetValues> values = readConditionSet(db, *name);
-        if (!values) return;
-        restoreListMode(*area, values->listMode);
-        restorePageBoxes(*area, *values);
-        restoreTolerance(*area, *values);
-    } catch (const DbError& error) {
-        GAgan::reportFailure(error);
-    }
-}
-
-void ConditionSetPanel::Command7_Click() {
-    ConditionArea* area = window_.panel<ConditionArea>();
-    if (!area) return;
-    const std::optional<QString> name =
-        ui().input(QStringLiteral("请输入本次的过滤设置名字："), kSaveTitle,
-                   defaultSaveName(QDateTime::currentDateTime()));
-    if (!name || name->isEmpty()) return;
-    const ConditionSetValues values = readConditionBoxes(*area);
-    try {
-        Database& db = window_.db();
-        if (!replaceAgreed(db, *name, kSaveTitle)) return;
-        saveConditionSet(db, *name, values);
-    } catch (const DbError& error) {
-        GAgan::reportFailure(error);
-    }
-}
-
-void registerConditionSets() {
-    registerWorkbenchPanel(WorkbenchPlace::ConditionSets, [](GAgan& window, QWidget& place) {
-        return std::make_unique<ConditionSetPanel>(window, place);
-    });
+bool replaceAgreed(Database& db, const QString& name, const QString& title) {
+    if (!conditionSetExists(db, name)) return true;
+    return ui().message(
+               QStringLiteral("已有名为“%1”的过滤设置，要用本次的设置替换它吗？").arg(name), title,
+               MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
 }

@@ -1,21 +1,13 @@
 #pragma once
-// The named condition sets in a workbench window: the buttons "保存过滤设置(&S)" (Command7)
-// and "调用过滤设置(&C)" (Command6), the picker frmFind that lists, deletes and renames the
-// saved sets, and the transfer of a set between the window's condition controls and its
-// values.
+// frmFind, the picker of named condition sets: lists the saved sets, deletes and renames them,
+// and returns the one double-clicked.
 #include <QDialog>
 #include <QObject>
 #include <optional>
 
-#include "workbench/templates/condition_sets.h"
-#include "workbench/workbench_panels.h"
-
-class ConditionArea;
 class Database;
-class GAgan;
 class QAction;
 class QMenu;
-class QPushButton;
 class QTableView;
 class TextGridModel;
 
@@ -63,37 +55,6 @@ class frmFind : public QDialog {
     QAction* mnuName_ = nullptr;
 };
 
-// The window's condition controls as a set: every field has a value.
-ConditionSetValues readConditionBoxes(const ConditionArea& area);
-// Option36 from the set (nothing: left as it is): selecting it runs its click reaction (the
-// list frame shows); clearing it selects no other option of its group. In range mode the list
-// frame is then hidden, so the bound boxes the pages filter by are in view.
-void restoreListMode(ConditionArea& area, const std::optional<bool>& listMode);
-// The boxes of the mode Option36 shows now: the 27 list boxes, or the 54 bound boxes and
-// the six parity ticks. A field without a value leaves its control as it is.
-void restorePageBoxes(ConditionArea& area, const ConditionSetValues& values);
-// TxtRc(1) from RCperct, then TxtRc(0) from RCcount, as stored.
-void restoreTolerance(ConditionArea& area, const ConditionSetValues& values);
-
-// The buttons in the window's condition-set place.
-class ConditionSetPanel : public QObject, public WorkbenchPanel {
-    Q_OBJECT
-  public:
-    ConditionSetPanel(GAgan& window, QWidget& place);
-
-    QPushButton& Command6() const { return *Command6_; }
-    QPushButton& Command7() const { return *Command7_; }
-
-    // Restore: the picker, then the chosen set into the controls. Nothing is filtered.
-    void Command6_Click();
-    // Save: asks for a name and stores the controls under it (asking before it replaces).
-    void Command7_Click();
-
-  private:
-    GAgan& window_;
-    QPushButton* Command6_ = nullptr;
-    QPushButton* Command7_ = nullptr;
-};
-
-// Registers the condition-set buttons into every workbench window (composition root).
-void registerConditionSets();
+// Asks before the set of that name is replaced (the dialog's title given); true when no set
+// bears the name or the user agrees. Throws DbError.
+bool replaceAgreed(Database& db, const QString& name, const QString& title);

@@ -11,6 +11,7 @@
 #include "common/database.h"
 #include "common/designed_controls.h"
 #include "common/ui_service.h"
+#include "workbench/templates/step_kind_table.h"
 #include "workbench/templates/template_replay.h"
 #include "workbench/templates/template_steps.h"
 #include "workbench/workbench_window.h"
@@ -22,31 +23,37 @@ constexpr double kTemplateFontPoints = 9;
 
 // A frame whose caption breaks into lines when it is wider than the frame, with the border
 // below the caption: the tip in the viewer frame's caption is longer than the column is wide.
-class CaptionFrame : public QGroupBox {
+class CaptionFrame : public QGroupBox, public PaintsOwnCaption {
   public:
     using QGroupBox::QGroupBox;
+    CaptionLayout captionLayout() const override {
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        // Where the style puts a one-line caption; the wrapped caption starts there.
+        const QRect line =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        return {title(), font(),
+                QRect(line.left(), line.top(), width() - 2 * line.left(), height()), kCaptionFlags};
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter painter(this);
         QStyleOptionGroupBox option;
         initStyleOption(&option);
-        // Where the style puts a one-line caption; the wrapped caption starts there.
-        const QRect line =
-            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-        const QRect area(line.left(), line.top(), width() - 2 * line.left(), height());
-        const QRect caption = fontMetrics().boundingRect(area, kCaptionFlags, title());
+        const CaptionLayout caption = captionLayout();
+        const QRect drawn = fontMetrics().boundingRect(caption.area, caption.flags, caption.text);
         // The style lays the border out for one line: it moves down by the further lines.
         const int oneLine =
-            fontMetrics().boundingRect(area, kCaptionFlags, title().left(1)).height();
-        const int further = std::max(0, caption.height() - oneLine);
+            fontMetrics().boundingRect(caption.area, caption.flags, title().left(1)).height();
+        const int further = std::max(0, drawn.height() - oneLine);
         option.subControls &= ~QStyle::SC_GroupBoxLabel;
         option.rect.setHeight(option.rect.height() - further);
         painter.save();
         painter.translate(0, further);
         painter.drawComplexControl(QStyle::CC_GroupBox, option);
         painter.restore();
-        painter.drawItemText(area, kCaptionFlags, palette(), isEnabled(), title(),
+        painter.drawItemText(caption.area, caption.flags, palette(), isEnabled(), caption.text,
                              QPalette::WindowText);
     }
 
@@ -114,7 +121,6 @@ TemplatePanel::TemplatePanel(GAgan& window, QWidget& place) : window_(window) {
     QAction& item = window.mnuAdf();
     item.setEnabled(true);
     connect(&item, &QAction::triggered, this, &TemplatePanel::mnuAdf_Click);
-    connect(&window, &GAgan::templateStepsChanged, this, &TemplatePanel::loadBeforeTable);
 }
 
 void TemplatePanel::loadBeforeTable() {
@@ -132,7 +138,7 @@ void TemplatePanel::setStepRange(int steps) {
 
 void TemplatePanel::mnuAdf_Click() {
     try {
-        setStepRange(appendTemplateStep(window_.db(), window_.state().PendingStepKind));
+        setStepRange(recordTemplateStep(window_));
     } catch (const DbError& error) {
         GAgan::reportFailure(error);
     }

@@ -25,7 +25,8 @@ class TemplatePanel : public QObject, public WorkbenchPanel {
 
     void loadBeforeTable() override;
 
-    // Appends a step of the window's PendingStepKind; the selector's range follows.
+    // Records a step of the window's PendingStepKind with what the kind keeps; the selector's
+    // range follows.
     void mnuAdf_Click();
     // Both delete the last step.
     void Command4_Click();

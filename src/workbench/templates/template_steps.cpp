@@ -1,52 +1,13 @@
 #include "workbench/templates/template_steps.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QSqlQuery>
-#include <array>
 
 #include "common/database.h"
-#include "workbench/conditions/condition_area.h"
-#include "workbench/filters/integrated_step.h"
-#include "workbench/filters/super_filter_steps.h"
-#include "workbench/templates/condition_sets.h"
-#include "workbench/templates/frmfind.h"
+#include "workbench/templates/step_kind_table.h"
 #include "workbench/workbench_window.h"
 
 namespace {
-
-// How the viewer describes a kind: the control whose caption names the filter and what
-// follows the caption.
-enum class Closing { Button, HistoryCount, Option, Numbers, Groups };
-
-struct ViewedKind {
-    int16_t kind;
-    const char* control;
-    Closing closing;
-};
-
-constexpr std::array<ViewedKind, 13> kViewedKinds = {{
-    {1, "Command3", Closing::Button},
-    {2, "Command2", Closing::Button},
-    {StepHistoryOddEven, "Option2", Closing::HistoryCount},
-    {StepHistorySame3, "Option6", Closing::HistoryCount},
-    {StepHistorySame2, "Option7", Closing::HistoryCount},
-    {StepRestrainNumbers, "Option25(0)", Closing::Numbers},
-    {StepGenerateNumbers, "Option25(1)", Closing::Numbers},
-    {StepKeepNumbers, "Option25(2)", Closing::Numbers},
-    {StepRestrainGroups, "Option3", Closing::Groups},
-    {StepKeepGroups, "Option4", Closing::Groups},
-    {StepHistoryBigSmall, "Option8", Closing::HistoryCount},
-    {StepHistorySameDigits, "Option9", Closing::HistoryCount},
-    {StepTemplateSame, "Option43", Closing::Option},
-}};
-
-const ViewedKind* viewedKind(int16_t kind) {
-    for (const ViewedKind& entry : kViewedKinds)
-        if (entry.kind == kind) return &entry;
-    return nullptr;
-}
 
 QVariant column(const QSqlRecord& row, const QString& name) {
     return row.indexOf(name) >= 0 ? row.value(name) : QVariant();
@@ -73,22 +34,6 @@ QString digitList(const WorkbenchRoleState& state, bool groups) {
         text +=
             QStringLiteral("分为：") + QString::number(state.GroupSize) + QStringLiteral("个一组");
     return text;
-}
-
-void restoreTicks(ConditionArea& area, const QSqlRecord& row) {
-    for (int i = 0; i <= 30; ++i) {
-        if (i >= 9 && i <= 12) continue;  // the window has no Check1(9) .. Check1(12)
-        const QVariant value = column(row, QStringLiteral("chk%1").arg(i));
-        bool ok = false;
-        const int state = value.toInt(&ok);
-        if (value.isNull() || !ok || state < 0 || state > 2) continue;
-        area.Check1(i).setChecked(state != 0);
-    }
-}
-
-void restorePair(QRadioButton& yes, QRadioButton& no, const QVariant& value) {
-    if (value.isNull()) return;
-    (value.toInt() != 0 ? yes : no).setChecked(true);
 }
 
 }  // namespace
@@ -128,46 +73,29 @@ std::optional<int16_t> stepKindOf(const QSqlRecord& row) {
     return int16_t(kind);
 }
 
-void restoreConditionSetStep(ConditionArea& area, const QSqlRecord& row) {
-    restorePair(area.Option37(0), area.Option37(1), column(row, QStringLiteral("ljh")));
-    restorePair(area.Option1(0), area.Option1(1), column(row, QStringLiteral("baoliu")));
-    const ConditionSetValues values = conditionSetFromRecord(row);
-    restoreListMode(area, values.listMode);
-    restorePageBoxes(area, values);
-    // The ticks first: each change recounts the tolerance, which must end as stored.
-    restoreTicks(area, row);
-    restoreTolerance(area, values);
-}
-
 std::optional<QString> viewTemplateStep(GAgan& window, const QSqlRecord& row) {
     const std::optional<int16_t> kind = stepKindOf(row);
     if (kind) window.state().PendingStepKind = *kind;
-    const int16_t shown = window.state().PendingStepKind;
-    if (shown == StepIntegratedFilter) {
-        if (ConditionArea* area = window.panel<ConditionArea>())
-            restoreConditionSetStep(*area, row);
-        return QStringLiteral("模板过滤第") + column(row, QStringLiteral("idx")).toString() +
-               QStringLiteral("步，使用“多参数整合过滤”功能，参数设置详见参数设置列表");
+    const TemplateStepKind* shown = templateStepKindIn(window.state().PendingStepKind, window);
+    if (!shown || shown->description == StepDescription::None) return std::nullopt;
+    if (shown->description == StepDescription::ConditionSet) {
+        loadTemplateStep(window, *shown, row);
+        return heading(row) + QStringLiteral("多参数整合过滤”功能，参数设置详见参数设置列表");
     }
-    const ViewedKind* viewed = viewedKind(shown);
-    if (!viewed || (shown == StepTemplateSame && !window.info().hasOption43)) return std::nullopt;
-    const auto* control = window.findChild<QAbstractButton*>(QString::fromLatin1(viewed->control));
+    const auto* control = window.findChild<QAbstractButton*>(QString::fromLatin1(shown->control));
     const QString caption = control ? control->text() : QString();
     const QString start = heading(row) + caption;
-    switch (viewed->closing) {
-        case Closing::Button:
+    switch (shown->description) {
+        case StepDescription::Button:
             return start + QStringLiteral("”按钮功能");
-        case Closing::Option:
+        case StepDescription::Option:
             return start + QStringLiteral("”单选按钮功能");
-        case Closing::HistoryCount:
+        case StepDescription::HistoryCount:
             return start + QStringLiteral("”单选按钮功能，检索期数为：") +
                    column(row, QStringLiteral("sknum")).toString();
-        case Closing::Numbers:
-        case Closing::Groups:
+        default:
             break;
     }
-    SuperFilterStep step = superFilterStep(row);
-    step.kind = shown;
-    loadSuperFilterStep(window, step);
-    return start + digitList(window.state(), viewed->closing == Closing::Groups);
+    loadTemplateStep(window, *shown, row);
+    return start + digitList(window.state(), shown->description == StepDescription::Groups);
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 
-class ConditionArea;
 class Database;
 class GAgan;
 
@@ -21,13 +20,6 @@ std::optional<QSqlRecord> templateStepRow(Database& db, int idx);
 
 // The kind of a row; nothing when intCmdnb is empty or outside 16 bits.
 std::optional<int16_t> stepKindOf(const QSqlRecord& row);
-
-// The stored condition set of a kind-0 row into the condition controls: logic and
-// keep/exclude options, list mode (Frame10 hidden in range mode), the boxes of that mode with
-// the parity ticks, the page ticks in index order, then the tolerance, so that it ends as
-// stored although each tick change recounts it. A column without a value leaves its control
-// as it is.
-void restoreConditionSetStep(ConditionArea& area, const QSqlRecord& row);
 
 // The viewer on one row: PendingStepKind := its kind, the settings of number, group and
 // condition-set steps into the window, and the description line. Nothing (the label keeps its

@@ -16,7 +16,8 @@
 #include "workbench/filters/integrated_step.h"
 #include "workbench/filters/integrated_tolerance.h"
 #include "workbench/filters/integrated_window_fixture.h"
-#include "workbench/templates/template_steps.h"
+#include "workbench/templates/condition_set_controls.h"
+#include "workbench/templates/step_kind_table.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
 
@@ -236,19 +237,15 @@ TEST(IntegratedTolerance, CountAndPercentFollowTheTicksAndEachOther) {
     EXPECT_EQ(tolerancePercentFromCount("2", 0), std::nullopt);
 }
 
-// The panel in a loaded window, with a stand-in for the template menu's item.
+// The panel in a loaded window, its template menu's item recording as the template editor does.
 class Panel : public IntegratedWindowTest {
   protected:
     void open(WorkbenchRole role = WorkbenchRole::GAganMB) {
         IntegratedWindowTest::open(role);
         if (HasFatalFailure()) return;
         window->mnuAdf().setEnabled(true);
-        QObject::connect(&window->mnuAdf(), &QAction::triggered, [this] {
-            db().exec(
-                "INSERT INTO [moban]([idx],[intCmdnb]) VALUES("
-                "(SELECT COUNT(*) + 1 FROM [moban]), ?)",
-                {window->state().PendingStepKind});
-        });
+        QObject::connect(&window->mnuAdf(), &QAction::triggered,
+                         [this] { recordTemplateStep(*window); });
     }
 
     void setRange(const char* button, int index, const QString& low, const QString& high) {

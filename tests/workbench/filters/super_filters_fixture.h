@@ -13,7 +13,7 @@
 #include "workbench/conditions/condition_area.h"
 #include "workbench/conditions/conditions_fixture.h"
 #include "workbench/filters/super_filter_panel.h"
-#include "workbench/filters/super_filter_steps.h"
+#include "workbench/templates/step_kind_table.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
 
@@ -35,7 +35,7 @@ class SuperFiltersTest : public ConditionsTest {
     }
 
     // A loaded window of the role with the condition area and the super filters; the
-    // template menu's item appends a moban row as the template editor does.
+    // template menu's item records the step as the template editor does.
     SuperFilterPanel& open(WorkbenchRole role = WorkbenchRole::GAganMB) {
         registerConditionArea();
         registerSuperFilters();
@@ -45,11 +45,8 @@ class SuperFiltersTest : public ConditionsTest {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QAction& item = window->mnuAdf();
         item.setEnabled(true);
-        QObject::connect(&item, &QAction::triggered, window.get(), [this] {
-            const int rows = db().scalar("SELECT COUNT(*) FROM [moban]").toInt();
-            db().exec("INSERT INTO [moban]([idx],[intCmdnb]) VALUES(?,?)",
-                      {rows + 1, window->state().PendingStepKind});
-        });
+        QObject::connect(&item, &QAction::triggered, window.get(),
+                         [this] { recordTemplateStep(*window); });
         return *window->panel<SuperFilterPanel>();
     }
 

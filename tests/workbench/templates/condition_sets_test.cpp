@@ -13,8 +13,9 @@
 
 #include "../workbench_fixture.h"
 #include "selection/text_grid_model.h"
-#include "support/screenshots.h"
 #include "workbench/conditions/condition_area.h"
+#include "workbench/templates/condition_set_controls.h"
+#include "workbench/templates/condition_set_panel.h"
 #include "workbench/templates/frmfind.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
@@ -394,13 +395,3 @@ TEST_F(Picker, AnEmptyTableListsNothingAndOffersNoMenu) {
 }
 
 }  // namespace
-
-// Pictures for looking at the layout (see support/screenshots.h).
-TEST_F(WindowSets, Screenshot) {
-    SKIP_UNLESS_SCREENSHOTS();
-    for (const char* name : {"过滤设置保存于09-3-5日7.4.9秒", "大和值 \"稳\"", "三"})
-        saveConditionSet(db(), name, sample(1, true));
-    saveScreenshot(*window, "workbench_sets.png");
-    frmFind picker(db(), window.get());
-    saveScreenshot(picker, "frmfind.png");
-}

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "support/screenshots.h"
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/super_filters_fixture.h"
 #include "workbench/group_template.h"
@@ -283,16 +282,6 @@ TEST_F(TemplateTest, TheLongestDescriptionFitsItsLine) {
     ASSERT_TRUE(label.text().endsWith("分为：2个一组"));
     EXPECT_LE(label.heightForWidth(label.width()), label.height());
     EXPECT_LE(label.geometry().bottom(), control<QGroupBox>("Frame8").height() - 2);
-}
-
-// A picture of the template frame (see support/screenshots.h).
-TEST_F(TemplateTest, Screenshot) {
-    SKIP_UNLESS_SCREENSHOTS();
-    TemplatePanel& panel = openTemplate();
-    recordInvert(1);
-    record("Option25(1)", {"3", "1", "4", "7"});
-    panel.HScroll1().setValue(2);
-    saveScreenshot(*window, "workbench_template.png");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-#include "screenshots.h"
+#include "fit/screenshots.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTest>
 #include <QWidget>
 
 QString screenshotFolder() {
@@ -10,9 +11,7 @@ QString screenshotFolder() {
     return folder;
 }
 
-void saveScreenshot(QWidget& widget, const QString& name, int settleMs) {
-    widget.show();
-    if (settleMs > 0) QTest::qWait(settleMs);
+void saveScreenshot(QWidget& widget, const QString& name) {
     const QString path = QDir(screenshotFolder()).filePath(name);
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
 }

@@ -1,0 +1,30 @@
+#include "common/geometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+std::optional<QRect>& workAreaOverride() {
+    static std::optional<QRect> area;
+    return area;
+}
+}  // namespace
+
+QRect screenWorkArea(const QWidget* window) {
+    if (workAreaOverride()) return *workAreaOverride();
+    const QScreen* shown =
+        window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : QRect();
+}
+
+void showOnWorkArea(QWidget& window) {
+    if (!workAreaOverride()) return window.showMaximized();
+    window.show();  // the frame is known once shown
+    const QRect outer = window.frameGeometry(), inner = window.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    window.setGeometry(workAreaOverride()->marginsRemoved(frame));
+}
+
+void setWorkAreaOverride(std::optional<QRect> area) { workAreaOverride() = area; }

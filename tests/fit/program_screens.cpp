@@ -1,0 +1,99 @@
+#include "fit/program_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+#include "analysis/frmpic.h"
+#include "app/frmmain.h"
+#include "app/wiring.h"
+#include "common/geometry.h"
+#include "fit/screenshots.h"
+#include "workbench/workbench_panels.h"
+#include "workbench/workbench_state.h"
+
+namespace {
+// Long enough for the deferred fitting and painting of a window just shown.
+constexpr int kSettleMs = 10;
+}  // namespace
+
+ProgramScreens::ProgramScreens(const QRect& workArea, int draws) : workArea_(workArea) {
+    setWorkAreaOverride(workArea);
+    ui.onModal = [this](QDialog& dialog) { return showModal(dialog); };
+    if (draws > 0) user_.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), draws));
+    resetWorkbenchRoleStates();
+    clearWorkbenchRegistrations();
+    wireApplication();
+    main_ = std::make_unique<Frmmain>();
+    main_->show();
+    QTest::qWait(kSettleMs);
+}
+
+ProgramScreens::~ProgramScreens() {
+    // The analysis window has no owner; it goes before the main window, whose owned windows
+    // go with it.
+    delete Frmpic::instance();
+    main_.reset();
+    clearWorkbenchRegistrations();
+    setWorkAreaOverride(std::nullopt);
+}
+
+void ProgramScreens::look(QWidget& window, const QString& state) {
+    if (!window.isVisible()) window.show();
+    QTest::qWait(kSettleMs);
+    looked << window.objectName();
+    const QString seen =
+        state.isEmpty() ? window.objectName() : window.objectName() + QLatin1Char('-') + state;
+    const QSize outer = window.frameGeometry().size();
+    if (outer.width() > workArea_.width() || outer.height() > workArea_.height())
+        clipped.push_back({seen, window.objectName(), window.windowTitle(),
+                           QStringLiteral("window larger than the work area"), outer.width(),
+                           workArea_.width(), outer.height(), workArea_.height()});
+    for (ClippedText text : clippedTexts(window)) {
+        text.window = seen;
+        clipped.push_back(text);
+    }
+    if (!screenshotFolder().isEmpty())
+        saveScreenshot(window, QStringLiteral("%1_%2-%3x%4.png")
+                                   .arg(pictureGroup, seen)
+                                   .arg(workArea_.width())
+                                   .arg(workArea_.height()));
+}
+
+void ProgramScreens::whileModal(const QString& name, std::function<int(QDialog&)> script) {
+    scripts_[name] = std::move(script);
+}
+
+int ProgramScreens::showModal(QDialog& dialog) {
+    const auto script = scripts_.find(dialog.objectName());
+    if (script == scripts_.end()) {
+        look(dialog, context);
+        return QDialog::Rejected;
+    }
+    dialog.show();
+    QTest::qWait(kSettleMs);
+    return script->second(dialog);
+}
+
+void ProgramScreens::trigger(QWidget& window, const QString& actionName) {
+    auto* action = window.findChild<QAction*>(actionName);
+    ASSERT_NE(action, nullptr) << actionName.toStdString();
+    action->trigger();
+}
+
+void ProgramScreens::click(QWidget& window, const QString& buttonName) {
+    auto* button = window.findChild<QAbstractButton*>(buttonName);
+    ASSERT_NE(button, nullptr) << buttonName.toStdString();
+    button->click();
+}
+
+QWidget& ProgramScreens::shown(const QString& name) const {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == name && top->isVisible()) return *top;
+    ADD_FAILURE() << "no window " << name.toStdString();
+    return *main_;
+}

@@ -1,0 +1,185 @@
+// The clipped-text check itself: each kind of control, sized so that a text just fits, passes
+// with that text and is named with one character more.
+#include "fit/text_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+
+#include "common/designed_controls.h"
+
+namespace {
+
+struct GroupBoxAccess : QGroupBox {
+    using QGroupBox::initStyleOption;
+};
+
+// Builds, in `window`, a control sized for `fitted` that shows `shown`.
+using Build = std::function<void(QWidget& window, const QString& fitted, const QString& shown)>;
+
+template <typename Control>
+Control* sizedControl(QWidget& window, const QString& fitted, const QString& shown) {
+    auto* control = new Control(fitted, &window);
+    control->setObjectName(QStringLiteral("control"));
+    control->resize(control->sizeHint());
+    control->setText(shown);
+    return control;
+}
+
+QTableView* grid(QWidget& window, const QString& title, const QString& cell) {
+    auto* model = new QStandardItemModel(1, 1, &window);
+    model->setHorizontalHeaderLabels({title});
+    model->setItem(0, 0, new QStandardItem(cell));
+    auto* view = new QTableView(&window);
+    view->setObjectName(QStringLiteral("control"));
+    view->setWordWrap(false);  // a long cell text is elided, not wrapped
+    view->setModel(model);
+    view->setGeometry(0, 0, 300, 200);
+    return view;
+}
+
+struct Case {
+    const char* kind;
+    QString text;
+    const char* named;  // the name the fault is reported under
+    Build build;
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> table = {
+        {"label", QStringLiteral("投注组合情况"), "control",
+         [](QWidget& w, const QString& f, const QString& s) { sizedControl<QLabel>(w, f, s); }},
+        {"check box", QStringLiteral("9"), "control",
+         [](QWidget& w, const QString& f, const QString& s) { sizedControl<QCheckBox>(w, f, s); }},
+        {"option button", QStringLiteral("冲动型"), "control",
+         [](QWidget& w, const QString& f, const QString& s) {
+             sizedControl<QRadioButton>(w, f, s);
+         }},
+        {"button", QStringLiteral("历史号码文本下载更新(&N)"), "control",
+         [](QWidget& w, const QString& f, const QString& s) {
+             sizedControl<QPushButton>(w, f, s);
+         }},
+        // Two full lines of four characters; a ninth character needs a third line.
+        {"wrapping label", QStringLiteral("请选择您购买彩票类型"), "control",
+         [](QWidget& w, const QString& f, const QString& s) {
+             auto* label = new QLabel(s, &w);
+             label->setObjectName(QStringLiteral("control"));
+             label->setWordWrap(true);
+             const int width = label->fontMetrics().horizontalAdvance(f.left(5));
+             label->resize(width, QFontMetrics(label->font())
+                                      .boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, f)
+                                      .height());
+         }},
+        // Two full lines of four characters inside the button's frame.
+        {"wrapping button", QStringLiteral("翻页翻页翻页翻页"), "control",
+         [](QWidget& w, const QString& f, const QString& s) {
+             auto* button = new WrapButton(s, &w);
+             button->setObjectName(QStringLiteral("control"));
+             button->resize(200, 200);
+             QStyleOptionButton option;
+             option.initFrom(button);
+             const QRect contents =
+                 button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+             const QFontMetrics metrics(button->font());
+             const int line = metrics.horizontalAdvance(f.left(4));
+             const int twoLines =
+                 metrics.boundingRect(QRect(0, 0, line, 1000), Qt::TextWordWrap, f).height();
+             button->resize(line + 2 + 200 - contents.width(), twoLines + 200 - contents.height());
+         }},
+        {"group box title", QStringLiteral("请选择您购买彩票的心理类型"), "control",
+         [](QWidget& w, const QString& f, const QString& s) {
+             auto* box = new QGroupBox(f, &w);
+             box->setObjectName(QStringLiteral("control"));
+             box->resize(400, 60);
+             QStyleOptionGroupBox option;
+             (box->*&GroupBoxAccess::initStyleOption)(&option);
+             const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                              QStyle::SC_GroupBoxLabel, box);
+             box->resize(title.right() + 1, 60);
+             box->setTitle(s);
+         }},
+        {"grid header", QStringLiteral("号码索引"), "control.header(0)",
+         [](QWidget& w, const QString& f, const QString& s) {
+             QTableView* view = grid(w, f, QString());
+             view->resizeColumnsToContents();
+             view->model()->setHeaderData(0, Qt::Horizontal, s);
+         }},
+        {"grid cell", QStringLiteral("和值不在范围内"), "control[0,0]",
+         [](QWidget& w, const QString& f, const QString& s) {
+             QTableView* view = grid(w, QStringLiteral("1"), f);
+             view->resizeColumnsToContents();
+             view->model()->setData(view->model()->index(0, 0), s);
+         }},
+        // The label is wide enough; the frame around it is not.
+        {"label in a narrow frame", QStringLiteral("2009-10-13"), "control",
+         [](QWidget& w, const QString& f, const QString& s) {
+             auto* frame = new QWidget(&w);
+             QLabel* label = sizedControl<QLabel>(*frame, f, s);
+             frame->resize(label->size());
+             label->resize(label->width() + 40, label->height());
+         }},
+    };
+    return table;
+}
+
+std::vector<ClippedText> clippedIn(const Case& c, const QString& shown) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    window.resize(400, 300);
+    c.build(window, c.text, shown);
+    window.show();
+    QTest::qWait(0);
+    return clippedTexts(window);
+}
+
+TEST(TextFit, AFittingTextPassesAndOneCharacterMoreIsNamed) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.kind);
+        const std::vector<ClippedText> fitting = clippedIn(c, c.text);
+        EXPECT_TRUE(fitting.empty()) << describe(fitting).toStdString();
+        const QString longer = c.text + QStringLiteral("码");
+        const std::vector<ClippedText> clipped = clippedIn(c, longer);
+        ASSERT_EQ(clipped.size(), 1u) << describe(clipped).toStdString();
+        EXPECT_EQ(clipped[0].window, QStringLiteral("window"));
+        EXPECT_EQ(clipped[0].control, QLatin1String(c.named));
+        EXPECT_EQ(clipped[0].text, longer);
+    }
+}
+
+// A control stacked above a text cuts the part it covers; one below it does not, and one
+// that hides all of it (a frame laid over another) leaves a hidden text, not a cut one.
+TEST(TextFit, AControlAboveATextCutsIt) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    window.resize(400, 300);
+    auto* below = new QPushButton(&window);
+    below->setObjectName(QStringLiteral("below"));
+    QLabel* label =
+        sizedControl<QLabel>(window, QStringLiteral("盈亏金额"), QStringLiteral("盈亏金额"));
+    below->setGeometry(label->geometry().adjusted(label->width() / 2, 0, 0, 0));
+    window.show();
+    QTest::qWait(0);
+    EXPECT_TRUE(clippedTexts(window).empty()) << describe(clippedTexts(window)).toStdString();
+
+    below->raise();
+    const std::vector<ClippedText> covered = clippedTexts(window);
+    ASSERT_EQ(covered.size(), 1u) << describe(covered).toStdString();
+    EXPECT_EQ(covered[0].control, QStringLiteral("control"));
+    EXPECT_EQ(covered[0].fault, QStringLiteral("covered by below"));
+
+    below->setGeometry(label->geometry());
+    EXPECT_TRUE(clippedTexts(window).empty()) << describe(clippedTexts(window)).toStdString();
+}
+
+}  // namespace

@@ -2,10 +2,14 @@
 // re-derived and rewritten (fig, Ylqs), Gailv and the user's history text are rewritten.
 #include <benchmark/benchmark.h>
 
+#include <QTemporaryDir>
+
 #include "bench_support.h"
+#include "common/text_file.h"
 #include "history/append_draws.h"
 #include "history/draw_store.h"
 #include "history/grid_edit.h"
+#include "history/history_text.h"
 #include "sqlite_floor.h"
 
 namespace {
@@ -31,7 +35,7 @@ void BM_CommitDigitOfDrawOne(benchmark::State& state) {
 BENCHMARK(BM_CommitDigitOfDrawOne)->Unit(benchmark::kMillisecond);
 
 // The edit's digit and every Ylqs row of the 4096 draws updated by rowid, and the ten Gailv
-// rows, in one transaction.
+// rows, in one transaction; the history text (4096 lines) saved all or nothing.
 void BM_CommitDigitOfDrawOne_Floor(benchmark::State& state) {
     const FloorHistory rows = benchHistoryRows();
     FloorFile file(TemplateKind::History);
@@ -50,6 +54,11 @@ void BM_CommitDigitOfDrawOne_Floor(benchmark::State& state) {
         updates.emplace_back(rows.ylqs[i].begin() + 1, rows.ylqs[i].end());
         updates.back().push_back({false, sqlite3_int64(i + 1), 0});
     }
+    QByteArray text;
+    for (const FixtureDraw& draw : benchDraws())
+        text += toGbk(historyTextLine(draw.issue, draw.digits) + QStringLiteral("\r\n"));
+    QTemporaryDir textDir;
+    const QString textPath = textDir.filePath(QStringLiteral("history.txt"));
     int digit = 0;
     for (auto _ : state) {
         digit = (digit + 1) % 10;
@@ -59,6 +68,7 @@ void BM_CommitDigitOfDrawOne_Floor(benchmark::State& state) {
         for (int k = 1; k <= 10; ++k)
             runRow(gailv, {{true, 0, 10.0}, {true, 0, 10.0}, {true, 0, 10.0}, {false, k, 0}});
         db.exec("COMMIT");
+        saveFloorFile(textPath, text);
     }
 }
 BENCHMARK(BM_CommitDigitOfDrawOne_Floor)->Unit(benchmark::kMillisecond);

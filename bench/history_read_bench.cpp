@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "app/frmmain.h"
 #include "bench_support.h"
@@ -34,8 +35,9 @@ void BM_WholeReadOf4096Draws(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeReadOf4096Draws)->Unit(benchmark::kMillisecond);
 
-// What the read must store, with the rows already derived: fig and Ylqs emptied and filled
-// in one transaction, the filter copy filled in another, the ten Gailv rows rewritten.
+// What the read must store, with the rows already derived: the backup copy of the text saved
+// all or nothing, fig and Ylqs emptied and filled in one transaction, the filter copy filled
+// in another, the ten Gailv rows rewritten.
 void BM_WholeReadOf4096Draws_Floor(benchmark::State& state) {
     const FloorHistory rows = benchHistoryRows();
     FloorFile historyFile(TemplateKind::History), filnumFile(TemplateKind::Filnum);
@@ -45,11 +47,16 @@ void BM_WholeReadOf4096Draws_Floor(benchmark::State& state) {
     FloorStatement gailv(history, QStringLiteral("UPDATE [Gailv] SET [Number1] = ?, [Number2] = ?, "
                                                  "[Number3] = ?, [Gailv1] = ?, [Gailv2] = ?, "
                                                  "[Gailv3] = ? WHERE rowid = ?"));
+    QTemporaryDir textDir;
+    const QString backup = textDir.filePath(QStringLiteral("h.txt By bench.TXT"));
     for (auto _ : state) {
         state.PauseTiming();
         filnum.exec("DELETE FROM [fig]");
         state.ResumeTiming();
 
+        QFile text(QStringLiteral(LOTTO3D_BENCH_DATA "/history-4096.txt"));
+        if (!text.open(QIODevice::ReadOnly)) state.SkipWithError("history-4096.txt not found");
+        saveFloorFile(backup, text.readAll());
         storeHistoryRows(history, rows);
         filnum.exec("BEGIN");
         for (const FloorRow& row : rows.copy) runRow(copy, row);

@@ -1,5 +1,8 @@
 #include "sqlite_floor.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
@@ -162,6 +165,18 @@ int readFigColumns(FloorDb& db) {
         }
     }
     return n;
+}
+
+void saveFloorFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".floor";
+    const int fd = ::open(temporary.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create " + temporary.toStdString());
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
+                         ::fdatasync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(temporary.constData(), target.constData()) != 0)
+        throw std::runtime_error("cannot save " + target.toStdString());
 }
 
 void createFloorDatabase(const QString& path, TemplateKind kind) {

@@ -82,6 +82,10 @@ QString copyInsertSql();
 // reals, the rest as integers) into per-column arrays; returns the number of rows.
 int readFigColumns(FloorDb& db);
 
+// Writes a file all or nothing, the least a program may do for a user's file: the bytes to a
+// new file beside it, synced, then renamed over it (POSIX calls, no Qt).
+void saveFloorFile(const QString& path, const QByteArray& bytes);
+
 // A new file with the tables of a template database, made through SQLite alone.
 void createFloorDatabase(const QString& path, TemplateKind kind);
 

@@ -90,18 +90,22 @@ void Statement::bind(int position, const QVariant& value) {
         if (sqlite3_bind_null(statement_, position) != SQLITE_OK) fail();
         return;
     }
+    const void* data = value.constData();
     switch (value.typeId()) {
         case QMetaType::Int:
+            return bind(position, qint64(*static_cast<const int*>(data)));
         case QMetaType::Bool:
+            return bind(position, qint64(*static_cast<const bool*>(data) ? 1 : 0));
         case QMetaType::UInt:
+            return bind(position, qint64(*static_cast<const uint*>(data)));
         case QMetaType::LongLong:
-            return bind(position, value.toLongLong());
+            return bind(position, qint64(*static_cast<const qlonglong*>(data)));
         case QMetaType::Double:
-            return bind(position, value.toDouble());
+            return bind(position, *static_cast<const double*>(data));
         case QMetaType::QString:
-            return bind(position, *static_cast<const QString*>(value.constData()));
+            return bind(position, *static_cast<const QString*>(data));
         case QMetaType::QByteArray: {
-            const auto* bytes = static_cast<const QByteArray*>(value.constData());
+            const auto* bytes = static_cast<const QByteArray*>(data);
             const int rc = bytes->isNull()
                                ? sqlite3_bind_null(statement_, position)
                                : sqlite3_bind_blob(statement_, position, bytes->constData(),
@@ -179,6 +183,19 @@ QVariant Statement::value(int column) const {
             break;
     }
     return QVariant(QMetaType::fromType<QString>());
+}
+
+// Through the column's value, so that the type test and the read lock the connection once.
+int Statement::toInt(int column) const {
+    sqlite3_value* v = sqlite3_column_value(statement_, column);
+    return sqlite3_value_type(v) == SQLITE_INTEGER ? int(sqlite3_value_int64(v))
+                                                    : value(column).toInt();
+}
+
+qint64 Statement::toLongLong(int column) const {
+    sqlite3_value* v = sqlite3_column_value(statement_, column);
+    return sqlite3_value_type(v) == SQLITE_INTEGER ? qint64(sqlite3_value_int64(v))
+                                                    : value(column).toLongLong();
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(statement_); }

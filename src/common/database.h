@@ -54,6 +54,9 @@ class Statement {
     // The column as the Qt driver gives it: qint64, double, QString, QByteArray, or a null
     // QString variant for NULL.
     QVariant value(int column) const;
+    // The column as value(column).toInt() / toLongLong() gives it, integers read straight.
+    int toInt(int column) const;
+    qint64 toLongLong(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
 

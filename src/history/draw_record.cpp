@@ -4,6 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -267,6 +268,22 @@ QVariantList drawFieldValues(const DrawParams& params) {
         for (const auto& f : table) values << storedValue(params.*f.member);
     });
     return values;
+}
+
+void bindDrawFields(Statement& statement, int first, const DrawParams& params) {
+    int position = first;
+    forEachTable([&](const auto& table) {
+        for (const auto& f : table) {
+            const auto v = params.*f.member;
+            using T = std::remove_const_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                statement.bind(position++, yesNo(v));
+            else if constexpr (std::is_same_v<T, double>)
+                statement.bind(position++, v);
+            else
+                statement.bind(position++, int(v));
+        }
+    });
 }
 
 void storeParams(ParamArrays& arrays, int n, const DrawParams& params) {

@@ -75,6 +75,8 @@ DrawTriple drawTriple(int n);
 const QStringList& drawFieldNames();
 // The values as stored: counts as integers, Yes/No as -1/0, deviations as doubles.
 QVariantList drawFieldValues(const DrawParams& params);
+// The same values bound to the statement's positions first, first + 1, ... in that order.
+void bindDrawFields(Statement& statement, int first, const DrawParams& params);
 
 // Element n of every ParamArrays member, both ways.
 void storeParams(ParamArrays& arrays, int n, const DrawParams& params);

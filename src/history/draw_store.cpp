@@ -47,10 +47,11 @@ DrawRowWriter::DrawRowWriter(Database& history)
       ylqs_(history.prepare(insertSql(QStringLiteral("Ylqs"), ylqsColumns()))) {}
 
 void DrawRowWriter::writeFig(const DrawRecord& record) {
-    QVariantList values{record.Idx, record.fig0, record.digits[0], record.digits[1],
-                        record.digits[2]};
-    values += drawFieldValues(record.params);
-    fig_.run(values);
+    fig_.bind(1, record.Idx);
+    fig_.bind(2, record.fig0);
+    for (int i = 0; i < 3; ++i) fig_.bind(3 + i, record.digits[i]);
+    bindDrawFields(fig_, 6, record.params);
+    fig_.run();
 }
 
 void DrawRowWriter::writeFig(int n, int32_t issue, const DrawTriple& digits,
@@ -59,10 +60,11 @@ void DrawRowWriter::writeFig(int n, int32_t issue, const DrawTriple& digits,
 }
 
 void DrawRowWriter::writeYlqs(int32_t issue, const OmissionState& omission) {
-    QVariantList values{issue};
+    ylqs_.bind(1, issue);
+    int position = 2;
     for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d <= 9; ++d) values << int(omission[d][p]);
-    ylqs_.run(values);
+        for (int d = 0; d <= 9; ++d) ylqs_.bind(position++, int(omission[d][p]));
+    ylqs_.run();
 }
 
 void DrawRowWriter::writeFig(int n) {
@@ -78,21 +80,23 @@ void DrawRowWriter::writeYlqs(int n) {
 DrawCopyWriter::DrawCopyWriter(Database& filnum) {
     const QStringList present = copyColumnsPresent(filnum);
     if (present.isEmpty()) throw DbError(QStringLiteral("筛选库缺少表 fig"));
-    for (const QString& name : present) columns_ << name.toLower();
+    for (const QString& name : present) {
+        const QString column = name.toLower();
+        sources_.push_back(column == QLatin1String("idx")    ? kIndex
+                           : column == QLatin1String("fig0") ? kIssue
+                                                             : column.back().digitValue() - 1);
+    }
     insert_ = filnum.prepare(insertSql(QStringLiteral("fig"), present));
 }
 
 void DrawCopyWriter::write(int n, int32_t issue, const DrawTriple& digits) {
-    QVariantList values;
-    for (const QString& column : columns_) {
-        if (column == QLatin1String("idx"))
-            values << n;
-        else if (column == QLatin1String("fig0"))
-            values << storedIssue(n, issue);
-        else
-            values << digits[column.back().digitValue() - 1];
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        const int source = sources_[i];
+        insert_.bind(int(i) + 1, source == kIndex   ? n
+                                 : source == kIssue ? storedIssue(n, issue)
+                                                    : digits[size_t(source)]);
     }
-    insert_.run(values);
+    insert_.run();
 }
 
 void DrawCopyWriter::write(int n) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/database.h"
 #include "common/state.h"
@@ -52,8 +53,9 @@ class DrawCopyWriter {
     void write(int n);  // draw n of g.DrawDigits
 
   private:
+    static constexpr int kIndex = -2, kIssue = -1;
     Statement insert_;
-    QStringList columns_;  // lower-case names of the written columns, in binding order
+    std::vector<int> sources_;  // per bound column: kIndex, kIssue or the digit's index 0..2
 };
 
 // DigitHitCount of one draw: each position's digit counts once (digits outside 0..9 never).

@@ -1,7 +1,6 @@
 #include "history/grid_edit.h"
 
 #include <QList>
-#include <QSqlQuery>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -20,19 +19,19 @@ QStringList ylqsColumns() {
     return names;
 }
 
-OmissionState omissionOfRow(const QSqlQuery& row) {
+OmissionState omissionOfRow(const Statement& row) {
     OmissionState state{};
     for (int p = 1; p <= 3; ++p)
         for (int d = 0; d <= 9; ++d)
-            state[d][p] = static_cast<int16_t>(row.value((p - 1) * 10 + d).toInt());
+            state[d][p] = static_cast<int16_t>(row.toInt((p - 1) * 10 + d));
     return state;
 }
 
 // rowids of Ylqs in stored order: the k-th belongs to draw k.
 QList<qint64> ylqsRowids(Database& history) {
     QList<qint64> rowids;
-    QSqlQuery q = history.exec(QStringLiteral("SELECT rowid FROM [Ylqs] ORDER BY rowid"));
-    while (q.next()) rowids << q.value(0).toLongLong();
+    Statement q = history.prepare(QStringLiteral("SELECT rowid FROM [Ylqs] ORDER BY rowid"));
+    while (q.next()) rowids << q.integer(0);
     return rowids;
 }
 
@@ -40,11 +39,10 @@ QList<qint64> ylqsRowids(Database& history) {
 // index on Idx, so a loop of updates addresses rows by rowid.
 std::vector<qint64> figRowids(Database& history, int drawCount) {
     std::vector<qint64> rowids(static_cast<size_t>(drawCount) + 1, 0);
-    QSqlQuery q = history.exec(QStringLiteral("SELECT rowid, [Idx] FROM [fig]"));
+    Statement q = history.prepare(QStringLiteral("SELECT rowid, [Idx] FROM [fig]"));
     while (q.next()) {
-        const qint64 idx = q.value(1).toLongLong();
-        if (idx >= 1 && idx <= drawCount)
-            rowids[static_cast<size_t>(idx)] = q.value(0).toLongLong();
+        const qint64 idx = q.toLongLong(1);
+        if (idx >= 1 && idx <= drawCount) rowids[static_cast<size_t>(idx)] = q.integer(0);
     }
     return rowids;
 }
@@ -92,28 +90,29 @@ struct StoredTail {
 
 StoredTail readStoredTail(Database& history, int from, int to) {
     StoredTail tail;
-    QSqlQuery ylqs =
-        history.exec(QStringLiteral("SELECT %1, rowid FROM [Ylqs] ORDER BY rowid LIMIT ? OFFSET ?")
-                         .arg(ylqsColumns().join(QStringLiteral(", "))),
-                     {to - from + 1, from - 1});
+    const QStringList columns = ylqsColumns();
+    Statement ylqs = history.prepare(
+        QStringLiteral("SELECT %1, rowid, %2 IS NULL FROM [Ylqs] ORDER BY rowid LIMIT ? OFFSET ?")
+            .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(" IS NULL OR "))));
+    ylqs.bind(1, to - from + 1);
+    ylqs.bind(2, from - 1);
     while (ylqs.next()) {
-        bool complete = true;
-        for (int c = 0; c < 30 && complete; ++c) complete = !ylqs.isNull(c);
+        const bool complete = ylqs.integer(31) == 0;
         tail.ylqs.push_back(complete ? std::optional(omissionOfRow(ylqs)) : std::nullopt);
-        tail.ylqsRowids.push_back(ylqs.value(30).toLongLong());
+        tail.ylqsRowids.push_back(ylqs.integer(30));
     }
     const size_t count = static_cast<size_t>(to - from + 1);
     tail.figRowids.assign(count, 0);
     tail.figOmission.assign(count, std::nullopt);
-    QSqlQuery fig = history.exec(
-        QStringLiteral("SELECT rowid, [Idx], [ZnumY], [YlZfnum] FROM [fig] WHERE [Idx] BETWEEN ? "
-                       "AND ?"),
-        {from, to});
+    Statement fig = history.prepare(QStringLiteral(
+        "SELECT rowid, [Idx], [ZnumY], [YlZfnum] FROM [fig] WHERE [Idx] BETWEEN ? AND ?"));
+    fig.bind(1, from);
+    fig.bind(2, to);
     while (fig.next()) {
-        const size_t i = static_cast<size_t>(fig.value(1).toLongLong() - from);
-        tail.figRowids[i] = fig.value(0).toLongLong();
+        const size_t i = static_cast<size_t>(fig.toLongLong(1) - from);
+        tail.figRowids[i] = fig.integer(0);
         if (!fig.isNull(2) && !fig.isNull(3))
-            tail.figOmission[i] = std::pair(fig.value(2).toInt(), fig.value(3).toInt());
+            tail.figOmission[i] = std::pair(fig.toInt(2), fig.toInt(3));
     }
     return tail;
 }
@@ -135,18 +134,18 @@ void writeRederived(Database& history, int from, const Rederived& rows) {
     for (size_t i = 0; i < rows.params.size(); ++i) {
         const DrawParams& params = rows.params[i];
         if (!omissionFieldsOnly(i)) {
-            QVariantList values = drawFieldValues(params);
-            values << stored.figRowids[i];
-            fig.run(values);
+            bindDrawFields(fig, 1, params);
+            fig.bind(int(drawFieldNames().size()) + 1, stored.figRowids[i]);
+            fig.run();
         } else if (stored.figOmission[i] != std::pair(int(params.ZnumY), int(params.YlZfnum))) {
             figOmission.run({int(params.ZnumY), int(params.YlZfnum), stored.figRowids[i]});
         }
         if (stored.ylqs[i] == rows.after[i]) continue;
-        QVariantList omission;
+        int position = 1;
         for (int p = 1; p <= 3; ++p)
-            for (int d = 0; d <= 9; ++d) omission << int(rows.after[i][d][p]);
-        omission << stored.ylqsRowids[i];
-        ylqs.run(omission);
+            for (int d = 0; d <= 9; ++d) ylqs.bind(position++, int(rows.after[i][d][p]));
+        ylqs.bind(position, stored.ylqsRowids[i]);
+        ylqs.run();
     }
 }
 
@@ -257,12 +256,13 @@ QString editRangeTitle() { return QStringLiteral("输入错误!!!"); }
 
 std::optional<OmissionState> omissionBefore(Database& history, int row) {
     if (row < 1) return std::nullopt;
-    QSqlQuery q =
-        history.exec(QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid LIMIT 1 OFFSET ?")
-                         .arg(ylqsColumns().join(QStringLiteral(", "))),
-                     {std::max(row - 2, 0)});
+    Statement q =
+        history.prepare(QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid LIMIT 1 OFFSET ?")
+                            .arg(ylqsColumns().join(QStringLiteral(", "))));
+    q.bind(1, std::max(row - 2, 0));
     if (!q.next()) return std::nullopt;
     OmissionState state = omissionOfRow(q);
+    q.reset();
     if (row > 1) return state;
     // Every count rose by one with draw 1 and the drawn digit's fell to 0: the counts
     // before it were all equal, one less than those of the digits that did not come.

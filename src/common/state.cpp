@@ -16,30 +16,11 @@ void resetProgramState() {
 
 namespace {
 
-// The number a field of the row holds; nothing when it is NULL or not a number. Integers and
-// reals, which is what fig holds, are read straight; anything else converts as its value would.
-std::optional<double> fieldNumber(const Statement& row, int column) {
-    if (column < 0) return std::nullopt;
-    switch (row.type(column)) {
-        case Statement::Type::Integer:
-            return static_cast<double>(row.integer(column));
-        case Statement::Type::Real:
-            return row.real(column);
-        case Statement::Type::Null:
-            return std::nullopt;
-        default: {
-            bool ok = false;
-            const double number = row.value(column).toDouble(&ok);
-            if (!ok) return std::nullopt;
-            return number;
-        }
-    }
-}
-
 // Copies a field into an element only when it is present and fits the element's type.
 template <typename T>
 void assign(const Statement& row, int column, T& target) {
-    const std::optional<double> number = fieldNumber(row, column);
+    if (column < 0) return;
+    const std::optional<double> number = row.number(column);
     if (!number) return;
     if constexpr (std::is_same_v<T, bool>) {
         target = *number != 0;
@@ -47,7 +28,8 @@ void assign(const Statement& row, int column, T& target) {
         target = *number;
     } else {
         const double rounded = std::nearbyint(*number);
-        if (rounded < std::numeric_limits<T>::min() || rounded > std::numeric_limits<T>::max())
+        // Written so that a text reading as NaN fails too, rather than reaching the cast.
+        if (!(rounded >= std::numeric_limits<T>::min() && rounded <= std::numeric_limits<T>::max()))
             return;
         target = static_cast<T>(rounded);
     }

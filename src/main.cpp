@@ -5,12 +5,11 @@
 #include <QStandardPaths>
 
 #include "app/frmpre.h"
+#include "app/program_start.h"
 #include "app/single_instance.h"
 #include "app/wiring.h"
-#include "common/database.h"
 #include "common/program_folder.h"
 #include "common/state.h"
-#include "common/ui_service.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -24,12 +23,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(programDir());
     SingleInstance instance(programDir());
     if (CheckExist(instance)) return 0;
-    try {
-        prepareProgramFolder();
-    } catch (const DbError& error) {
-        ui().message(error.message(), QStringLiteral("数据库错误"), MsgIcon::Critical);
-        return 1;
-    }
+    if (!prepareProgramStart()) return 1;
     QObject::connect(&instance, &SingleInstance::raiseRequested, &raiseProgramWindows);
 
     auto* start = new Frmpre;

@@ -38,12 +38,12 @@ QString address(Address which) {
     return stored.isEmpty() ? defaultAddress(which) : stored;
 }
 
-void writeDefaultAddresses() {
+bool writeDefaultAddresses() {
     QList<QPair<QString, QString>> missing;
     for (const AddressEntry& e : kAddresses) {
         const QString key = QString::fromLatin1(e.key);
         if (!settings().contains(kProgramSettingsApp, kAddressSection, key))
             missing.append({key, QString::fromLatin1(e.placeholder)});
     }
-    if (!missing.isEmpty()) settings().setMany(kProgramSettingsApp, kAddressSection, missing);
+    return missing.isEmpty() || settings().setMany(kProgramSettingsApp, kAddressSection, missing);
 }

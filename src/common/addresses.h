@@ -24,5 +24,6 @@ QString addressKey(Address which);
 QString defaultAddress(Address which);
 // The address in force: the setting, or the placeholder where the key is missing or empty.
 QString address(Address which);
-// Writes the placeholder of every address whose key is missing (the first start).
-void writeDefaultAddresses();
+// Writes the placeholder of every address whose key is missing (the first start). False when
+// the settings file could not be saved; the placeholders are then still in force.
+bool writeDefaultAddresses();

@@ -40,26 +40,27 @@ const SettingsStore& settings() {
 // The shipped files live in the static library; referencing them keeps them linked in.
 static void initShippedResources() { Q_INIT_RESOURCE(resources); }
 
-void prepareProgramFolder() {
+QStringList prepareProgramFolder() {
     initShippedResources();
+    QStringList unwritten;
     QDir dir(gProgramDir);
     dir.mkpath(QStringLiteral("."));
     dir.mkpath(kDigitHistoryFolder);
     dir.mkpath(k3dHistoryFolder);
     QDir().mkpath(gSettingsDir);
-    writeDefaultAddresses();
+    if (!writeDefaultAddresses()) unwritten << settings().filePath(kProgramSettingsApp);
     for (TemplateKind kind : {TemplateKind::History, TemplateKind::Filnum, TemplateKind::Numsave,
                               TemplateKind::Gailv}) {
         const QString path = dir.filePath(templateFileName(kind));
         if (!QFile::exists(path)) createTemplateDatabase(path, kind);
     }
-    // A shipped file that cannot be written now is written at the next start.
     for (const auto& [resource, name] : kShippedFiles) {
         const QString target = dir.filePath(name);
         QFile shipped(QString::fromLatin1(resource));
         if (QFile::exists(target) || !shipped.open(QIODevice::ReadOnly)) continue;
-        saveFile(target, shipped.readAll());
+        if (!saveFile(target, shipped.readAll())) unwritten << target;
     }
+    return unwritten;
 }
 
 DbPtr userFilterDatabase(const QStringList& reportedWhenMissing) {

@@ -23,9 +23,10 @@ inline const QString kTipsFile = QStringLiteral("Newuser.TXT");
 inline const QString kHelpFile = QStringLiteral("数字帮助.html");
 
 // Creates the program folder with its template databases and history text folders when
-// missing, and writes the files the program ships only where none exists yet.
-// Throws DbError when a template cannot be created.
-void prepareProgramFolder();
+// missing, and writes the settings' placeholders and the files the program ships only where
+// none exists yet. The files it could not write (tried again at the next start); throws
+// DbError when a template cannot be created.
+QStringList prepareProgramFolder();
 
 // The current user's filter database "filnum.mdb": the handle every window shares when it is
 // open, else the user's file (copied from the template when missing), opened, upgraded and

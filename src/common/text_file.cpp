@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstdio>
 
 QByteArray toGbk(const QString& text) {
     QStringEncoder encoder("GBK");
@@ -54,6 +55,12 @@ bool saveFile(const QString& path, const QByteArray& bytes) {
         return false;
     }
     return file.commit();
+}
+
+bool renameOver(const QString& written, const QString& path) {
+    if (saveStepRefused(path, SaveStep::Rename)) return false;
+    return std::rename(QFile::encodeName(written).constData(),
+                       QFile::encodeName(path).constData()) == 0;
 }
 
 bool removeFile(const QString& path) {

@@ -12,6 +12,10 @@
 // is renamed over the old one. False when either step failed; the old file is then intact.
 bool saveFile(const QString& path, const QByteArray& bytes);
 
+// Puts a file that a library wrote beside `path` in its place, as a save's final rename: the
+// old file stays whole until then. False when it failed; `written` is then still there.
+bool renameOver(const QString& written, const QString& path);
+
 // Removes a file of the program's own (a report the user deletes). False when it is still
 // there afterwards.
 bool removeFile(const QString& path);
@@ -23,7 +27,7 @@ enum class SaveStep { Write, Rename, Remove };
 using SaveFaultHook = std::function<bool(const QString& path, SaveStep step)>;  // true: refuse
 void setSaveFaultHook(SaveFaultHook hook);
 // Whether the installed hook refuses this step (false without a hook). For writers whose
-// saving is done by a library (the settings files), asked before they save.
+// saving is done by a library (the settings files, the workbooks), asked before they save.
 bool saveStepRefused(const QString& path, SaveStep step);
 
 // The bytes some files hold now, so that an action that rewrites them and then fails can

@@ -7,32 +7,27 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <memory>
 
 #include "analysis/digit_grid_model.h"
 #include "analysis/frmpic.h"
 #include "app/frmmain.h"
 #include "app/frmmain_panel.h"
-#include "common/geometry.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
 #include "support/history_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
-class FrmmainAnalysisTest : public ::testing::Test {
+class FrmmainAnalysisTest : public MainWindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
-        setWorkAreaOverride(QRect(0, 0, 1024, 740));
         user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), 50));
-        window = std::make_unique<Frmmain>();
-        ASSERT_FALSE(window->mustEnd());
+        openMainWindow(QRect(0, 0, 1024, 740));
     }
     void TearDown() override {
         delete Frmpic::instance();
-        window.reset();
-        setWorkAreaOverride(std::nullopt);
+        MainWindowTest::TearDown();
     }
     // The centre of a grid cell (row 1 or below) in the viewport.
     static QPoint cellCentre(Frmpic& pic, int row, int column) {
@@ -40,10 +35,6 @@ class FrmmainAnalysisTest : public ::testing::Test {
         grid->scrollTo(pic.model().cellIndex(row, column));
         return grid->visualRect(pic.model().cellIndex(row, column)).center();
     }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
 };
 
 TEST_F(FrmmainAnalysisTest, ClicksOnTheGridPickOnTheMainWindow) {

@@ -9,14 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 
 #include "app/frmmain.h"
 #include "app/frmmain_bars.h"
-#include "common/geometry.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
 #include "support/history_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
@@ -28,18 +26,12 @@ void doubleClick(QWidget* widget) {
     QTest::mouseRelease(widget, Qt::LeftButton);
 }
 
-class FrmmainPanelTest : public ::testing::Test {
+class FrmmainPanelTest : public MainWindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
-        setWorkAreaOverride(QRect(0, 0, 1024, 740));
         user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), 200));
-        window = std::make_unique<Frmmain>();
-        ASSERT_FALSE(window->mustEnd());
-    }
-    void TearDown() override {
-        window.reset();
-        setWorkAreaOverride(std::nullopt);
+        openMainWindow(QRect(0, 0, 1024, 740));
     }
 
     DigitPanel& panel() { return window->panel(); }
@@ -72,10 +64,6 @@ class FrmmainPanelTest : public ::testing::Test {
             EXPECT_GT(rowsIn(panel().bar(p, d), picked ? kPickColour : kPlainBarColour), 0);
         }
     }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
 };
 
 TEST_F(FrmmainPanelTest, EveryMouseButtonReleasedOnADigitBoxToggles) {

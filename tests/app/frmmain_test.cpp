@@ -24,24 +24,18 @@
 #include "common/numbers.h"
 #include "common/product.h"
 #include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/settings_store.h"
 #include "common/state.h"
 #include "support/history_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
-const QRect kDesignWorkArea(0, 0, 800, 592);  // the window's designed outer size
-
-class FrmmainLoadTest : public ::testing::Test {
+class FrmmainLoadTest : public MainWindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
         setWorkAreaOverride(kDesignWorkArea);
-    }
-    void TearDown() override {
-        window.reset();
-        setWorkAreaOverride(std::nullopt);
     }
 
     Frmmain& open() {
@@ -53,11 +47,6 @@ class FrmmainLoadTest : public ::testing::Test {
     }
     void exec(const QString& sql) { Database::open(user.historyPath())->exec(sql); }
 
-    template <typename T>
-    T* find(const QString& name) const {
-        return window->findChild<T*>(name);
-    }
-    QString text(const QString& label) const { return find<QLabel>(label)->text(); }
     bool historyControlsEnabled() const {
         return find<QPushButton>("CmdHtyals")->isEnabled() && find<QAction>("mnuSy")->isEnabled() &&
                find<QPushButton>("CmdDellst")->isEnabled() &&
@@ -69,17 +58,6 @@ class FrmmainLoadTest : public ::testing::Test {
                !find<QPushButton>("CmdDellst")->isEnabled() &&
                !find<QAction>("mnuDelast")->isEnabled();
     }
-    bool barBlank(int p, int d) const {
-        DigitBar* bar = window->panel().bar(p, d);
-        const QImage image = bar->image();
-        for (int y = 0; y < image.height(); ++y)
-            if (image.pixelColor(image.width() / 2, y) != bar->background()) return false;
-        return true;
-    }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
 };
 
 TEST_F(FrmmainLoadTest, EmptyHistory) {

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -20,26 +19,21 @@
 #include "common/geometry.h"
 #include "common/product.h"
 #include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "support/program_folder_fixture.h"
 
 namespace {
 
-const QString kApp = QStringLiteral("NVRTK3D");
-
-class FrmpreWindow : public ::testing::Test {
+class FrmpreWindow : public ProgramFolderTest {
   protected:
     void SetUp() override {
-        setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
-        prepareProgramFolder();
-        resetProgramState();
-        frmpreVars() = {};
+        ProgramFolderTest::SetUp();
         setMainWindowLauncher([this] { ++launches; });
     }
     void TearDown() override {
         setMainWindowLauncher(nullptr);
-        resetProgramState();  // open databases must close before Qt's SQL layer goes
+        ProgramFolderTest::TearDown();
     }
 
     template <typename T>
@@ -66,8 +60,6 @@ class FrmpreWindow : public ::testing::Test {
         };
     }
 
-    QTemporaryDir dir;
-    ScriptedUi ui;
     int launches = 0;
 };
 

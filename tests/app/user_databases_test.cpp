@@ -15,10 +15,10 @@
 #include "app/users.h"
 #include "common/database.h"
 #include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
+#include "support/program_folder_fixture.h"
 
 namespace {
 
@@ -55,16 +55,13 @@ std::vector<QVariantList> rows(Database& db, const QString& sql) {
     return result;
 }
 
-class UserDatabases : public ::testing::Test {
+class UserDatabases : public ProgramFolderTest {
   protected:
     void SetUp() override {
-        setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
-        prepareProgramFolder();
-        resetProgramState();
+        ProgramFolderTest::SetUp();
         g.CurrentUser = "甲";
         g.UserDbRelPath = "/甲/甲.mdb";
     }
-    void TearDown() override { resetProgramState(); }
 
     QString path(const QString& file) const { return QDir(programDir()).filePath("甲/" + file); }
     DbPtr open(const QString& file) const { return Database::open(path(file)); }
@@ -79,8 +76,6 @@ class UserDatabases : public ::testing::Test {
         return appendDraws(*open("甲.mdb"), draws, 1);
     }
 
-    QTemporaryDir dir;
-    ScriptedUi ui;
     const Draws draws{
         {2004001, {1, 2, 3}}, {2004002, {1, 5, 3}}, {0, {4, 2, 3}}, {2004004, {9, 9, 0}}};
 };

@@ -5,33 +5,24 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "app/users.h"
 #include "common/database.h"
 #include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "support/program_folder_fixture.h"
 
 namespace {
 
-const QString kApp = QStringLiteral("NVRTK3D");
-
-class UserSettings : public ::testing::Test {
+class UserSettings : public ProgramFolderTest {
   protected:
     void SetUp() override {
-        setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
-        prepareProgramFolder();
-        resetProgramState();
-        frmpreVars() = {};
+        ProgramFolderTest::SetUp();
         g.CurrentUser = "甲";
     }
     QString prize() const { return settings().get(kApp, "", "PRIZE", "<none>"); }
     QString dayin() const { return settings().get("FDL甲", "setup", "dayin", "<none>"); }
-
-    QTemporaryDir dir;
-    ScriptedUi ui;
 };
 
 TEST_F(UserSettings, PrizeStoresWholeAnswersOtherThanZero) {

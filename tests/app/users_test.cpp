@@ -5,26 +5,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "common/database.h"
 #include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "support/program_folder_fixture.h"
 
 namespace {
 
-const QString kApp = QStringLiteral("NVRTK3D");
-
-class Users : public ::testing::Test {
+class Users : public ProgramFolderTest {
   protected:
-    void SetUp() override {
-        setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
-        prepareProgramFolder();
-        resetProgramState();
-        frmpreVars() = {};
-    }
     QString prog() const { return programDir(); }
     void storeUsers(const QStringList& names, const QStringList& passwords = {}) {
         settings().set(kApp, "Option", "Usernum", QString::number(names.size()));
@@ -37,8 +28,6 @@ class Users : public ::testing::Test {
         return settings().get(kApp, section, key, "<none>");
     }
 
-    QTemporaryDir dir;
-    ScriptedUi ui;
     const PasswordCheck never = [] {
         ADD_FAILURE() << "no password expected";
         return false;

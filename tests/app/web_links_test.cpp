@@ -8,16 +8,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "app/frmabout.h"
 #include "app/frmmain.h"
 #include "app/frmtips.h"
-#include "common/geometry.h"
 #include "common/program_folder.h"
 #include "common/scripted_ui.h"
 #include "common/settings_store.h"
-#include "support/history_fixture.h"
+#include "support/main_window_fixture.h"
 
 TEST(WebLinks, PagesOfTheMakersSite) {
     EXPECT_EQ(links::messagePage(), links::homePage() + "contact.html");
@@ -102,28 +100,17 @@ TEST(WebLinks, HelpIsWrittenWhenMissingAndTheUsersCopyIsKept) {
 
 namespace {
 
-class LinkMenus : public ::testing::Test {
+class LinkMenus : public MainWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(user.valid());
-        setWorkAreaOverride(QRect(0, 0, 800, 592));
-        window = std::make_unique<Frmmain>();
-        ASSERT_FALSE(window->mustEnd());
+        ASSERT_NO_FATAL_FAILURE(openMainWindow());
         window->wireHistoryEditing();
-    }
-    void TearDown() override {
-        window.reset();
-        setWorkAreaOverride(std::nullopt);
     }
     void trigger(const QString& action) {
         QAction* found = window->findChild<QAction*>(action);
         ASSERT_TRUE(found) << action.toStdString();
         found->trigger();
     }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
 };
 
 }  // namespace

@@ -19,12 +19,17 @@
 #include "support/history_fixture.h"
 #include "support/http_test_server.h"
 #include "workbench/combination_table.h"
+#include "workbench/conditions/bound_statistics.h"
+#include "workbench/conditions/page_rule.h"
 #include "workbench/filters/super_filter_steps.h"
 #include "workbench/group_template.h"
 #include "workbench/templates/condition_sets.h"
 #include "workbench/templates/template_steps.h"
+#include "workbench/text_import.h"
 
 namespace {
+
+const QString kCombinationTextName = QStringLiteral("bets.txt");
 
 // A history text named as the reads expect it beside its backup copy, so that a read's
 // own copy leaves the folder as it was.
@@ -56,6 +61,8 @@ void storeGoldenHistory() {
     storeFixtureDraws(*history, filnum.get(),
                       readFixtureDraws(history4096(LOTTO3D_FIXTURES), kGoldenDraws));
     if (!SaveHistoryText()) qFatal("cannot write the user's history text");
+    // A condition list filled, as every opening of a workbench does: its scratch table is there.
+    topValues(*history, 3, conditionPages().front().listColumn, 0);
 }
 
 // The workbench's tables: the 1000 combinations with the low sums taken out by the last
@@ -83,6 +90,15 @@ void storeWorkbenchTables(Database& filnum) {
     set.parity.fill(false);
     saveConditionSet(filnum, QStringLiteral("条件一"), set);
     saveConditionSet(filnum, QStringLiteral("条件二"), set);
+    replaceImportedCombinations(filnum, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+}
+
+// A text of bets that the workbench imports over the earlier import.
+void placeCombinationText(const QString& path) {
+    QStringList lines;
+    for (int bet = 0; bet < 1000; bet += 7)
+        lines << QStringLiteral("%1 %2").arg(bet, 3, 10, QChar('0')).arg(bet % 5);
+    if (!writeGbkLines(path, lines)) qFatal("cannot write the combination text");
 }
 
 // Two saved selections and a prize-check report.
@@ -119,6 +135,13 @@ void serveDownload(const QString& root) {
     const QString game = updateGames()[1];
     goldenServer().routes[QStringLiteral("/download/lshm/") + game + QStringLiteral(".mdb")] = {
         200, file.readAll(), false};
+    // The game's history text, downloaded over an earlier one of the user's draws.
+    const QStringList all = *readGbkLines(history4096(LOTTO3D_FIXTURES));
+    QFile text(appendReadText());
+    if (!text.open(QIODevice::ReadOnly) ||
+        !writeGbkLines(downloadedTextPath(game), all.mid(0, kGoldenDraws)))
+        qFatal("cannot place the history texts of the download");
+    goldenServer().routes[historyTextUrl(QUrl(), game).path()] = {200, text.readAll(), false};
     const bool stored =
         settings().setEntries(kProgramSettingsApp,
                               {{kAddressSection, addressKey(Address::DownloadServer),
@@ -146,10 +169,11 @@ QString build() {
         DbPtr save = Database::open(folder + QStringLiteral("/numsave.mdb"));
         storeSelectionsAndReports(*save);
     }
-    serveDownload(dir.path());
     const QStringList all = *readGbkLines(history4096(LOTTO3D_FIXTURES));
     placeHistoryText(wholeReadText(), all.mid(0, kWholeReadDraws));
     placeHistoryText(appendReadText(), all.mid(0, kGoldenDraws + kAppendedDraws));
+    serveDownload(dir.path());
+    placeCombinationText(dir.filePath(kCombinationTextName));
     resetProgramState();
     return dir.path();
 }
@@ -165,6 +189,8 @@ QString goldenFolder() {
     static const QString folder = build();
     return folder;
 }
+
+QString combinationText() { return QDir(goldenFolder()).filePath(kCombinationTextName); }
 
 QString wholeReadText() {
     return programPath(k3dHistoryFolder + "/" + historyTextName(kGoldenUser));

@@ -24,3 +24,5 @@ QString goldenFolder();
 // The texts the reads choose.
 QString wholeReadText();
 QString appendReadText();
+// The bets the workbench's import reads, one a line.
+QString combinationText();

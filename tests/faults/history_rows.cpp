@@ -1,6 +1,8 @@
 // Rows of the history's writers: both reads of a history text, manual entry, the grid edit
-// with its re-derivation of later draws, deleting the last draw and clearing the history.
+// with its re-derivation of later draws, deleting the last draw, clearing the history and
+// both downloads.
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -33,6 +35,12 @@ void editEarlyDraw(WriterSession& s) {
     QTest::keyClick(s.main->gridEditBox(), Qt::Key_Return);
 }
 
+// The picker answered with the game the server offers.
+int pickServedGame(QDialog& picker) {
+    picker.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
+    return picker.result();
+}
+
 }  // namespace
 
 std::vector<WriterRow> historyRows() {
@@ -58,6 +66,17 @@ std::vector<WriterRow> historyRows() {
              s.main->mnuNewol_Click();
          },
          historyMemory},
+        {"TextDownload",
+         [](WriterSession& s) {
+             s.openMain();
+             s.ui.onModal = pickServedGame;
+         },
+         [](WriterSession& s) {
+             // Go ahead, then keep the text without reading it now.
+             s.ui.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
+             s.main->mnuNew_Click();
+         },
+         nothingHeld},
         {"ClearHistory", openMain,
          [](WriterSession& s) {
              s.ui.messageAnswers.push_back(MsgResult::Ok);

@@ -1,13 +1,17 @@
-// Rows of the workbench's writers: the table's build, the filter-state operations, a page of
-// each kind in filter and in error-count runs, the integrated filter, the number, group and
-// history filters, and the group-number template.
+// Rows of the workbench's writers: the table's build and the import of a text of bets, the
+// filter-state operations, a page of each kind in filter and in error-count runs, the
+// integrated filter and the export of its parameters, the number, group and history filters,
+// and the group-number template.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableView>
 
+#include "common/text_file.h"
+#include "faults/golden.h"
 #include "faults/writer_table.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/conditions/page_rule.h"
+#include "workbench/filters/export_xlsx.h"
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/super_filter_panel.h"
 
@@ -49,6 +53,12 @@ WriterRow superFilterRow(const char* name, QStringList answers,
             workbenchMemory};
 }
 
+// Two conditions ticked for the integrated filter and its export.
+void tickTwoConditions(WriterSession& s) {
+    openLastTable(s);
+    for (int i : {1, 2}) area(s).Check1(i).setChecked(true);
+}
+
 void pickSomeDigits(WriterSession& s) {
     openLastTable(s);
     for (int d : {1, 2, 3}) s.main->Clisksel(1, int16_t(d));
@@ -62,6 +72,13 @@ std::vector<WriterRow> workbenchRows() {
     return {
         {"WorkbenchBuild", pickSomeDigits,
          [](WriterSession& s) { s.openWorkbench(WorkbenchRole::GAgan); }, workbenchMemory},
+        {"CombinationImport", [](WriterSession& s) { s.openMain(); },
+         [](WriterSession& s) {
+             s.ui.fileAnswers = {combinationText()};
+             s.ui.inputAnswers = {QStringLiteral("1")};
+             s.main->mnuRdtxt_Click();  // the workbench opens on the import and is closed
+         },
+         nothingHeld},
         {"ResetFilterState", openLastTable, [](WriterSession& s) { s.workbench->Command1_Click(); },
          workbenchMemory},
         {"UndoLastFilter", openLastTable, [](WriterSession& s) { s.workbench->cmdRetn_Click(); },
@@ -81,14 +98,20 @@ std::vector<WriterRow> workbenchRows() {
         pageRow("SumPageCount", "OptSh", IntegratedFilterShift),
         pageRow("AcPageFilter", "OptAcz", 0),
         pageRow("AcPageCount", "OptAcz", IntegratedFilterShift),
-        {"IntegratedFilter",
-         [](WriterSession& s) {
-             openLastTable(s);
-             for (int i : {1, 2}) area(s).Check1(i).setChecked(true);
-         },
+        {"IntegratedFilter", tickTwoConditions,
          [](WriterSession& s) {
              s.workbench->panel<IntegratedFilterPanel>()->Option29_MouseDown(1, 0, 0, 0);
          },
+         workbenchMemory},
+        // The workbook replaces an earlier export of the user's, which a failure keeps whole.
+        {"ParameterExport",
+         [](WriterSession& s) {
+             tickTwoConditions(s);
+             setWorkbookCreationTime(1714566600);  // the same rows give the same bytes
+             if (!saveFile(exportWorkbookPath(s.workbench->info().workbook), "earlier export"))
+                 qFatal("cannot place the earlier export");
+         },
+         [](WriterSession& s) { s.workbench->panel<IntegratedFilterPanel>()->Option42_Click(); },
          workbenchMemory},
         {"NumberFilter", openLastTable,
          [](WriterSession& s) {

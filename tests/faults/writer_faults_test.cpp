@@ -26,13 +26,15 @@ struct Outcome {
     QStringList told;
 };
 
-// The filter database's copy of the draws mirrors the history for the filters' own use and
-// is read back by nothing the user sees: like everything else it must pass the integrity
-// check, but it takes no part in what the user finds.
+// The filter database's copy of the draws mirrors the history for the filters' own use, and
+// the history's scratch table keeps the values of the last condition list filled: both are
+// read back by nothing the user sees. Like everything else they must pass the integrity
+// check, but they take no part in what the user finds.
 StoredState seenState(const QStringList& folders) {
     StoredState state = readStoredState(folders);
     std::erase_if(state.parts, [](const auto& part) {
-        return part.first.endsWith(QLatin1String("/filnum.mdb|fig"));
+        return part.first.endsWith(QLatin1String("/filnum.mdb|fig")) ||
+               part.first.endsWith(QLatin1String("|CsGailvtmp"));
     });
     return state;
 }

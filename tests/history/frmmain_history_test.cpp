@@ -10,56 +10,28 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <memory>
 
-#include "app/frmmain.h"
-#include "app/frmmain_bars.h"
 #include "app/frmmain_grid.h"
-#include "app/frmmain_panel.h"
-#include "common/geometry.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "history/history_text.h"
 #include "support/history_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
-class FrmmainHistory : public ::testing::Test {
+class FrmmainHistory : public MainWindowTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(user.valid());
-        setWorkAreaOverride(QRect(0, 0, 800, 592));
-        window = std::make_unique<Frmmain>();
-        ASSERT_FALSE(window->mustEnd());
-    }
-    void TearDown() override {
-        window.reset();
-        setWorkAreaOverride(std::nullopt);
-    }
+    void SetUp() override { openMainWindow(); }
 
-    template <typename T>
-    T* find(const QString& name) const {
-        T* found = window->findChild<T*>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
-    QString text(const QString& label) const { return find<QLabel>(label)->text(); }
     QLineEdit* box(int i) const { return window->digitEntry(i); }
     bool historyControls(bool enabled) const {
         return find<QPushButton>("CmdHtyals")->isEnabled() == enabled &&
                find<QAction>("mnuSy")->isEnabled() == enabled &&
                find<QPushButton>("CmdDellst")->isEnabled() == enabled &&
                find<QAction>("mnuDelast")->isEnabled() == enabled;
-    }
-    bool barBlank(int p, int d) const {
-        DigitBar* bar = window->panel().bar(p, d);
-        const QImage image = bar->image();
-        for (int y = 0; y < image.height(); ++y)
-            if (image.pixelColor(image.width() / 2, y) != bar->background()) return false;
-        return true;
     }
     int gridRows() const { return window->gridModel().gridRows(); }
     // A copy of the 4096-draw fixture, with its last `drop` lines left out.
@@ -74,10 +46,6 @@ class FrmmainHistory : public ::testing::Test {
         ui.messageAnswers.push_back(MsgResult::Ok);
         ui.fileAnswers.push_back(path);
     }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
 };
 
 TEST_F(FrmmainHistory, ReadEnterDeleteAndClear) {

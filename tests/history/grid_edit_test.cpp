@@ -11,12 +11,12 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_grid.h"
-#include "common/geometry.h"
 #include "common/numbers.h"
 #include "history/draw_store.h"
 #include "history/history_view.h"
 #include "history_fixture.h"
 #include "support/history_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
@@ -204,24 +204,18 @@ TEST_F(GridEdit, RejectedAndFailedEditsChangeNothing) {
 
 namespace {
 
-class GridEditWindow : public ::testing::Test {
+class GridEditWindow : public MainWindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
         std::vector<FixtureDraw> draws;
         for (const NewDraw& d : sampleDraws(20)) draws.push_back({d.issue, d.digits});
         user.storeHistory(draws);
-        setWorkAreaOverride(QRect(0, 0, 800, 592));
-        window = std::make_unique<Frmmain>();
-        ASSERT_FALSE(window->mustEnd());
+        ASSERT_NO_FATAL_FAILURE(openMainWindow());
         window->wireHistoryEditing();
         window->wireHistoryEditing();  // a second call adds nothing
         window->show();
         grid()->setFocus();
-    }
-    void TearDown() override {
-        window.reset();
-        setWorkAreaOverride(std::nullopt);
     }
 
     QTableView* grid() const { return window->historyGrid(); }
@@ -244,10 +238,6 @@ class GridEditWindow : public ::testing::Test {
             ->scalar(QString("SELECT fig%1 FROM fig WHERE Idx = ?").arg(position), {row})
             .toInt();
     }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
 };
 
 }  // namespace

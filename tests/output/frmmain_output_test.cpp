@@ -9,20 +9,19 @@
 #include "app/frmmain.h"
 #include "app/wiring.h"
 #include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "output/frmyk.h"
 #include "output/gagandj.h"
 #include "output/prize_report.h"
-#include "support/history_fixture.h"
+#include "support/main_window_fixture.h"
 #include "workbench/workbench_panels.h"
 #include "workbench/workbench_state.h"
 #include "workbench/workbench_window.h"
 
 namespace {
 
-class OutputRoad : public ::testing::Test {
+class OutputRoad : public MainWindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
@@ -30,17 +29,12 @@ class OutputRoad : public ::testing::Test {
         resetWorkbenchRoleStates();
         clearWorkbenchRegistrations();
         wireApplication();
-        window = std::make_unique<Frmmain>();
-        ASSERT_FALSE(window->mustEnd());
+        openMainWindow(std::nullopt);
     }
     void TearDown() override {
-        window.reset();
+        MainWindowTest::TearDown();
         clearWorkbenchRegistrations();
     }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
 };
 
 TEST_F(OutputRoad, PrintCheckReportAndView) {

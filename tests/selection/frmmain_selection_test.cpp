@@ -4,39 +4,31 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <memory>
 
 #include "app/frmmain.h"
-#include "common/geometry.h"
 #include "selection/text_grid_model.h"
 #include "selection_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace {
 
-class FrmmainSelectionTest : public ::testing::Test {
+class FrmmainSelectionTest : public MainWindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(user.valid());
         user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), 200));
-        setWorkAreaOverride(QRect(0, 0, 800, 592));
-        window = std::make_unique<Frmmain>();
-        ASSERT_FALSE(window->mustEnd());
+        openMainWindow();
     }
     void TearDown() override {
         delete frmSltnum::instance();
         frmnmFind::unload();
         frmXhfw::unload();
-        window.reset();
-        setWorkAreaOverride(std::nullopt);
+        MainWindowTest::TearDown();
     }
     void trigger(const char* item) { window->findChild<QAction*>(item)->trigger(); }
     QString pickLabel(int p) {
         return window->findChild<QLabel*>(QStringLiteral("Label200(%1)").arg(p))->text();
     }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
 };
 
 TEST_F(FrmmainSelectionTest, MenuCommandsPickThroughThePanel) {

@@ -9,25 +9,21 @@
 #include <QTest>
 
 #include "app/frmmain.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
 #include "common/text_file.h"
-#include "support/history_fixture.h"
+#include "support/main_window_fixture.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"
 #include "workbench/workbench_window.h"
 
 namespace {
 
-class MainWindowRoad : public ::testing::Test {
+class MainWindowRoad : public MainWindowTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(user.valid());
         resetWorkbenchRoleStates();
-        window = std::make_unique<Frmmain>();
-        ASSERT_FALSE(window->mustEnd());
+        openMainWindow(std::nullopt);
     }
-    void TearDown() override { window.reset(); }
 
     // Records each workbench window shown: its name, caption and rows; then runs `act`.
     void onEachWindow(std::function<void(GAgan&)> act = {}) {
@@ -38,10 +34,6 @@ class MainWindowRoad : public ::testing::Test {
             return 0;
         };
     }
-
-    ScriptedUi ui;
-    TestUser user;
-    std::unique_ptr<Frmmain> window;
     QStringList seen;
 };
 

@@ -8,18 +8,8 @@ namespace {
 
 class GroupTemplate : public WorkbenchTest {
   protected:
-    // The template's rows as "idx:digits", in stored order.
-    QStringList templateRows() {
-        QStringList rows;
-        QSqlQuery q = db().exec("SELECT idx, fig1, fig2, fig3 FROM zuheMoban ORDER BY rowid");
-        while (q.next())
-            rows << QString("%1:%2%3%4")
-                        .arg(q.value(0).toInt())
-                        .arg(q.value(1).toInt())
-                        .arg(q.value(2).toInt())
-                        .arg(q.value(3).toInt());
-        return rows;
-    }
+    // The rows of the group-number template.
+    QStringList templateRows() { return digitsOf("zuheMoban"); }
 
     void fillDigits(const QString& table, const QStringList& combos) {
         db().exec(QString("DELETE FROM [%1]").arg(table));

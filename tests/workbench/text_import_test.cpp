@@ -65,19 +65,6 @@ class ImportCommand : public WorkbenchTest {
         ui.fileAnswers.push_back(path);
         ui.inputAnswers.push_back(column);
     }
-
-    QStringList digitsOf(const QString& table) {
-        QStringList rows;
-        QSqlQuery q =
-            db().exec(QString("SELECT idx, fig1, fig2, fig3 FROM [%1] ORDER BY rowid").arg(table));
-        while (q.next())
-            rows << QString("%1:%2%3%4")
-                        .arg(q.value(0).toInt())
-                        .arg(q.value(1).toInt())
-                        .arg(q.value(2).toInt())
-                        .arg(q.value(3).toInt());
-        return rows;
-    }
 };
 
 TEST_F(ImportCommand, ReadsTheFileIntoZuheReadAndOpensTheTextWindow) {

@@ -91,6 +91,20 @@ class WorkbenchTest : public ::testing::Test {
         return in;
     }
 
+    // The table's rows as "idx:digits" ("3:379"), in stored order.
+    QStringList digitsOf(const QString& table) {
+        QStringList rows;
+        QSqlQuery q =
+            db().exec(QString("SELECT idx, fig1, fig2, fig3 FROM [%1] ORDER BY rowid").arg(table));
+        while (q.next())
+            rows << QString("%1:%2%3%4")
+                        .arg(q.value(0).toInt())
+                        .arg(q.value(1).toInt())
+                        .arg(q.value(2).toInt())
+                        .arg(q.value(3).toInt());
+        return rows;
+    }
+
     QString reason(const QString& table, int idx) {
         return db()
             .scalar(QString("SELECT [Fliter] FROM [%1] WHERE [idx] = ?").arg(table), {idx})

@@ -7,11 +7,11 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "common/database.h"
 #include "common/program_folder.h"
+#include "common/text_file.h"
 #include "workbench/combination_table.h"
 
 namespace {
@@ -20,6 +20,11 @@ namespace {
 QSqlQuery rowsInByIdx(Database& db, const QString& table, const QString& columns) {
     return db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE [unslt] = 0 ORDER BY [idx]")
                        .arg(columns, combinationTableSql(table)));
+}
+
+std::time_t& workbookCreationTime() {
+    static std::time_t created = 0;
+    return created;
 }
 
 bool fail(QString* error, const QString& reason) {
@@ -88,6 +93,8 @@ QString exportWorkbookPath(const QString& workbookName) {
     return programPath(name);
 }
 
+void setWorkbookCreationTime(std::time_t created) { workbookCreationTime() = created; }
+
 bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error) {
     // The workbook goes to a new file beside the old one, which it replaces only when whole.
     QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
@@ -97,14 +104,23 @@ bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error)
     const QByteArray partName = QFile::encodeName(part.fileName());
     lxw_workbook* workbook = workbook_new(partName.constData());
     if (!workbook) return fail(error, QStringLiteral("无法建立文件"));
+    lxw_doc_properties properties{};
+    properties.created = workbookCreationTime();
     lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Sheet1");
-    const lxw_error written =
-        worksheet ? writeCells(worksheet, sheet) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    lxw_error written =
+        worksheet ? workbook_set_properties(workbook, &properties) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    if (written == LXW_NO_ERROR) written = writeCells(worksheet, sheet);
+    if (saveStepRefused(path, SaveStep::Write)) {
+        lxw_workbook_free(workbook);
+        return fail(error, QStringLiteral("写入失败"));
+    }
     const lxw_error closed = workbook_close(workbook);  // writes the file, frees the workbook
     if (written != LXW_NO_ERROR) return fail(error, QString::fromUtf8(lxw_strerror(written)));
     if (closed != LXW_NO_ERROR) return fail(error, QString::fromUtf8(lxw_strerror(closed)));
-    if (std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    errno = 0;
+    if (!renameOver(part.fileName(), path))
+        return fail(error, errno ? QString::fromLocal8Bit(std::strerror(errno))
+                                 : QStringLiteral("无法替换原文件"));
     part.setAutoRemove(false);  // it is the workbook now
     return true;
 }

@@ -4,6 +4,7 @@
 // saved as the sheet "Sheet1" of a new workbook.
 #include <QString>
 #include <QVariant>
+#include <ctime>
 #include <vector>
 
 #include "workbench/conditions/page_rule.h"
@@ -40,6 +41,10 @@ std::vector<int> remainingParameters(Database& db, const QString& table);
 // Where a window's export goes: its workbook name ("Zuhe.xls") as an .xlsx in the program
 // folder, one file for every user.
 QString exportWorkbookPath(const QString& workbookName);
+
+// The creation time written into workbooks; 0, the default, for the time of the export.
+// Tests fix it so that the same rows always give the same bytes.
+void setWorkbookCreationTime(std::time_t created);
 
 // Writes the sheet as "Sheet1" of a new workbook at path. The file is replaced only once the
 // whole workbook has been written; false, with the reason, when it could not be.

@@ -12,6 +12,7 @@
 #include "common/database.h"
 #include "common/mouse_args.h"
 #include "common/spreadsheet_notice.h"
+#include "common/text_file.h"
 #include "common/ui_service.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/export_xlsx.h"
@@ -112,14 +113,19 @@ void IntegratedFilterPanel::Option42_Click() {
     bool saved = false;
     {
         BusyCursor busy;
+        // The parameter columns and the workbook change together or not at all.
+        const FileSnapshot earlier({path});
         activeExport_ = &sheet;
         try {
+            Database::Transaction transaction(window_.db());
             collectExport(*found, sheet);
+            if (sheet.rowCount() > 0) saved = saveWorkbook(sheet, path, &error);
+            if (saved) transaction.commit();
         } catch (const DbError& e) {
             failure = e;
+            if (saved) earlier.restore();
         }
         activeExport_ = nullptr;
-        if (!failure && sheet.rowCount() > 0) saved = saveWorkbook(sheet, path, &error);
     }
     if (failure) {
         GAgan::reportFailure(*failure);
@@ -133,15 +139,11 @@ void IntegratedFilterPanel::Option42_Click() {
 }
 
 void IntegratedFilterPanel::collectExport(ConditionArea& area, ExportSheet& sheet) {
-    Database& db = window_.db();
-    // The parameter columns' computations make one commit.
-    Database::Transaction transaction(db);
-    writeFixedColumns(db, window_.tableName(), sheet);
+    writeFixedColumns(window_.db(), window_.tableName(), sheet);
     if (sheet.rowCount() == 0) return;  // nothing to export: no page computes its column
     for (int i : check1Indexes())
         if (area.Check1(i).isChecked())
             if (const ConditionPage* page = pageOfCheck1(i)) area.exportColumn(*page, sheet);
-    transaction.commit();
 }
 
 void IntegratedFilterPanel::Check1_Click(int) {

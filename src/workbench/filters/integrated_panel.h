@@ -44,6 +44,8 @@ class IntegratedFilterPanel : public QObject, public WorkbenchPanel {
     void connectToArea(ConditionArea& area);
     int tickedCount() const;
     void runFilter(ConditionArea& area);
+    // The export's columns; the parameter columns it computes are written in the caller's
+    // transaction.
     void collectExport(ConditionArea& area, ExportSheet& sheet);
 
     GAgan& window_;

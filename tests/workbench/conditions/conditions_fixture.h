@@ -95,6 +95,20 @@ class ConditionsTest : public WorkbenchTest {
     std::map<int, std::array<int, 3>> digits;
 };
 
+// Records the columns an export writes: all of them in order, and the last one on its own.
+struct RecordingSink : ColumnSink {
+    void writeColumn(const QString& h, const std::vector<int>& v) override {
+        headers << h;
+        columns.push_back(v);
+        header = h;
+        values = v;
+    }
+    QStringList headers;
+    std::vector<std::vector<int>> columns;
+    QString header;
+    std::vector<int> values;
+};
+
 inline PageInputs rangeInputs(const QString& low, const QString& high, bool keep = true) {
     PageInputs in;
     in.lowText = low;

@@ -207,15 +207,6 @@ TEST_F(Rule, APageWithoutValueComputationDoesNothing) {
     EXPECT_EQ(countIn(), 1000);
 }
 
-struct RecordingSink : ColumnSink {
-    void writeColumn(const QString& header, const std::vector<int>& values) override {
-        headers << header;
-        columns.push_back(values);
-    }
-    QStringList headers;
-    std::vector<std::vector<int>> columns;
-};
-
 TEST_F(Rule, ExportColumnHoldsTheValuesOfTheRowsInByIdxWithTheTicksOfTheExport) {
     const ConditionPage& r1 = page("Opt3c", 1);
     ASSERT_TRUE(runPageFilter(db(), "zuhe", r1, r1.caption, rangeInputs("0", "0")));

@@ -194,15 +194,6 @@ TEST_F(PreviousDraw, CountRunOfTheRiseFallPageCountsRowsInAndOut) {
     EXPECT_EQ(countIn(), 999);
 }
 
-struct RecordingSink : ColumnSink {
-    void writeColumn(const QString& h, const std::vector<int>& v) override {
-        header = h;
-        values = v;
-    }
-    QString header;
-    std::vector<int> values;
-};
-
 TEST_F(PreviousDraw, ExportColumnsAreHeadedByTheHeaderNotTheCaption) {
     setHistory({{3, 8, 4}});
     filterOut("zuhe", range(3, 1000));  // left in: 379 and 596

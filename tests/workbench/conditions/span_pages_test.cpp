@@ -104,15 +104,6 @@ TEST_F(SpanPages, FilterAndCountRunThroughTheRule) {
     EXPECT_EQ(row(5).reason, QString("遗漏振幅大小:-99 保留0~9").repeated(2));
 }
 
-struct RecordingSink : ColumnSink {
-    void writeColumn(const QString& header, const std::vector<int>& values) override {
-        headers << header;
-        columns.push_back(values);
-    }
-    QStringList headers;
-    std::vector<std::vector<int>> columns;
-};
-
 TEST_F(SpanPages, ExportColumnsRecomputeTheSpansOfTheRowsIn) {
     const ConditionPage& ds = page("OptDs");  // leaves its own values in canshu
     ASSERT_TRUE(runPageFilter(db(), "zuhe", ds, ds.caption, rangeInputs("3", "3")));

@@ -204,15 +204,6 @@ TEST_F(SumPages, CountRunOfTheUnitDigitAppendsToEarlierReasons) {
     EXPECT_EQ(countIn(), 999);
 }
 
-struct RecordingSink : ColumnSink {
-    void writeColumn(const QString& h, const std::vector<int>& v) override {
-        header = h;
-        values = v;
-    }
-    QString header;
-    std::vector<int> values;
-};
-
 TEST_F(SumPages, ExportColumnsCarryTheValuesOfTheRowsStillIn) {
     for (auto& digit : g.CurrentOmission) digit = {0, 1, 10, 100};
     filterOut("zuhe", range(3, 1000));  // left in: 379 and 596

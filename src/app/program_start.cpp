@@ -1,0 +1,21 @@
+#include "app/program_start.h"
+
+#include "common/database.h"
+#include "common/program_folder.h"
+#include "common/ui_service.h"
+
+bool prepareProgramStart() {
+    QStringList unwritten;
+    try {
+        unwritten = prepareProgramFolder();
+    } catch (const DbError& error) {
+        ui().message(QStringLiteral("无法建立程序的模板数据库，程序即将退出。\n") + error.message(),
+                     QStringLiteral("数据库错误"), MsgIcon::Critical);
+        return false;
+    }
+    if (!unwritten.isEmpty())
+        ui().message(QStringLiteral("以下文件无法写入，程序将在下次启动时再写：\n") +
+                         unwritten.join(QLatin1Char('\n')),
+                     QStringLiteral("启动"), MsgIcon::Warning);
+    return true;
+}

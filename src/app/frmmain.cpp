@@ -29,6 +29,7 @@ constexpr double kGridDigitColumnWidth = 500;
 Frmmain::Frmmain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Frmmain"));
     setWindowTitle(kProductName);
+    startUserDatabaseChecks();  // they run while the controls are built
     buildControls();
     buildMenus();
     wireHistoryEditing();

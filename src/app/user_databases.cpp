@@ -1,12 +1,16 @@
 #include "app/user_databases.h"
 
+#include <sqlite3.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <future>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "app/users.h"
@@ -33,14 +37,54 @@ void copyTemplate(TemplateKind kind, const QString& target) {
                           .arg(templateFileName(kind), QDir::toNativeSeparators(target)));
 }
 
-// Opens a file that is a readable database with at least one table, or gives nothing.
+QString historyPath() { return programDir() + g.UserDbRelPath; }
+QString filnumPath() { return QDir(userFolder()).filePath(QStringLiteral("filnum.mdb")); }
+
+// Damage checks started ahead of the opens, by path; an open takes its file's check once.
+std::map<QString, std::future<bool>>& checksAhead() {
+    static std::map<QString, std::future<bool>> checks;
+    return checks;
+}
+
+// The damage check on a connection of its own, read-only: false also when it cannot run.
+bool passesQuickCheck(const QByteArray& file) {
+    sqlite3* db = nullptr;
+    bool passed = false;
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW)
+            passed =
+                qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0 &&
+                sqlite3_step(check) == SQLITE_DONE;
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return passed;
+}
+
+// Whether a check started ahead for the file has passed; it is waited for and taken.
+bool passedAhead(const QString& path) {
+    auto& checks = checksAhead();
+    const auto found = checks.find(path);
+    if (found == checks.end()) return false;
+    const bool passed = found->second.get();
+    checks.erase(found);
+    return passed;
+}
+
+// Opens a file that is a readable database with at least one table, or gives nothing. A
+// check that passed ahead stands for the file's damage check; any other outcome is checked
+// again here.
 DbPtr openReadable(const QString& path) {
+    const bool checked = passedAhead(path);
     try {
         DbPtr db = Database::open(path);
         const bool hasTables =
             db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"))
                 .toInt() > 0;
-        if (hasTables && db->scalar(QStringLiteral("PRAGMA quick_check")).toString() == "ok")
+        if (hasTables &&
+            (checked || db->scalar(QStringLiteral("PRAGMA quick_check")).toString() == "ok"))
             return db;
     } catch (const DbError&) {
     }
@@ -189,15 +233,13 @@ void openUserDatabases(std::optional<int>* drawsLoaded) {
     if (!QDir().mkpath(userFolder()))
         throw DbError(QStringLiteral("无法建立用户文件夹 ") +
                       QDir::toNativeSeparators(userFolder()));
-    g.UserDbPath = programDir() + g.UserDbRelPath;
+    g.UserDbPath = historyPath();
     g.dbHistory = openOrReplace(TemplateKind::History, g.UserDbPath, QStringLiteral("历史数据库"));
     repairHistory(*g.dbHistory);
     readOmission(*g.dbHistory);
-    const QDir folder(userFolder());
-    g.dbFilnum = openOrReplace(TemplateKind::Filnum, folder.filePath(QStringLiteral("filnum.mdb")),
-                               QStringLiteral("筛选数据库"));
+    g.dbFilnum = openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"));
     upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
-    g.dbSave = openSaved(folder.filePath(QStringLiteral("numsave.mdb")));
+    g.dbSave = openSaved(QDir(userFolder()).filePath(QStringLiteral("numsave.mdb")));
     if (g.ParamArraysLoaded) return;
     try {
         const int draws = LoadParamArrays();
@@ -218,7 +260,19 @@ QString backupName(const QString& path) {
     return candidate;
 }
 
+void startUserDatabaseChecks() {
+    if (userNameProblem(g.CurrentUser, programDir())) return;
+    for (const QString& path : {historyPath(), filnumPath()})
+        if (QFileInfo(path).isFile())
+            checksAhead()[path] =
+                std::async(std::launch::async, passesQuickCheck, QFile::encodeName(path));
+}
+
 InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
+    // Checks started ahead belong to this open alone, whatever it takes of them.
+    struct ForgetChecks {
+        ~ForgetChecks() { checksAhead().clear(); }
+    } forget;
     try {
         openUserDatabases(drawsLoaded);
         return InitOutcome::Ready;

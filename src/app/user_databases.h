@@ -20,5 +20,11 @@ enum class InitOutcome {
 // error message.
 InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded = nullptr);
 
+// Starts the damage checks of g.CurrentUser's history and filter databases on threads of
+// their own, so they run while the caller does other work before InitializeUserDatabases.
+// That open takes a check that passed as its file's check and checks anything else itself;
+// it forgets the checks started ahead when it ends.
+void startUserDatabaseChecks();
+
 // The name a damaged file is kept under: "<file>.<yyyyMMdd-HHmmss>.bak", unused so far.
 QString backupName(const QString& path);

@@ -70,6 +70,36 @@ class UserDatabases : public ProgramFolderTest {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(600, 'x'));
     }
+    // Overwrites the first page of a table's tree, which opening the file and reading its
+    // schema never touch: only the damage check finds it.
+    void damageTable(const QString& file, const QString& table) const {
+        int root = 0;
+        int pageSize = 0;
+        {
+            DbPtr db = open(file);
+            root = db->scalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {table}).toInt();
+            pageSize = db->scalar("PRAGMA page_size").toInt();
+            db->checkpoint();
+        }
+        QFile f(path(file));
+        ASSERT_TRUE(root > 1 && f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(root - 1) * pageSize));
+        f.write(QByteArray(pageSize, 'x'));
+    }
+    void startAgain() {
+        resetProgramState();
+        g.CurrentUser = "甲";
+        g.UserDbRelPath = "/甲/甲.mdb";
+        QDir(path("")).removeRecursively();
+        ui.messages.clear();
+    }
+    void expectReplaced(const QString& file, const QString& what) {
+        const QStringList backups = QDir(path("")).entryList({file + ".*.bak"}, QDir::Files);
+        ASSERT_EQ(backups.size(), 1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  QString("%1已损坏，已另存为 %2，并以空白数据库替换。").arg(what, backups[0]));
+    }
     // A user folder whose history holds draws stored from omission start 1.
     OmissionState filledUser(const Draws& draws) {
         fillUserFolder(programDir(), "甲");
@@ -230,6 +260,45 @@ TEST_F(UserDatabases, UnreadableDatabaseIsKeptAsideAndReplaced) {
         EXPECT_TRUE(open(c.file)->hasTable("fig"));
         EXPECT_EQ(g.dbSave->scalar("SELECT Name FROM SAVE").toString(), "我的");
     }
+}
+
+// Damage inside a table is found by the damage check whether it ran ahead of the open or
+// in it.
+TEST_F(UserDatabases, ADamagedTableIsFoundWhetherOrNotCheckedAhead) {
+    const struct {
+        const char* file;
+        const char* table;
+        const char* what;
+        bool ahead;
+    } cases[] = {
+        {"甲.mdb", "fig", "历史数据库", false},
+        {"甲.mdb", "fig", "历史数据库", true},
+        {"filnum.mdb", "zuhe", "筛选数据库", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.ahead ? " ahead" : ""));
+        startAgain();
+        filledUser(draws);
+        damageTable(c.file, c.table);
+        if (c.ahead) startUserDatabaseChecks();
+        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+        expectReplaced(c.file, c.what);
+    }
+}
+
+// A check started ahead that an open ending early left untaken never stands in for a later
+// open's check.
+TEST_F(UserDatabases, AnOpenForgetsTheChecksStartedAheadOfIt) {
+    filledUser(draws);
+    open("甲.mdb")->exec("ALTER TABLE fig RENAME TO figKept");  // the open ends at the history
+    startUserDatabaseChecks();
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::EndProcess);
+    g.dbHistory.reset();
+    open("甲.mdb")->exec("ALTER TABLE figKept RENAME TO fig");
+    damageTable("filnum.mdb", "zuhe");
+    ui.messages.clear();
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+    expectReplaced("filnum.mdb", "筛选数据库");
 }
 
 TEST_F(UserDatabases, SecondRunAfterAReplacedHistoryReloadsEverything) {

@@ -145,11 +145,33 @@ QString copyInsertSql() {
     return insertSql(QStringLiteral("fig"), {"idx", "fig0", "fig1", "fig2", "fig3"});
 }
 
+namespace {
+
+// Whether the rows as stored run in rising whole-number Idx order, so the stored order is the
+// Idx order and needs no sort.
+bool figStoredInIdxOrder(FloorDb& db) {
+    FloorStatement idx(db, QStringLiteral("SELECT [Idx] FROM [fig] ORDER BY rowid"));
+    bool first = true;
+    sqlite3_int64 last = 0;
+    while (idx.step()) {
+        const sqlite3_int64 value = sqlite3_column_int64(idx.get(), 0);
+        if (sqlite3_column_type(idx.get(), 0) != SQLITE_INTEGER || (!first && value <= last))
+            return false;
+        first = false;
+        last = value;
+    }
+    return true;
+}
+
+}  // namespace
+
 int readFigColumns(FloorDb& db) {
     // One array per column, as the program keeps them; static, so the floor pays no allocation.
     static std::vector<std::array<double, kDrawSlots>> reals(64);
     static std::vector<std::array<int32_t, kDrawSlots>> integers(64);
-    FloorStatement rows(db, QStringLiteral("SELECT * FROM [fig] ORDER BY [Idx]"));
+    FloorStatement rows(db, figStoredInIdxOrder(db)
+                                ? QStringLiteral("SELECT * FROM [fig] ORDER BY rowid")
+                                : QStringLiteral("SELECT * FROM [fig] ORDER BY [Idx]"));
     const int columns = std::min(sqlite3_column_count(rows.get()), 64);
     std::vector<bool> real(size_t(columns), false);
     for (int c = 0; c < columns; ++c)

@@ -78,8 +78,9 @@ void storeHistoryRows(FloorDb& history, const FloorHistory& rows);
 // The insert of the draw copy's rows: "INSERT INTO [fig] (idx, ...) VALUES (?, ...)".
 QString copyInsertSql();
 
-// Every row of fig in Idx order, each column read as the type it holds (the deviations as
-// reals, the rest as integers) into per-column arrays; returns the number of rows.
+// Every row of fig in Idx order (read as stored when that is already the Idx order), each
+// column read as the type it holds (the deviations as reals, the rest as integers) into
+// per-column arrays; returns the number of rows.
 int readFigColumns(FloorDb& db);
 
 // Writes a file all or nothing, the least a program may do for a user's file: the bytes to a

@@ -18,7 +18,7 @@ static void BM_LoadParamArrays(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadParamArrays)->Unit(benchmark::kMillisecond);
 
-// The same query, every column read into per-column arrays.
+// The same rows in the same order, every column read into per-column arrays.
 static void BM_LoadParamArrays_Floor(benchmark::State& state) {
     FloorFile file(TemplateKind::History);
     FloorDb& db = file.db();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <cmath>
+#include <utility>
 
 #include "app/frmmain_grid.h"
 #include "app/frmmain_load.h"
@@ -46,14 +47,21 @@ Frmmain::~Frmmain() {
     if (mainWindow() == this) setMainWindow(nullptr);
 }
 
-void Frmmain::Form_Initialize() { mustEnd_ = InitializeUserDatabases() == InitOutcome::EndProcess; }
+void Frmmain::Form_Initialize() {
+    drawsLoaded_.reset();
+    mustEnd_ = InitializeUserDatabases(&drawsLoaded_) == InitOutcome::EndProcess;
+}
 
 // The load step: print setting, fitting and scaling (a failure ends it silently), the draws
 // and the prompt (failures passed over), then the rest, whose failure clears the history view.
 void Frmmain::Form_Load() {
+    // The draws the open step has just placed are fig's: they are not read a second time.
+    const std::optional<int> drawsLoaded = std::exchange(drawsLoaded_, std::nullopt);
     g.PrintPerLine = readPrintPerLine(g.CurrentUser);
     if (!fitAndScale()) return;
-    g.DrawCount = static_cast<int16_t>(g.dbHistory ? readDrawsFromFig(*g.dbHistory) : 0);
+    g.DrawCount = static_cast<int16_t>(drawsLoaded   ? *drawsLoaded
+                                       : g.dbHistory ? readDrawsFromFig(*g.dbHistory)
+                                                     : 0);
     Label12_->setText(loadPrompt());
     try {
         loadHistoryAndPanel();

@@ -187,6 +187,7 @@ class Frmmain : public QMainWindow, public MainWindowApi {
     bool ShiftFlag_ = false;  // the latest key-down in the grid or Text1 was Shift alone
 
     bool mustEnd_ = false;
+    std::optional<int> drawsLoaded_;  // draws the open step placed, until the load takes them
     bool framedOnce_ = false;
     QSize outerSize_;  // the window's outer size in pixels as the load step last left it
     QString helpFile_;

@@ -12,22 +12,16 @@ std::optional<WorkFactors> workFactors(const QSize& workArea, const QSize& windo
 }
 
 int readDrawsFromFig(Database& history) {
-    QSqlQuery query;
-    try {
-        query = history.exec(
-            QStringLiteral("SELECT [fig0], [fig1], [fig2], [fig3] FROM [fig] ORDER BY [Idx]"));
-    } catch (const DbError&) {
-        return 0;
-    }
     int n = 0;
-    while (n < kMaxDraws && query.next()) {
-        ++n;
-        for (int c = 0; c < 4; ++c) {
-            bool ok = false;
-            const qlonglong value = query.value(c).toLongLong(&ok);
-            if (ok && !query.isNull(c) && value >= INT32_MIN && value <= INT32_MAX)
-                g.DrawDigits[n][c] = static_cast<int32_t>(value);
+    try {
+        Statement query = history.prepare(
+            QStringLiteral("SELECT [fig0], [fig1], [fig2], [fig3] FROM [fig] ORDER BY [Idx]"));
+        while (n < kMaxDraws && query.next()) {
+            ++n;
+            for (int c = 0; c < 4; ++c) readDrawField(query, c, g.DrawDigits[n][c]);
         }
+    } catch (const DbError&) {
+        // a read that breaks off keeps the draws placed before it
     }
     return n;
 }

@@ -23,7 +23,7 @@ std::optional<WorkFactors> workFactors(const QSize& workArea, const QSize& windo
 
 // Puts the draws of fig, in Idx order, into g.DrawDigits (at most 4096) and returns how many
 // it placed. Fields that cannot be read leave their element as it was; a query that fails
-// reads as an empty history.
+// reads as an empty history, one that breaks off keeps the draws placed before it.
 int readDrawsFromFig(Database& history);
 
 // The load step's prompt: "在右边输入" + the issue after the last draw + " 期历史号码:"

@@ -182,7 +182,7 @@ DbPtr openSaved(const QString& path) {
     return db;
 }
 
-void openUserDatabases() {
+void openUserDatabases(std::optional<int>* drawsLoaded) {
     // The name leads to files: it must name a folder inside the program folder.
     if (userNameProblem(g.CurrentUser, programDir()))
         throw DbError(QStringLiteral("用户名不能用作文件夹: ") + g.CurrentUser);
@@ -200,7 +200,8 @@ void openUserDatabases() {
     g.dbSave = openSaved(folder.filePath(QStringLiteral("numsave.mdb")));
     if (g.ParamArraysLoaded) return;
     try {
-        LoadParamArrays();
+        const int draws = LoadParamArrays();
+        if (drawsLoaded) *drawsLoaded = draws;
     } catch (const DbError&) {
         throw Unusable{};
     }
@@ -217,9 +218,9 @@ QString backupName(const QString& path) {
     return candidate;
 }
 
-InitOutcome InitializeUserDatabases() {
+InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
     try {
-        openUserDatabases();
+        openUserDatabases(drawsLoaded);
         return InitOutcome::Ready;
     } catch (const Unusable&) {
         ui().message(

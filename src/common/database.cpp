@@ -186,16 +186,35 @@ QVariant Statement::value(int column) const {
 }
 
 // Through the column's value, so that the type test and the read lock the connection once.
+std::optional<double> Statement::number(int column) const {
+    // One look at the column: the loops over every field of thousands of rows pay for each.
+    sqlite3_value* v = sqlite3_column_value(statement_, column);
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return double(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(v);
+        case SQLITE_NULL:
+            return std::nullopt;
+        default: {
+            bool ok = false;
+            const double converted = value(column).toDouble(&ok);
+            if (!ok) return std::nullopt;
+            return converted;
+        }
+    }
+}
+
 int Statement::toInt(int column) const {
     sqlite3_value* v = sqlite3_column_value(statement_, column);
     return sqlite3_value_type(v) == SQLITE_INTEGER ? int(sqlite3_value_int64(v))
-                                                    : value(column).toInt();
+                                                   : value(column).toInt();
 }
 
 qint64 Statement::toLongLong(int column) const {
     sqlite3_value* v = sqlite3_column_value(statement_, column);
     return sqlite3_value_type(v) == SQLITE_INTEGER ? qint64(sqlite3_value_int64(v))
-                                                    : value(column).toLongLong();
+                                                   : value(column).toLongLong();
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(statement_); }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -54,6 +55,9 @@ class Statement {
     // The column as the Qt driver gives it: qint64, double, QString, QByteArray, or a null
     // QString variant for NULL.
     QVariant value(int column) const;
+    // The column as a number: an integer or real read straight, a text or blob as
+    // value(column).toDouble() converts it; nothing for NULL or what is no number.
+    std::optional<double> number(int column) const;
     // The column as value(column).toInt() / toLongLong() gives it, integers read straight.
     int toInt(int column) const;
     qint64 toLongLong(int column) const;

@@ -1,5 +1,6 @@
 #include "common/state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -15,30 +16,11 @@ void resetProgramState() {
 
 namespace {
 
-// The number a field of the row holds; nothing when it is NULL or not a number. Integers and
-// reals, which is what fig holds, are read straight; anything else converts as its value would.
-std::optional<double> fieldNumber(const Statement& row, int column) {
-    if (column < 0) return std::nullopt;
-    switch (row.type(column)) {
-        case Statement::Type::Integer:
-            return static_cast<double>(row.integer(column));
-        case Statement::Type::Real:
-            return row.real(column);
-        case Statement::Type::Null:
-            return std::nullopt;
-        default: {
-            bool ok = false;
-            const double number = row.value(column).toDouble(&ok);
-            if (!ok) return std::nullopt;
-            return number;
-        }
-    }
-}
-
 // Copies a field into an element only when it is present and fits the element's type.
 template <typename T>
 void assign(const Statement& row, int column, T& target) {
-    const std::optional<double> number = fieldNumber(row, column);
+    if (column < 0) return;
+    const std::optional<double> number = row.number(column);
     if (!number) return;
     if constexpr (std::is_same_v<T, bool>) {
         target = *number != 0;
@@ -46,16 +28,57 @@ void assign(const Statement& row, int column, T& target) {
         target = *number;
     } else {
         const double rounded = std::nearbyint(*number);
-        if (rounded < std::numeric_limits<T>::min() || rounded > std::numeric_limits<T>::max())
+        // Written so that a text reading as NaN fails too, rather than reaching the cast.
+        if (!(rounded >= std::numeric_limits<T>::min() && rounded <= std::numeric_limits<T>::max()))
             return;
         target = static_cast<T>(rounded);
     }
 }
 
+// Whether fig's rows, as stored, already run in increasing whole-number Idx order (draws are
+// appended in order), so reading them in that order gives the Idx order without a sort.
+bool storedInIdxOrder(Database& db) {
+    try {
+        Statement idx = db.prepare(QStringLiteral("SELECT [Idx] FROM [fig] ORDER BY rowid"));
+        std::optional<qint64> last;
+        while (idx.next()) {
+            if (idx.type(0) != Statement::Type::Integer || (last && idx.integer(0) <= *last))
+                return false;
+            last = idx.integer(0);
+        }
+        return true;
+    } catch (const DbError&) {
+        return false;  // no rowid to follow: the sorted read says what is wrong
+    }
+}
+
 }  // namespace
 
-void LoadParamArrays() {
-    Statement query = g.dbHistory->prepare(QStringLiteral("SELECT * FROM [fig] ORDER BY [Idx]"));
+void readDrawField(const Statement& row, int column, int32_t& target) {
+    if (column < 0) return;
+    qint64 value = 0;
+    switch (row.type(column)) {
+        case Statement::Type::Integer:
+            value = row.integer(column);
+            break;
+        case Statement::Type::Null:
+            return;
+        default: {
+            bool ok = false;
+            value = row.value(column).toLongLong(&ok);
+            if (!ok) return;
+        }
+    }
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max())
+        target = static_cast<int32_t>(value);
+}
+
+int LoadParamArrays() {
+    Database& history = *g.dbHistory;
+    Statement query = history.prepare(storedInIdxOrder(history)
+                                          ? QStringLiteral("SELECT * FROM [fig] ORDER BY rowid")
+                                          : QStringLiteral("SELECT * FROM [fig] ORDER BY [Idx]"));
     QStringList names;
     for (int c = 0; c < query.columnCount(); ++c) names << query.columnName(c).toLower();
     auto indexOf = [&](const QString& name) { return int(names.indexOf(name.toLower())); };
@@ -95,7 +118,7 @@ void LoadParamArrays() {
     int n = 0;
     while (query.next()) {
         if (++n > kMaxDraws) continue;  // rows past the last slot are read and dropped
-        for (int c = 0; c < 4; ++c) assign(query, cFig[c], g.DrawDigits[n][c]);
+        for (int c = 0; c < 4; ++c) readDrawField(query, cFig[c], g.DrawDigits[n][c]);
         for (const Single& s : singles) assign(query, s.col, (*s.target)[n]);
         assign(query, cSumjonum, P.ParamSumjonum[n]);
         for (int r = 0; r < 3; ++r) assign(query, cDiv3[r], P.ParamDiv3[n][r]);
@@ -107,4 +130,5 @@ void LoadParamArrays() {
         }
     }
     g.ParamArraysLoaded = true;
+    return std::min(n, kMaxDraws);
 }

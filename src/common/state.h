@@ -81,5 +81,11 @@ void resetProgramState();
 
 // Loads every row of fig (in Idx order) into DrawDigits and the parameter arrays and
 // sets ParamArraysLoaded. Fields that are NULL or out of range leave their element as it
-// was; rows past the 4096th are read and dropped. Does not change DrawCount.
-void LoadParamArrays();
+// was; rows past the 4096th are read and dropped. Returns how many draws it placed (at most
+// 4096) and does not change DrawCount.
+int LoadParamArrays();
+
+// Copies an issue or digit field of a fig row into target as the history grid reads it: a
+// whole number (a real rounds as QVariant::toLongLong rounds it, a text must spell one)
+// within 32 bits; anything else leaves target as it was.
+void readDrawField(const Statement& row, int column, int32_t& target);

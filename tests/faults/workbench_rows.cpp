@@ -70,6 +70,8 @@ void pickSomeDigits(WriterSession& s) {
 
 std::vector<WriterRow> workbenchRows() {
     return {
+        // The opening's last writes rebuild the condition lists' scratch table: refused, the
+        // lists are filled all the same and the user is told once.
         {"WorkbenchBuild", pickSomeDigits,
          [](WriterSession& s) { s.openWorkbench(WorkbenchRole::GAgan); }, workbenchMemory},
         {"CombinationImport", [](WriterSession& s) { s.openMain(); },

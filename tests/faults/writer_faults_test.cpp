@@ -6,11 +6,14 @@
 //     the failure), and what the program holds in memory and shows agrees with it;
 //  3. the user was told, in Chinese, that the action did not complete;
 //  4. the same action then succeeds.
-// A failure the program cannot see (SQLite passes over a failed checkpoint) may leave the
-// action complete: then everything must be exactly as after the run without a failure.
+// A failure may also leave the action complete: then everything must be as after the run
+// without a failure, and the user hears what that run says; a side write the action does
+// without (the statistics scratch table) may add one notice of its own in Chinese, and a failure
+// the program cannot see (SQLite passes over a failed checkpoint) adds nothing.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "faults/writer_table.h"
 #include "support/stored_state.h"
@@ -29,7 +32,9 @@ struct Outcome {
 // The filter database's copy of the draws mirrors the history for the filters' own use, and
 // the history's scratch table keeps the values of the last condition list filled: both are
 // read back by nothing the user sees. Like everything else they must pass the integrity
-// check, but they take no part in what the user finds.
+// check, but they take no part in what the user finds. A refused scratch write leaves that
+// table as it was while the action completes (the lists are filled from the draws and the
+// user is told), so the table would make a complete action look half done.
 StoredState seenState(const QStringList& folders) {
     StoredState state = readStoredState(folders);
     std::erase_if(state.parts, [](const auto& part) {
@@ -74,12 +79,28 @@ std::vector<int> sampledWrites(int writes) {
     return ns;
 }
 
+// A notice in Chinese that the run without a failure does not give.
+bool isFailureNotice(const QString& text, const QStringList& success) {
+    static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    return !success.contains(text) && text.contains(chinese);
+}
+
 // Told, and told something the run without a failure does not say, in Chinese.
 bool toldOfFailure(const QStringList& told, const QStringList& success) {
-    static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-    for (const QString& text : told)
-        if (!success.contains(text) && text.contains(chinese)) return true;
-    return false;
+    return std::ranges::any_of(told, [&](const QString& t) { return isFailureNotice(t, success); });
+}
+
+// What the run without a failure said, in its order, and besides at most one failure notice.
+bool toldAsSuccessPlusNotice(const QStringList& told, const QStringList& success) {
+    qsizetype next = 0;
+    int notices = 0;
+    for (const QString& text : told) {
+        if (next < success.size() && text == success[next])
+            ++next;
+        else if (!isFailureNotice(text, success) || ++notices > 1)
+            return false;
+    }
+    return next == success.size();
 }
 
 class WriterFaults : public ::testing::TestWithParam<WriterRow> {
@@ -119,7 +140,9 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         if (failed.stored == after.stored) {
             EXPECT_TRUE(failed.memory == after.memory)
                 << firstDifference(after.memory, failed.memory);
-            EXPECT_EQ(failed.told.join("\n").toStdString(), after.told.join("\n").toStdString());
+            EXPECT_TRUE(toldAsSuccessPlusNotice(failed.told, after.told))
+                << failed.told.join("\n").toStdString() << "\nagainst\n"
+                << after.told.join("\n").toStdString();
             continue;
         }
         EXPECT_TRUE(toldOfFailure(failed.told, after.told)) << failed.told.join("\n").toStdString();

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@
 #include "selection/frmxhfw.h"
 #include "workbench/combination_model.h"
 #include "workbench/combination_table.h"
+#include "workbench/conditions/condition_area.h"
 #include "workbench/number_list.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_state.h"
@@ -168,6 +170,11 @@ QStringList workbenchMemory(WriterSession& session) {
             cells << model.data(model.index(r, c), Qt::DisplayRole).toString();
         lines << cells.join(QLatin1Char(' '));
     }
+    // The condition lists the window filled from the history on opening.
+    if (const ConditionArea* area = window.panel<ConditionArea>())
+        for (const ConditionPage& page : conditionPages())
+            lines << QStringLiteral("list %1:%2")
+                         .arg(page.buttonName(), area->box(page, page.boxes.list).text());
     return lines;
 }
 

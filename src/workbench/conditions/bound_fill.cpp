@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "common/database.h"
+#include "common/ui_service.h"
 
 void showBounds(QLineEdit& lowBox, QLineEdit& highBox, const std::optional<ColumnBounds>& bounds) {
     if (!bounds || !lowBox.isEnabled()) return;
@@ -27,11 +27,45 @@ void FillColumnRange(Database& history, bool useAvg, QLineEdit& lowBox, QLineEdi
     }
 }
 
-void FillTopValues(Database& history, int16_t count, QLineEdit& target, const QString& column,
-                   int16_t fromIdx) {
+ScratchWrites::ScratchWrites(Database& history) : history_(history) {
     try {
-        showList(target, topValues(history, count, column, fromIdx));
+        transaction_.emplace(history_);
     } catch (const DbError&) {
-        // The box keeps its text.
+        // Without it every page commits on its own.
     }
+}
+
+void ScratchWrites::store(const Frequencies& frequencies) {
+    try {
+        rewriteScratchTable(history_, frequencies);
+    } catch (const DbError& error) {
+        if (!refusal_) refusal_ = error.message();
+    }
+}
+
+void ScratchWrites::finish() {
+    try {
+        if (transaction_) transaction_->commit();
+    } catch (const DbError& error) {
+        if (!refusal_) refusal_ = error.message();
+    }
+    transaction_.reset();  // a refused commit rolls back before the user is told
+    if (!refusal_) return;
+    ui().message(
+        QStringLiteral("统计临时表无法写入，磁盘可能已满或只读；条件列表已按历史号码填好。\n") +
+            *refusal_,
+        QStringLiteral("数据库错误"), MsgIcon::Warning);
+    refusal_.reset();
+}
+
+void FillTopValues(Database& history, int16_t count, QLineEdit& target, const QString& column,
+                   int16_t fromIdx, ScratchWrites& scratch) {
+    Frequencies frequencies;
+    try {
+        frequencies = columnFrequencies(history, column, fromIdx);
+    } catch (const DbError&) {
+        return;  // the box keeps its text
+    }
+    showList(target, topValuesText(frequencies, count));
+    scratch.store(frequencies);
 }

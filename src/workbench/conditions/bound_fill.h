@@ -1,10 +1,12 @@
 #pragma once
-// The two bound routines as the workbench calls them, on a page's boxes. Neither shows or
-// passes on a failure: a step that fails leaves its box as it was.
+// The two bound routines as the workbench calls them, on a page's boxes, and the scratch-table
+// writes of a fill. A read that fails leaves its box as it was and is not reported; a scratch
+// write the disk refused is told once per fill.
 #include <QString>
 #include <cstdint>
 #include <optional>
 
+#include "common/database.h"
 #include "workbench/conditions/bound_statistics.h"
 
 class Database;
@@ -16,10 +18,27 @@ class QLineEdit;
 void FillColumnRange(Database& history, bool useAvg, QLineEdit& lowBox, QLineEdit& highBox,
                      const QString& column, int16_t fromIdx, std::optional<int16_t> percent);
 
-// Rebuilds CsGailvtmp for the stretch and sets the target to its `count` most frequent values
-// (" " when there is none).
+// The scratch-table writes of one fill (a window's opening, a period pick), made in one
+// transaction: the fill costs one commit and a refused page rolls back alone. A refusal never
+// stops the fill; finish() tells the user once, however many pages were refused.
+class ScratchWrites {
+  public:
+    explicit ScratchWrites(Database& history);
+    // Rebuilds CsGailvtmp from the frequencies; a refusal is kept for finish().
+    void store(const Frequencies& frequencies);
+    // Commits, then tells the user in Chinese when a write was refused.
+    void finish();
+
+  private:
+    Database& history_;
+    std::optional<Database::Transaction> transaction_;
+    std::optional<QString> refusal_;  // the first refused write's reason
+};
+
+// Sets the target to the stretch's `count` most frequent values (" " when there is none) and
+// rebuilds CsGailvtmp through `scratch`. When the frequencies cannot be read, neither happens.
 void FillTopValues(Database& history, int16_t count, QLineEdit& target, const QString& column,
-                   int16_t fromIdx);
+                   int16_t fromIdx, ScratchWrites& scratch);
 
 // What both write: bounds only into an enabled low box and its high box (none: unchanged),
 // a list into its box; each shown from its start.

@@ -26,15 +26,6 @@ std::vector<ValueCount> allValues(const Frequencies& frequencies) {
     return all;
 }
 
-void rewriteScratch(Database& history, const std::vector<ValueCount>& all) {
-    history.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1([Number] integer,[gailv] integer)")
-                     .arg(kScratch));
-    history.exec(QStringLiteral("DELETE FROM %1").arg(kScratch));
-    Statement insert = history.prepare(
-        QStringLiteral("INSERT INTO %1([Number],[gailv]) VALUES(?,?)").arg(kScratch));
-    for (const ValueCount& row : all) insert.run({row.value, row.count});
-}
-
 }  // namespace
 
 std::optional<QString> statisticColumnSql(const QString& column) {
@@ -94,13 +85,19 @@ std::optional<ColumnBounds> boundsOf(const Frequencies& frequencies, bool useAvg
     return ColumnBounds{generalNumber(mean - double(h)), generalNumber(mean + double(h))};
 }
 
-QString topValuesOf(Database& history, const Frequencies& frequencies, int count) {
+void rewriteScratchTable(Database& history, const Frequencies& frequencies) {
+    Database::Transaction transaction(history);
+    history.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1([Number] integer,[gailv] integer)")
+                     .arg(kScratch));
+    history.exec(QStringLiteral("DELETE FROM %1").arg(kScratch));
+    Statement insert = history.prepare(
+        QStringLiteral("INSERT INTO %1([Number],[gailv]) VALUES(?,?)").arg(kScratch));
+    for (const ValueCount& row : allValues(frequencies)) insert.run({row.value, row.count});
+    transaction.commit();
+}
+
+QString topValuesText(const Frequencies& frequencies, int count) {
     std::vector<ValueCount> all = allValues(frequencies);
-    {
-        Database::Transaction transaction(history);
-        rewriteScratch(history, all);
-        transaction.commit();
-    }
     std::stable_sort(all.begin(), all.end(),
                      [](const ValueCount& a, const ValueCount& b) { return a.count > b.count; });
     QString text = QStringLiteral(" ");
@@ -115,7 +112,9 @@ std::optional<ColumnBounds> columnBounds(Database& history, bool useAvg, const Q
 }
 
 QString topValues(Database& history, int count, const QString& column, int fromIdx) {
-    return topValuesOf(history, columnFrequencies(history, column, fromIdx), count);
+    const Frequencies frequencies = columnFrequencies(history, column, fromIdx);
+    rewriteScratchTable(history, frequencies);
+    return topValuesText(frequencies, count);
 }
 
 std::optional<int16_t> listCount(const QString& countText) {

@@ -34,14 +34,18 @@ struct ColumnBounds {
 std::optional<ColumnBounds> boundsOf(const Frequencies& frequencies, bool useAvg,
                                      std::optional<int16_t> percent);
 
-// Rebuilds the scratch table CsGailvtmp(Number, gailv) with one row per whole number from the
-// smallest to the largest value and its frequency (0 for none), and returns the list text:
-// a blank, then the `count` most frequent values each followed by a blank, equal frequencies
-// in ascending order. Without values the scratch table is empty and the text " ".
-// Throws DbError.
-QString topValuesOf(Database& history, const Frequencies& frequencies, int count);
+// The list text: a blank, then the `count` most frequent values each followed by a blank,
+// equal frequencies in ascending order and the whole numbers between the smallest and the
+// largest value that never occur counting 0; " " without values.
+QString topValuesText(const Frequencies& frequencies, int count);
 
-// The two together over the history: columnFrequencies, then boundsOf or topValuesOf.
+// Rebuilds the scratch table CsGailvtmp(Number, gailv) in one commit: one row per whole number
+// from the smallest to the largest value with its frequency (0 for none); empty without
+// values. Nothing reads it back: the list text is taken from the frequencies. Throws DbError.
+void rewriteScratchTable(Database& history, const Frequencies& frequencies);
+
+// The steps together over the history: columnFrequencies, then boundsOf, or the scratch
+// table and the list text.
 std::optional<ColumnBounds> columnBounds(Database& history, bool useAvg, const QString& column,
                                          int fromIdx, std::optional<int16_t> percent);
 QString topValues(Database& history, int count, const QString& column, int fromIdx);

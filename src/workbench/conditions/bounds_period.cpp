@@ -31,11 +31,12 @@ namespace {
 
 // One page's fill; false when its count does not fit.
 bool fillPage(Database& history, const ConditionPage& page, const BoundPick& pick, int16_t fromIdx,
-              const PageBox& box) {
+              const PageBox& box, ScratchWrites& scratch) {
     if (pick.search == BoundSearch::List) {
         const std::optional<int16_t> count = listCount(box(page, page.boxes.count).text());
         if (!count) return false;
-        FillTopValues(history, *count, box(page, page.boxes.list), page.listColumn, fromIdx);
+        FillTopValues(history, *count, box(page, page.boxes.list), page.listColumn, fromIdx,
+                      scratch);
         return true;
     }
     FillColumnRange(history, pick.search == BoundSearch::Band, box(page, page.boxes.low),
@@ -51,20 +52,32 @@ std::vector<const ConditionPage*> fillPeriodBounds(Database& history,
                                                    const PageBox& box) {
     const int16_t fromIdx = periodStart(pick.period, drawCount);
     std::vector<const ConditionPage*> skipped;
-    // Each page's scratch rebuild becomes a savepoint of this one transaction, so a failing
-    // page rolls back alone and the pick costs one commit.
-    std::optional<Database::Transaction> transaction;
-    try {
-        transaction.emplace(history);
-    } catch (const DbError&) {
-        // Without it every page commits on its own.
-    }
+    ScratchWrites scratch(history);
     for (const ConditionPage* page : pages)
-        if (!fillPage(history, *page, pick, fromIdx, box)) skipped.push_back(page);
-    try {
-        if (transaction) transaction->commit();
-    } catch (const DbError&) {
-        // The boxes are written; the scratch table stays as it was before the pick.
-    }
+        if (!fillPage(history, *page, pick, fromIdx, box, scratch)) skipped.push_back(page);
+    scratch.finish();
     return skipped;
+}
+
+void fillBoxesFromEveryDraw(Database& history, const PageBox& box) {
+    const std::vector<ConditionPage>& pages = conditionPages();
+    QStringList columns;
+    for (const ConditionPage& page : pages) columns << page.listColumn;
+    std::vector<Frequencies> all;
+    try {
+        all = columnsFrequencies(history, columns, 0);  // every page's column in one pass
+    } catch (const DbError&) {
+        return;  // the boxes keep their texts
+    }
+    ScratchWrites scratch(history);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const ConditionPage& page = pages[i];
+        showBounds(box(page, page.boxes.low), box(page, page.boxes.high),
+                   boundsOf(all[i], false, std::nullopt));
+        if (const auto count = listCount(box(page, page.boxes.count).text())) {
+            showList(box(page, page.boxes.list), topValuesText(all[i], *count));
+            scratch.store(all[i]);
+        }
+    }
+    scratch.finish();
 }

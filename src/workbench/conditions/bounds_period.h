@@ -38,8 +38,15 @@ using PageBox = std::function<QLineEdit&(const ConditionPage& page, int item)>;
 // in range and band search (only where the low box is enabled), the list box in list search
 // with the count read from the page's own count box. A page whose count does not fit a 16-bit
 // count keeps its boxes and is returned; the other pages are filled all the same. A failing
-// step leaves its page's boxes as they were. The scratch writes of a pick make one commit.
+// read leaves its page's boxes as they were. The scratch writes of a pick make one commit;
+// refused, they leave the boxes filled and the user is told once.
 std::vector<const ConditionPage*> fillPeriodBounds(Database& history,
                                                    const std::vector<const ConditionPage*>& pages,
                                                    const BoundPick& pick, int drawCount,
                                                    const PageBox& box);
+
+// The boxes of a window's opening, over every draw: each page's low and high box (where the
+// low box is enabled) with the smallest and largest value of its list column, and its list box
+// where its count fits; the columns are read in one pass, and when that fails every box keeps
+// its text. The scratch writes make one commit; refused, the user is told once.
+void fillBoxesFromEveryDraw(Database& history, const PageBox& box);

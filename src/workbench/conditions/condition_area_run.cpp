@@ -11,8 +11,7 @@
 #include "common/database.h"
 #include "common/mouse_args.h"
 #include "common/state.h"
-#include "workbench/conditions/bound_fill.h"
-#include "workbench/conditions/bound_statistics.h"
+#include "workbench/conditions/bounds_period.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/conditions/filter_mode.h"
 #include "workbench/conditions/page_rule.h"
@@ -44,29 +43,9 @@ void ConditionArea::fillPeriodLists() {
 
 void ConditionArea::fillBoxesFromHistory() {
     if (!g.dbHistory) return;
-    Database& history = *g.dbHistory;
-    const std::vector<ConditionPage>& pages = conditionPages();
-    QStringList columns;
-    for (const ConditionPage& page : pages) columns << page.listColumn;
-    std::vector<Frequencies> all;
-    try {
-        all = columnsFrequencies(history, columns, 0);  // every page's column in one pass
-    } catch (const DbError&) {
-        return;  // the boxes keep their design texts; the window opens all the same
-    }
-    for (size_t i = 0; i < pages.size(); ++i)
-        showBounds(box(pages[i], pages[i].boxes.low), box(pages[i], pages[i].boxes.high),
-                   boundsOf(all[i], false, std::nullopt));
-    try {
-        // The scratch writes of the list fills make one commit.
-        Database::Transaction transaction(history);
-        for (size_t i = 0; i < pages.size(); ++i)
-            if (const auto count = listCount(box(pages[i], pages[i].boxes.count).text()))
-                showList(box(pages[i], pages[i].boxes.list), topValuesOf(history, all[i], *count));
-        transaction.commit();
-    } catch (const DbError&) {
-        // The lists filled so far stay; the scratch table is as before the load.
-    }
+    fillBoxesFromEveryDraw(*g.dbHistory, [this](const ConditionPage& page, int item) -> QLineEdit& {
+        return box(page, item);
+    });
 }
 
 PageInputs ConditionArea::readInputs(const ConditionPage& page) const {

@@ -94,8 +94,11 @@ TEST_F(Bounds, BoxRoutinesWriteOnlyWhenThereIsSomethingAndTheLowBoxIsEnabled) {
     low.setEnabled(true);
     FillColumnRange(history(), false, low, high, "Bignum", 0, 100);
     EXPECT_EQ(low.text() + "|" + high.text(), "1|3");
-    FillTopValues(history(), 3, list, "Bignum", 0);
+    ScratchWrites writes(history());
+    FillTopValues(history(), 3, list, "Bignum", 0, writes);
+    writes.finish();
     EXPECT_EQ(list.text(), " 1 3 2 ");
+    EXPECT_EQ(scratch(), (std::vector<std::pair<int, int>>{{1, 2}, {2, 0}, {3, 1}}));
 }
 
 TEST(NumberRules, CountsAndPercentages) {

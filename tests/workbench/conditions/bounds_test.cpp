@@ -226,6 +226,45 @@ TEST_F(PeriodFill, ADisabledLowBoxKeepsBothBoundsADisabledHighBoxDoesNot) {
     EXPECT_EQ(boxes.bounds(ds), "1|3");
 }
 
+// The scratch table is a side effect of a fill: when every write to it is refused, the boxes
+// are filled as without the refusal and the user hears of it once, not once per page.
+TEST_F(PeriodFill, ARefusedScratchWriteStillFillsEveryListAndIsToldOnce) {
+    storeDraws(100);
+    const std::vector<std::pair<const char*, std::function<void(PageBoxes&)>>> fills = {
+        {"opening", [&](PageBoxes& b) { fillBoxesFromEveryDraw(history(), b.access()); }},
+        {"period pick",
+         [&](PageBoxes& b) {
+             fillPeriodBounds(history(), pagesOfPeriodList(kAllPagesCombo1),
+                              {BoundSearch::List, 30, {}}, g.DrawCount, b.access());
+         }},
+    };
+    for (const auto& [name, fill] : fills) {
+        SCOPED_TRACE(name);
+        PageBoxes expected, refused;
+        for (const ConditionPage& p : conditionPages())
+            for (PageBoxes* b : {&expected, &refused}) (*b)(p, p.boxes.count).setText("3");
+        fill(expected);
+        ASSERT_GT(history().scalar("SELECT SUM([gailv]) FROM [CsGailvtmp]").toInt(), 0);
+        history().exec("DELETE FROM [CsGailvtmp]");
+        history().exec("INSERT INTO [CsGailvtmp] VALUES(-1, -1)");
+        ui.messages.clear();
+
+        history().exec("PRAGMA query_only = ON");  // every write of the connection is refused
+        fill(refused);
+        history().exec("PRAGMA query_only = OFF");
+        for (const ConditionPage& p : conditionPages()) {
+            SCOPED_TRACE(p.buttonName().toStdString());
+            EXPECT_NE(refused.list(p), "old");
+            EXPECT_EQ(refused.list(p).toStdString(), expected.list(p).toStdString());
+            EXPECT_EQ(refused.bounds(p).toStdString(), expected.bounds(p).toStdString());
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith("统计临时表无法写入"))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(history().scalar("SELECT SUM([Number]) FROM [CsGailvtmp]").toInt(), -1);
+    }
+}
+
 // The period lists of a loaded window.
 class PeriodLists : public PeriodFill {
   protected:

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "history/draw_copy.h"
 #include "history/draw_store.h"
 
 namespace {
@@ -76,17 +77,14 @@ void applyToMemory(AppendMode mode, const std::vector<DerivedDraw>& stored) {
     }
 }
 
-// The filter database's draw copy is a convenience for the filters, which nothing reads
-// back: a copy it cannot take never stops the history, and is taken whole or not at all.
-void copyToFilter(Database* filnum, const std::vector<DerivedDraw>& stored) {
+// The filter database's draw copy follows on its own connection, whole or not at all; a copy
+// it cannot take never stops the history.
+void copyToFilter(Database* filnum, Database& history, const std::vector<DerivedDraw>& stored) {
     if (!filnum || stored.empty()) return;
-    try {
-        Database::Transaction transaction(*filnum);
-        DrawCopyWriter writer(*filnum);
+    updateDrawCopy(*filnum, history, [&stored](Database& copy) {
+        DrawCopyWriter writer(copy);
         for (const DerivedDraw& d : stored) writer.write(d.n, d.draw.issue, d.draw.digits);
-        transaction.commit();
-    } catch (const DbError&) {
-    }
+    });
 }
 
 }  // namespace
@@ -120,7 +118,7 @@ AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<
         return result;
     }
     result.stored = static_cast<int>(stored.size());
-    copyToFilter(filnum, stored);
+    copyToFilter(filnum, history, stored);
     return result;
 }
 

@@ -36,8 +36,8 @@ struct AppendResult {
 // (DrawCount, DrawDigits, Params, CurrentOmission, DigitHitCount, DigitHitPercent); if the
 // batch itself cannot be committed nothing changes. `alsoInTransaction` runs when every
 // draw was stored, with g already showing them, just before the commit; a DbError it throws
-// rolls the whole batch back. The filter copy follows on its own connection, all or nothing,
-// failures ignored (filnum may be null).
+// rolls the whole batch back. The filter copy follows on its own connection, all or nothing;
+// a refusal there is told and leaves the history as stored (filnum may be null).
 AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<NewDraw>& draws,
                          AppendMode mode = AppendMode::Continue,
                          const std::function<void()>& alsoInTransaction = {});

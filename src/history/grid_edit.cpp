@@ -7,6 +7,7 @@
 
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/history_text.h"
 
@@ -201,13 +202,14 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
         }
     }
     if (!rows.after.empty()) g.CurrentOmission = rows.after.back();
-    if (filnum) {
-        try {  // the filters may have reshaped their copy; the history is what counts
-            filnum->exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [idx] = ?").arg(column),
-                         {n, row});
-        } catch (const DbError&) {
-        }
-    }
+    if (filnum)
+        updateDrawCopy(*filnum, history, [&](Database& copy) {
+            // A copy the filters reshaped without idx cannot be edited by row.
+            if (copy.columns(QStringLiteral("fig"))
+                    .contains(QStringLiteral("idx"), Qt::CaseInsensitive))
+                copy.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [idx] = ?").arg(column),
+                          {n, row});
+        });
     return result;
 }
 

@@ -18,6 +18,7 @@
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
+#include "history/draw_copy.h"
 #include "history/history_text.h"
 
 namespace {
@@ -247,32 +248,6 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
     detach();
 }
 
-bool rebuildDrawCopy(Database& filnum, Database& history) {
-    try {
-        const TableDef* copy = findTableDef(TemplateKind::Filnum, QStringLiteral("fig"));
-        QStringList names;
-        for (const ColumnDef& column : copy->columns) names << column.name;
-        Database::Transaction transaction(filnum);
-        filnum.exec(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
-        filnum.exec(createTableSql(*copy));
-        Statement insert = filnum.prepare(
-            QStringLiteral("INSERT INTO [fig] (%1) VALUES (%2)")
-                .arg(bracketed(names), QStringList(names.size(), QStringLiteral("?")).join(',')));
-        // The copy's columns are idx, fig0..fig7: the same names as in the history's fig.
-        QSqlQuery rows = history.exec(
-            QStringLiteral("SELECT %1 FROM [fig] ORDER BY [Idx]").arg(bracketed(names)));
-        while (rows.next()) {
-            QVariantList values;
-            for (int c = 0; c < names.size(); ++c) values << rows.value(c);
-            insert.run(values);
-        }
-        transaction.commit();
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
 QString downloadFailedText() {
     return QStringLiteral(
         "操作失败，可能您的计算机未能连上internet或者服务站点下载繁忙，或者计算机"
@@ -341,8 +316,9 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
             const auto draws = storedDraws(history, count);
             SaveHistoryTextInAction(*draws, count);
         });
-        // The copy only mirrors the draws; a failure here does not undo the new history.
-        rebuildDrawCopy(filnum, history);
+        // The copy only mirrors the draws; a refusal here does not undo the new history.
+        updateDrawCopy(filnum, history,
+                       [&history](Database& copy) { rebuildDrawCopy(copy, history); });
     } catch (const DbError&) {
         text.restore();
         removeScratch(scratch);

@@ -62,9 +62,6 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
 // `alsoInTransaction` runs just before the commit. Throws DbError; then nothing has changed.
 void replaceHistoryTables(Database& history, const QString& downloadPath,
                           const std::function<void()>& alsoInTransaction = {});
-// Re-creates the filter database's draw copy fig from the history's fig, in one
-// transaction. False when that failed; the copy is then as it was.
-bool rebuildDrawCopy(Database& filnum, Database& history);
 
 // Shown when a download fails.
 QString downloadFailedText();

@@ -6,8 +6,10 @@
 #include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_folder.h"
+#include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
+#include "history/draw_copy.h"
 #include "workbench/progress_dialog.h"
 #include "workbench/text_import.h"
 #include "workbench/workbench_window.h"
@@ -16,6 +18,8 @@ std::unique_ptr<GAgan> loadWorkbench(WorkbenchRole role, QWidget* parent,
                                      std::unique_ptr<Dialog> progress) {
     const bool first = !workbenchRoleState(role).initialised;
     if (!initialiseWorkbenchRole(role)) return nullptr;
+    // A draw copy that a refused write left behind is taken again, as the user was told.
+    if (g.dbFilnum && g.dbHistory) catchUpDrawCopy(*g.dbFilnum, *g.dbHistory);
     auto window = std::make_unique<GAgan>(role, parent);
     window->setProgressWindow(std::move(progress));
     window->Form_Load();

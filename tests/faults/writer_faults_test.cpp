@@ -8,8 +8,9 @@
 //  4. the same action then succeeds.
 // A failure may also leave the action complete: then everything must be as after the run
 // without a failure, and the user hears what that run says; a side write the action does
-// without (the statistics scratch table) may add one notice of its own in Chinese, and a failure
-// the program cannot see (SQLite passes over a failed checkpoint) adds nothing.
+// without (the statistics scratch table, the filter database's copy of the draws) adds one
+// notice of its own in Chinese, and only a failure the program cannot see (SQLite passes over
+// a failed checkpoint, which writes the database file itself, never its log) adds nothing.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -143,6 +144,9 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
             EXPECT_TRUE(toldAsSuccessPlusNotice(failed.told, after.told))
                 << failed.told.join("\n").toStdString() << "\nagainst\n"
                 << after.told.join("\n").toStdString();
+            if (write_faults::firedAt().endsWith(QLatin1String("-wal")))
+                EXPECT_TRUE(toldOfFailure(failed.told, after.told))
+                    << "a refused write of a transaction passed silently";
             continue;
         }
         EXPECT_TRUE(toldOfFailure(failed.told, after.told)) << failed.told.join("\n").toStdString();

@@ -1,0 +1,77 @@
+#include "history/draw_copy.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+#include "common/database.h"
+#include "common/schema.h"
+#include "common/ui_service.h"
+
+namespace {
+
+// The filter databases, by path, whose copy a refused write left behind.
+QSet<QString>& behind() {
+    static QSet<QString> paths;
+    return paths;
+}
+
+void tellRefused(const Database& filnum, const DbError& error) {
+    behind().insert(filnum.path());
+    ui().message(drawCopyRefusedText() + QLatin1Char('\n') + error.message(),
+                 QStringLiteral("数据库错误"), MsgIcon::Warning);
+}
+
+}  // namespace
+
+void updateDrawCopy(Database& filnum, Database& history,
+                    const std::function<void(Database&)>& change) {
+    if (drawCopyBehind(filnum)) return catchUpDrawCopy(filnum, history);
+    try {
+        Database::Transaction transaction(filnum);
+        change(filnum);
+        transaction.commit();
+    } catch (const DbError& error) {
+        tellRefused(filnum, error);
+    }
+}
+
+void catchUpDrawCopy(Database& filnum, Database& history) {
+    if (!drawCopyBehind(filnum)) return;
+    try {
+        rebuildDrawCopy(filnum, history);
+        behind().remove(filnum.path());
+    } catch (const DbError& error) {
+        tellRefused(filnum, error);
+    }
+}
+
+bool drawCopyBehind(const Database& filnum) { return behind().contains(filnum.path()); }
+
+void rebuildDrawCopy(Database& filnum, Database& history) {
+    const TableDef* copy = findTableDef(TemplateKind::Filnum, QStringLiteral("fig"));
+    QStringList names;
+    for (const ColumnDef& column : copy->columns)
+        names << QLatin1Char('[') + column.name + QLatin1Char(']');
+    const QString columns = names.join(QLatin1Char(','));
+    Database::Transaction transaction(filnum);
+    filnum.exec(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
+    filnum.exec(createTableSql(*copy));
+    Statement insert =
+        filnum.prepare(QStringLiteral("INSERT INTO [fig] (%1) VALUES (%2)")
+                           .arg(columns, QStringList(names.size(), QStringLiteral("?")).join(',')));
+    // The copy's columns are idx, fig0..fig7: the same names as in the history's fig.
+    QSqlQuery rows =
+        history.exec(QStringLiteral("SELECT %1 FROM [fig] ORDER BY [Idx]").arg(columns));
+    while (rows.next()) {
+        QVariantList values;
+        for (int c = 0; c < names.size(); ++c) values << rows.value(c);
+        insert.run(values);
+    }
+    transaction.commit();
+}
+
+QString drawCopyRefusedText() {
+    return QStringLiteral(
+        "筛选数据库中的历史号码副本未能更新，磁盘可能已满或只读；历史号码已保存，"
+        "下次打开组号窗口时将重新复制。");
+}

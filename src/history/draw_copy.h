@@ -1,0 +1,28 @@
+#pragma once
+// The filter database's copy of the draws (table fig of filnum.mdb) follows the history. It
+// is written after the history has committed, all or nothing, so a write of it that the disk
+// refuses never undoes the history: the user is told, and the copy counts as behind until the
+// draws have been copied afresh, which the next change of the copy or the next opening of a
+// workbench window does.
+#include <QString>
+#include <functional>
+
+class Database;
+
+// Changes the copy in one transaction; when the copy is behind it is copied afresh from the
+// history's fig instead. A refusal is told once and leaves the copy behind.
+void updateDrawCopy(Database& filnum, Database& history,
+                    const std::function<void(Database&)>& change);
+
+// Copies the draws afresh when a refused write left the copy behind; nothing otherwise.
+void catchUpDrawCopy(Database& filnum, Database& history);
+
+// Whether a refused write left this filter database's copy behind the history.
+bool drawCopyBehind(const Database& filnum);
+
+// Re-creates the copy from the history's fig in Idx order, in one transaction. Throws
+// DbError; then the copy is as it was.
+void rebuildDrawCopy(Database& filnum, Database& history);
+
+// Told when a write of the copy was refused.
+QString drawCopyRefusedText();

@@ -1,7 +1,6 @@
 #include "app/frmmain_panel.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 
 #include "app/frmmain_bars.h"
 #include "app/frmmain_controls.h"
+#include "common/designed_controls.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "selection/pick_state.h"
@@ -152,16 +152,10 @@ void DigitPanel::fitPercentFont() {
     int room = first->contentsRect().width();
     for (int p = 1; p <= 3; ++p)
         for (QLabel* label : percent_[p]) room = std::min(room, label->contentsRect().width());
-    const auto widest = [this](const QFont& shown) {
-        const QFontMetrics metrics(shown);
-        int width = 0;
-        for (int p = 1; p <= 3; ++p)
-            for (const QLabel* label : percent_[p])
-                width = std::max(width, metrics.horizontalAdvance(label->text()));
-        return width;
-    };
-    while (font.pointSizeF() > 4 && widest(font) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    const QRect area(0, 0, room, QWIDGETSIZE_MAX);  // only the width is tight
+    for (int p = 1; p <= 3; ++p)
+        for (const QLabel* label : percent_[p])
+            font = fittingFont(font, area, Qt::TextSingleLine, label->text());
     for (int p = 1; p <= 3; ++p)
         for (QLabel* label : percent_[p]) label->setFont(font);
 }

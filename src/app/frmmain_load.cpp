@@ -14,12 +14,7 @@ std::optional<WorkFactors> workFactors(const QSize& workArea, const QSize& windo
 int readDrawsFromFig(Database& history) {
     int n = 0;
     try {
-        Statement query = history.prepare(
-            QStringLiteral("SELECT [fig0], [fig1], [fig2], [fig3] FROM [fig] ORDER BY [Idx]"));
-        while (n < kMaxDraws && query.next()) {
-            ++n;
-            for (int c = 0; c < 4; ++c) readDrawField(query, c, g.DrawDigits[n][c]);
-        }
+        readFigDraws(history, g.DrawDigits, n);
     } catch (const DbError&) {
         // a read that breaks off keeps the draws placed before it
     }

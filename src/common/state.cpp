@@ -74,6 +74,15 @@ void readDrawField(const Statement& row, int column, int32_t& target) {
         target = static_cast<int32_t>(value);
 }
 
+void readFigDraws(Database& history, decltype(Module1::DrawDigits)& draws, int& placed) {
+    Statement query = history.prepare(
+        QStringLiteral("SELECT [fig0], [fig1], [fig2], [fig3] FROM [fig] ORDER BY [Idx]"));
+    while (placed < kMaxDraws && query.next()) {
+        ++placed;
+        for (int c = 0; c < 4; ++c) readDrawField(query, c, draws[placed][c]);
+    }
+}
+
 int LoadParamArrays() {
     Database& history = *g.dbHistory;
     Statement query = history.prepare(storedInIdxOrder(history)

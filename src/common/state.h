@@ -89,3 +89,8 @@ int LoadParamArrays();
 // whole number (a real rounds as QVariant::toLongLong rounds it, a text must spell one)
 // within 32 bits; anything else leaves target as it was.
 void readDrawField(const Statement& row, int column, int32_t& target);
+
+// Puts the draws of fig (issue and digits, in Idx order) into draws[1], draws[2], ... (at
+// most 4096), each field as readDrawField reads it, counting them in `placed` as it goes.
+// Throws DbError when the read fails; the draws placed before it stay.
+void readFigDraws(Database& history, decltype(Module1::DrawDigits)& draws, int& placed);

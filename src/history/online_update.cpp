@@ -110,13 +110,8 @@ void showFailure() { ui().message(downloadFailedText()); }
 // Draws 1..n of the history's fig, as the history text is written from them.
 std::unique_ptr<decltype(Module1::DrawDigits)> storedDraws(Database& history, int& count) {
     auto draws = std::make_unique<decltype(Module1::DrawDigits)>();
-    QSqlQuery rows = history.exec(
-        QStringLiteral("SELECT [fig0],[fig1],[fig2],[fig3] FROM main.[fig] ORDER BY [Idx]"));
     count = 0;
-    while (count < kMaxDraws && rows.next()) {
-        ++count;
-        for (int c = 0; c < 4; ++c) (*draws)[count][c] = rows.value(c).toInt();
-    }
+    readFigDraws(history, *draws, count);  // [fig] names main's: it comes before the attached
     return draws;
 }
 

@@ -124,3 +124,21 @@ bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error)
     part.setAutoRemove(false);  // it is the workbook now
     return true;
 }
+
+ExportOutcome exportSheet(Database& db, const QString& path, ExportSheet& sheet,
+                          const std::function<void(ExportSheet&)>& collect, QString* error) {
+    const FileSnapshot earlier({path});
+    bool saved = false;
+    try {
+        Database::Transaction transaction(db);
+        collect(sheet);
+        if (sheet.rowCount() == 0) return ExportOutcome::NothingLeft;
+        saved = saveWorkbook(sheet, path, error);
+        if (!saved) return ExportOutcome::NotSaved;
+        transaction.commit();
+    } catch (const DbError&) {
+        if (saved) earlier.restore();
+        throw;
+    }
+    return ExportOutcome::Saved;
+}

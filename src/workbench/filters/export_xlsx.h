@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "workbench/conditions/page_rule.h"
@@ -49,3 +50,14 @@ void setWorkbookCreationTime(std::time_t created);
 // Writes the sheet as "Sheet1" of a new workbook at path. The file is replaced only once the
 // whole workbook has been written; false, with the reason, when it could not be.
 bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error);
+
+// How an export whose columns are computed into the table ended.
+enum class ExportOutcome { Saved, NothingLeft, NotSaved };
+
+// The export as one change of the table and the workbook: `collect` fills the sheet (its
+// parameter columns are written into the table) in one transaction, which commits only once
+// the workbook at path is whole; a failed commit puts the earlier workbook back. Without rows
+// left nothing is written and an earlier workbook stays. NotSaved comes with the reason in
+// `error`. Throws DbError with the table and the workbook as they were.
+ExportOutcome exportSheet(Database& db, const QString& path, ExportSheet& sheet,
+                          const std::function<void(ExportSheet&)>& collect, QString* error);

@@ -12,7 +12,6 @@
 #include "common/database.h"
 #include "common/mouse_args.h"
 #include "common/spreadsheet_notice.h"
-#include "common/text_file.h"
 #include "common/ui_service.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/export_xlsx.h"
@@ -110,28 +109,24 @@ void IntegratedFilterPanel::Option42_Click() {
     const QString path = exportWorkbookPath(window_.info().workbook);
     std::optional<DbError> failure;
     QString error;
-    bool saved = false;
+    ExportOutcome outcome = ExportOutcome::NotSaved;
     {
         BusyCursor busy;
-        // The parameter columns and the workbook change together or not at all.
-        const FileSnapshot earlier({path});
         activeExport_ = &sheet;
         try {
-            Database::Transaction transaction(window_.db());
-            collectExport(*found, sheet);
-            if (sheet.rowCount() > 0) saved = saveWorkbook(sheet, path, &error);
-            if (saved) transaction.commit();
+            outcome = exportSheet(
+                window_.db(), path, sheet,
+                [this, found](ExportSheet& filled) { collectExport(*found, filled); }, &error);
         } catch (const DbError& e) {
             failure = e;
-            if (saved) earlier.restore();
         }
         activeExport_ = nullptr;
     }
     if (failure) {
         GAgan::reportFailure(*failure);
-    } else if (sheet.rowCount() == 0) {
+    } else if (outcome == ExportOutcome::NothingLeft) {
         ui().message(kNothingLeft, kExportTitle, MsgIcon::Warning);  // an earlier export stays
-    } else if (!saved) {
+    } else if (outcome == ExportOutcome::NotSaved) {
         ui().message(kNotSaved + path + QLatin1Char('\n') + error, kExportTitle, MsgIcon::Warning);
     } else if (!ui().openUrl(QUrl::fromLocalFile(path))) {
         ui().message(noSpreadsheetText(path), kExportTitle);

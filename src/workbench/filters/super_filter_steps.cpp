@@ -18,20 +18,20 @@ int digitColumns(StepFields fields) {
     return fields == StepFields::Numbers ? 7 : fields == StepFields::Groups ? 10 : 0;
 }
 
-QVariant column(const QSqlRecord& row, const QString& name) {
+}  // namespace
+
+QVariant mobanField(const QSqlRecord& row, const QString& name) {
     return row.indexOf(name) >= 0 ? row.value(name) : QVariant();
 }
 
-}  // namespace
-
 SuperFilterStep superFilterStep(const QSqlRecord& row) {
     SuperFilterStep step;
-    step.kind = int16_t(column(row, QStringLiteral("intCmdnb")).toInt());
-    step.sknum = column(row, QStringLiteral("sknum"));
-    step.xianhou = column(row, QStringLiteral("xianhou")).toInt() != 0;
-    step.skzu = int16_t(column(row, QStringLiteral("skzu")).toInt());
+    step.kind = int16_t(mobanField(row, QStringLiteral("intCmdnb")).toInt());
+    step.sknum = mobanField(row, QStringLiteral("sknum"));
+    step.xianhou = mobanField(row, QStringLiteral("xianhou")).toInt() != 0;
+    step.skzu = int16_t(mobanField(row, QStringLiteral("skzu")).toInt());
     for (int i = 1; i <= 10; ++i)
-        step.sk[size_t(i)] = int16_t(column(row, QStringLiteral("sk%1").arg(i)).toInt());
+        step.sk[size_t(i)] = int16_t(mobanField(row, QStringLiteral("sk%1").arg(i)).toInt());
     return step;
 }
 

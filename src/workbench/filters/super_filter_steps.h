@@ -33,6 +33,9 @@ struct SuperFilterStep {
     std::array<int16_t, 11> sk{};  // EnteredDigits, slots 1..10
 };
 
+// A column of a moban row; an invalid value when the row has no such column (an older file).
+QVariant mobanField(const QSqlRecord& row, const QString& name);
+
 // The step of a moban row (columns missing or empty read as 0 and an empty count).
 SuperFilterStep superFilterStep(const QSqlRecord& mobanRow);
 // The step a right click on a button of this kind records from the window's state.

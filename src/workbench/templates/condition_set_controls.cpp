@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "workbench/conditions/condition_area.h"
+#include "workbench/filters/super_filter_steps.h"
 
 namespace {
 
@@ -48,13 +49,9 @@ void restoreTolerance(ConditionArea& area, const ConditionSetValues& values) {
     setText(area.TxtRc(0), values.toleranceCount);
 }
 
-QVariant column(const QSqlRecord& row, const QString& name) {
-    return row.indexOf(name) >= 0 ? row.value(name) : QVariant();
-}
-
 void restoreTicks(ConditionArea& area, const QSqlRecord& row) {
     for (int i : check1Indexes()) {
-        const QVariant value = column(row, QStringLiteral("chk%1").arg(i));
+        const QVariant value = mobanField(row, QStringLiteral("chk%1").arg(i));
         bool ok = false;
         const int state = value.toInt(&ok);
         if (value.isNull() || !ok || state < 0 || state > 2) continue;
@@ -92,8 +89,8 @@ void restoreConditionSet(ConditionArea& area, const ConditionSetValues& values) 
 }
 
 void restoreConditionSetStep(ConditionArea& area, const QSqlRecord& row) {
-    restorePair(area.Option37(0), area.Option37(1), column(row, QStringLiteral("ljh")));
-    restorePair(area.Option1(0), area.Option1(1), column(row, QStringLiteral("baoliu")));
+    restorePair(area.Option37(0), area.Option37(1), mobanField(row, QStringLiteral("ljh")));
+    restorePair(area.Option1(0), area.Option1(1), mobanField(row, QStringLiteral("baoliu")));
     const ConditionSetValues values = conditionSetFromRecord(row);
     restoreListMode(area, values.listMode);
     restorePageBoxes(area, values);

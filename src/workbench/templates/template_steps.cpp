@@ -9,12 +9,8 @@
 
 namespace {
 
-QVariant column(const QSqlRecord& row, const QString& name) {
-    return row.indexOf(name) >= 0 ? row.value(name) : QVariant();
-}
-
 QString heading(const QSqlRecord& row) {
-    return QStringLiteral("模板过滤第") + column(row, QStringLiteral("idx")).toString() +
+    return QStringLiteral("模板过滤第") + mobanField(row, QStringLiteral("idx")).toString() +
            QStringLiteral("步，使用“");
 }
 
@@ -66,7 +62,7 @@ std::optional<QSqlRecord> templateStepRow(Database& db, int idx) {
 }
 
 std::optional<int16_t> stepKindOf(const QSqlRecord& row) {
-    const QVariant value = column(row, QStringLiteral("intCmdnb"));
+    const QVariant value = mobanField(row, QStringLiteral("intCmdnb"));
     bool ok = false;
     const int kind = value.toInt(&ok);
     if (value.isNull() || !ok || kind < INT16_MIN || kind > INT16_MAX) return std::nullopt;
@@ -92,7 +88,7 @@ std::optional<QString> viewTemplateStep(GAgan& window, const QSqlRecord& row) {
             return start + QStringLiteral("”单选按钮功能");
         case StepDescription::HistoryCount:
             return start + QStringLiteral("”单选按钮功能，检索期数为：") +
-                   column(row, QStringLiteral("sknum")).toString();
+                   mobanField(row, QStringLiteral("sknum")).toString();
         default:
             break;
     }

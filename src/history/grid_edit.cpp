@@ -237,17 +237,24 @@ EditResult commitIssue(Database& history, int row, int32_t n) {
 
 }  // namespace
 
-int32_t enteredValue(const QString& text) {
+std::optional<int32_t> enteredValue(const QString& text) {
     const std::optional<double> number = toNumber(text);
-    if (!number) return 0;
+    if (!number) return std::nullopt;
     if (*number >= static_cast<double>(INT32_MAX)) return INT32_MAX;
     if (*number <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    return roundToInt32(*number).value_or(0);
+    return roundToInt32(*number);
 }
 
 bool editValueInRange(int column, int row, int32_t n, int drawCount) {
     if (column != kIssueColumn) return n >= 0 && n <= 9;
     return n >= 1 && static_cast<int64_t>(n) + (drawCount - row) <= kMaxIssue;
+}
+
+std::optional<int32_t> gridEntryValue(int column, int row, const QString& text, int drawCount) {
+    const std::optional<int32_t> n =
+        column == kLabelColumn ? enteredValue(text).value_or(0) : enteredValue(text);
+    if (!n || !editValueInRange(column, row, *n, drawCount)) return std::nullopt;
+    return n;
 }
 
 QString editRangeText() {

@@ -14,9 +14,9 @@ class DeleteClear : public HistoryFixture {
         ASSERT_EQ(r.action, EntryResult::Action::Stored);
     }
     void appendLines(const QStringList& lines) {
-        ASSERT_TRUE(
-            AppendDraws(history(), filnum(), parseWholeHistory(lines), AppendMode::ReplaceHistory)
-                .ok());
+        ASSERT_TRUE(AppendDraws(history(), filnum(), parseWholeHistory(lines).draws,
+                                AppendMode::ReplaceHistory)
+                        .ok());
     }
 };
 

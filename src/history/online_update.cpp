@@ -337,8 +337,7 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
             SaveHistoryTextInAction(*draws, count);
         });
         // The copy only mirrors the draws; a refusal here does not undo the new history.
-        updateDrawCopy(filnum, history,
-                       [&history](Database& copy) { rebuildDrawCopy(copy, history); });
+        followHistory(&filnum, history);
     } catch (const DbError&) {
         text.restore();
         removeScratch(scratch);

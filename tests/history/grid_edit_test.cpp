@@ -162,7 +162,7 @@ TEST_F(GridEdit, IssueEditRenumbersFromTheEditedRow) {
         EXPECT_EQ(tableRows("Ylqs")[n - 1][0].toInt(), want) << n;
     }
     EXPECT_EQ(tableRows("Ylqs")[7].mid(1), ylqsBefore[7].mid(1));  // omission untouched
-    EXPECT_EQ(filnum()->scalar("SELECT fig0 FROM fig WHERE idx = 8").toInt(), 2004008);
+    EXPECT_EQ(filnum()->scalar("SELECT fig0 FROM fig WHERE idx = 8").toInt(), 2010004);
     EXPECT_EQ(readGbkLines(textPath())->at(7), "2010004 " + QString("%1%2%3")
                                                                 .arg(g.DrawDigits[8][1])
                                                                 .arg(g.DrawDigits[8][2])

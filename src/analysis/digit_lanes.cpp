@@ -18,8 +18,10 @@ constexpr double kLaneSpacing = 1.5;
 constexpr double kRibbonDepth = 0.1;
 constexpr double kBackWall = 2 * kLaneSpacing + kRibbonDepth;
 
-// Marks go on the draws only when each has this many pixels of its own on every lane.
-constexpr double kMarkSpacing = 6;
+// Draws closer than this on the back lane make a line no eye can follow from draw to draw.
+constexpr double kLeastFollowedSpacing = 3;
+// A draw's mark takes at most a third of the room between draws, and never more than this.
+constexpr double kLargestMark = 3.5;
 // At most this many steps between labelled draws.
 constexpr int kDrawLabelSteps = 10;
 
@@ -143,7 +145,8 @@ DigitLanesLayout layoutDigitLanes(const DrawnDigits& draws, DrawSpan span, const
 
     const double backSlot = (fit({1, 0, kBackWall}).x() - fit({0, 0, kBackWall}).x()) /
                             std::max(layout.span.count(), 1);
-    layout.crowded = backSlot < kMarkSpacing;
+    layout.crowded = backSlot < kLeastFollowedSpacing;
+    layout.markRadius = std::clamp(backSlot / 3, 1.0, kLargestMark);
     QList<QRectF> taken;
     for (int p = 1; p <= 3; ++p) {
         DigitLane& lane = layout.lanes[p - 1];

@@ -68,6 +68,7 @@ struct DigitLanesLayout {
     // The draws lie closer than a mark's width on some lane: the line can no longer be
     // followed from draw to draw, so each draw's point is what shows its digit.
     bool crowded = false;
+    double markRadius = 1;  // of each draw's mark, smaller where the draws lie closer
 };
 
 // Lays out the draws of `span` (inside 1 to draws.size()) in `area`.

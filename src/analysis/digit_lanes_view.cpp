@@ -24,35 +24,41 @@ QColor mixed(QColor colour, QColor other, double share) {
                             colour.blueF() * (1 - share) + other.blueF() * share);
 }
 
-void paintRibbon(QPainter& painter, const DigitLane& lane, QColor colour, bool crowded) {
+// A crowded ribbon is pale so that the points, one per draw, show which digits came where.
+void paintRibbon(QPainter& painter, const DigitLane& lane, QColor colour,
+                 const DigitLanesLayout& layout) {
+    const bool crowded = layout.crowded;
+    const double radius = layout.markRadius;
+    // Thousands of pixel-sized shapes: smoothing their edges costs time and shows nothing.
+    painter.setRenderHint(QPainter::Antialiasing, !crowded);
     painter.setPen(Qt::NoPen);
     painter.setBrush(mixed(colour, Qt::white, crowded ? 0.75 : 0.45));
     for (qsizetype i = 0; i + 1 < lane.line.size(); ++i)
         painter.drawPolygon(
             QPolygonF({lane.line[i], lane.line[i + 1], lane.edge[i + 1], lane.edge[i]}));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(crowded ? mixed(colour, Qt::white, 0.6) : colour, crowded ? 1 : 2));
+    painter.setPen(QPen(crowded ? mixed(colour, Qt::white, 0.6) : colour, radius >= 3 ? 2 : 1));
     painter.drawPolyline(lane.line);
-    if (crowded) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour.darker(115));
-        for (const QPointF& point : lane.points)
-            painter.drawRect(QRectF(point - QPointF(1, 1), QSizeF(2, 2)));
-    } else {
-        painter.setPen(QPen(Qt::white, 1));
-        painter.setBrush(colour);
-        for (const QPointF& point : lane.points) painter.drawEllipse(point, 3.5, 3.5);
-    }
+    // Small marks are plain dots; large ones have a white rim to stand off the line.
+    painter.setPen(radius >= 3 ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
+    painter.setBrush(crowded ? colour.darker(115) : colour);
+    for (const QPointF& point : lane.points)
+        if (crowded)
+            painter.drawRect(
+                QRectF(point - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)));
+        else
+            painter.drawEllipse(point, radius, radius);
+    painter.setRenderHint(QPainter::Antialiasing);
 }
 
-void paintLane(QPainter& painter, const DigitLane& lane, bool crowded) {
+void paintLane(QPainter& painter, const DigitLane& lane, const DigitLanesLayout& layout) {
     painter.setPen(QPen(QColor(0xb0, 0xb4, 0xba), 1));
     painter.setBrush(QColor(0xfb, 0xfb, 0xfc));
     painter.drawPolygon(lane.wall);
     painter.setPen(QPen(QColor(0xe0, 0xe3, 0xe8), 1));
     for (const QLineF& line : lane.grid) painter.drawLine(line);
     const QColor colour = DigitLanesView::positionColour(lane.position);
-    paintRibbon(painter, lane, colour, crowded);
+    paintRibbon(painter, lane, colour, layout);
     painter.setPen(Qt::black);
     for (const LaneLabel& label : lane.digitLabels)
         painter.drawText(label.box, Qt::AlignCenter, label.text);
@@ -93,7 +99,7 @@ void DigitLanesView::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(0xc8, 0xcc, 0xd2), 1));
     painter.setBrush(QColor(0xee, 0xf0, 0xf3));
     painter.drawPolygon(layout.floor);
-    for (const DigitLane& lane : layout.lanes) paintLane(painter, lane, layout.crowded);
+    for (const DigitLane& lane : layout.lanes) paintLane(painter, lane, layout);
     painter.setPen(Qt::black);
     for (const QLineF& tick : layout.drawTicks) painter.drawLine(tick);
     for (const LaneLabel& label : layout.drawLabels)

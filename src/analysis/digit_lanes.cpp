@@ -108,7 +108,8 @@ void placeDrawLabels(DigitLanesLayout& layout, const Fit& fit, const LaneTextSiz
                      double pad, const QRectF& area) {
     const DrawSpan span = layout.span;
     if (span.count() == 0) return;
-    const double slot = (layout.frontRight - layout.frontLeft) / span.count();
+    const QRectF front = layout.lanes[2].wall.boundingRect();
+    const double slot = front.width() / span.count();
     const double labelWidth = QString::number(span.last).size() * text.digitWidth + 2 * pad;
     const int step = std::max(wholeLabelStep(labelWidth / slot, 1),
                               wholeLabelStep(span.count(), kDrawLabelSteps));
@@ -139,8 +140,6 @@ DigitLanesLayout layoutDigitLanes(const DrawnDigits& draws, DrawSpan span, const
         area.adjusted(text.digitWidth + 2 * pad, pad + text.lineHeight / 2,
                       -(swatch + text.legendWidth + 4 * pad), -(text.lineHeight + 2 * pad));
     const Fit fit(plot.isValid() ? plot : QRectF(plot.topLeft(), QSizeF(1, 1)));
-    layout.frontLeft = fit({0, 0, wallDepth(3)}).x();
-    layout.frontRight = fit({1, 0, wallDepth(3)}).x();
     layout.floor = quad(fit, {0, 0, 0}, {1, 0, 0}, {1, 0, kBackWall}, {0, 0, kBackWall});
 
     const double backSlot = (fit({1, 0, kBackWall}).x() - fit({0, 0, kBackWall}).x()) /
@@ -171,10 +170,17 @@ DigitLanesLayout layoutDigitLanes(const DrawnDigits& draws, DrawSpan span, const
     return layout;
 }
 
-int drawAtX(const DigitLanesLayout& layout, double x) {
+const DigitLane& laneAt(const DigitLanesLayout& layout, double y) {
+    for (const DigitLane& lane : layout.lanes)
+        if (y >= lane.bounds.top() && y <= lane.bounds.bottom()) return lane;
+    return layout.lanes[2];
+}
+
+int drawAtX(const DigitLanesLayout& layout, const DigitLane& lane, double x) {
     const DrawSpan span = layout.span;
     if (span.count() == 0) return span.first;
-    const double along = (x - layout.frontLeft) / (layout.frontRight - layout.frontLeft);
+    const QRectF wall = lane.wall.boundingRect();
+    const double along = (x - wall.left()) / wall.width();
     return std::clamp(span.first + int(std::floor(along * span.count())), span.first, span.last);
 }
 

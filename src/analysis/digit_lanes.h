@@ -64,9 +64,8 @@ struct DigitLanesLayout {
     std::array<DigitLane, 3> lanes;  // position 1 at the back (top) to position 3 at the front
     QList<QLineF> drawTicks;         // under the front lane
     QList<LaneLabel> drawLabels;     // the draw numbers under their ticks
-    double frontLeft = 0, frontRight = 0;  // the front wall's ends on screen
-    // The draws lie closer than a mark's width on some lane: the line can no longer be
-    // followed from draw to draw, so each draw's point is what shows its digit.
+    // The draws lie too close on the back lane for an eye to follow the line from draw to
+    // draw: each draw's point is what shows its digit.
     bool crowded = false;
     double markRadius = 1;  // of each draw's mark, smaller where the draws lie closer
 };
@@ -75,8 +74,10 @@ struct DigitLanesLayout {
 DigitLanesLayout layoutDigitLanes(const DrawnDigits& draws, DrawSpan span, const QRectF& area,
                                   const LaneTextSizes& text);
 
-// The draw shown at screen x along the front lane, clamped into the layout's span.
-int drawAtX(const DigitLanesLayout& layout, double x);
+// The lane whose room takes in screen height y; the front lane when none does.
+const DigitLane& laneAt(const DigitLanesLayout& layout, double y);
+// The draw shown at screen x along the lane, clamped into the layout's span.
+int drawAtX(const DigitLanesLayout& layout, const DigitLane& lane, double x);
 
 // Of points in order of x, the indexes a line one pixel wide through them needs: of every run
 // of points in one pixel column its first, lowest, highest and last point, in their order.

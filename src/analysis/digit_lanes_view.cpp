@@ -105,11 +105,13 @@ void DigitLanesView::paintEvent(QPaintEvent*) {
     for (const LaneLabel& label : layout.drawLabels)
         painter.drawText(label.box, Qt::AlignCenter, label.text);
     if (dragged_) {
-        const auto [from, to] = *dragged_;
+        // Over the lane dragged along: its draws are the ones that will show.
+        const QRectF lane = laneAt(layout, dragged_->from.y()).bounds;
+        const double left = std::min(dragged_->from.x(), dragged_->toX);
+        const double right = std::max(dragged_->from.x(), dragged_->toX);
         QColor band = palette().color(QPalette::Highlight);
         band.setAlpha(60);
-        painter.fillRect(QRect(QPoint(std::min(from, to), 0), QPoint(std::max(from, to), height())),
-                         band);
+        painter.fillRect(QRectF(left, lane.top(), right - left, lane.height()), band);
     }
 }
 
@@ -118,24 +120,27 @@ void DigitLanesView::mousePressEvent(QMouseEvent* event) {
         span_ = {1, int(draws_.size())};
         update();
     } else if (event->button() == Qt::LeftButton) {
-        const int x = event->position().toPoint().x();
-        dragged_ = {x, x};
+        const QPoint at = event->position().toPoint();
+        dragged_ = Drag{at, at.x()};
     }
 }
 
 void DigitLanesView::mouseMoveEvent(QMouseEvent* event) {
     if (!dragged_) return;
-    dragged_->second = event->position().toPoint().x();
+    dragged_->toX = event->position().toPoint().x();
     update();
 }
 
 void DigitLanesView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragged_) return;
-    const int from = dragged_->first, to = event->position().toPoint().x();
+    const QPoint from = dragged_->from;
+    const int to = event->position().toPoint().x();
     dragged_.reset();
-    if (std::abs(to - from) >= kLeastDrag) {
+    if (std::abs(to - from.x()) >= kLeastDrag) {
         const DigitLanesLayout layout = lanes();
-        span_ = {drawAtX(layout, std::min(from, to)), drawAtX(layout, std::max(from, to))};
+        const DigitLane& lane = laneAt(layout, from.y());
+        span_ = {drawAtX(layout, lane, std::min(from.x(), to)),
+                 drawAtX(layout, lane, std::max(from.x(), to))};
     }
     update();
 }

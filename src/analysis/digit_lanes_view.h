@@ -1,9 +1,8 @@
 #pragma once
-// frm3D's chart control: paints the lanes of the digit charts' geometry. Dragging across the
-// lanes shows only the draws dragged over; a right click shows every draw again.
+// frm3D's chart control: paints the lanes of the digit charts' geometry. Dragging along a
+// lane shows only the draws dragged over; a right click shows every draw again.
 #include <QWidget>
 #include <optional>
-#include <utility>
 
 #include "analysis/digit_lanes.h"
 
@@ -29,6 +28,10 @@ class DigitLanesView : public QWidget {
   private:
     DrawnDigits draws_;
     DrawSpan span_;
-    // The stretch being dragged over, in screen x; none while the button is up.
-    std::optional<std::pair<int, int>> dragged_;
+    // Where the drag started and the x it has reached; none while the button is up.
+    struct Drag {
+        QPoint from;
+        int toX = 0;
+    };
+    std::optional<Drag> dragged_;
 };

@@ -138,7 +138,7 @@ TEST(DigitLanes, DrawLabelsAreWholeRisingNumbersUnderTheirDraws) {
             const int n = labels[i].toInt();
             EXPECT_NEAR(layout.drawTicks[i].x1(), layout.lanes[2].points[n - c.span.first].x(),
                         0.01);
-            EXPECT_EQ(drawAtX(layout, layout.drawTicks[i].x1()), n);
+            EXPECT_EQ(drawAtX(layout, layout.lanes[2], layout.drawTicks[i].x1()), n);
         }
     }
 }

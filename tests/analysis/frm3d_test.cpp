@@ -55,26 +55,29 @@ TEST_F(Frm3DTest, OneDrawShowsThreePoints) {
     }
 }
 
-TEST_F(Frm3DTest, DraggingShowsTheDraggedDrawsAndARightClickAllAgain) {
+TEST_F(Frm3DTest, DraggingAlongALaneShowsTheDraggedDrawsAndARightClickAllAgain) {
     frm3D window;
     showDraws(window, readFixtureDraws(history4096(LOTTO3D_FIXTURES)));
     DigitLanesView* view = window.chart();
     const DigitLanesLayout all = view->lanes();
-    const QList<QPointF>& front = all.lanes[2].points;
-    const QPoint from(front[1000].toPoint().x(), 50), to(front[1049].toPoint().x(), 80);
-    QTest::mousePress(view, Qt::LeftButton, {}, from);
-    QTest::mouseMove(view, to);
-    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
-    // Draws are 0.2 px apart: the drag gets the draws under its pixels.
-    EXPECT_NEAR(view->span().first, 1001, 5);
-    EXPECT_NEAR(view->span().last, 1050, 5);
-    EXPECT_FALSE(view->lanes().crowded);  // each draw a mark of its own again
-    EXPECT_EQ(view->lanes().lanes[0].points.size(), view->span().count());
+    for (const DigitLane& lane : {all.lanes[0], all.lanes[2]}) {  // the back and the front lane
+        const int y = int(lane.bounds.center().y());
+        const QPoint from(int(lane.points[1000].x()), y), to(int(lane.points[1049].x()), y);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        // Several draws share a pixel: the drag gets those under its pixels.
+        const double perPixel = 4096 / lane.wall.boundingRect().width();
+        EXPECT_NEAR(view->span().first, 1001, perPixel + 1) << lane.position;
+        EXPECT_NEAR(view->span().last, 1050, perPixel + 1) << lane.position;
+        EXPECT_FALSE(view->lanes().crowded);  // each draw a mark of its own again
+        EXPECT_EQ(view->lanes().lanes[1].points.size(), view->span().count());
 
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(300, 100));  // a click is no drag
-    EXPECT_NEAR(view->span().count(), 50, 10);
-    QTest::mouseClick(view, Qt::RightButton, {}, QPoint(300, 100));
-    EXPECT_EQ(view->span(), (DrawSpan{1, 4096}));
+        QTest::mouseClick(view, Qt::LeftButton, {}, from);  // a click is no drag
+        EXPECT_NEAR(view->span().count(), 50, 10);
+        QTest::mouseClick(view, Qt::RightButton, {}, from);
+        EXPECT_EQ(view->span(), (DrawSpan{1, 4096}));
+    }
 }
 
 }  // namespace

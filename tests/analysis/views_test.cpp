@@ -9,13 +9,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QPieSeries>
-#include <QSet>
 #include <QTableView>
 #include <algorithm>
-#include <limits>
 
 #include "analysis/cell_grid.h"
 #include "analysis/frm3d_charts.h"

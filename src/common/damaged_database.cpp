@@ -1,0 +1,64 @@
+#include "common/damaged_database.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/database.h"
+#include "common/text_file.h"
+
+QString backupName(const QString& path) {
+    const QString stem = QFileInfo(path).absoluteFilePath() + QLatin1Char('.') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = stem + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = stem + QStringLiteral("-%1.bak").arg(n);
+    return candidate;
+}
+
+bool passesQuickCheck(const QByteArray& file) {
+    sqlite3* db = nullptr;
+    bool passed = false;
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW)
+            passed =
+                qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0 &&
+                sqlite3_step(check) == SQLITE_DONE;
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return passed;
+}
+
+bool holdsItsTables(Database& db, TemplateKind kind) {
+    if (kind == TemplateKind::History) return db.hasTable(QStringLiteral("fig"));
+    for (const TableDef& table : templateTables(kind))
+        if (db.hasTable(table.name)) return true;
+    return false;
+}
+
+bool isSoundTemplate(const QString& path, TemplateKind kind) {
+    if (!QFileInfo(path).isFile() || !passesQuickCheck(QFile::encodeName(path))) return false;
+    try {
+        DbPtr db = Database::open(path);
+        for (const TableDef& table : templateTables(kind))
+            if (!db->hasTable(table.name)) return false;
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void moveAside(const QString& path, const QString& backup) {
+    if (saveStepRefused(path, SaveStep::Rename) || !QDir().rename(path, backup))
+        throw DbError(QStringLiteral("无法另存损坏的数据库 ") + QDir::toNativeSeparators(path));
+    // The journal files belong to the damaged file, never to its replacement.
+    for (const QString suffix : {"-wal", "-shm"})
+        if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, backup + suffix))
+            QFile::remove(path + suffix);
+}

@@ -60,7 +60,7 @@ bool passedAhead(const QString& path) {
 // ahead stands for the file's damage check; any other outcome is checked again here.
 DbPtr openSound(const QString& path, TemplateKind kind) {
     const bool checked = passedAhead(path);
-    if (!QFileInfo(path).isFile()) return nullptr;
+    if (!holdsBytes(path)) return nullptr;
     try {
         DbPtr db = Database::open(path);
         if (holdsItsTables(*db, kind) &&

@@ -42,8 +42,13 @@ bool holdsItsTables(Database& db, TemplateKind kind) {
     return false;
 }
 
+bool holdsBytes(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() && file.size() > 0;
+}
+
 bool isSoundTemplate(const QString& path, TemplateKind kind) {
-    if (!QFileInfo(path).isFile() || !passesQuickCheck(QFile::encodeName(path))) return false;
+    if (!holdsBytes(path) || !passesQuickCheck(QFile::encodeName(path))) return false;
     try {
         DbPtr db = Database::open(path);
         for (const TableDef& table : templateTables(kind))

@@ -21,6 +21,10 @@ bool passesQuickCheck(const QByteArray& file);
 // foreign or emptied, and nothing of it can be used.
 bool holdsItsTables(Database& db, TemplateKind kind);
 
+// Whether path is a file with content. An empty file is no database of ours, and opening it
+// would write a fresh header into it: the file kept aside would no longer be what was found.
+bool holdsBytes(const QString& path);
+
 // Whether a template of the program folder is one our schema code made: a database without
 // damage that holds every table of its kind.
 bool isSoundTemplate(const QString& path, TemplateKind kind);

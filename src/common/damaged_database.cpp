@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <optional>
 
 #include "common/database.h"
 #include "common/text_file.h"
@@ -19,21 +21,34 @@ QString backupName(const QString& path) {
     return candidate;
 }
 
-bool passesQuickCheck(const QByteArray& file) {
+namespace {
+// The names of the file's tables when it is a database without damage, read on a read-only
+// connection of its own; nothing when it is damaged or cannot be read.
+std::optional<QStringList> undamagedTables(const QByteArray& file) {
     sqlite3* db = nullptr;
-    bool passed = false;
+    std::optional<QStringList> tables;
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* check = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW)
-            passed =
-                qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0 &&
-                sqlite3_step(check) == SQLITE_DONE;
+            sqlite3_step(check) == SQLITE_ROW &&
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0 &&
+            sqlite3_step(check) == SQLITE_DONE)
+            tables.emplace();
         sqlite3_finalize(check);
+        sqlite3_stmt* names = nullptr;
+        if (tables && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'",
+                                         -1, &names, nullptr) == SQLITE_OK)
+            while (sqlite3_step(names) == SQLITE_ROW)
+                tables->append(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(names, 0))));
+        sqlite3_finalize(names);
     }
     sqlite3_close(db);
-    return passed;
+    return tables;
 }
+}  // namespace
+
+bool passesQuickCheck(const QByteArray& file) { return undamagedTables(file).has_value(); }
 
 bool holdsItsTables(Database& db, TemplateKind kind) {
     if (kind == TemplateKind::History) return db.hasTable(QStringLiteral("fig"));
@@ -48,15 +63,12 @@ bool holdsBytes(const QString& path) {
 }
 
 bool isSoundTemplate(const QString& path, TemplateKind kind) {
-    if (!holdsBytes(path) || !passesQuickCheck(QFile::encodeName(path))) return false;
-    try {
-        DbPtr db = Database::open(path);
-        for (const TableDef& table : templateTables(kind))
-            if (!db->hasTable(table.name)) return false;
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
+    if (!holdsBytes(path)) return false;
+    const std::optional<QStringList> tables = undamagedTables(QFile::encodeName(path));
+    if (!tables) return false;
+    for (const TableDef& table : templateTables(kind))
+        if (!tables->contains(table.name, Qt::CaseInsensitive)) return false;
+    return true;
 }
 
 void moveAside(const QString& path, const QString& backup) {

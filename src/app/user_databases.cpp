@@ -188,7 +188,7 @@ void readOmission(Database& db) {
 
 void openUserDatabases(std::optional<int>* drawsLoaded) {
     // The name leads to files: it must name a folder inside the program folder.
-    if (userNameProblem(g.CurrentUser, programDir()))
+    if (unusableUserFolder(g.CurrentUser, programDir()))
         throw DbError(QStringLiteral("用户名不能用作文件夹: ") + g.CurrentUser);
     if (!QDir().mkpath(userFolder()))
         throw DbError(QStringLiteral("无法建立用户文件夹 ") +
@@ -218,7 +218,7 @@ void openUserDatabases(std::optional<int>* drawsLoaded) {
 }  // namespace
 
 void startUserDatabaseChecks() {
-    if (userNameProblem(g.CurrentUser, programDir())) return;
+    if (unusableUserFolder(g.CurrentUser, programDir())) return;
     for (const QString& path : {historyPath(), filnumPath()})
         if (QFileInfo(path).isFile())
             checksAhead()[path] =

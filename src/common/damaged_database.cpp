@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/database.h"
+#include "common/long_path_vfs.h"
 #include "common/text_file.h"
 
 QString backupName(const QString& path) {
@@ -27,7 +28,8 @@ namespace {
 std::optional<QStringList> undamagedTables(const QByteArray& file) {
     sqlite3* db = nullptr;
     std::optional<QStringList> tables;
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, fileLayerFor(file)) ==
+        SQLITE_OK) {
         sqlite3_stmt* check = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
             sqlite3_step(check) == SQLITE_ROW &&

@@ -11,6 +11,8 @@ class Database;
 
 // The name a damaged file is kept under: "<file>.<yyyyMMdd-HHmmss>.bak", unused so far.
 QString backupName(const QString& path);
+// The longest ending backupName gives a name (up to 99 backups of a file within a second).
+inline const QString kLongestBackupSuffix = QStringLiteral(".20991231-235959-99.bak");
 
 // The damage check on a read-only connection of its own: false also when it cannot run.
 // Takes the file's name in the file system's encoding, so it can run on any thread.

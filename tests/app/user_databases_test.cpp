@@ -333,6 +333,33 @@ TEST_F(UserDatabases, SecondRunAfterAReplacedHistoryReloadsEverything) {
     EXPECT_EQ(g.Params.ParamSumnum[1], 21);
 }
 
+// A name of 80 Chinese characters (240 bytes), which a new user may no longer take but an
+// older one has, below a program folder deep enough that the history database's path passes
+// the 512 bytes SQLite's own file layer takes: the user enters, keeps what was stored, and
+// enters again without a word.
+TEST_F(UserDatabases, AHistoryPathLongerThanSqliteTakesOpensAndKeepsItsData) {
+    QString deep = programDir();
+    while (deep.toUtf8().size() < 300) deep += "/" + QString(100, 'p');
+    const QString name = QString(80, QChar(0x7532));
+    ASSERT_TRUE(userNameProblem(name, deep));
+    ASSERT_FALSE(unusableUserFolder(name, deep));
+    setProgramFolders(deep, dir.filePath("conf"));
+    ASSERT_TRUE(prepareProgramFolder().unwritten.isEmpty());
+    for (int entry = 0; entry < 2; ++entry) {
+        resetProgramState();
+        g.CurrentUser = name;
+        g.UserDbRelPath = "/" + name + "/" + name + ".mdb";
+        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready) << ui.lastMessage().toStdString();
+        ASSERT_GT(g.UserDbPath.toUtf8().size(), 700);
+        if (entry == 0) appendDraws(*g.dbHistory, draws, 1);
+        EXPECT_EQ(g.dbHistory->scalar("SELECT count(*) FROM fig").toInt(), 4);
+        EXPECT_EQ(g.dbHistory->scalar("PRAGMA journal_mode").toString(), "wal");
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.lastMessage().toStdString();
+    const QDir folder(QDir(deep).filePath(name));
+    EXPECT_TRUE(folder.entryList({"*.bak"}).isEmpty());
+}
+
 TEST(BackupName, IsDatedAndNeverReusesAName) {
     QTemporaryDir dir;
     const QString file = dir.filePath("a.mdb");

@@ -1,6 +1,5 @@
 #include "app/user_databases.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

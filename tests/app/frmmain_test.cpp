@@ -26,6 +26,7 @@
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "common/text_file.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"
 
@@ -181,7 +182,10 @@ TEST_F(FrmmainLoadTest, UnusableDatabasesEndBeforeTheLoad) {
         DbPtr saved = Database::open(user.folder() + "/numsave.mdb");
         saved->exec("DROP TABLE SAVE");
     }
+    // Damaged, and its folder takes no change: nothing can replace it.
+    setSaveFaultHook([](const QString&, SaveStep step) { return step == SaveStep::Rename; });
     Frmmain& w = open();
+    setSaveFaultHook(nullptr);
     EXPECT_TRUE(w.mustEnd());
     EXPECT_EQ(text("Label12(1)"), "");
     ASSERT_FALSE(ui.messages.empty());

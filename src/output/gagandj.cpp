@@ -124,12 +124,13 @@ void GAganDj::buildControls() {
     Label6_ = moneyLabel(this, "Label6", twipsRect(2280, 8160, 1455, 375));
     makeLabel(this, QStringLiteral("Label3"), QStringLiteral("收入金额:"),
               twipsRect(3840, 8160, 975, 255));
-    Label1_ = moneyLabel(this, "Label1", twipsRect(4800, 8160, 1455, 375));
+    // The designed balance runs under the right list's page box. Income, "盈亏金额:" and
+    // the balance move left just enough for a six-digit balance to stand whole in its
+    // 12-point type before that box.
+    Label1_ = moneyLabel(this, "Label1", twipsRect(4635, 8160, 1200, 375));
     makeLabel(this, QStringLiteral("Label4"), QStringLiteral("盈亏金额:"),
-              twipsRect(6360, 8160, 975, 255));
-    // The balance ends where the page box of the right list begins, so no amount hides
-    // under it.
-    Label8_ = moneyLabel(this, "Label8", twipsRect(7320, 8160, 7920 - 7320, 375));
+              twipsRect(5850, 8160, 780, 255));
+    Label8_ = moneyLabel(this, "Label8", twipsRect(6645, 8160, 7905 - 6645, 375));
     Text2_ = pageBox(this, "Text2", twipsRect(7920, 8040, 495, 375));
     makeLabel(this, QStringLiteral("Label9"), QStringLiteral("页"),
               twipsRect(8520, 8160, 255, 375));

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <algorithm>
 
 #include "app/frmmain_bars.h"
@@ -49,15 +48,16 @@ class DigitBox : public QCheckBox {
 
   private:
     void sizeBoxToType() {
-        const int side = std::max(style()->pixelMetric(QStyle::PM_IndicatorHeight),
-                                  qRound(kBoxPerTypeSize * QFontInfo(font()).pixelSize()));
+        const int side = qRound(kBoxPerTypeSize * QFontInfo(font()).pixelSize());
         if (side == side_) return;
         side_ = side;
         setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"
                                      "QCheckBox::indicator { width: %1px; height: %1px; }")
                           .arg(side));
     }
-    static constexpr double kBoxPerTypeSize = 0.9;  // as high as the digit, about
+    // As high as the digit: the designed boxes overlap their neighbours, and a larger box
+    // would run into the digit before it.
+    static constexpr double kBoxPerTypeSize = 0.75;
     int side_ = 0;
 };
 

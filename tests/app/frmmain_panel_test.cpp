@@ -218,7 +218,7 @@ TEST_F(FrmmainPanelTest, DigitBoxesGrowWithTheirType) {
         const QRect indicator =
             box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
         const int digit = QFontInfo(box->font()).pixelSize();
-        EXPECT_GE(indicator.height(), 0.8 * digit) << work.width();
+        EXPECT_GE(indicator.height(), 0.7 * digit) << work.width();
     }
 }
 

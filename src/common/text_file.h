@@ -8,12 +8,14 @@
 #include <optional>
 #include <vector>
 
-// Replaces the file's content all or nothing (QSaveFile): the bytes go to a new file that
-// is renamed over the old one. False when either step failed; the old file is then intact.
+// Replaces the file's content all or nothing (QSaveFile): the bytes go to a new file, every
+// one checked as written and synced to the disk, which is then renamed over the old one.
+// False when any step failed (a full disk, say); the old file is then intact.
 bool saveFile(const QString& path, const QByteArray& bytes);
 
-// Puts a file that a library wrote beside `path` in its place, as a save's final rename: the
-// old file stays whole until then. False when it failed; `written` is then still there.
+// Puts a file that a library wrote beside `path` in its place, as a save's final rename, once
+// its bytes are synced to the disk: the old file stays whole until then. False when either
+// failed; `written` is then still there.
 bool renameOver(const QString& written, const QString& path);
 
 // Removes a file of the program's own (a report the user deletes). False when it is still
@@ -47,7 +49,8 @@ class FileSnapshot {
     std::vector<Kept> kept_;
 };
 
-// All lines of a GBK text file (CR LF or LF line ends), or nothing when it cannot be read.
+// All lines of a GBK text file (CR LF or LF line ends), or nothing when it cannot be read. A
+// file that begins with UTF-8's byte-order mark is read as UTF-8, without the mark.
 std::optional<QStringList> readGbkLines(const QString& path);
 // Writes the lines, each ended by CR LF, all or nothing. False when it could not be written.
 bool writeGbkLines(const QString& path, const QStringList& lines);

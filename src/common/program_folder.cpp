@@ -40,6 +40,12 @@ const SettingsStore& settings() {
 // The shipped files live in the static library; referencing them keeps them linked in.
 static void initShippedResources() { Q_INIT_RESOURCE(resources); }
 
+bool writeShippedFile(const QString& resource, const QString& target) {
+    initShippedResources();
+    QFile shipped(resource);
+    return shipped.open(QIODevice::ReadOnly) && saveFile(target, shipped.readAll());
+}
+
 QStringList prepareProgramFolder() {
     initShippedResources();
     QStringList unwritten;
@@ -56,9 +62,8 @@ QStringList prepareProgramFolder() {
     }
     for (const auto& [resource, name] : kShippedFiles) {
         const QString target = dir.filePath(name);
-        QFile shipped(QString::fromLatin1(resource));
-        if (QFile::exists(target) || !shipped.open(QIODevice::ReadOnly)) continue;
-        if (!saveFile(target, shipped.readAll())) unwritten << target;
+        if (!QFile::exists(target) && !writeShippedFile(QString::fromLatin1(resource), target))
+            unwritten << target;
     }
     return unwritten;
 }

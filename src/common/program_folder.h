@@ -22,6 +22,10 @@ inline const QString k3dHistoryFolder = QStringLiteral("3D历史号码");
 inline const QString kTipsFile = QStringLiteral("Newuser.TXT");
 inline const QString kHelpFile = QStringLiteral("数字帮助.html");
 
+// Writes a file the program ships (a Qt resource) to `target`, all or nothing, as a file the
+// user may edit. False when it could not be written.
+bool writeShippedFile(const QString& resource, const QString& target);
+
 // Creates the program folder with its template databases and history text folders when
 // missing, and writes the settings' placeholders and the files the program ships only where
 // none exists yet. The files it could not write (tried again at the next start); throws

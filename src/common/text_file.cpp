@@ -7,7 +7,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 QByteArray toGbk(const QString& text) {
     QStringEncoder encoder("GBK");
@@ -86,6 +89,22 @@ bool renameOver(const QString& written, const QString& path) {
     if (!syncedToDisk(written) || saveStepRefused(path, SaveStep::Rename)) return false;
     return std::rename(QFile::encodeName(written).constData(),
                        QFile::encodeName(path).constData()) == 0;
+}
+
+QString saveWrittenFile(const QString& path,
+                        const std::function<QString(const QString& written)>& write) {
+    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
+    if (!part.open()) return part.errorString();
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (saveStepRefused(path, SaveStep::Write)) return QStringLiteral("写入失败");
+    if (const QString reason = write(part.fileName()); !reason.isEmpty()) return reason;
+    errno = 0;
+    if (!renameOver(part.fileName(), path))
+        return errno ? QString::fromLocal8Bit(std::strerror(errno))
+                     : QStringLiteral("无法替换原文件");
+    part.setAutoRemove(false);  // it is the file now
+    return QString();
 }
 
 bool removeFile(const QString& path) {

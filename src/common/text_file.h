@@ -18,6 +18,13 @@ bool saveFile(const QString& path, const QByteArray& bytes);
 // failed; `written` is then still there.
 bool renameOver(const QString& written, const QString& path);
 
+// Saves a file that a library writes by name (a workbook), all or nothing: `write` writes
+// the new file at the path it is given, beside `path`, and gives the reason it failed (empty
+// when written); that file then replaces the old one through renameOver. The reason the save
+// failed, empty when saved.
+QString saveWrittenFile(const QString& path,
+                        const std::function<QString(const QString& written)>& write);
+
 // Removes a file of the program's own (a report the user deletes). False when it is still
 // there afterwards.
 bool removeFile(const QString& path);

@@ -64,7 +64,9 @@ TEST_F(SettingsAtStart, AnUnreadableFileIsKeptAsideAndReplaced) {
         const QStringList kept = backups();
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(ui.messages[0].text.contains(kept[0]));
-        if (!c.bytes.isEmpty()) EXPECT_EQ(bytesOf(QDir(settingsDir()).filePath(kept[0])), c.bytes);
+        if (!c.bytes.isEmpty()) {
+            EXPECT_EQ(bytesOf(QDir(settingsDir()).filePath(kept[0])), c.bytes);
+        }
         // The clean file holds only what the start wrote: the address placeholders.
         QSettings clean(path, QSettings::IniFormat);
         EXPECT_EQ(clean.status(), QSettings::NoError);

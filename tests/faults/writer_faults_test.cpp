@@ -78,9 +78,10 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
             EXPECT_TRUE(toldAsSuccessPlusNotice(failed.told, after.told))
                 << failed.told.join("\n").toStdString() << "\nagainst\n"
                 << after.told.join("\n").toStdString();
-            if (write_faults::firedAt().endsWith(QLatin1String("-wal")))
+            if (write_faults::firedAt().endsWith(QLatin1String("-wal"))) {
                 EXPECT_TRUE(toldOfFailure(failed.told, after.told))
                     << "a refused write of a transaction passed silently";
+            }
             continue;
         }
         EXPECT_TRUE(toldOfFailure(failed.told, after.told)) << failed.told.join("\n").toStdString();

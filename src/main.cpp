@@ -9,11 +9,13 @@
 #include "app/single_instance.h"
 #include "app/wiring.h"
 #include "common/program_folder.h"
+#include "common/qt_translation.h"
 #include "common/state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lotto3d"));
+    loadQtChineseTranslation();
     setProgramFolders(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                       QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                           .filePath(QStringLiteral("lotto3d")));

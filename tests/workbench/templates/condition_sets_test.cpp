@@ -338,6 +338,23 @@ class Picker : public Sets {
     std::unique_ptr<frmFind> picker;
 };
 
+// Names wider than four fifths of the picker show whole, after a rename too.
+TEST_F(Picker, TheNameColumnHoldsTheLongestName) {
+    const QString longName = "过滤设置保存于二六年十二月十二日十五点十九分十四秒";  // 25
+    saveConditionSet(db(), "短", sample(1, true));
+    saveConditionSet(db(), longName, sample(1, true));
+    open();
+    const auto holds = [&](const QString& name) {
+        const int needed = picker->grid().fontMetrics().horizontalAdvance(name) + 6;
+        return picker->grid().columnWidth(0) >= needed;
+    };
+    ASSERT_GT(picker->grid().fontMetrics().horizontalAdvance(longName), 277);
+    EXPECT_TRUE(holds(longName));
+    ui.inputAnswers = {longName + longName};
+    rightClick(rowPoint(0), "mnuName");
+    EXPECT_TRUE(holds(longName + longName));
+}
+
 TEST_F(Picker, ListsChoosesDeletesAndRenamesTheRowUnderThePointer) {
     for (const char* name : {"一", "含\"引号", "三"}) saveConditionSet(db(), name, sample(1, true));
     db().exec("INSERT INTO [canshu]([Name]) VALUES('三')");  // an older file's second row

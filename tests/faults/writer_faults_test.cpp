@@ -86,6 +86,14 @@ bool isFailureNotice(const QString& text, const QStringList& success) {
     return !success.contains(text) && text.contains(chinese);
 }
 
+// A notice that shows a statement or SQLite's English instead of the reason in Chinese.
+bool showsStatement(const QString& text) {
+    static const QRegularExpression sql(QStringLiteral(
+        "\\b(SELECT|INSERT|UPDATE|DELETE|COMMIT|BEGIN|ROLLBACK|RELEASE|SAVEPOINT|CREATE|DROP|"
+        "PRAGMA)\\b|database|disk I/O|is locked|no such"));
+    return text.contains(sql);
+}
+
 // Told, and told something the run without a failure does not say, in Chinese.
 bool toldOfFailure(const QStringList& told, const QStringList& success) {
     return std::ranges::any_of(told, [&](const QString& t) { return isFailureNotice(t, success); });
@@ -136,6 +144,8 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
                          .arg(write_faults::firedAt())
                          .toStdString());
         ASSERT_TRUE(write_faults::fired()) << "the action made fewer writes than before";
+        EXPECT_FALSE(std::ranges::any_of(failed.told, showsStatement))
+            << failed.told.join("\n").toStdString();
         const QStringList damaged = integrityProblems(session.folders());
         EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();
         if (failed.stored == after.stored) {

@@ -65,8 +65,9 @@ TEST_F(DrawCopy, ARefusedCopyIsToldOnceAndTakenAgainWhenAWorkbenchWindowOpens) {
         ui_.messages.clear();
         ASSERT_TRUE(write());
         ASSERT_EQ(ui_.messages.size(), 1u);
-        EXPECT_TRUE(ui_.messages[0].text.startsWith(drawCopyRefusedText()));
-        EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("disk full")));
+        // The trigger's refusal is no failure SQLite names: an unexpected error, by its code.
+        EXPECT_EQ(ui_.messages[0].text,
+                  drawCopyRefusedText() + QStringLiteral("\n数据库出现意外的错误（错误码 19）。"));
         EXPECT_EQ(ui_.messages[0].title, QStringLiteral("数据库错误"));
         EXPECT_EQ(storedDraws(), memoryDraws());  // the history is kept whole
         EXPECT_NE(copyRows(), historyRows());

@@ -7,9 +7,9 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "common/database.h"
+#include "common/failure_reasons.h"
 #include "common/program_folder.h"
 #include "common/text_file.h"
 #include "workbench/combination_table.h"
@@ -98,7 +98,8 @@ void setWorkbookCreationTime(std::time_t created) { workbookCreationTime() = cre
 bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error) {
     // The workbook goes to a new file beside the old one, which it replaces only when whole.
     QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
-    if (!part.open()) return fail(error, part.errorString());
+    errno = 0;
+    if (!part.open()) return fail(error, fileFailureReason(errno));
     part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
     const QByteArray partName = QFile::encodeName(part.fileName());
@@ -114,13 +115,13 @@ bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error)
         lxw_workbook_free(workbook);
         return fail(error, QStringLiteral("写入失败"));
     }
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);  // writes the file, frees the workbook
-    if (written != LXW_NO_ERROR) return fail(error, QString::fromUtf8(lxw_strerror(written)));
-    if (closed != LXW_NO_ERROR) return fail(error, QString::fromUtf8(lxw_strerror(closed)));
+    if (written != LXW_NO_ERROR) return fail(error, workbookFailureReason(written, 0));
+    if (closed != LXW_NO_ERROR) return fail(error, workbookFailureReason(closed, errno));
     errno = 0;
     if (!renameOver(part.fileName(), path))
-        return fail(error, errno ? QString::fromLocal8Bit(std::strerror(errno))
-                                 : QStringLiteral("无法替换原文件"));
+        return fail(error, errno ? fileFailureReason(errno) : QStringLiteral("无法替换原文件。"));
     part.setAutoRemove(false);  // it is the workbook now
     return true;
 }

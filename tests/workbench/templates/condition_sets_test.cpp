@@ -355,6 +355,22 @@ TEST_F(Picker, TheNameColumnHoldsTheLongestName) {
     EXPECT_TRUE(holds(longName + longName));
 }
 
+// Another program holding the file's write lock is named as the reason, with no statement.
+TEST_F(Picker, ADeleteRefusedByAnotherProgramsLockSaysSoInChinese) {
+    saveConditionSet(db(), "一", sample(1, true));
+    open();
+    db().exec("PRAGMA busy_timeout = 50");  // the lock outlasts any wait
+    const DbPtr other = Database::open(db().path());
+    other->exec("BEGIN IMMEDIATE");
+    rightClick(rowPoint(0), "mnuDel");
+    other->exec("ROLLBACK");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "数据库读写错误，本次操作没有改变任何数据：\n"
+              "文件正被另一个程序使用，请关闭那个程序后再试。");
+    EXPECT_EQ(listed(), QStringList({"一"}));
+}
+
 TEST_F(Picker, ListsChoosesDeletesAndRenamesTheRowUnderThePointer) {
     for (const char* name : {"一", "含\"引号", "三"}) saveConditionSet(db(), name, sample(1, true));
     db().exec("INSERT INTO [canshu]([Name]) VALUES('三')");  // an older file's second row

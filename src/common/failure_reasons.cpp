@@ -47,7 +47,7 @@ QString databaseFailureReason(int sqliteCode) {
         case SQLITE_IOERR:
             return reasonText(Failure::DiskError);
         default:
-            return QStringLiteral("数据库出现意外的错误（错误码 %1）。").arg(sqliteCode);
+            return QStringLiteral("数据库出现意外的错误（错误码 %1）。").arg(sqliteCode & 0xff);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,7 +99,7 @@ TEST_F(QtDialogs, InputBoxIsAsWideAsItsDefaultAnswer) {
     }
 }
 
-TEST_F(QtDialogs, FileAndFontDialogsSpeakChinese) {
+TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {
     QTemporaryDir dir;
     QStringList labels, buttons;
     QString fontTitle;
@@ -112,10 +114,18 @@ TEST_F(QtDialogs, FileAndFontDialogsSpeakChinese) {
         dialog.reject();
     });
     EXPECT_EQ(ui().chooseFont(QFont()), std::nullopt);
+    QString printTitle;
+    whenShown<QPrintDialog>([&](QPrintDialog& dialog) {
+        printTitle = dialog.windowTitle();
+        dialog.reject();
+    });
+    QPrinter printer;
+    EXPECT_FALSE(ui().choosePrinter(printer));
 
     EXPECT_EQ(labels, QStringList({"查找范围：", "文件名称(&N)：", "文件类型："}));
     EXPECT_EQ(buttons, QStringList({"取消", "打开(&O)"}));
     EXPECT_EQ(fontTitle, "选择字体");
+    EXPECT_EQ(printTitle, "打印");
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ void setUpPickerGrid(QTableView& grid, QAbstractItemModel& model, QObject* viewp
 void widenToLongestName(QTableView& grid, int column) {
     const QAbstractItemView& view = grid;  // the size hint is public only here
     grid.setColumnWidth(column, std::max(grid.columnWidth(column), view.sizeHintForColumn(column)));
+    // Scrolling column by column never reaches the end of a column wider than the grid.
+    grid.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 PickerMenu makePickerMenu(QWidget* owner) {

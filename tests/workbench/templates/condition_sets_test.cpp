@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -353,6 +354,11 @@ TEST_F(Picker, TheNameColumnHoldsTheLongestName) {
     ui.inputAnswers = {longName + longName};
     rightClick(rowPoint(0), "mnuName");
     EXPECT_TRUE(holds(longName + longName));
+    // A name wider than the picker is read to its end by scrolling sideways.
+    const QTableView& grid = picker->grid();
+    QCoreApplication::processEvents();  // the grid lays out its scroll range after a resize
+    EXPECT_GE(grid.horizontalScrollBar()->maximum(),
+              grid.columnWidth(0) - grid.viewport()->width());
 }
 
 // Another program holding the file's write lock is named as the reason, with no statement.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -11,6 +12,7 @@
 #include <QUuid>
 
 #include "common/failure_reasons.h"
+#include "common/long_path_vfs.h"
 
 namespace {
 
@@ -281,9 +283,11 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QString&
 std::shared_ptr<Database> Database::open(const QString& path) {
     if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("数据库文件不存在: ") + path);
     // mode=rw makes SQLite itself refuse to create a missing file.
-    const QString uri =
-        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-        QStringLiteral("?mode=rw");
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString uri =
+        QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    if (const char* layer = fileLayerFor(QFile::encodeName(absolute)))
+        uri += QStringLiteral("&vfs=") + QLatin1String(layer);
     return openWith(path, uri, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
 }
 

@@ -13,63 +13,21 @@
 // a failed checkpoint, which writes the database file itself, never its log) adds nothing.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-#include <algorithm>
-
-#include "faults/writer_table.h"
-#include "support/stored_state.h"
+#include "faults/outcome.h"
 #include "support/write_faults.h"
 
 namespace {
 
 using write_faults::Kind;
 
-struct Outcome {
-    StoredState stored;
-    QStringList memory;
-    QStringList told;
-};
-
-// The filter database's copy of the draws mirrors the history for the filters' own use, and
-// the history's scratch table keeps the values of the last condition list filled: both are
-// read back by nothing the user sees. Like everything else they must pass the integrity
-// check, but they take no part in what the user finds. A refused scratch write leaves that
-// table as it was while the action completes (the lists are filled from the draws and the
-// user is told), so the table would make a complete action look half done.
-StoredState seenState(const QStringList& folders) {
-    StoredState state = readStoredState(folders);
-    std::erase_if(state.parts, [](const auto& part) {
-        return part.first.endsWith(QLatin1String("/filnum.mdb|fig")) ||
-               part.first.endsWith(QLatin1String("|CsGailvtmp"));
-    });
-    return state;
-}
-
-QStringList messagesFrom(const ScriptedUi& ui, size_t first) {
-    QStringList texts;
-    for (size_t i = first; i < ui.messages.size(); ++i) texts << ui.messages[i].text;
-    return texts;
-}
-
 // Runs the action with the nth write failing (0: none); the number of writes it made.
 int runAction(const WriterRow& row, WriterSession& session, int n, Outcome& outcome) {
-    const size_t mark = session.ui.messages.size();
+    const size_t shownBefore = session.ui.messages.size();
     write_faults::arm(n, n % 2 ? Kind::IoError : Kind::DiskFull);
     row.act(session);
     const int writes = write_faults::disarm();
-    outcome = {seenState(session.folders()), row.memory(session), messagesFrom(session.ui, mark)};
+    outcome = outcomeOf(row, session, shownBefore);
     return writes;
-}
-
-// Where two memory dumps part, for a failure's message.
-std::string firstDifference(const QStringList& a, const QStringList& b) {
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (a.value(i) != b.value(i))
-            return QStringLiteral("line %1: \"%2\" against \"%3\"")
-                .arg(i)
-                .arg(a.value(i).left(200), b.value(i).left(200))
-                .toStdString();
-    return "equal";
 }
 
 // The first 50 writes, then every 10th, and the last.
@@ -78,38 +36,6 @@ std::vector<int> sampledWrites(int writes) {
     for (int n = 1; n <= writes; n += n < 50 ? 1 : 10) ns.push_back(n);
     if (ns.empty() || ns.back() != writes) ns.push_back(writes);
     return ns;
-}
-
-// A notice in Chinese that the run without a failure does not give.
-bool isFailureNotice(const QString& text, const QStringList& success) {
-    static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-    return !success.contains(text) && text.contains(chinese);
-}
-
-// A notice that shows a statement or SQLite's English instead of the reason in Chinese.
-bool showsStatement(const QString& text) {
-    static const QRegularExpression sql(QStringLiteral(
-        "\\b(SELECT|INSERT|UPDATE|DELETE|COMMIT|BEGIN|ROLLBACK|RELEASE|SAVEPOINT|CREATE|DROP|"
-        "PRAGMA)\\b|database|disk I/O|is locked|no such"));
-    return text.contains(sql);
-}
-
-// Told, and told something the run without a failure does not say, in Chinese.
-bool toldOfFailure(const QStringList& told, const QStringList& success) {
-    return std::ranges::any_of(told, [&](const QString& t) { return isFailureNotice(t, success); });
-}
-
-// What the run without a failure said, in its order, and besides at most one failure notice.
-bool toldAsSuccessPlusNotice(const QStringList& told, const QStringList& success) {
-    qsizetype next = 0;
-    int notices = 0;
-    for (const QString& text : told) {
-        if (next < success.size() && text == success[next])
-            ++next;
-        else if (!isFailureNotice(text, success) || ++notices > 1)
-            return false;
-    }
-    return next == success.size();
 }
 
 class WriterFaults : public ::testing::TestWithParam<WriterRow> {
@@ -144,8 +70,7 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
                          .arg(write_faults::firedAt())
                          .toStdString());
         ASSERT_TRUE(write_faults::fired()) << "the action made fewer writes than before";
-        EXPECT_FALSE(std::ranges::any_of(failed.told, showsStatement))
-            << failed.told.join("\n").toStdString();
+        EXPECT_FALSE(showsStatement(failed.told)) << failed.told.join("\n").toStdString();
         const QStringList damaged = integrityProblems(session.folders());
         EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();
         if (failed.stored == after.stored) {
@@ -182,14 +107,6 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         EXPECT_TRUE(again.memory == after.memory) << firstDifference(after.memory, again.memory);
         if (HasFailure()) break;  // one failed write shows the fault; the rest would repeat it
     }
-}
-
-std::vector<WriterRow> everyWriter() {
-    std::vector<WriterRow> rows;
-    for (auto group :
-         {userRows, historyRows, selectionRows, workbenchRows, templateRows, outputRows})
-        for (WriterRow& row : group()) rows.push_back(std::move(row));
-    return rows;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WriterFaults, ::testing::ValuesIn(everyWriter()),

@@ -55,11 +55,14 @@ void forgetProgramState() {
 }  // namespace
 
 struct WriterSession::Folders {
+    explicit Folders(const QString& under)
+        : dir(under.isEmpty() ? QDir::tempPath() + QStringLiteral("/writer-XXXXXX")
+                              : QDir(under).filePath(QStringLiteral("writer-XXXXXX"))) {}
     QTemporaryDir dir;
     std::optional<WorkbenchRole> role;  // of the workbench window opened
 };
 
-WriterSession::WriterSession() : folders_(std::make_unique<Folders>()) {
+WriterSession::WriterSession(const QString& under) : folders_(std::make_unique<Folders>(under)) {
     static const bool wired = [] {
         wireApplication();
         return true;

@@ -18,7 +18,9 @@
 // One run of the program on its own copy of the prepared folders.
 class WriterSession {
   public:
-    WriterSession();
+    // The session's folders are made in `under` (a small disk of a test), by default in the
+    // system's temporary folder.
+    explicit WriterSession(const QString& under = QString());
     ~WriterSession();
 
     ScriptedUi ui;

@@ -10,6 +10,7 @@
 #include "app/single_instance.h"
 #include "app/wiring.h"
 #include "common/program_folder.h"
+#include "common/qt_translation.h"
 #include "common/state.h"
 
 // LOTTO3D_SMOKE_START set: a start with no one at the keyboard, as the build's own test runs
@@ -28,6 +29,7 @@ static void pressEnterAndCloseWhenSmokeStart(Frmpre* start) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lotto3d"));
+    loadQtChineseTranslation();
     setProgramFolders(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                       QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                           .filePath(QStringLiteral("lotto3d")));

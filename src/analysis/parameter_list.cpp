@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <cerrno>
 
 #include "common/database.h"
+#include "common/failure_reasons.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/text_file.h"
@@ -85,8 +87,9 @@ QString writeParameterWorkbook(const QString& path, const std::vector<ParameterR
         for (size_t r = 0; r < rows.size() && !error; ++r)
             for (int c = 0; c < kParameterColumns && !error; ++c)
                 error = writeCell(sheet, static_cast<int>(r) + 1, c, rows[r][c]);
+        errno = 0;
         const lxw_error closed = workbook_close(book);
-        if (!error) error = closed;
-        return error ? QString::fromUtf8(lxw_strerror(error)) : QString();
+        if (error) return workbookFailureReason(error, 0);
+        return closed ? workbookFailureReason(closed, errno) : QString();
     });
 }

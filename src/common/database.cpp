@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "common/failure_reasons.h"
 #include "common/long_path_vfs.h"
 
 namespace {
@@ -45,10 +46,20 @@ void callIntegerFunction(sqlite3_context* context, int count, sqlite3_value** va
     sqlite3_result_int64(context, body(arguments));
 }
 
-QString errorText(const QString& what, const QSqlError& error) {
-    return QStringLiteral("%1: %2").arg(what, error.text());
+// SQLite's message on the connection, with the statement it concerns.
+QString sqliteDetail(sqlite3* db, const QString& statement) {
+    return QStringLiteral("%1: %2").arg(statement, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 }  // namespace
+
+DbError::DbError(int sqliteCode, const QString& detail)
+    : std::runtime_error(databaseFailureReason(sqliteCode).toStdString()), detail_(detail) {}
+
+// The Qt driver keeps SQLite's result code as the native code; a failure of Qt's own (no
+// code) reads as an unexpected error.
+DbError::DbError(const QSqlError& error, const QString& statement)
+    : DbError(error.nativeErrorCode().toInt(),
+              QStringLiteral("%1: %2").arg(statement, error.text())) {}
 
 Statement::Statement(Statement&& other) noexcept
     : statement_(std::exchange(other.statement_, nullptr)) {}
@@ -64,11 +75,11 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
 void Statement::fail() const {
-    const QString message = QStringLiteral("%1: %2").arg(
-        QString::fromUtf8(sqlite3_sql(statement_)),
-        QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement_))));
+    sqlite3* db = sqlite3_db_handle(statement_);
+    const DbError error(sqlite3_extended_errcode(db),
+                        sqliteDetail(db, QString::fromUtf8(sqlite3_sql(statement_))));
     sqlite3_reset(statement_);
-    throw DbError(message);
+    throw error;
 }
 
 void Statement::bind(int position, qint64 value) {
@@ -134,8 +145,8 @@ void Statement::run() {
 
 void Statement::run(const QVariantList& values) {
     if (values.size() != sqlite3_bind_parameter_count(statement_))
-        throw DbError(QStringLiteral("%1: Parameter count mismatch")
-                          .arg(QString::fromUtf8(sqlite3_sql(statement_))));
+        throw DbError(SQLITE_RANGE, QStringLiteral("%1: Parameter count mismatch")
+                                        .arg(QString::fromUtf8(sqlite3_sql(statement_))));
     for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
     run();
 }
@@ -240,6 +251,12 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+// Which file could not be opened, and why.
+DbError Database::openFailure(const QString& path, const DbError& error) {
+    return DbError(QStringLiteral("无法打开数据库 %1：%2").arg(path, error.message()),
+                   error.detail());
+}
+
 std::shared_ptr<Database> Database::openWith(const QString& path, const QString& databaseName,
                                              const QString& options) {
     const QString name =
@@ -248,14 +265,18 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QString&
     db.setDatabaseName(databaseName);
     db.setConnectOptions(options);
     if (!db.open()) {
-        const QString message = errorText(QStringLiteral("无法打开数据库 ") + path, db.lastError());
+        const DbError error(db.lastError(), databaseName);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        throw DbError(message);
+        throw openFailure(path, error);
     }
     std::shared_ptr<Database> result(new Database(path, db));
     db = QSqlDatabase();  // the Database holds the only handle from here on
-    result->configure();
+    try {
+        result->configure();
+    } catch (const DbError& error) {
+        throw openFailure(path, error);
+    }
     return result;
 }
 
@@ -285,9 +306,9 @@ void Database::configure() {
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     QSqlQuery query(db_);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) throw DbError(errorText(sql, query.lastError()));
+    if (!query.prepare(sql)) throw DbError(query.lastError(), sql);
     for (const QVariant& p : params) query.addBindValue(p);
-    if (!query.exec()) throw DbError(errorText(sql, query.lastError()));
+    if (!query.exec()) throw DbError(query.lastError(), sql);
     return query;
 }
 
@@ -297,13 +318,13 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 }
 
 Statement Database::prepare(const QString& sql) {
-    if (!handle_) throw DbError(sql + QStringLiteral(": 数据库没有打开"));
+    if (!handle_) throw DbError(QStringLiteral("数据库没有打开。"));
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare16_v2(handle_, sql.utf16(), int(sql.size()) * 2, &statement, nullptr) !=
-        SQLITE_OK) {
+    const int code =
+        sqlite3_prepare16_v2(handle_, sql.utf16(), int(sql.size()) * 2, &statement, nullptr);
+    if (code != SQLITE_OK) {
         sqlite3_finalize(statement);
-        throw DbError(
-            QStringLiteral("%1: %2").arg(sql, QString::fromUtf8(sqlite3_errmsg(handle_))));
+        throw DbError(code, sqliteDetail(handle_, sql));
     }
     return Statement(statement);
 }

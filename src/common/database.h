@@ -15,10 +15,24 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+class QSqlError;
+
+// A failed database action. message() is what the user is told, in Chinese: the program's own
+// words, or for a failure SQLite reported the reason its code names (locked, disk full,
+// read-only, damaged, ...), never the statement or SQLite's English, which detail() keeps.
 class DbError : public std::runtime_error {
   public:
     explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // SQLite's result code and the statement with SQLite's message.
+    DbError(int sqliteCode, const QString& detail);
+    DbError(const QSqlError& error, const QString& statement);
+    DbError(const QString& message, const QString& detail)
+        : std::runtime_error(message.toStdString()), detail_(detail) {}
     QString message() const { return QString::fromStdString(what()); }
+    const QString& detail() const { return detail_; }
+
+  private:
+    QString detail_;
 };
 
 class Database;
@@ -126,6 +140,7 @@ class Database {
     Database(QString path, QSqlDatabase db);
     static std::shared_ptr<Database> openWith(const QString& path, const QString& databaseName,
                                               const QString& options);
+    static DbError openFailure(const QString& path, const DbError& error);
     void configure();
     // Runs one statement without results, prepared once and kept (transaction control).
     void runKept(const QString& sql);

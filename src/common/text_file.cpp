@@ -10,7 +10,8 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "common/failure_reasons.h"
 
 QByteArray toGbk(const QString& text) {
     QStringEncoder encoder("GBK");
@@ -94,15 +95,15 @@ bool renameOver(const QString& written, const QString& path) {
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write) {
     QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
-    if (!part.open()) return part.errorString();
+    errno = 0;
+    if (!part.open()) return fileFailureReason(errno);
     part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
     if (saveStepRefused(path, SaveStep::Write)) return QStringLiteral("写入失败");
     if (const QString reason = write(part.fileName()); !reason.isEmpty()) return reason;
     errno = 0;
     if (!renameOver(part.fileName(), path))
-        return errno ? QString::fromLocal8Bit(std::strerror(errno))
-                     : QStringLiteral("无法替换原文件");
+        return errno ? fileFailureReason(errno) : QStringLiteral("无法替换原文件。");
     part.setAutoRemove(false);  // it is the file now
     return QString();
 }

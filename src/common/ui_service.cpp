@@ -1,16 +1,18 @@
 #include "common/ui_service.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 
+#include "common/desktop_opener.h"
 #include "common/product.h"
 
 namespace {
@@ -21,6 +23,9 @@ QString& titleStore() {
 }
 
 QWidget* activeParent() { return QApplication::activeWindow(); }
+
+// The native dialogs of some desktops speak the system's language; Qt's own speak Chinese.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
 
 class QtUi final : public UiService {
   public:
@@ -63,27 +68,31 @@ class QtUi final : public UiService {
 
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override {
-        bool ok = false;
-        const QString answer =
-            QInputDialog::getText(activeParent(), title.isEmpty() ? defaultTitle() : title, prompt,
-                                  QLineEdit::Normal, defaultText, &ok);
-        if (!ok) return std::nullopt;
-        return answer;
+        QInputDialog box(activeParent());
+        box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
+        box.setLabelText(prompt);
+        box.setTextValue(defaultText);
+        fitToText(box);
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
+        return box.textValue();
     }
 
     QString openFile(const QString& title, const QString& dir, const QString& filter) override {
         return QFileDialog::getOpenFileName(activeParent(),
-                                            title.isEmpty() ? kOpenFileTitle : title, dir, filter);
+                                            title.isEmpty() ? kOpenFileTitle : title, dir, filter,
+                                            nullptr, kFileDialogOptions);
     }
 
     QString saveFile(const QString& title, const QString& path, const QString& filter) override {
         return QFileDialog::getSaveFileName(activeParent(),
-                                            title.isEmpty() ? kSaveFileTitle : title, path, filter);
+                                            title.isEmpty() ? kSaveFileTitle : title, path, filter,
+                                            nullptr, kFileDialogOptions);
     }
 
     std::optional<QFont> chooseFont(const QFont& initial) override {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, activeParent());
+        const QFont font = QFontDialog::getFont(&ok, initial, activeParent(), QString(),
+                                                QFontDialog::DontUseNativeDialog);
         if (!ok) return std::nullopt;
         return font;
     }
@@ -103,9 +112,25 @@ class QtUi final : public UiService {
 
     int showModal(QDialog& dialog) override { return dialog.exec(); }
 
-    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override { return openWithDesktop(url); }
 
   private:
+    // The box is as wide as its text, the default answer whole from its first character,
+    // up to most of the screen.
+    static void fitToText(QInputDialog& box) {
+        auto* edit = box.findChild<QLineEdit*>();
+        if (!edit) return;
+        const QFontMetrics metrics = edit->fontMetrics();
+        const int xWidth = metrics.horizontalAdvance(QLatin1Char('x'));
+        // The edit's own size hint is 17 "x" wide plus its frame and margins, the cursor
+        // wants one more "x".
+        const int frame = edit->sizeHint().width() - 17 * xWidth;
+        const int needed = metrics.horizontalAdvance(box.textValue()) + frame + xWidth;
+        const QScreen* screen = box.screen();
+        const int most = screen ? screen->availableGeometry().width() * 4 / 5 : needed;
+        edit->setMinimumWidth(std::min(needed, most));
+    }
+
     static QMessageBox::Icon toQt(MsgIcon icon) {
         switch (icon) {
             case MsgIcon::Information:

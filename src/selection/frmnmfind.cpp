@@ -118,11 +118,7 @@ void frmnmFind::Form_Resize() {
         const double share = c == 0 ? 0.30 : c <= 3 ? 0.12 : 0.10;
         MSFlexGrid1_->setColumnWidth(c, static_cast<int>(std::lround(gridWidth * share)));
     }
-    // The names are often longer than their share: their column grows to hold the longest
-    // (the grid scrolls sideways anyway).
-    const QAbstractItemView& view = *MSFlexGrid1_;
-    MSFlexGrid1_->setColumnWidth(0,
-                                 std::max(MSFlexGrid1_->columnWidth(0), view.sizeHintForColumn(0)));
+    widenToLongestName(*MSFlexGrid1_, 0);
 }
 
 void frmnmFind::resizeEvent(QResizeEvent* event) {

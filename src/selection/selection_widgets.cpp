@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
 
 void SelectionGridView::focusInEvent(QFocusEvent* event) {
     // The view makes its first cell current on any focus but a mouse click's.
@@ -47,6 +48,13 @@ void setUpPickerGrid(QTableView& grid, QAbstractItemModel& model, QObject* viewp
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.viewport()->installEventFilter(viewportFilter);
+}
+
+void widenToLongestName(QTableView& grid, int column) {
+    const QAbstractItemView& view = grid;  // the size hint is public only here
+    grid.setColumnWidth(column, std::max(grid.columnWidth(column), view.sizeHintForColumn(column)));
+    // Scrolling column by column never reaches the end of a column wider than the grid.
+    grid.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 PickerMenu makePickerMenu(QWidget* owner) {

@@ -36,6 +36,11 @@ class CaptionUnderIconButton : public QPushButton, public PaintsOwnCaption {
 // shows no row heads, its viewport's mouse events going to `viewportFilter` first.
 void setUpPickerGrid(QTableView& grid, QAbstractItemModel& model, QObject* viewportFilter);
 
+// The pickers' names are often longer than their column's share of the grid: the column
+// grows to hold the longest whole, never narrower than it is; the grid scrolls sideways by
+// pixels to show it to its end.
+void widenToLongestName(QTableView& grid, int column);
+
 // The pickers' right-click menu "Mnu" with its items "删除(&D)" (mnuDel) and "改名(&N)" (mnuName).
 struct PickerMenu {
     QMenu* menu = nullptr;

@@ -126,7 +126,7 @@ TEST(Database, PreparedStatementsBindAndReadAsTheDriverDoes) {
         insert.run({99, 1});
         ADD_FAILURE() << "the trigger let the row in";
     } catch (const DbError& error) {
-        EXPECT_TRUE(error.message().contains("disk full"));
+        EXPECT_TRUE(error.detail().contains("disk full"));  // the user sees no SQLite words
     }
     insert.run({100, 1});
     EXPECT_EQ(db->scalar("SELECT count(*) FROM t").toInt(), values.size() + 1);

@@ -89,6 +89,7 @@ TEST_P(FullDisk, NothingIsLostOnARealFullDisk) {
     const QStringList held = filesWithBytes(session.folders());
     ASSERT_TRUE(disk.fill()) << disk.freeBytes() << " bytes still free";
     const Outcome full = run(row, session);
+    EXPECT_FALSE(showsStatement(full.told)) << full.told.join("\n").toStdString();
 
     const QStringList damaged = integrityProblems(session.folders());
     EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();

@@ -73,3 +73,10 @@ bool toldAsSuccessPlusNotice(const QStringList& told, const QStringList& success
     }
     return next == success.size();
 }
+
+bool showsStatement(const QStringList& told) {
+    static const QRegularExpression sql(QStringLiteral(
+        "\\b(SELECT|INSERT|UPDATE|DELETE|COMMIT|BEGIN|ROLLBACK|RELEASE|SAVEPOINT|CREATE|DROP|"
+        "PRAGMA)\\b|database|disk I/O|is locked|no such"));
+    return std::ranges::any_of(told, [](const QString& text) { return text.contains(sql); });
+}

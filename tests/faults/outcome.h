@@ -32,3 +32,5 @@ std::string firstDifference(const QStringList& a, const QStringList& b);
 bool toldOfFailure(const QStringList& told, const QStringList& success);
 // What the run without a failure said, in its order, and besides at most one failure notice.
 bool toldAsSuccessPlusNotice(const QStringList& told, const QStringList& success);
+// Whether a notice shows a statement or SQLite's English instead of the reason in Chinese.
+bool showsStatement(const QStringList& told);

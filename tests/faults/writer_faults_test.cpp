@@ -70,6 +70,7 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
                          .arg(write_faults::firedAt())
                          .toStdString());
         ASSERT_TRUE(write_faults::fired()) << "the action made fewer writes than before";
+        EXPECT_FALSE(showsStatement(failed.told)) << failed.told.join("\n").toStdString();
         const QStringList damaged = integrityProblems(session.folders());
         EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();
         if (failed.stored == after.stored) {

@@ -58,8 +58,9 @@ TEST_F(DrawCopy, ARefusedCopyIsToldOnceAndTakenAgainWhenAWorkbenchWindowOpens) {
         ui_.messages.clear();
         ASSERT_TRUE(write());
         ASSERT_EQ(ui_.messages.size(), 1u);
-        EXPECT_TRUE(ui_.messages[0].text.startsWith(drawCopyRefusedText()));
-        EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("readonly")));
+        EXPECT_EQ(
+            ui_.messages[0].text,
+            drawCopyRefusedText() + QStringLiteral("\n文件或它所在的文件夹是只读的，无法写入。"));
         EXPECT_EQ(ui_.messages[0].title, QStringLiteral("数据库错误"));
         EXPECT_EQ(storedDraws(), memoryDraws());  // the history is kept whole
         EXPECT_NE(copyRows(), historyRows());

@@ -204,7 +204,7 @@ TEST_F(GridEdit, RejectedAndFailedEditsChangeNothing) {
     const EditResult failed =
         commitGridEdit(history(), filnum(), 2, 3, (g.DrawDigits[2][2] + 1) % 10);
     EXPECT_FALSE(failed.stored);
-    EXPECT_TRUE(failed.error.contains("disk full"));
+    EXPECT_EQ(failed.error, "数据库出现意外的错误（错误码 19）。");  // the trigger's, by its code
     EXPECT_EQ(historyHash(), withTrigger);
     EXPECT_TRUE(snapshot() == before);
     EXPECT_EQ(fileBytes(textPath()), text);

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 #include "common/database.h"
+#include "common/failure_reasons.h"
 #include "common/program_folder.h"
 #include "common/text_file.h"
 #include "workbench/combination_table.h"
@@ -102,9 +104,10 @@ bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error)
         lxw_error written = worksheet ? workbook_set_properties(workbook, &properties)
                                       : LXW_ERROR_MEMORY_MALLOC_FAILED;
         if (written == LXW_NO_ERROR) written = writeCells(worksheet, sheet);
+        errno = 0;
         const lxw_error closed = workbook_close(workbook);  // writes the file, frees the workbook
-        if (written == LXW_NO_ERROR) written = closed;
-        return written == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(written));
+        if (written != LXW_NO_ERROR) return workbookFailureReason(written, 0);
+        return closed == LXW_NO_ERROR ? QString() : workbookFailureReason(closed, errno);
     });
     return reason.isEmpty() || fail(error, reason);
 }

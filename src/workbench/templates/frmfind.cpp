@@ -61,6 +61,7 @@ void frmFind::Form_Resize() {
     MSFlexGrid1_->setGeometry(0, 0, width(), height());
     // The name column takes four fifths of the grid; half a pixel goes to the even one.
     MSFlexGrid1_->setColumnWidth(0, int(std::nearbyint(MSFlexGrid1_->width() * 0.8)));
+    widenToLongestName(*MSFlexGrid1_, 0);
 }
 
 void frmFind::resizeEvent(QResizeEvent* event) {
@@ -76,6 +77,7 @@ void frmFind::Form_Activate() {
         GAgan::reportFailure(error);
     }
     Data1_->setRows(std::move(rows));
+    Form_Resize();  // a new, renamed or removed name changes the names' column
 }
 
 std::optional<QString> frmFind::currentName() const {

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include "support/read_only_path.h"
 #include "workbench/filters/export_xlsx.h"
 #include "workbench/filters/integrated_window_fixture.h"
 
@@ -186,11 +187,23 @@ TEST_F(Export, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
     panel->Option42_Click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "列表显示错误");
-    EXPECT_TRUE(ui.messages[0].text.contains(workbook()));
+    EXPECT_EQ(ui.messages[0].text,
+              "多参数列表无法保存到文件：" + workbook() + "\n一个同名的文件夹占用了这个文件名。");
     EXPECT_TRUE(ui.openedUrls.empty());
     EXPECT_TRUE(QFileInfo(workbook()).isDir());
     QDirIterator files(programDir(), {"Zuhe.xlsx.*"}, QDir::Files);
     EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+}
+
+TEST_F(Export, AReadOnlyProgramFolderIsNamedAsTheReason) {
+    open();
+    const ReadOnlyPath readOnly(programDir());
+    if (!readOnly.refusesWrites()) GTEST_SKIP() << "this file system lets the folder be written";
+    panel->Option42_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "多参数列表无法保存到文件：" + workbook() +
+                                       "\n文件或它所在的文件夹是只读的，无法写入。");
+    EXPECT_FALSE(QFile::exists(workbook()));
 }
 
 TEST_F(Export, ASavedWorkbookThatNoProgramOpensIsReportedWithItsPlace) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -337,6 +338,44 @@ class Picker : public Sets {
 
     std::unique_ptr<frmFind> picker;
 };
+
+// Names wider than four fifths of the picker show whole, after a rename too.
+TEST_F(Picker, TheNameColumnHoldsTheLongestName) {
+    const QString longName = "过滤设置保存于二六年十二月十二日十五点十九分十四秒";  // 25
+    saveConditionSet(db(), "短", sample(1, true));
+    saveConditionSet(db(), longName, sample(1, true));
+    open();
+    const auto holds = [&](const QString& name) {
+        const int needed = picker->grid().fontMetrics().horizontalAdvance(name) + 6;
+        return picker->grid().columnWidth(0) >= needed;
+    };
+    ASSERT_GT(picker->grid().fontMetrics().horizontalAdvance(longName), 277);
+    EXPECT_TRUE(holds(longName));
+    ui.inputAnswers = {longName + longName};
+    rightClick(rowPoint(0), "mnuName");
+    EXPECT_TRUE(holds(longName + longName));
+    // A name wider than the picker is read to its end by scrolling sideways.
+    const QTableView& grid = picker->grid();
+    QCoreApplication::processEvents();  // the grid lays out its scroll range after a resize
+    EXPECT_GE(grid.horizontalScrollBar()->maximum(),
+              grid.columnWidth(0) - grid.viewport()->width());
+}
+
+// Another program holding the file's write lock is named as the reason, with no statement.
+TEST_F(Picker, ADeleteRefusedByAnotherProgramsLockSaysSoInChinese) {
+    saveConditionSet(db(), "一", sample(1, true));
+    open();
+    db().exec("PRAGMA busy_timeout = 50");  // the lock outlasts any wait
+    const DbPtr other = Database::open(db().path());
+    other->exec("BEGIN IMMEDIATE");
+    rightClick(rowPoint(0), "mnuDel");
+    other->exec("ROLLBACK");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "数据库读写错误，本次操作没有改变任何数据：\n"
+              "文件正被另一个程序使用，请关闭那个程序后再试。");
+    EXPECT_EQ(listed(), QStringList({"一"}));
+}
 
 TEST_F(Picker, ListsChoosesDeletesAndRenamesTheRowUnderThePointer) {
     for (const char* name : {"一", "含\"引号", "三"}) saveConditionSet(db(), name, sample(1, true));

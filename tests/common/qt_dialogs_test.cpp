@@ -1,0 +1,131 @@
+// The Qt dialogs of the dialog service as the user meets them: real widgets, with Qt's own
+// texts in Chinese after the start-up's loading of the translation.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "common/qt_translation.h"
+#include "common/ui_service.h"
+
+namespace {
+
+// Runs `look` on the next modal dialog of type D once it is shown; `look` closes it.
+template <class D>
+void whenShown(std::function<void(D&)> look) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, look] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        look(*dialog);
+    });
+    timer->start();
+}
+
+QStringList buttonTexts(const QWidget& dialog) {
+    QStringList texts;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->isVisible()) texts << button->text();
+    texts.sort();
+    return texts;
+}
+
+QStringList labelTexts(const QWidget& dialog) {
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
+    return texts;
+}
+
+class QtDialogs : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(loadQtChineseTranslation()); }
+};
+
+TEST_F(QtDialogs, MessageAndInputBoxesHaveChineseButtons) {
+    QStringList okCancel, yesNo, input;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        okCancel = buttonTexts(box);
+        box.reject();
+    });
+    EXPECT_EQ(ui().message("文字", "标题", MsgIcon::None, MsgButtons::OkCancel), MsgResult::Cancel);
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        yesNo = buttonTexts(box);
+        box.button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(ui().message("文字", "标题", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
+    whenShown<QInputDialog>([&](QInputDialog& box) {
+        input = buttonTexts(box);
+        box.setTextValue("答");
+        box.accept();
+    });
+    EXPECT_EQ(ui().input("问", "标题", "默认"), "答");
+
+    EXPECT_EQ(okCancel, QStringList({"取消", "确定"}));
+    EXPECT_EQ(yesNo, QStringList({"否(&N)", "是(&Y)"}));
+    EXPECT_EQ(input, QStringList({"取消", "确定"}));
+}
+
+// A long default answer is shown whole: its first character at the box's left edge and its
+// end inside the box.
+TEST_F(QtDialogs, InputBoxIsAsWideAsItsDefaultAnswer) {
+    const QString answer = "过滤设置保存于26-12-12日15.19.14秒过滤设置保存于26-12-12日15.19.14秒";
+    for (const QString& text : {answer.left(29), answer}) {
+        int atLeft = -1, atRight = -1;
+        whenShown<QInputDialog>([&](QInputDialog& box) {
+            QLineEdit& edit = *box.findChild<QLineEdit*>();
+            const QRect inside = edit.contentsRect();
+            atLeft = edit.cursorPositionAt(QPoint(inside.left() + 1, inside.center().y()));
+            atRight = edit.cursorPositionAt(QPoint(inside.right() - 1, inside.center().y()));
+            box.reject();
+        });
+        ui().input("请输入名字：", "保存", text);
+        EXPECT_EQ(atLeft, 0) << text.size();
+        EXPECT_EQ(atRight, text.size()) << text.size();
+    }
+}
+
+TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {
+    QTemporaryDir dir;
+    QStringList labels, buttons;
+    QString fontTitle;
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        labels = labelTexts(dialog);
+        buttons = buttonTexts(dialog);
+        dialog.reject();
+    });
+    EXPECT_EQ(ui().openFile(QString(), dir.path(), "文本文件 (*.txt)"), QString());
+    whenShown<QFontDialog>([&](QFontDialog& dialog) {
+        fontTitle = dialog.windowTitle();
+        dialog.reject();
+    });
+    EXPECT_EQ(ui().chooseFont(QFont()), std::nullopt);
+    QString printTitle;
+    whenShown<QPrintDialog>([&](QPrintDialog& dialog) {
+        printTitle = dialog.windowTitle();
+        dialog.reject();
+    });
+    QPrinter printer;
+    EXPECT_FALSE(ui().choosePrinter(printer));
+
+    EXPECT_EQ(labels, QStringList({"查找范围：", "文件名称(&N)：", "文件类型："}));
+    EXPECT_EQ(buttons, QStringList({"取消", "打开(&O)"}));
+    EXPECT_EQ(fontTitle, "选择字体");
+    EXPECT_EQ(printTitle, "打印");
+}
+
+}  // namespace

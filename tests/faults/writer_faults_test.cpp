@@ -30,21 +30,6 @@ struct Outcome {
     QStringList told;
 };
 
-// The filter database's copy of the draws mirrors the history for the filters' own use, and
-// the history's scratch table keeps the values of the last condition list filled: both are
-// read back by nothing the user sees. Like everything else they must pass the integrity
-// check, but they take no part in what the user finds. A refused scratch write leaves that
-// table as it was while the action completes (the lists are filled from the draws and the
-// user is told), so the table would make a complete action look half done.
-StoredState seenState(const QStringList& folders) {
-    StoredState state = readStoredState(folders);
-    std::erase_if(state.parts, [](const auto& part) {
-        return part.first.endsWith(QLatin1String("/filnum.mdb|fig")) ||
-               part.first.endsWith(QLatin1String("|CsGailvtmp"));
-    });
-    return state;
-}
-
 QStringList messagesFrom(const ScriptedUi& ui, size_t first) {
     QStringList texts;
     for (size_t i = first; i < ui.messages.size(); ++i) texts << ui.messages[i].text;
@@ -172,14 +157,6 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         EXPECT_TRUE(again.memory == after.memory) << firstDifference(after.memory, again.memory);
         if (HasFailure()) break;  // one failed write shows the fault; the rest would repeat it
     }
-}
-
-std::vector<WriterRow> everyWriter() {
-    std::vector<WriterRow> rows;
-    for (auto group :
-         {userRows, historyRows, selectionRows, workbenchRows, templateRows, outputRows})
-        for (WriterRow& row : group()) rows.push_back(std::move(row));
-    return rows;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WriterFaults, ::testing::ValuesIn(everyWriter()),

@@ -21,6 +21,7 @@
 #include "history/draw_record.h"
 #include "selection/frmnmfind.h"
 #include "selection/frmxhfw.h"
+#include "support/stored_state.h"
 #include "workbench/combination_model.h"
 #include "workbench/combination_table.h"
 #include "workbench/conditions/condition_area.h"
@@ -56,10 +57,11 @@ void forgetProgramState() {
 
 struct WriterSession::Folders {
     QTemporaryDir dir;
+    QString root;
     std::optional<WorkbenchRole> role;  // of the workbench window opened
 };
 
-WriterSession::WriterSession() : folders_(std::make_unique<Folders>()) {
+WriterSession::WriterSession(const QString& root) : folders_(std::make_unique<Folders>()) {
     static const bool wired = [] {
         wireApplication();
         return true;
@@ -67,12 +69,18 @@ WriterSession::WriterSession() : folders_(std::make_unique<Folders>()) {
     (void)wired;
     setWorkAreaOverride(QRect(0, 0, 800, 592));
     forgetProgramState();
-    const QString root = folders_->dir.path();
-    for (const QString& part : {QStringLiteral("program"), QStringLiteral("settings")})
-        if (!copyTree(QDir(goldenFolder()).filePath(part), QDir(root).filePath(part)))
-            qFatal("cannot copy the prepared user");
+    folders_->root = root;
     setProgramFolders(QDir(root).filePath(QStringLiteral("program")),
                       QDir(root).filePath(QStringLiteral("settings")));
+}
+
+WriterSession::WriterSession() : WriterSession(QString()) {
+    folders_->root = folders_->dir.path();
+    for (const QString& part : {QStringLiteral("program"), QStringLiteral("settings")})
+        if (!copyTree(QDir(goldenFolder()).filePath(part), QDir(root()).filePath(part)))
+            qFatal("cannot copy the prepared user");
+    setProgramFolders(QDir(root()).filePath(QStringLiteral("program")),
+                      QDir(root()).filePath(QStringLiteral("settings")));
 }
 
 WriterSession::~WriterSession() {
@@ -81,6 +89,8 @@ WriterSession::~WriterSession() {
 }
 
 QStringList WriterSession::folders() const { return {programDir(), settingsDir()}; }
+
+QString WriterSession::root() const { return folders_->root; }
 
 QString WriterSession::programPath(const QString& relative) const {
     return ::programPath(relative);
@@ -116,13 +126,22 @@ void WriterSession::closeAll() {
     forgetProgramState();
 }
 
+WriterSession::OpenWindows WriterSession::openWindows() const {
+    return {start != nullptr, main != nullptr, workbench ? folders_->role : std::nullopt};
+}
+
+void WriterSession::open(const OpenWindows& windows) {
+    if (windows.start) openStart();
+    if (windows.main) openMain();
+    if (windows.role)
+        openWorkbench(*windows.role == WorkbenchRole::GAgan ? WorkbenchRole::GAganMB
+                                                            : *windows.role);
+}
+
 void WriterSession::reopen() {
-    const bool hadStart = start != nullptr, hadMain = main != nullptr;
-    const std::optional<WorkbenchRole> role = folders_->role;
+    const OpenWindows windows = openWindows();
     closeAll();
-    if (hadStart) openStart();
-    if (hadMain) openMain();
-    if (role) openWorkbench(*role == WorkbenchRole::GAgan ? WorkbenchRole::GAganMB : *role);
+    open(windows);
 }
 
 QStringList historyMemory(WriterSession& session) {
@@ -188,3 +207,26 @@ QStringList usersMemory(WriterSession& session) {
 }
 
 QStringList nothingHeld(WriterSession&) { return {}; }
+
+// The filter database's copy of the draws mirrors the history for the filters' own use, and
+// the history's scratch table keeps the values of the last condition list filled: both are
+// read back by nothing the user sees. Like everything else they must pass the integrity
+// check, but they take no part in what the user finds. A refused scratch write leaves that
+// table as it was while the action completes (the lists are filled from the draws and the
+// user is told), so the table would make a complete action look half done.
+StoredState seenState(const QStringList& folders) {
+    StoredState state = readStoredState(folders);
+    std::erase_if(state.parts, [](const auto& part) {
+        return part.first.endsWith(QLatin1String("/filnum.mdb|fig")) ||
+               part.first.endsWith(QLatin1String("|CsGailvtmp"));
+    });
+    return state;
+}
+
+std::vector<WriterRow> everyWriter() {
+    std::vector<WriterRow> rows;
+    for (auto group :
+         {userRows, historyRows, selectionRows, workbenchRows, templateRows, outputRows})
+        for (WriterRow& row : group()) rows.push_back(std::move(row));
+    return rows;
+}

@@ -6,12 +6,14 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "app/frmmain.h"
 #include "app/frmpre.h"
 #include "common/scripted_ui.h"
+#include "support/stored_state.h"
 #include "workbench/workbench_role.h"
 #include "workbench/workbench_window.h"
 
@@ -19,6 +21,9 @@
 class WriterSession {
   public:
     WriterSession();
+    // A run on folders an earlier run left under `root` ("program" and "settings"), as a
+    // restarted program finds them; they are neither copied nor removed.
+    explicit WriterSession(const QString& root);
     ~WriterSession();
 
     ScriptedUi ui;
@@ -28,8 +33,9 @@ class WriterSession {
     // Another window a row keeps open (a prize check, the report viewer).
     std::unique_ptr<QWidget> other;
 
-    // The program folder and the settings folder of this run.
+    // The program folder and the settings folder of this run, and the folder holding both.
     QStringList folders() const;
+    QString root() const;
     QString programPath(const QString& relative) const;
 
     // The start-up window, without a user entered.
@@ -42,10 +48,18 @@ class WriterSession {
     // Everything closed as when the program ends, then the same windows opened again on what
     // the disk holds (a fresh table's window comes back as the last table's).
     void reopen();
-
-  private:
+    // Which windows are open, to open them again (in this run or another one).
+    struct OpenWindows {
+        bool start = false;
+        bool main = false;
+        std::optional<WorkbenchRole> role;
+    };
+    OpenWindows openWindows() const;
+    void open(const OpenWindows& windows);
+    // Everything closed as when the program ends; the folders stay.
     void closeAll();
 
+  private:
     struct Folders;
     std::unique_ptr<Folders> folders_;
 };
@@ -64,6 +78,9 @@ struct WriterRow {
     // stored) are checked through memory. Otherwise the action is all or nothing.
     bool keepsPrefix = false;
     QStringList derivedParts = {};
+    // Files that keep a record nothing reads back, written just before the commit: a process
+    // ended between the two may leave them a step ahead of the rest (the crash table).
+    QStringList recordParts = {};
 };
 
 inline std::ostream& operator<<(std::ostream& out, const WriterRow& row) { return out << row.name; }
@@ -75,7 +92,12 @@ QStringList nothingHeld(WriterSession& session);
 QStringList workbenchMemory(WriterSession& session);
 QStringList usersMemory(WriterSession& session);
 
-// The rows, by subsystem.
+// What the user finds of the stored state: readStoredState without the parts nothing the
+// user sees reads back.
+StoredState seenState(const QStringList& folders);
+
+// Every row, and the rows by subsystem.
+std::vector<WriterRow> everyWriter();
 std::vector<WriterRow> userRows();
 std::vector<WriterRow> historyRows();
 std::vector<WriterRow> selectionRows();

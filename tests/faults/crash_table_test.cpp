@@ -42,7 +42,7 @@ constexpr int kChildSeconds = 120;
 // the last ones, where it opens and commits its changes, one by one, and evenly spread points
 // between them (each point starts the program twice, so the table stays quick).
 std::vector<int> crashPoints(int writes) {
-    constexpr int kEnds = 10, kBetween = 6;
+    constexpr int kEnds = 15, kBetween = 10;
     std::vector<int> ns;
     for (int n = 1; n <= writes; ++n) {
         const bool atEnds = n <= kEnds || n > writes - kEnds;

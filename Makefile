@@ -33,7 +33,7 @@ run: configure
 	fi
 
 test: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lotto3d_tests
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lotto3d lotto3d_tests
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps

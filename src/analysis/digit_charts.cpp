@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-QList<QPointF> digitLine(const decltype(Module1::DrawDigits)& draws, int drawCount, int position) {
-    QList<QPointF> points;
+DrawnDigits drawnDigits(const decltype(Module1::DrawDigits)& draws, int drawCount) {
+    DrawnDigits digits;
     const int n = std::clamp(drawCount, 0, kMaxDraws);
-    points.reserve(n);
-    for (int i = 1; i <= n; ++i) points.append(QPointF(i, draws[i][position]));
-    return points;
+    digits.reserve(n);
+    for (int i = 1; i <= n; ++i) digits.push_back({draws[i][1], draws[i][2], draws[i][3]});
+    return digits;
 }
 
 PieCounts digitPieCounts(const decltype(Module1::DrawDigits)& draws, int drawCount) {

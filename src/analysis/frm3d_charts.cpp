@@ -2,12 +2,12 @@
 
 #include <QChartView>
 #include <QLegendMarker>
-#include <QLineSeries>
 #include <QPieSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include "analysis/digit_charts.h"
+#include "analysis/digit_lanes_view.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "common/ui_service.h"
@@ -22,9 +22,6 @@ QChartView* chartView(QDialog* window) {
     layout->addWidget(view);
     return view;
 }
-
-// The draw axis carries at most this many steps between labels.
-constexpr int kDrawLabelSteps = 10;
 
 // One colour per digit, the same in the three pies.
 QColor digitColour(int digit) { return QColor::fromHsv(digit * 36, 200, 230); }
@@ -51,9 +48,11 @@ frm3D::frm3D(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm3D"));
     setWindowTitle(QStringLiteral("历史号码走势3D跟踪显示"));
     resize(twipsToPixels(11880), twipsToPixels(8505));
-    MSChart1_ = chartView(this);
-    // Thousands of draws share the width: dragging zooms into a stretch, a right click out.
-    MSChart1_->setRubberBand(QChartView::HorizontalRubberBand);
+    MSChart1_ = new DigitLanesView(this);
+    MSChart1_->setObjectName(QStringLiteral("MSChart1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MSChart1_);
 }
 
 void frm3D::open(QWidget* parent) {
@@ -62,37 +61,9 @@ void frm3D::open(QWidget* parent) {
     ui().showModal(window);
 }
 
-QChart* frm3D::chart() const { return MSChart1_->chart(); }
+DigitLanesView* frm3D::chart() const { return MSChart1_; }
 
-void frm3D::Form_Load() {
-    auto* chart = new QChart;
-    for (int p = 1; p <= 3; ++p) {
-        auto* line = new QLineSeries(chart);
-        line->setName(QStringLiteral("第%1位").arg(p));
-        line->replace(digitLine(g.DrawDigits, g.DrawCount, p));
-        chart->addSeries(line);
-        // The theme gives each position its colour when the series is added; only the
-        // width changes afterwards.
-        QPen pen = line->pen();
-        pen.setWidth(1);
-        line->setPen(pen);
-    }
-    auto* x = new QValueAxis(chart);
-    x->setRange(1, std::max<int>(g.DrawCount, 2));
-    labelWholeNumbers(x, kDrawLabelSteps);
-    auto* y = new QValueAxis(chart);
-    y->setRange(0, 9);
-    y->setTickCount(10);
-    y->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    chart->legend()->setVisible(true);
-    showChart(MSChart1_, chart);
-}
+void frm3D::Form_Load() { MSChart1_->setDraws(drawnDigits(g.DrawDigits, g.DrawCount)); }
 
 FrmCir::FrmCir(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmCir"));

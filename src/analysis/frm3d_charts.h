@@ -1,11 +1,12 @@
 #pragma once
-// The digit charts (modal): frm3D, one line per position over every draw, and FrmCir, one
-// pie per position cut by how often each digit came. Both draw the history of the moment
-// they load.
+// The digit charts (modal): frm3D, the digits of each position over every draw on a lane of
+// their own in 3-D, and FrmCir, one pie per position cut by how often each digit came. Both draw
+// the history of the moment they load.
 #include <QDialog>
 
 class QChart;
 class QChartView;
+class DigitLanesView;
 class QValueAxis;
 
 // Shows `chart` in the view, which takes it, and deletes the chart shown before.
@@ -20,10 +21,10 @@ class frm3D : public QDialog {
     explicit frm3D(QWidget* parent = nullptr);
     static void open(QWidget* parent);
     void Form_Load();
-    QChart* chart() const;
+    DigitLanesView* chart() const;
 
   private:
-    QChartView* MSChart1_ = nullptr;
+    DigitLanesView* MSChart1_ = nullptr;
 };
 
 class FrmCir : public QDialog {

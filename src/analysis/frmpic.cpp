@@ -91,6 +91,13 @@ Frmpic::Frmpic(QWidget* parent) : QMainWindow(parent) {
     MSFlexGrid1_->verticalHeader()->hide();
     MSFlexGrid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     MSFlexGrid1_->viewport()->installEventFilter(this);
+    // The window gets its final size only once the window manager has maximized and framed
+    // it: until the user scrolls, every new size keeps the grid at its end, the pick row.
+    QScrollBar* rows = MSFlexGrid1_->verticalScrollBar();
+    connect(rows, &QScrollBar::rangeChanged, this, [this, rows](int, int end) {
+        if (keepEndInSight_) rows->setValue(end);
+    });
+    connect(rows, &QScrollBar::actionTriggered, this, [this] { keepEndInSight_ = false; });
     setCentralWidget(MSFlexGrid1_);
     buildMenus();
 }
@@ -105,6 +112,7 @@ void Frmpic::Form_Load() {
     if (!g.ParamArraysLoaded && g.dbHistory) skipFailure([] { LoadParamArrays(); });
     MSFlexGrid1_->setUpdatesEnabled(false);
     model_->setDraws(g.DrawDigits, g.DrawCount);
+    keepEndInSight_ = true;
     MSFlexGrid1_->scrollToBottom();
     showOmissionRecord();
     refreshPickRow();

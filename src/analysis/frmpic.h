@@ -65,4 +65,5 @@ class Frmpic : public QMainWindow {
     DigitGridModel* model_ = nullptr;
     QTableView* MSFlexGrid1_ = nullptr;
     bool unloaded_ = false;
+    bool keepEndInSight_ = false;  // the grid follows its end until the user scrolls
 };

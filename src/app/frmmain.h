@@ -6,6 +6,7 @@
 // The handlers are defined beside the feature they serve (frmmain_history.cpp,
 // frmmain_selection.cpp, frmmain_workbench.cpp, ...).
 #include <QMainWindow>
+#include <QMargins>
 #include <QRect>
 #include <array>
 #include <cstdint>
@@ -157,7 +158,7 @@ class Frmmain : public QMainWindow, public MainWindowApi {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     // frmmain_layout.cpp
@@ -188,8 +189,8 @@ class Frmmain : public QMainWindow, public MainWindowApi {
 
     bool mustEnd_ = false;
     std::optional<int> drawsLoaded_;  // draws the open step placed, until the load takes them
-    bool framedOnce_ = false;
-    QSize outerSize_;  // the window's outer size in pixels as the load step last left it
+    QRect outer_;           // the window's outer rectangle in pixels as the load step left it
+    QMargins fittedFrame_;  // the frame that outer_ was fitted with
     QString helpFile_;
     ControlScaler scaler_;
 

@@ -189,12 +189,12 @@ bool Frmmain::commitTextBox(bool byTab) {
     if (!current.isValid() || !g.dbHistory) return false;
     const int row = current.row() + 1;
     const int column = current.column();
-    const int32_t n = enteredValue(Text1_->text());
-    if (!editValueInRange(column, row, n, g.DrawCount)) {
+    const std::optional<int32_t> n = gridEntryValue(column, row, Text1_->text(), g.DrawCount);
+    if (!n) {
         ui().message(editRangeText(), editRangeTitle(), MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
-    const EditResult result = commitGridEdit(*g.dbHistory, g.dbFilnum.get(), row, column, n);
+    const EditResult result = commitGridEdit(*g.dbHistory, g.dbFilnum.get(), row, column, *n);
     if (!result.stored) {
         ui().message(QStringLiteral("修改未能保存，历史号码保持原样：\n") + result.error, QString(),
                      MsgIcon::Critical, MsgButtons::Ok);

@@ -71,12 +71,13 @@ void Frmmain::MaskEdBox1_Change(int16_t Index) {
 
 void Frmmain::CmdDellst_Click() {
     if (!g.dbHistory) return;
-    if (const auto view = deleteLastDraw(*g.dbHistory)) RefreshAfterNewDraws(*view);
+    if (const auto view = deleteLastDraw(*g.dbHistory, g.dbFilnum.get()))
+        RefreshAfterNewDraws(*view);
 }
 
 void Frmmain::mnuDelast_Click() { CmdDellst_Click(); }
 
 void Frmmain::meuCln_Click() {
     if (!g.dbHistory) return;
-    if (const auto view = clearHistory(*g.dbHistory)) RefreshAfterNewDraws(*view);
+    if (const auto view = clearHistory(*g.dbHistory, g.dbFilnum.get())) RefreshAfterNewDraws(*view);
 }

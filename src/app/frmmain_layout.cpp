@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 #include "app/frmmain.h"
 #include "app/frmmain_grid.h"
@@ -40,8 +39,8 @@ void Frmmain::buildControls() {
     Text1_->setGeometry(twipsToPixelRect(QRectF(-720, 4800, 1215, 375)));
     Text1_->hide();
 
-    outerSize_ = QSize(twipsToPixels(kDesignOuterWidth), twipsToPixels(kDesignOuterHeight));
-    resize(outerSize_);
+    outer_ = QRect(0, 0, twipsToPixels(kDesignOuterWidth), twipsToPixels(kDesignOuterHeight));
+    resize(outer_.size());
     scaler_.place();
 }
 
@@ -123,17 +122,17 @@ void Frmmain::buildGrid(QWidget* client) {
 // Steps 2 to 4 of the load. False when the window has no size to take factors from.
 bool Frmmain::fitAndScale() {
     const QRect work = screenWorkArea(this);
-    const std::optional<WorkFactors> factors = workFactors(work.size(), outerSize_);
+    const std::optional<WorkFactors> factors = workFactors(work.size(), outer_.size());
     if (!factors) return false;
     WorkScaleX = factors->x;
     WorkScaleY = factors->y;
 
-    QRect outer(pos(), outerSize_);
-    if (work.width() != outerSize_.width()) {
+    QRect outer(frameGeometry().topLeft(), outer_.size());
+    if (work.width() != outer.width()) {
         outer.setLeft(work.left());
         outer.setWidth(work.width());
     }
-    if (work.height() != outerSize_.height()) {
+    if (work.height() != outer.height()) {
         outer.setTop(work.top());
         outer.setHeight(work.height());
     }
@@ -147,21 +146,18 @@ bool Frmmain::fitAndScale() {
     return true;
 }
 
-// Places the window so that its frame covers `outer` (the frame is known once shown).
+// Places the window so that its frame, as far as it is known yet, covers `outer`.
 void Frmmain::applyOuterGeometry(const QRect& outer) {
-    outerSize_ = outer.size();
-    const QSize frameExtra = frameGeometry().size() - size();
-    move(outer.topLeft());
-    resize(outer.size() - frameExtra);
+    outer_ = outer;
+    fittedFrame_ = frameMargins(*this);
+    move(outer.topLeft());  // a window's position is its frame's
+    resize(clientInside(outer, fittedFrame_).size());
 }
 
-// The frame of a window is known only once a window manager has framed it: fit again then,
-// so that the title bar does not push the window past the work area.
-void Frmmain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (framedOnce_) return;
-    framedOnce_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (frameGeometry().size() != outerSize_) applyOuterGeometry(QRect(pos(), outerSize_));
-    });
+// A window manager frames the window only after it is shown (and may frame it anew): the
+// frame, not the client area, has to keep covering the fitted rectangle, or the bottom edge
+// falls off the screen.
+void Frmmain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (frameMargins(*this) != fittedFrame_) applyOuterGeometry(outer_);
 }

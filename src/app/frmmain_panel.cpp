@@ -34,6 +34,33 @@ void setTextColour(QLabel* label, const QColor& colour) {
     label->setPalette(palette);
 }
 
+// A digit check box whose box grows with its digit: the type follows the work area, and the
+// style's fixed box would stand small beside a large digit.
+class DigitBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QCheckBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange) sizeBoxToType();
+    }
+
+  private:
+    void sizeBoxToType() {
+        const int side = qRound(kBoxPerTypeSize * QFontInfo(font()).pixelSize());
+        if (side == side_) return;
+        side_ = side;
+        setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"
+                                     "QCheckBox::indicator { width: %1px; height: %1px; }")
+                          .arg(side));
+    }
+    // As high as the digit: the designed boxes overlap their neighbours, and a larger box
+    // would run into the digit before it.
+    static constexpr double kBoxPerTypeSize = 0.75;
+    int side_ = 0;
+};
+
 }  // namespace
 
 QRectF DigitPanel::designRect() { return QRectF(0, kPanelTop, 6120, 8190 - kPanelTop); }
@@ -62,10 +89,9 @@ void DigitPanel::buildColumn(int p, ControlScaler& scaler) {
         label->installEventFilter(this);
         scaler.add(label, at(x0, 1440 + 240 * d, 1695, 240), ControlKind::Label);
 
-        QCheckBox* box = boxes_[p][d] = new QCheckBox(QString::number(d), this);
+        QCheckBox* box = boxes_[p][d] = new DigitBox(QString::number(d), this);
         box->setObjectName(indexedName(QStringLiteral("Command%1").arg(p), d));
         box->setFocusPolicy(Qt::NoFocus);  // picks follow the mouse only
-        box->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));
         box->installEventFilter(this);
         const double boxLeft = x0 + 280 * (d < 6 ? d : d - 6);
         scaler.add(box, at(boxLeft, d < 6 ? 3840 : 4080, 300, 255), ControlKind::CheckBox);

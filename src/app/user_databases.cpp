@@ -1,8 +1,5 @@
 #include "app/user_databases.h"
 
-#include <sqlite3.h>
-
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "app/users.h"
+#include "common/damaged_database.h"
 #include "common/database.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
@@ -39,28 +37,12 @@ void copyTemplate(TemplateKind kind, const QString& target) {
 
 QString historyPath() { return programDir() + g.UserDbRelPath; }
 QString filnumPath() { return QDir(userFolder()).filePath(QStringLiteral("filnum.mdb")); }
+QString gailvPath() { return QDir(userFolder()).filePath(templateFileName(TemplateKind::Gailv)); }
 
 // Damage checks started ahead of the opens, by path; an open takes its file's check once.
 std::map<QString, std::future<bool>>& checksAhead() {
     static std::map<QString, std::future<bool>> checks;
     return checks;
-}
-
-// The damage check on a connection of its own, read-only: false also when it cannot run.
-bool passesQuickCheck(const QByteArray& file) {
-    sqlite3* db = nullptr;
-    bool passed = false;
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW)
-            passed =
-                qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0 &&
-                sqlite3_step(check) == SQLITE_DONE;
-        sqlite3_finalize(check);
-    }
-    sqlite3_close(db);
-    return passed;
 }
 
 // Whether a check started ahead for the file has passed; it is waited for and taken.
@@ -73,17 +55,14 @@ bool passedAhead(const QString& path) {
     return passed;
 }
 
-// Opens a file that is a readable database with at least one table, or gives nothing. A
-// check that passed ahead stands for the file's damage check; any other outcome is checked
-// again here.
-DbPtr openReadable(const QString& path) {
+// Opens a file that is a sound database of its kind, or gives nothing. A check that passed
+// ahead stands for the file's damage check; any other outcome is checked again here.
+DbPtr openSound(const QString& path, TemplateKind kind) {
     const bool checked = passedAhead(path);
+    if (!holdsBytes(path)) return nullptr;
     try {
         DbPtr db = Database::open(path);
-        const bool hasTables =
-            db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"))
-                .toInt() > 0;
-        if (hasTables &&
+        if (holdsItsTables(*db, kind) &&
             (checked || db->scalar(QStringLiteral("PRAGMA quick_check")).toString() == "ok"))
             return db;
     } catch (const DbError&) {
@@ -91,31 +70,25 @@ DbPtr openReadable(const QString& path) {
     return nullptr;
 }
 
-void moveAside(const QString& path, const QString& backup) {
-    if (!QFile::rename(path, backup))
-        throw DbError(QStringLiteral("无法另存损坏的数据库 ") + QDir::toNativeSeparators(path));
-    // The journal files belong to the damaged file, never to its replacement.
-    for (const QString suffix : {"-wal", "-shm"})
-        if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, backup + suffix))
-            QFile::remove(path + suffix);
-}
-
-// One database of the set: a missing file comes from its template; an unreadable one is
-// kept under a backup name and replaced by a template copy, and the user is told.
+// One database of the set: a missing file comes from its template; a damaged or foreign one
+// (or a folder in its place) is kept under a backup name beside a fresh template copy, and
+// the user is told which file it was and where it is kept. Only a folder that takes no
+// change leaves the set unusable.
 DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what) {
-    const QFileInfo file(path);
-    if (file.exists() && !file.isFile())
-        throw DbError(QStringLiteral("不是数据库文件: ") + QDir::toNativeSeparators(path));
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         copyTemplate(kind, path);
         return Database::open(path);
     }
-    if (DbPtr db = openReadable(path)) return db;
+    if (DbPtr db = openSound(path, kind)) return db;
     const QString backup = backupName(path);
-    moveAside(path, backup);
-    copyTemplate(kind, path);
-    ui().message(QStringLiteral("%1已损坏，已另存为 %2，并以空白数据库替换。")
-                     .arg(what, QFileInfo(backup).fileName()),
+    try {
+        moveAside(path, backup);
+        copyTemplate(kind, path);
+    } catch (const DbError&) {
+        throw Unusable{};
+    }
+    ui().message(QStringLiteral("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以空白数据库替换。")
+                     .arg(what, QDir::toNativeSeparators(path), QFileInfo(backup).fileName()),
                  kDatabaseError, MsgIcon::Warning);
     return Database::open(path);
 }
@@ -190,7 +163,6 @@ void rebuildGailv(Database& db) {
 void repairHistory(Database& db) {
     upgradeSchema(db, TemplateKind::History,
                   {QStringLiteral("fig"), QStringLiteral("Ylqs"), QStringLiteral("Gailv")});
-    if (!db.hasTable(QStringLiteral("fig"))) throw Unusable{};
     if (!db.hasTable(QStringLiteral("Ylqs"))) rebuildYlqs(db);
     if (!db.hasTable(QStringLiteral("Gailv"))) rebuildGailv(db);
 }
@@ -213,22 +185,9 @@ void readOmission(Database& db) {
     }
 }
 
-DbPtr openSaved(const QString& path) {
-    if (!QFileInfo::exists(path)) copyTemplate(TemplateKind::Numsave, path);
-    DbPtr db = openReadable(path);
-    if (!db) throw Unusable{};
-    try {
-        upgradeSchema(*db, TemplateKind::Numsave, {QStringLiteral("SAVE")});
-    } catch (const DbError&) {
-        throw Unusable{};
-    }
-    if (!db->hasTable(QStringLiteral("SAVE"))) throw Unusable{};
-    return db;
-}
-
 void openUserDatabases(std::optional<int>* drawsLoaded) {
     // The name leads to files: it must name a folder inside the program folder.
-    if (userNameProblem(g.CurrentUser, programDir()))
+    if (unusableUserFolder(g.CurrentUser, programDir()))
         throw DbError(QStringLiteral("用户名不能用作文件夹: ") + g.CurrentUser);
     if (!QDir().mkpath(userFolder()))
         throw DbError(QStringLiteral("无法建立用户文件夹 ") +
@@ -239,7 +198,13 @@ void openUserDatabases(std::optional<int>* drawsLoaded) {
     readOmission(*g.dbHistory);
     g.dbFilnum = openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"));
     upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
-    g.dbSave = openSaved(QDir(userFolder()).filePath(QStringLiteral("numsave.mdb")));
+    g.dbSave = openOrReplace(TemplateKind::Numsave,
+                             QDir(userFolder()).filePath(QStringLiteral("numsave.mdb")),
+                             QStringLiteral("选号保存数据库"));
+    upgradeSchema(*g.dbSave, TemplateKind::Numsave);
+    // Never opened, but kept sound: it is part of the set a user was given.
+    if (QFileInfo::exists(gailvPath()))
+        openOrReplace(TemplateKind::Gailv, gailvPath(), QStringLiteral("概率数据库"));
     if (g.ParamArraysLoaded) return;
     try {
         const int draws = LoadParamArrays();
@@ -251,17 +216,8 @@ void openUserDatabases(std::optional<int>* drawsLoaded) {
 
 }  // namespace
 
-QString backupName(const QString& path) {
-    const QString stem = QFileInfo(path).absoluteFilePath() + QLatin1Char('.') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidate = stem + QStringLiteral(".bak");
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = stem + QStringLiteral("-%1.bak").arg(n);
-    return candidate;
-}
-
 void startUserDatabaseChecks() {
-    if (userNameProblem(g.CurrentUser, programDir())) return;
+    if (unusableUserFolder(g.CurrentUser, programDir())) return;
     for (const QString& path : {historyPath(), filnumPath()})
         if (QFileInfo(path).isFile())
             checksAhead()[path] =

@@ -11,13 +11,13 @@ enum class InitOutcome {
 
 // Sets g.UserDbPath and opens the three databases of g.CurrentUser's folder, adding what an
 // older file lacks. A missing folder or file is copied from the templates; a history
-// database without Ylqs or Gailv has them rebuilt from fig; an unreadable history or filter
-// database is kept under a dated ".bak" name and replaced by a template copy (the user is
-// told). CurrentOmission is read from the last Ylqs row, and LoadParamArrays runs while
-// ParamArraysLoaded is false; when it ran, *drawsLoaded (if given) receives how many draws it
-// placed in DrawDigits, so the caller need not read them again. An unusable "numsave.mdb", a
-// missing table SAVE or a history database without fig end the process with the database
-// error message.
+// database without Ylqs or Gailv has them rebuilt from fig; a damaged or foreign database of
+// the folder ("Gailv.mdb" too, though it is never opened) is kept under a dated ".bak" name
+// and replaced by a template copy, and the user is told. CurrentOmission is read from the
+// last Ylqs row, and LoadParamArrays runs while ParamArraysLoaded is false; when it ran,
+// *drawsLoaded (if given) receives how many draws it placed in DrawDigits, so the caller
+// need not read them again. A damaged file that cannot be replaced (the folder takes no
+// change) ends the process with the database error message.
 InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded = nullptr);
 
 // Starts the damage checks of g.CurrentUser's history and filter databases on threads of
@@ -25,6 +25,3 @@ InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded = nullptr);
 // That open takes a check that passed as its file's check and checks anything else itself;
 // it forgets the checks started ahead when it ends.
 void startUserDatabaseChecks();
-
-// The name a damaged file is kept under: "<file>.<yyyyMMdd-HHmmss>.bak", unused so far.
-QString backupName(const QString& path);

@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/damaged_database.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/state.h"
 #include "common/ui_service.h"
+#include "history/history_read.h"
+#include "history/history_text.h"
 
 namespace {
 
@@ -30,9 +33,9 @@ const QString kPasswordPrompt1 = QStringLiteral("请输入用户密码(如果不
 const QString kPasswordPrompt2 = QStringLiteral("请再次输入用户密码(如果不需要密码则不输入)：");
 const QString kPasswordsDiffer = QStringLiteral("您两次设置的密码不同，请确认后再次输入");
 
-// The history text of a user is "<name> 3D号码.TXT": its name must fit a file name.
-const QString kHistoryTextSuffix = QStringLiteral(" 3D号码.TXT");
+// What Linux file systems take: a name in a folder, and a whole path.
 constexpr int kMaxFileNameBytes = 255;
+constexpr int kMaxPathBytes = 4095;
 
 QString section(int i) { return QStringLiteral("Username%1").arg(i); }
 
@@ -85,6 +88,43 @@ void removeUserFiles(const QString& programDir, const QString& name) {
         dir.remove(file);
 }
 
+// Every file name the program makes from a user's name, each in its longest form: the
+// user's folder, the history database with its journal and its dated backups, the settings
+// files with their backups, lock and save files, the history text with its save file and the
+// dated name it is moved aside to.
+QStringList namesMadeFrom(const QString& name) {
+    const QString saving = QStringLiteral(".XXXXXX");  // QSaveFile's file beside the target
+    const QString database = name + QStringLiteral(".mdb");
+    QStringList names{
+        name, database + QStringLiteral("-journal"),
+        database + kLongestBackupSuffix + QStringLiteral("-wal"), historyTextName(name) + saving,
+        QFileInfo(datedHistoryTextPath(QString(), name, QDate(2099, 12, 31))).fileName()};
+    for (const QString& app : {QStringLiteral("FDL") + name, name}) {
+        const QString ini = app + QStringLiteral(".ini");
+        names << ini + kLongestBackupSuffix << ini + QStringLiteral(".lock") << ini + saving;
+    }
+    return names;
+}
+
+// Whether every file the name leads to fits the file system: each name, and the longest path
+// below the program folder (the user's folder holds files named after the user too).
+bool fitsFileSystem(const QString& name, const QString& programDir) {
+    int longest = 0;
+    for (const QString& made : namesMadeFrom(name))
+        longest = std::max(longest, int(made.toUtf8().size()));
+    const int path = int(QFile::encodeName(QDir(programDir).absoluteFilePath(name)).size()) + 1;
+    return longest <= kMaxFileNameBytes && path + longest <= kMaxPathBytes;
+}
+
+// How many bytes a name may hold where the file names alone set the limit.
+int longestNameBytes() {
+    const QString sample = QStringLiteral("a");
+    int extra = 0;
+    for (const QString& made : namesMadeFrom(sample))
+        extra = std::max(extra, int(made.toUtf8().size()) - 1);
+    return kMaxFileNameBytes - extra;
+}
+
 bool askPassword(const QString& password, const PasswordCheck& checkPassword) {
     if (password.isEmpty()) return true;
     frmpreVars().strPword = password;
@@ -117,7 +157,7 @@ int preselectedRow(const UserList& users) {
     return static_cast<int>(users.names.indexOf(users.names[g.LastUserIdx - 1]));
 }
 
-std::optional<QString> userNameProblem(const QString& name, const QString& programDir) {
+std::optional<QString> unusableUserFolder(const QString& name, const QString& programDir) {
     if (name.trimmed().isEmpty()) return QStringLiteral("用户名不能为空，请重新输入。");
     if (hasForbiddenCharacter(name))
         return QStringLiteral("用户名不能含有“/”、“\\”或控制字符，请换用其他的名字。");
@@ -125,8 +165,18 @@ std::optional<QString> userNameProblem(const QString& name, const QString& progr
     if (name == QLatin1String(".") || name == QLatin1String("..") || isProgramName(name) ||
         (entry.exists() && !entry.isDir()))
         return QStringLiteral("该名字已被程序自身的文件使用，请换用其他的名字。");
-    if ((name + kHistoryTextSuffix).toUtf8().size() > kMaxFileNameBytes)
-        return QStringLiteral("用户名太长，请换用较短的名字。");
+    return std::nullopt;
+}
+
+std::optional<QString> userNameProblem(const QString& name, const QString& programDir) {
+    if (auto problem = unusableUserFolder(name, programDir)) return problem;
+    if (!fitsFileSystem(name, programDir))
+        return QStringLiteral(
+                   "用户名太长：由它生成的文件名(用户文件夹、历史数据库及其备份、设置文件、"
+                   "历史号码文本等)会超出文件系统允许的长度。请换用较短的名字，最多 %1 个字母"
+                   "或数字，或 %2 个汉字。")
+            .arg(longestNameBytes())
+            .arg(longestNameBytes() / 3);
     return std::nullopt;
 }
 
@@ -244,8 +294,9 @@ bool enterUser(UiService& ui, const SettingsStore& store, const QString& program
         return false;
     }
     const QString name = users.names[row];
-    // A name edited into the settings by hand must not lead outside the program folder.
-    if (const auto problem = userNameProblem(name, programDir)) {
+    // A name edited into the settings by hand must not lead outside the program folder. A long
+    // name given before names were measured still enters: its files open at any length.
+    if (const auto problem = unusableUserFolder(name, programDir)) {
         ui.message(*problem, kUserNameError);
         return false;
     }

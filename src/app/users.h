@@ -45,8 +45,12 @@ UserList loadUsers(const SettingsStore& store);
 int preselectedRow(const UserList& users);
 
 // Why a name cannot be a user's, or nothing when it can. A user's name is a folder of the
-// program folder and part of file names, so it must stay a plain, short, unused name.
+// program folder and part of file names, so it must stay a plain, short, unused name: every
+// file name the program makes from it, backups included, must fit the file system.
 std::optional<QString> userNameProblem(const QString& name, const QString& programDir);
+// The part of those checks an existing user's name must pass to be entered: it names a
+// folder of its own directly inside the program folder.
+std::optional<QString> unusableUserFolder(const QString& name, const QString& programDir);
 
 // Copies one template of the program folder to target unless target exists already.
 // Returns whether target exists afterwards.

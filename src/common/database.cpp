@@ -3,12 +3,15 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+
+#include "common/long_path_vfs.h"
 
 namespace {
 
@@ -259,9 +262,11 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QString&
 std::shared_ptr<Database> Database::open(const QString& path) {
     if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("数据库文件不存在: ") + path);
     // mode=rw makes SQLite itself refuse to create a missing file.
-    const QString uri =
-        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-        QStringLiteral("?mode=rw");
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString uri =
+        QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    if (const char* layer = fileLayerFor(QFile::encodeName(absolute)))
+        uri += QStringLiteral("&vfs=") + QLatin1String(layer);
     return openWith(path, uri, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
 }
 

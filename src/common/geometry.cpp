@@ -18,13 +18,20 @@ QRect screenWorkArea(const QWidget* window) {
     return shown ? shown->availableGeometry() : QRect();
 }
 
+QRect clientInside(const QRect& outer, const QMargins& frame) {
+    return outer.marginsRemoved(frame);
+}
+
+QMargins frameMargins(const QWidget& window) {
+    const QRect outer = window.frameGeometry(), inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
 void showOnWorkArea(QWidget& window) {
     if (!workAreaOverride()) return window.showMaximized();
     window.show();  // the frame is known once shown
-    const QRect outer = window.frameGeometry(), inner = window.geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    window.setGeometry(workAreaOverride()->marginsRemoved(frame));
+    window.setGeometry(clientInside(*workAreaOverride(), frameMargins(window)));
 }
 
 void setWorkAreaOverride(std::optional<QRect> area) { workAreaOverride() = area; }

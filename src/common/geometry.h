@@ -1,6 +1,7 @@
 #pragma once
 // Designed rectangles are in twips (15 twips make one pixel at 96 dpi); the windows that fill
 // the screen take its work area from here.
+#include <QMargins>
 #include <QRect>
 #include <optional>
 
@@ -27,6 +28,13 @@ inline QRect twipsRect(double left, double top, double width, double height) {
 // The work area (the screen less the task bar) of the screen `window` is on, or of the
 // primary screen; a fixed area when one is set.
 QRect screenWorkArea(const QWidget* window);
+
+// The client area of a window whose frame, of `frame` margins, covers `outer` exactly.
+QRect clientInside(const QRect& outer, const QMargins& frame);
+
+// The margins a window's frame adds around its client area: none before a window manager
+// has framed the shown window.
+QMargins frameMargins(const QWidget& window);
 
 // Shows the window maximized, so that its frame covers the work area. With a fixed work
 // area, which no screen has, it is shown on exactly that area instead.

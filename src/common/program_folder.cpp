@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
 
 #include "common/addresses.h"
+#include "common/damaged_database.h"
 #include "common/schema.h"
 #include "common/settings_store.h"
 #include "common/state.h"
@@ -40,9 +42,10 @@ const SettingsStore& settings() {
 // The shipped files live in the static library; referencing them keeps them linked in.
 static void initShippedResources() { Q_INIT_RESOURCE(resources); }
 
-QStringList prepareProgramFolder() {
+ProgramFolderReport prepareProgramFolder() {
     initShippedResources();
-    QStringList unwritten;
+    ProgramFolderReport report;
+    QStringList& unwritten = report.unwritten;
     QDir dir(gProgramDir);
     dir.mkpath(QStringLiteral("."));
     dir.mkpath(kDigitHistoryFolder);
@@ -52,7 +55,12 @@ QStringList prepareProgramFolder() {
     for (TemplateKind kind : {TemplateKind::History, TemplateKind::Filnum, TemplateKind::Numsave,
                               TemplateKind::Gailv}) {
         const QString path = dir.filePath(templateFileName(kind));
-        if (!QFile::exists(path)) createTemplateDatabase(path, kind);
+        if (QFileInfo::exists(path) && !isSoundTemplate(path, kind)) {
+            const QString backup = backupName(path);
+            moveAside(path, backup);
+            report.renewedTemplates.append({path, backup});
+        }
+        if (!QFileInfo::exists(path)) createTemplateDatabase(path, kind);
     }
     for (const auto& [resource, name] : kShippedFiles) {
         const QString target = dir.filePath(name);
@@ -60,7 +68,7 @@ QStringList prepareProgramFolder() {
         if (QFile::exists(target) || !shipped.open(QIODevice::ReadOnly)) continue;
         if (!saveFile(target, shipped.readAll())) unwritten << target;
     }
-    return unwritten;
+    return report;
 }
 
 DbPtr userFilterDatabase(const QStringList& reportedWhenMissing) {

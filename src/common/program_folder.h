@@ -1,6 +1,8 @@
 #pragma once
 // Where the program keeps its data (the program folder: templates, user folders, history
 // texts) and its settings. Both are passed in at start so tests use temporary folders.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -22,11 +24,18 @@ inline const QString k3dHistoryFolder = QStringLiteral("3D历史号码");
 inline const QString kTipsFile = QStringLiteral("Newuser.TXT");
 inline const QString kHelpFile = QStringLiteral("数字帮助.html");
 
+struct ProgramFolderReport {
+    QStringList unwritten;  // files that could not be written, tried again at the next start
+    // Templates found damaged or foreign, each kept under the backup name given here and
+    // made again from our schema code: a user's set copied from them could never be opened.
+    QList<QPair<QString, QString>> renewedTemplates;  // template path, backup path
+};
+
 // Creates the program folder with its template databases and history text folders when
-// missing, and writes the settings' placeholders and the files the program ships only where
-// none exists yet. The files it could not write (tried again at the next start); throws
-// DbError when a template cannot be created.
-QStringList prepareProgramFolder();
+// missing, renews a template that is not sound, and writes the settings' placeholders and
+// the files the program ships only where none exists yet. Throws DbError when a template
+// cannot be created or a damaged one cannot be moved aside.
+ProgramFolderReport prepareProgramFolder();
 
 // The current user's filter database "filnum.mdb": the handle every window shares when it is
 // open, else the user's file (copied from the template when missing), opened, upgraded and

@@ -78,8 +78,11 @@ void applyToMemory(AppendMode mode, const std::vector<DerivedDraw>& stored) {
 }
 
 // The filter database's draw copy follows on its own connection, whole or not at all; a copy
-// it cannot take never stops the history.
-void copyToFilter(Database* filnum, Database& history, const std::vector<DerivedDraw>& stored) {
+// it cannot take never stops the history. A replaced history is copied afresh, so the copy
+// keeps none of the draws it replaced.
+void copyToFilter(Database* filnum, Database& history, AppendMode mode,
+                  const std::vector<DerivedDraw>& stored) {
+    if (mode == AppendMode::ReplaceHistory) return followHistory(filnum, history);
     if (!filnum || stored.empty()) return;
     updateDrawCopy(*filnum, history, [&stored](Database& copy) {
         DrawCopyWriter writer(copy);
@@ -118,7 +121,7 @@ AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<
         return result;
     }
     result.stored = static_cast<int>(stored.size());
-    copyToFilter(filnum, history, stored);
+    copyToFilter(filnum, history, mode, stored);
     return result;
 }
 

@@ -35,6 +35,12 @@ void updateDrawCopy(Database& filnum, Database& history,
     }
 }
 
+void followHistory(Database* filnum, Database& history) {
+    if (!filnum) return;
+    updateDrawCopy(*filnum, history,
+                   [&history](Database& copy) { rebuildDrawCopy(copy, history); });
+}
+
 void catchUpDrawCopy(Database& filnum, Database& history) {
     if (!drawCopyBehind(filnum)) return;
     try {

@@ -14,6 +14,12 @@ class Database;
 void updateDrawCopy(Database& filnum, Database& history,
                     const std::function<void(Database&)>& change);
 
+// Brings the copy in line after a change that did more than add draws behind the last
+// one (a whole read, an edit, a deletion, clearing, an online update): the draws are copied
+// afresh, so rows the copy kept of removed or replaced draws go too. Nothing when filnum
+// is null; a refusal is told and leaves the copy behind, as with updateDrawCopy.
+void followHistory(Database* filnum, Database& history);
+
 // Copies the draws afresh when a refused write left the copy behind; nothing otherwise.
 void catchUpDrawCopy(Database& filnum, Database& history);
 

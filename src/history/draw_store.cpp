@@ -128,6 +128,10 @@ HitPercents hitPercents(const HitCounts& counts, int drawCount) {
 
 int RewriteGailv(Database& history) {
     if (g.DrawCount != 0) g.DigitHitPercent = hitPercents(g.DigitHitCount, g.DrawCount);
+    return writeGailv(history, g.DigitHitPercent);
+}
+
+int writeGailv(Database& history, const HitPercents& percents) {
     Database::Transaction transaction(history);
     QList<qint64> rowids;
     QSqlQuery rows =
@@ -137,10 +141,8 @@ int RewriteGailv(Database& history) {
     Statement update = history.prepare(
         QStringLiteral("UPDATE [Gailv] SET [Number1] = ?, [Number2] = ?, [Number3] = ?, "
                        "[Gailv1] = ?, [Gailv2] = ?, [Gailv3] = ? WHERE rowid = ?"));
-    for (int k = 0; k < rowids.size(); ++k) {
-        const auto& percent = g.DigitHitPercent;
-        update.run({k, k, k, percent[1][k], percent[2][k], percent[3][k], rowids[k]});
-    }
+    for (int k = 0; k < rowids.size(); ++k)
+        update.run({k, k, k, percents[1][k], percents[2][k], percents[3][k], rowids[k]});
     transaction.commit();
     return static_cast<int>(rowids.size());
 }

@@ -82,3 +82,5 @@ class HistorySnapshot {
 // and overwrites the first ten rows of Gailv in rowid order, row k for digit k, in one
 // transaction. Returns the number of rows written: fewer than 10 means the table is short.
 int RewriteGailv(Database& history);
+// The same with the given percentages, g untouched.
+int writeGailv(Database& history, const HitPercents& percents);

@@ -204,18 +204,12 @@ EditResult commitDigit(Database& history, Database* filnum, HistoryTextChange& t
         }
     }
     if (!rows.after.empty()) g.CurrentOmission = rows.after.back();
-    if (filnum)
-        updateDrawCopy(*filnum, history, [&](Database& copy) {
-            // A copy the filters reshaped without idx cannot be edited by row.
-            if (copy.columns(QStringLiteral("fig"))
-                    .contains(QStringLiteral("idx"), Qt::CaseInsensitive))
-                copy.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [idx] = ?").arg(column),
-                          {n, row});
-        });
+    followHistory(filnum, history);
     return result;
 }
 
-EditResult commitIssue(Database& history, HistoryTextChange& text, int row, int32_t n) {
+EditResult commitIssue(Database& history, Database* filnum, HistoryTextChange& text, int row,
+                       int32_t n) {
     auto draws = std::make_unique<decltype(Module1::DrawDigits)>(g.DrawDigits);
     for (int k = row; k <= g.DrawCount; ++k) (*draws)[k][0] = n + (k - row);
     const EditResult result = inTransaction(history, g.DigitHitCount, [&] {
@@ -235,22 +229,30 @@ EditResult commitIssue(Database& history, HistoryTextChange& text, int row, int3
     if (!result.stored) return result;
     text.place();
     for (int k = row; k <= g.DrawCount; ++k) g.DrawDigits[k][0] = n + (k - row);
+    followHistory(filnum, history);
     return result;
 }
 
 }  // namespace
 
-int32_t enteredValue(const QString& text) {
+std::optional<int32_t> enteredValue(const QString& text) {
     const std::optional<double> number = toNumber(text);
-    if (!number) return 0;
+    if (!number) return std::nullopt;
     if (*number >= static_cast<double>(INT32_MAX)) return INT32_MAX;
     if (*number <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    return roundToInt32(*number).value_or(0);
+    return roundToInt32(*number);
 }
 
 bool editValueInRange(int column, int row, int32_t n, int drawCount) {
     if (column != kIssueColumn) return n >= 0 && n <= 9;
     return n >= 1 && static_cast<int64_t>(n) + (drawCount - row) <= kMaxIssue;
+}
+
+std::optional<int32_t> gridEntryValue(int column, int row, const QString& text, int drawCount) {
+    const std::optional<int32_t> n =
+        column == kLabelColumn ? enteredValue(text).value_or(0) : enteredValue(text);
+    if (!n || !editValueInRange(column, row, *n, drawCount)) return std::nullopt;
+    return n;
 }
 
 QString editRangeText() {
@@ -285,7 +287,7 @@ EditResult commitGridEdit(Database& history, Database* filnum, int row, int colu
         return {false, QString()};
     HistoryTextChange text;
     if (column >= kFirstDigitColumn) return commitDigit(history, filnum, text, row, column - 1, n);
-    if (column == kIssueColumn) return commitIssue(history, text, row, n);
+    if (column == kIssueColumn) return commitIssue(history, filnum, text, row, n);
     // The label column holds no data; Gailv and the text are rewritten as after any edit.
     const EditResult result =
         inTransaction(history, g.DigitHitCount, [&] { text.stage(g.DrawDigits, g.DrawCount); });

@@ -7,6 +7,7 @@
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
+#include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/history_text.h"
 
@@ -49,7 +50,7 @@ std::optional<OmissionState> lastOmissionRow(Database& history) {
     return state;
 }
 
-std::optional<HistoryView> deleteLastDraw(Database& history) {
+std::optional<HistoryView> deleteLastDraw(Database& history, Database* filnum) {
     if (g.DrawCount < 1) return std::nullopt;
     const HistorySnapshot before;
     HistoryTextChange text;
@@ -68,11 +69,12 @@ std::optional<HistoryView> deleteLastDraw(Database& history) {
         return std::nullopt;
     }
     text.place();
+    followHistory(filnum, history);
     g.HistoryGridBuilt = false;
     return currentHistoryView();
 }
 
-std::optional<HistoryView> clearHistory(Database& history) {
+std::optional<HistoryView> clearHistory(Database& history, Database* filnum) {
     if (ui().message(QStringLiteral("确实要清空吗,确认后将清空该种彩票的历史数据."),
                      QStringLiteral("清空确认"), MsgIcon::Question,
                      MsgButtons::OkCancel) != MsgResult::Ok)
@@ -89,6 +91,7 @@ std::optional<HistoryView> clearHistory(Database& history) {
                      QStringLiteral("数据库错误"), MsgIcon::Critical, MsgButtons::Ok);
         return std::nullopt;
     }
+    followHistory(filnum, history);
     g.DrawCount = 0;
     g.CurrentOmission = emptyHistoryOmission();
     g.DigitHitCount = {};

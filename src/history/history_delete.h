@@ -17,10 +17,11 @@ std::optional<OmissionState> lastOmissionRow(Database& history);
 // CurrentOmission, the hit counts and percentages in line with the tables. On failure nothing
 // changes (the text included),
 // the user is told and the result is empty; also empty when there is no draw to delete.
-// The filter database's copy keeps the draw.
-std::optional<HistoryView> deleteLastDraw(Database& history);
+// The filter database's copy then follows the history (filnum may be null).
+std::optional<HistoryView> deleteLastDraw(Database& history, Database* filnum);
 
 // meuCln: after the confirmation "清空确认" empties fig and Ylqs, zeroes Gailv1..Gailv3,
 // and resets the history in memory (omission 1 everywhere). Failing statements are passed
-// over. The user's history text is kept. Empty result when the user cancels.
-std::optional<HistoryView> clearHistory(Database& history);
+// over. The user's history text is kept; the filter database's copy is emptied with the
+// history (filnum may be null). Empty result when the user cancels.
+std::optional<HistoryView> clearHistory(Database& history, Database* filnum);

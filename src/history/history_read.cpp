@@ -54,7 +54,7 @@ void moveAsideOlderText(const QString& historyText, const QString& user, const Q
     QFile::rename(historyText, dated);
 }
 
-std::vector<NewDraw> parseFor(ReadKind kind, const QStringList& lines) {
+ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
     if (kind == ReadKind::Whole) return parseWholeHistory(lines);
     return parseAppendedHistory(lines, g.DrawDigits[g.DrawCount][0], kMaxDraws - g.DrawCount);
 }
@@ -114,10 +114,10 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
         ui().message(kUnreadable, kUnreadableTitle, MsgIcon::Critical, MsgButtons::Ok);
         return std::nullopt;
     }
-    const std::vector<NewDraw> draws = parseFor(kind, *lines);
+    const ParsedHistory parsed = parseFor(kind, *lines);
     // A whole read replaces the history: a file without one draw (the wrong file, an
     // empty one) must not empty it.
-    if (kind == ReadKind::Whole && draws.empty()) {
+    if (kind == ReadKind::Whole && parsed.draws.empty()) {
         ui().message(kNoDraws, QString(), MsgIcon::Information, MsgButtons::Ok);
         return std::nullopt;
     }
@@ -125,9 +125,13 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     if (!prepareChosenFile(chosen, g.CurrentUser, now)) return std::nullopt;
     const AppendMode mode =
         kind == ReadKind::Whole ? AppendMode::ReplaceHistory : AppendMode::Continue;
-    const AppendResult result = AppendDraws(history, filnum, draws, mode);
+    const AppendResult result = AppendDraws(history, filnum, parsed.draws, mode);
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
+    // The draws kept are those the limit leaves room for; the others are never dropped unsaid.
+    if (parsed.beyondLimit > 0)
+        ui().message(linesBeyondLimitText(parsed.beyondLimit), kReadTitle, MsgIcon::Warning,
+                     MsgButtons::Ok);
     g.HistoryGridBuilt = false;
     return currentHistoryView();
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 #include "common/numbers.h"
@@ -41,32 +42,61 @@ bool isAboveIssue(const QString& line, int32_t lastIssue) {
     return leadingNumber(line.left(7)) > lastIssue;
 }
 
-std::vector<NewDraw> parseWholeHistory(const QStringList& lines) {
-    std::vector<NewDraw> draws;
-    int32_t previous = 0;
+namespace {
+
+// Takes the draw lines that pass `wanted` until `room` draws are held; the later ones are
+// only counted.
+template <typename Wanted>
+ParsedHistory parseDraws(const QStringList& lines, int32_t previous, int room, Wanted wanted) {
+    ParsedHistory parsed;
     for (const QString& line : lines) {
-        if (static_cast<int>(draws.size()) >= kMaxDraws) break;
-        if (const auto draw = parseHistoryLine(line, previous)) {
-            draws.push_back(*draw);
-            previous = draw->issue;
+        if (!wanted(line)) continue;
+        const auto draw = parseHistoryLine(line, previous);
+        if (!draw) continue;
+        if (static_cast<int>(parsed.draws.size()) >= room) {
+            ++parsed.beyondLimit;
+            continue;
         }
+        parsed.draws.push_back(*draw);
+        previous = draw->issue;
     }
-    return draws;
+    return parsed;
 }
 
-std::vector<NewDraw> parseAppendedHistory(const QStringList& lines, int32_t lastIssue,
-                                          int freeSlots) {
-    std::vector<NewDraw> draws;
-    int32_t previous = lastIssue;
-    for (const QString& line : lines) {
-        if (static_cast<int>(draws.size()) >= freeSlots) break;
-        if (!isAboveIssue(line, lastIssue)) continue;
-        if (const auto draw = parseHistoryLine(line, previous)) {
-            draws.push_back(*draw);
-            previous = draw->issue;
-        }
-    }
-    return draws;
+QString keepCurrentAdvice() {
+    return QStringLiteral(
+               "请整体读取只含最近 %1 期历史号码的文本文件，分析才能以最新的开奖号码"
+               "为准。")
+        .arg(kMaxDraws);
+}
+
+}  // namespace
+
+ParsedHistory parseWholeHistory(const QStringList& lines) {
+    return parseDraws(lines, 0, kMaxDraws, [](const QString&) { return true; });
+}
+
+ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, int freeSlots) {
+    return parseDraws(lines, lastIssue, std::max(freeSlots, 0),
+                      [lastIssue](const QString& line) { return isAboveIssue(line, lastIssue); });
+}
+
+QString linesBeyondLimitText(int lines) {
+    return QStringLiteral("文件中有 %1 行历史号码没有读入，因为本软件的历史号码最多保存 %2 期。")
+               .arg(lines)
+               .arg(kMaxDraws) +
+           keepCurrentAdvice();
+}
+
+QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue) {
+    return QStringLiteral(
+               "下载的历史号码共 %1 期，本软件的历史号码最多保存 %2 期：确认后只读入最早的 "
+               "%2 期（至 %3 期），后面 %4 期不会读入。")
+               .arg(draws)
+               .arg(kMaxDraws)
+               .arg(lastKeptIssue)
+               .arg(draws - kMaxDraws) +
+           keepCurrentAdvice();
 }
 
 QString historyTextLine(int32_t issue, const DrawTriple& digits) {

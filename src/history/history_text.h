@@ -21,12 +21,23 @@ std::optional<NewDraw> parseHistoryLine(const QString& line, int32_t previousIss
 // must lie above the last issue held. Lines without an issue ("456") compare as they are.
 bool isAboveIssue(const QString& line, int32_t lastIssue);
 
-// Draws of a whole read, in file order: at most 4096, issue numbers taken as they stand.
-std::vector<NewDraw> parseWholeHistory(const QStringList& lines);
+// The draws a read takes from a file, and how many more draw lines it had to leave out
+// because the history holds at most kMaxDraws draws.
+struct ParsedHistory {
+    std::vector<NewDraw> draws;
+    int beyondLimit = 0;
+};
+
+// Draws of a whole read, in file order: the first 4096, issue numbers taken as they stand.
+ParsedHistory parseWholeHistory(const QStringList& lines);
 // Draws of an append read: lines above lastIssue, in file order, up to freeSlots draws.
 // A line without an issue follows the draw taken before it (lastIssue for the first).
-std::vector<NewDraw> parseAppendedHistory(const QStringList& lines, int32_t lastIssue,
-                                          int freeSlots);
+ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, int freeSlots);
+
+// Told after a read that left draw lines of its file out for the 4096-draw limit, and with
+// the confirmation of an online update whose download holds more draws than that.
+QString linesBeyondLimitText(int lines);
+QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue);
 
 // A line as written: "IIIIIII DDD" (issue zero-padded to seven), or "DDD" for issue 0.
 QString historyTextLine(int32_t issue, const DrawTriple& digits);

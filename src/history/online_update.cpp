@@ -19,6 +19,7 @@
 #include "common/text_file.h"
 #include "common/ui_service.h"
 #include "history/draw_copy.h"
+#include "history/draw_store.h"
 #include "history/history_text.h"
 
 namespace {
@@ -60,24 +61,28 @@ bool hasColumns(Database& db, const QString& table) {
     return true;
 }
 
-// fig holds 1..4096 draws numbered 1..n without gaps, each digit 0..9.
-bool usableDraws(Database& db) {
+// fig holds draws numbered 1..n without gaps, each digit 0..9: n, or nothing.
+std::optional<int> usableDraws(Database& db) {
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT COUNT(*), COUNT(DISTINCT [Idx]), MIN([Idx]), MAX([Idx]), "
         "SUM(CASE WHEN typeof([fig1]) = 'integer' AND [fig1] BETWEEN 0 AND 9 AND "
         "typeof([fig2]) = 'integer' AND [fig2] BETWEEN 0 AND 9 AND "
         "typeof([fig3]) = 'integer' AND [fig3] BETWEEN 0 AND 9 THEN 0 ELSE 1 END) FROM [fig]"));
-    if (!q.next()) return false;
+    if (!q.next()) return std::nullopt;
     const qint64 count = q.value(0).toLongLong();
-    return count >= 1 && count <= kMaxDraws && q.value(1).toLongLong() == count &&
-           q.value(2).toLongLong() == 1 && q.value(3).toLongLong() == count &&
-           q.value(4).toLongLong() == 0;
+    if (count < 1 || count > INT32_MAX || q.value(1).toLongLong() != count ||
+        q.value(2).toLongLong() != 1 || q.value(3).toLongLong() != count ||
+        q.value(4).toLongLong() != 0)
+        return std::nullopt;
+    return static_cast<int>(count);
 }
 
-std::optional<int32_t> issueAtEnd(Database& db, const char* order) {
+// The issue of the first draw (offset 0 in Idx order "ASC"), the last ("DESC"), or any other.
+std::optional<int32_t> issueAt(Database& db, const char* order, int offset = 0) {
     const QVariant value =
-        db.scalar(QStringLiteral("SELECT [fig0] FROM [fig] ORDER BY [Idx] %1 LIMIT 1")
-                      .arg(QLatin1String(order)));
+        db.scalar(QStringLiteral("SELECT [fig0] FROM [fig] ORDER BY [Idx] %1 LIMIT 1 OFFSET ?")
+                      .arg(QLatin1String(order)),
+                  {offset});
     bool ok = false;
     const qlonglong issue = value.toLongLong(&ok);
     if (!ok || issue < INT32_MIN || issue > INT32_MAX) return std::nullopt;
@@ -89,13 +94,15 @@ std::optional<IssueRange> checkOpened(Database& db) {
         return std::nullopt;
     for (const QString& table : kReplacedTables)
         if (!hasColumns(db, table)) return std::nullopt;
-    if (!usableDraws(db)) return std::nullopt;
+    const std::optional<int> draws = usableDraws(db);
+    if (!draws) return std::nullopt;
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Gailv]")).toLongLong() < 10)
         return std::nullopt;
-    const auto first = issueAtEnd(db, "ASC");
-    const auto last = issueAtEnd(db, "DESC");
-    if (!first || !last) return std::nullopt;
-    return IssueRange{*first, *last};
+    const auto first = issueAt(db, "ASC");
+    const auto last = issueAt(db, "DESC");
+    const auto lastKept = issueAt(db, "ASC", std::min(*draws, kMaxDraws) - 1);
+    if (!first || !last || !lastKept) return std::nullopt;
+    return IssueRange{*first, *last, *draws, *lastKept};
 }
 
 // A scratch file and the journal files SQLite may have left beside it.
@@ -113,6 +120,14 @@ std::unique_ptr<decltype(Module1::DrawDigits)> storedDraws(Database& history, in
     count = 0;
     readFigDraws(history, *draws, count);  // [fig] names main's: it comes before the attached
     return draws;
+}
+
+// The percentages of the draws the history now holds, for a download whose own Gailv
+// counted draws that were left out.
+void rewriteGailvFromFig(Database& history) {
+    int count = 0;
+    const auto draws = storedDraws(history, count);
+    if (count > 0) writeGailv(history, hitPercents(countDigitHits(*draws, count), count));
 }
 
 bool ask(const QString& text) {
@@ -224,16 +239,23 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
     };
     try {
         Database::Transaction transaction(history);
+        const bool beyondLimit =
+            history.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1].[fig]").arg(kDownloadAlias))
+                .toLongLong() > kMaxDraws;
         for (const QString& table : kReplacedTables) {
             const QString columns = bracketed(tableColumns(table));
             history.exec(QStringLiteral("DELETE FROM main.[%1]").arg(table));
-            // Draws in draw order; the other tables keep their row order.
+            // Draws in draw order, as many as the history holds (Ylqs row k belongs to draw
+            // k); Gailv keeps its row order.
             const QString order =
                 table == QLatin1String("fig") ? QStringLiteral("[Idx]") : QStringLiteral("rowid");
+            const int limit = table == QLatin1String("Gailv") ? -1 : kMaxDraws;
             history.exec(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM [%3].[%1] "
-                                        "ORDER BY %4")
-                             .arg(table, columns, kDownloadAlias, order));
+                                        "ORDER BY %4 LIMIT ?")
+                             .arg(table, columns, kDownloadAlias, order),
+                         {limit});
         }
+        if (beyondLimit) rewriteGailvFromFig(history);
         if (alsoInTransaction) alsoInTransaction();
         transaction.commit();
     } catch (const DbError&) {
@@ -297,11 +319,14 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         showFailure();
         return UpdateOutcome::Failed;
     }
-    if (!ask(QStringLiteral("您下载的是：%1 %2 至 %3期，是否确认为当前历史号码？")
-                 .arg(choice->game)
-                 .arg(range->first)
-                 .arg(range->last)))
-        return UpdateOutcome::Cancelled;
+    QString confirmation = QStringLiteral("您下载的是：%1 %2 至 %3期，是否确认为当前历史号码？")
+                               .arg(choice->game)
+                               .arg(range->first)
+                               .arg(range->last);
+    if (range->draws > kMaxDraws)
+        confirmation +=
+            QStringLiteral("\n\n") + downloadBeyondLimitText(range->draws, range->lastKept);
+    if (!ask(confirmation)) return UpdateOutcome::Cancelled;
     HistoryTextChange text;
     try {
         BusyCursor busy;
@@ -312,8 +337,7 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         });
         text.place();
         // The copy only mirrors the draws; a refusal here does not undo the new history.
-        updateDrawCopy(filnum, history,
-                       [&history](Database& copy) { rebuildDrawCopy(copy, history); });
+        followHistory(&filnum, history);
     } catch (const DbError&) {
         removeScratch(scratch);
         showFailure();

@@ -43,14 +43,17 @@ QString downloadedTextPath(const QString& game);
 // request failed or the file could not be written (the folder is never created here).
 bool downloadHistoryText(const QUrl& base, const QString& game, int stallMs = kTransferStallMs);
 
-// Issue numbers of the first and the last row of fig in stored order.
+// Issue numbers of the first and the last row of fig in stored order, the number of draws,
+// and the issue of the last draw the history can hold (draw 4096, or the last one).
 struct IssueRange {
     int32_t first = 0;
     int32_t last = 0;
+    int draws = 0;
+    int32_t lastKept = 0;
 };
 // Checks a downloaded history database: it opens as SQLite, passes integrity_check, has
-// fig, Ylqs and Gailv with every column of ours, 1..4096 draws with Idx 1..n and digits
-// 0..9, and at least ten Gailv rows. Nothing when it does not.
+// fig, Ylqs and Gailv with every column of ours, at least one draw with Idx 1..n and
+// digits 0..9, and at least ten Gailv rows. Nothing when it does not.
 std::optional<IssueRange> checkHistoryDatabase(const QString& path);
 
 // Writes one download to scratchPath (replacing any earlier file) and checks it.
@@ -58,8 +61,10 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
                                                int stallMs = kTransferStallMs);
 
 // Replaces the rows of fig, Ylqs and Gailv of the open history database with those of a
-// checked download, in one transaction (the download is attached to the same connection);
-// `alsoInTransaction` runs just before the commit. Throws DbError; then nothing has changed.
+// checked download, in one transaction (the download is attached to the same connection).
+// Of a download longer than the history can hold, the first 4096 draws and omission rows
+// are taken and Gailv is computed from them. `alsoInTransaction` runs just before the
+// commit. Throws DbError; then nothing has changed.
 void replaceHistoryTables(Database& history, const QString& downloadPath,
                           const std::function<void()>& alsoInTransaction = {});
 
@@ -89,8 +94,8 @@ struct DatabaseUpdate {
     int stallMs = kTransferStallMs;
 };
 // mnuNewol: asks, chooses the game (the stored one or the picker), downloads the game's
-// database (then the fallback address), confirms its issue range and replaces the history
-// tables, then puts the user's history text of the new draws in place, then the filter copy. The
-// busy cursor shows while downloading and replacing. The download's scratch file never stays
-// behind.
+// database (then the fallback address), confirms its issue range (saying which draws a
+// download beyond 4096 draws leaves out) and replaces the history tables, then puts the
+// user's history text of the new draws in place, then the filter copy. The busy cursor shows
+// while downloading and replacing. The download's scratch file never stays behind.
 UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum, const DatabaseUpdate& request);

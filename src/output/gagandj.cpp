@@ -121,15 +121,16 @@ void GAganDj::buildControls() {
     makeLabel(this, QStringLiteral("Label2"), QStringLiteral("页"), twipsRect(600, 8160, 255, 375));
     makeLabel(this, QStringLiteral("Label5"), QStringLiteral("所需金额:"),
               twipsRect(1320, 8160, 975, 255));
-    Label6_ = moneyLabel(this, "Label6", twipsRect(2280, 8160, 1455, 375));
+    // The designed balance runs under the right list's page box. From "收入金额:" on, the
+    // row moves left just enough for six-digit amounts to stand whole in their 12-point type
+    // before that box, a few pixels apart.
+    Label6_ = moneyLabel(this, "Label6", twipsRect(2280, 8160, 1410, 375));
     makeLabel(this, QStringLiteral("Label3"), QStringLiteral("收入金额:"),
-              twipsRect(3840, 8160, 975, 255));
-    Label1_ = moneyLabel(this, "Label1", twipsRect(4800, 8160, 1455, 375));
+              twipsRect(3700, 8160, 855, 255));
+    Label1_ = moneyLabel(this, "Label1", twipsRect(4560, 8160, 1155, 375));
     makeLabel(this, QStringLiteral("Label4"), QStringLiteral("盈亏金额:"),
-              twipsRect(6360, 8160, 975, 255));
-    // The balance ends where the page box of the right list begins, so no amount hides
-    // under it.
-    Label8_ = moneyLabel(this, "Label8", twipsRect(7320, 8160, 7920 - 7320, 375));
+              twipsRect(5790, 8160, 795, 255));
+    Label8_ = moneyLabel(this, "Label8", twipsRect(6645, 8160, 7905 - 6645, 375));
     Text2_ = pageBox(this, "Text2", twipsRect(7920, 8040, 495, 375));
     makeLabel(this, QStringLiteral("Label9"), QStringLiteral("页"),
               twipsRect(8520, 8160, 255, 375));

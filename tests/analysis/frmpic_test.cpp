@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "analysis/digit_grid_model.h"
 #include "analysis/view_params.h"
 #include "analysis_fixture.h"
+#include "common/geometry.h"
 #include "selection/frmxhfw.h"
 
 namespace {
@@ -200,6 +202,31 @@ TEST_F(FrmpicTest, ReopeningRebuildsAndClosingRedrawsThePanel) {
     second->close();
     EXPECT_EQ(mainWindow.redraws, 2);
     EXPECT_EQ(Frmpic::instance(), nullptr);
+}
+
+// The window manager sizes the window after it is shown (maximizing, framing): whatever size
+// it ends at, the pick row stays whole in sight until the user scrolls.
+TEST_F(FrmpicTest, PickRowStaysInSightWhenTheWindowManagerResizes) {
+    store(std::vector<int>(300, 354));
+    setWorkAreaOverride(QRect(0, 0, 1024, 768));
+    Frmpic& w = open();
+    QTest::qWait(10);
+    QTableView& grid = *w.grid();
+    const auto pickRowInSight = [&] {
+        const QRect pickRow = grid.visualRect(w.model().cellIndex(w.model().pickRow(), 0));
+        return grid.viewport()->rect().contains(pickRow);
+    };
+    for (const int shrink : {0, 21, 45}) {  // no frame, a title bar, a title and a task bar
+        w.resize(1024, 768 - shrink);
+        QTest::qWait(10);
+        EXPECT_TRUE(pickRowInSight()) << "shrunk by " << shrink;
+    }
+    // Once the user has scrolled, a resize leaves the grid where the user put it.
+    grid.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    w.resize(1024, 700);
+    QTest::qWait(10);
+    EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
+    setWorkAreaOverride(std::nullopt);
 }
 
 QAction* item(Frmpic& w, const QString& name) { return w.findChild<QAction*>(name); }

@@ -9,13 +9,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QPieSeries>
-#include <QSet>
 #include <QTableView>
 #include <algorithm>
-#include <limits>
 
 #include "analysis/cell_grid.h"
 #include "analysis/frm3d_charts.h"
@@ -54,18 +50,6 @@ QStringList drawnLabels(QDialog& window, QChart* chart, Qt::Orientation axis) {
     QStringList labels;
     for (const auto& [where, label] : found) labels << label;
     return labels;
-}
-
-// Labels that read as whole numbers, each larger than the one before.
-bool risingWholeNumbers(const QStringList& labels) {
-    int previous = std::numeric_limits<int>::min();
-    for (const QString& label : labels) {
-        bool ok = false;
-        const int value = label.toInt(&ok);
-        if (!ok || value <= previous) return false;
-        previous = value;
-    }
-    return !labels.isEmpty();
 }
 
 // Cells r, c = 1..10 of a table as one text per row, "." for an empty cell.
@@ -255,27 +239,8 @@ TEST_F(ViewsTest, ParameterCopyThatNoProgramShowsSaysSoAndWhereItWasSaved) {
     EXPECT_TRUE(ui.openedUrls.empty());
 }
 
-TEST_F(ViewsTest, DigitChartsOfTheHistory) {
+TEST_F(ViewsTest, DigitPiesOfTheHistory) {
     store(std::vector<int>{354, 384});
-    frm3D lines;
-    lines.Form_Load();
-    ASSERT_EQ(lines.chart()->series().size(), 3);
-    auto* second = qobject_cast<QLineSeries*>(lines.chart()->series()[1]);
-    EXPECT_EQ(second->points(), (QList<QPointF>{{1, 5}, {2, 8}}));
-    EXPECT_TRUE(lines.chart()->legend()->isVisible());
-
-    // Each position in a colour of its own, its legend mark alike.
-    QSet<QRgb> colours;
-    for (QAbstractSeries* series : lines.chart()->series()) {
-        const QColor colour = qobject_cast<QLineSeries*>(series)->pen().color();
-        colours.insert(colour.rgb());
-        const QList<QLegendMarker*> marks = lines.chart()->legend()->markers(series);
-        ASSERT_EQ(marks.size(), 1);
-        EXPECT_EQ(marks[0]->brush().color(), colour);
-    }
-    EXPECT_EQ(colours.size(), 3);
-    EXPECT_FALSE(colours.contains(QColor(Qt::black).rgb()));
-
     FrmCir pies;
     pies.Form_Load();
     ASSERT_EQ(pies.chart()->series().size(), 3);
@@ -288,21 +253,6 @@ TEST_F(ViewsTest, DigitChartsOfTheHistory) {
     EXPECT_EQ(middle->slices()[5]->value(), 1);
     EXPECT_EQ(middle->slices()[8]->value(), 1);
     EXPECT_EQ(qobject_cast<QPieSeries*>(pies.chart()->series()[0])->slices()[3]->value(), 2);
-}
-
-TEST_F(ViewsTest, DigitLinesLabelWholeDrawsOnly) {
-    for (const int draws : {1, 2, 5, 37, 4096}) {
-        g.DrawCount = draws;
-        for (int n = 1; n <= draws; ++n) g.DrawDigits[n] = {2004000 + n, n % 10, 3, 7};
-        frm3D lines;
-        lines.Form_Load();
-        const QStringList labels = drawnLabels(lines, lines.chart(), Qt::Horizontal);
-        EXPECT_TRUE(risingWholeNumbers(labels)) << draws << ": " << labels.join(',').toStdString();
-        EXPECT_LE(labels.size(), 11) << draws;
-        if (draws <= 5) {
-            EXPECT_EQ(labels.size(), std::max(draws, 2)) << draws;
-        }
-    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "app/frmmain.h"
@@ -204,6 +205,21 @@ TEST_F(FrmmainPanelTest, PercentLabelsShowWholeInOneTypeSize) {
     g.DigitHitPercent[2][0] = 10;
     panel().showPercentTexts();
     EXPECT_EQ(longText->font().pointSizeF(), designed);
+}
+
+// The digit boxes' type follows the work area; their boxes grow with it.
+TEST_F(FrmmainPanelTest, DigitBoxesGrowWithTheirType) {
+    for (const QRect& work : {QRect(0, 0, 800, 592), QRect(0, 0, 1920, 1080)}) {
+        openMainWindow(work);
+        window->show();
+        QCheckBox* box = window->findChild<QCheckBox*>("Command2(7)");
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const int digit = QFontInfo(box->font()).pixelSize();
+        EXPECT_GE(indicator.height(), 0.7 * digit) << work.width();
+    }
 }
 
 TEST_F(FrmmainPanelTest, BarsKeepTheirDrawingWhenRepainted) {

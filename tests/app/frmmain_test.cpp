@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "app/frmmain_bars.h"
@@ -26,6 +28,7 @@
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "common/text_file.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"
 
@@ -181,7 +184,10 @@ TEST_F(FrmmainLoadTest, UnusableDatabasesEndBeforeTheLoad) {
         DbPtr saved = Database::open(user.folder() + "/numsave.mdb");
         saved->exec("DROP TABLE SAVE");
     }
+    // Damaged, and its folder takes no change: nothing can replace it.
+    setSaveFaultHook([](const QString&, SaveStep step) { return step == SaveStep::Rename; });
     Frmmain& w = open();
+    setSaveFaultHook(nullptr);
     EXPECT_TRUE(w.mustEnd());
     EXPECT_EQ(text("Label12(1)"), "");
     ASSERT_FALSE(ui.messages.empty());
@@ -241,6 +247,27 @@ TEST_F(FrmmainLoadTest, ScalingFitsTheWorkAreaAndASecondLoadKeepsItInPlace) {
     EXPECT_EQ(supLst->geometry(), supBefore);
     EXPECT_EQ(bar->geometry(), barRect);
     EXPECT_DOUBLE_EQ(supLst->font().pointSizeF(), 18.0);
+}
+
+// A window manager frames the window only after it is shown: once the frame is known, the
+// frame, not the client area, covers the work area.
+TEST_F(FrmmainLoadTest, TheFrameFitsTheWorkAreaOnceTheWindowManagerFramesIt) {
+    const QRect work(0, 0, 1024, 768);
+    setWorkAreaOverride(work);
+    Frmmain& w = open();
+    w.setWindowFlag(Qt::FramelessWindowHint);  // shown before any frame is known
+    w.show();
+    QTest::qWait(10);
+    EXPECT_EQ(w.frameGeometry(), work);
+    w.hide();  // then framed
+    w.setWindowFlag(Qt::FramelessWindowHint, false);
+    w.windowHandle()->destroy();
+    w.show();
+    QTest::qWait(10);
+    ASSERT_NE(w.frameGeometry(), w.geometry()) << "the platform draws no frame";
+    EXPECT_EQ(w.frameGeometry(), work);
+    const QRect designed = find<QTableView>("MSFlexGrid1")->geometry();
+    EXPECT_TRUE(w.centralWidget()->rect().contains(designed)) << "the grid runs off the window";
 }
 
 TEST_F(FrmmainLoadTest, MenusCarryTheirCaptions) {

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/users.h"
+#include "common/damaged_database.h"
 #include "common/database.h"
 #include "common/program_folder.h"
 #include "common/state.h"
+#include "common/text_file.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
 #include "support/program_folder_fixture.h"
@@ -93,12 +95,17 @@ class UserDatabases : public ProgramFolderTest {
         QDir(path("")).removeRecursively();
         ui.messages.clear();
     }
+    // One backup beside a sound fresh file, and the user told which file it was and where.
     void expectReplaced(const QString& file, const QString& what) {
-        const QStringList backups = QDir(path("")).entryList({file + ".*.bak"}, QDir::Files);
+        const QStringList backups =
+            QDir(path("")).entryList({file + ".*.bak"}, QDir::Files | QDir::Dirs);
         ASSERT_EQ(backups.size(), 1);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text,
-                  QString("%1已损坏，已另存为 %2，并以空白数据库替换。").arg(what, backups[0]));
+                  QString("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以空白数据库替换。")
+                      .arg(what, QDir::toNativeSeparators(path(file)), backups[0]));
+        EXPECT_TRUE(QFileInfo(path(file)).isFile());
+        EXPECT_EQ(open(file)->scalar("PRAGMA quick_check").toString(), "ok");
     }
     // A user folder whose history holds draws stored from omission start 1.
     OmissionState filledUser(const Draws& draws) {
@@ -211,55 +218,59 @@ TEST_F(UserDatabases, MissingNumsaveIsRestoredAndTheHistoryKept) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(UserDatabases, UnusableSetEndsWithTheDatabaseErrorMessage) {
-    const std::vector<std::pair<const char*, std::function<void()>>> damages = {
-        {"SAVE dropped", [&] { open("numsave.mdb")->exec("DROP TABLE SAVE"); }},
-        {"numsave garbage", [&] { writeGarbage("numsave.mdb"); }},
-        {"fig dropped", [&] { open("甲.mdb")->exec("DROP TABLE fig"); }},
+// A damaged or foreign database is the user's only copy of what it held: it is kept beside
+// its fresh replacement, and the user enters with every other file as it was.
+TEST_F(UserDatabases, DamagedOrForeignDatabaseIsKeptAsideAndReplaced) {
+    const struct {
+        const char* label;
+        const char* file;
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"SAVE dropped", "numsave.mdb", "选号保存数据库",
+         [this] { open("numsave.mdb")->exec("DROP TABLE SAVE"); }},
+        {"numsave garbage", "numsave.mdb", "选号保存数据库",
+         [this] { writeGarbage("numsave.mdb"); }},
+        {"fig dropped", "甲.mdb", "历史数据库", [this] { open("甲.mdb")->exec("DROP TABLE fig"); }},
+        {"history garbage", "甲.mdb", "历史数据库", [this] { writeGarbage("甲.mdb"); }},
+        {"filnum garbage", "filnum.mdb", "筛选数据库", [this] { writeGarbage("filnum.mdb"); }},
+        {"folder for numsave", "numsave.mdb", "选号保存数据库",
+         [this] {
+             QFile::remove(path("numsave.mdb"));
+             QDir().mkpath(path("numsave.mdb/inner"));
+         }},
+        {"Gailv garbage", "Gailv.mdb", "概率数据库", [this] { writeGarbage("Gailv.mdb"); }},
     };
-    for (const auto& [label, damage] : damages) {
-        resetProgramState();
-        g.CurrentUser = "甲";
-        g.UserDbRelPath = "/甲/甲.mdb";
-        QDir(path("")).removeRecursively();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        startAgain();
         filledUser(draws);
-        damage();
-        ui.messages.clear();
-        EXPECT_EQ(InitializeUserDatabases(), InitOutcome::EndProcess) << label;
-        ASSERT_EQ(ui.messages.size(), 1u) << label;
-        EXPECT_EQ(ui.messages[0].text, kFatal) << label;
-        EXPECT_EQ(ui.messages[0].title, "数据库错误") << label;
+        open("numsave.mdb")->exec("INSERT INTO SAVE(Name) VALUES('我的')");
+        c.damage();
+        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+        expectReplaced(c.file, c.what);
+        const QString file = QString::fromUtf8(c.file);
+        EXPECT_EQ(g.dbHistory->scalar("SELECT count(*) FROM fig").toInt(),
+                  file == "甲.mdb" ? 0 : 4);
+        EXPECT_EQ(g.dbSave->scalar("SELECT count(*) FROM SAVE").toInt(),
+                  file == "numsave.mdb" ? 0 : 1);
     }
 }
 
-TEST_F(UserDatabases, UnreadableDatabaseIsKeptAsideAndReplaced) {
-    const struct {
-        const char* file;
-        const char* what;
-    } cases[] = {{"甲.mdb", "历史数据库"}, {"filnum.mdb", "筛选数据库"}};
-    for (const auto& c : cases) {
-        resetProgramState();
-        g.CurrentUser = "甲";
-        g.UserDbRelPath = "/甲/甲.mdb";
-        QDir(path("")).removeRecursively();
-        fillUserFolder(programDir(), "甲");
-        open("numsave.mdb")->exec("INSERT INTO SAVE(Name) VALUES('我的')");
-        writeGarbage(c.file);
-        ui.messages.clear();
-        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready) << c.file;
-
-        const QStringList backups =
-            QDir(path("")).entryList({QString(c.file) + ".*.bak"}, QDir::Files);
-        ASSERT_EQ(backups.size(), 1) << c.file;
-        QFile kept(path(backups[0]));
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray(600, 'x'));
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text,
-                  QString("%1已损坏，已另存为 %2，并以空白数据库替换。").arg(c.what, backups[0]));
-        EXPECT_TRUE(open(c.file)->hasTable("fig"));
-        EXPECT_EQ(g.dbSave->scalar("SELECT Name FROM SAVE").toString(), "我的");
-    }
+// Only a folder that takes no change leaves a damaged set as it is, and the program ends.
+TEST_F(UserDatabases, DamagedDatabaseThatCannotBeMovedAsideEndsTheProgram) {
+    filledUser(draws);
+    writeGarbage("numsave.mdb");
+    setSaveFaultHook([](const QString&, SaveStep step) { return step == SaveStep::Rename; });
+    const InitOutcome outcome = InitializeUserDatabases();
+    setSaveFaultHook(nullptr);
+    EXPECT_EQ(outcome, InitOutcome::EndProcess);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, kFatal);
+    EXPECT_EQ(ui.messages[0].title, "数据库错误");
+    QFile kept(path("numsave.mdb"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(600, 'x'));
 }
 
 // Damage inside a table is found by the damage check whether it ran ahead of the open or
@@ -290,9 +301,13 @@ TEST_F(UserDatabases, ADamagedTableIsFoundWhetherOrNotCheckedAhead) {
 // open's check.
 TEST_F(UserDatabases, AnOpenForgetsTheChecksStartedAheadOfIt) {
     filledUser(draws);
-    open("甲.mdb")->exec("ALTER TABLE fig RENAME TO figKept");  // the open ends at the history
+    // The open ends at the history: damaged, and the folder takes no change.
+    open("甲.mdb")->exec("ALTER TABLE fig RENAME TO figKept");
     startUserDatabaseChecks();
-    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::EndProcess);
+    setSaveFaultHook([](const QString&, SaveStep step) { return step == SaveStep::Rename; });
+    const InitOutcome first = InitializeUserDatabases();
+    setSaveFaultHook(nullptr);
+    ASSERT_EQ(first, InitOutcome::EndProcess);
     g.dbHistory.reset();
     open("甲.mdb")->exec("ALTER TABLE figKept RENAME TO fig");
     damageTable("filnum.mdb", "zuhe");
@@ -316,6 +331,33 @@ TEST_F(UserDatabases, SecondRunAfterAReplacedHistoryReloadsEverything) {
     EXPECT_EQ(g.CurrentOmission, last);
     EXPECT_EQ(g.DrawDigits[1][0], 2005001);
     EXPECT_EQ(g.Params.ParamSumnum[1], 21);
+}
+
+// A name of 80 Chinese characters (240 bytes), which a new user may no longer take but an
+// older one has, below a program folder deep enough that the history database's path passes
+// the 512 bytes SQLite's own file layer takes: the user enters, keeps what was stored, and
+// enters again without a word.
+TEST_F(UserDatabases, AHistoryPathLongerThanSqliteTakesOpensAndKeepsItsData) {
+    QString deep = programDir();
+    while (deep.toUtf8().size() < 300) deep += "/" + QString(100, 'p');
+    const QString name = QString(80, QChar(0x7532));
+    ASSERT_TRUE(userNameProblem(name, deep));
+    ASSERT_FALSE(unusableUserFolder(name, deep));
+    setProgramFolders(deep, dir.filePath("conf"));
+    ASSERT_TRUE(prepareProgramFolder().unwritten.isEmpty());
+    for (int entry = 0; entry < 2; ++entry) {
+        resetProgramState();
+        g.CurrentUser = name;
+        g.UserDbRelPath = "/" + name + "/" + name + ".mdb";
+        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready) << ui.lastMessage().toStdString();
+        ASSERT_GT(g.UserDbPath.toUtf8().size(), 700);
+        if (entry == 0) appendDraws(*g.dbHistory, draws, 1);
+        EXPECT_EQ(g.dbHistory->scalar("SELECT count(*) FROM fig").toInt(), 4);
+        EXPECT_EQ(g.dbHistory->scalar("PRAGMA journal_mode").toString(), "wal");
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.lastMessage().toStdString();
+    const QDir folder(QDir(deep).filePath(name));
+    EXPECT_TRUE(folder.entryList({"*.bak"}).isEmpty());
 }
 
 TEST(BackupName, IsDatedAndNeverReusesAName) {

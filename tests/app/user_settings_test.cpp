@@ -87,12 +87,13 @@ TEST_F(UserSettings, UserNameAsksAgainForOtherUsersNamesAndKeepsOpenDatabases) {
     fillUserFolder(programDir(), "甲");
     Database::open(QDir(programDir()).filePath("甲/甲.mdb"))->exec("CREATE TABLE mine(x)");
 
-    ui.inputAnswers = {"丙", "..", "甲", "a", "A", "", ""};
+    ui.inputAnswers = {"丙", "..", QString(80, QChar(0x7532)), "甲", "a", "A", "", ""};
     runUserNameSetting();
-    ASSERT_EQ(ui.inputs.size(), 7u);
+    ASSERT_EQ(ui.inputs.size(), 8u);
     EXPECT_EQ(ui.inputs[0].defaultText, "甲");
     EXPECT_EQ(ui.messages[0].text, "此用户名已经被注册，请换用其他的名字");
-    EXPECT_EQ(ui.messages[2].text, "您两次设置的密码不同，请确认后再次输入");
+    EXPECT_TRUE(ui.messages[2].text.startsWith("用户名太长"));
+    EXPECT_EQ(ui.messages[3].text, "您两次设置的密码不同，请确认后再次输入");
     EXPECT_EQ(settings().get(kApp, "", "Name"), "甲");
     EXPECT_EQ(settings().get(kApp, "", "Password"), "");
     EXPECT_TRUE(Database::open(QDir(programDir()).filePath("甲/甲.mdb"))->hasTable("mine"));

@@ -80,7 +80,9 @@ TEST_F(Users, NamesThatCannotBeFolders) {
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
     QDir(prog()).mkdir("旧用户");
-    const QString longest = QString(80, QChar(0x7532));  // 240 bytes + " 3D号码.TXT" = 253
+    // The longest file name made from a name adds 31 bytes to it: the history database's
+    // backup "<name>.mdb.<date-time>-nn.bak-wal" and the dated history text.
+    const QString longest = QString(74, QChar(0x7532));  // 222 bytes
     const struct {
         QString name;
         bool accepted;
@@ -109,9 +111,23 @@ TEST_F(Users, NamesThatCannotBeFolders) {
         {"lotto3d.lock", false},
         {"notes.txt", false},
         {longest + QChar(0x7532), false},
+        {QString(224, 'a'), true},
+        {QString(225, 'a'), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!userNameProblem(c.name, prog()).has_value(), c.accepted) << c.name.toStdString();
+}
+
+// Below a deep program folder a name that fits a file name still makes paths too long.
+TEST_F(Users, NamesWhosePathsWouldNotFitAreRefusedWithTheLimit) {
+    QString deep = prog();
+    while (deep.toUtf8().size() < 3800) deep += "/" + QString(200, 'd');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    EXPECT_FALSE(userNameProblem(QString(20, 'a'), deep));
+    const auto problem = userNameProblem(QString(150, 'a'), deep);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->startsWith("用户名太长")) << problem->toStdString();
+    EXPECT_TRUE(problem->contains("最多 224 个字母或数字，或 74 个汉字")) << problem->toStdString();
 }
 
 TEST_F(Users, CreateAsksAgainForTakenOrRefusedNamesAndDifferingPasswords) {

@@ -52,3 +52,40 @@ TEST(ProgramFolder, TheFirstStartWritesTheAddressPlaceholdersAndKeepsTheUsersOwn
     settings().set("NVRTK3D", "Addresses", "HomePage", " ");  // emptied: the placeholder again
     EXPECT_EQ(address(Address::HomePage), defaultAddress(Address::HomePage));
 }
+
+// A user built from a damaged template could never be entered: such a template is kept
+// aside and made again at start, and an intact one is left alone.
+TEST(ProgramFolder, DamagedTemplatesAreKeptAsideAndMadeAgain) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    prepareProgramFolder();
+    const QByteArray garbage(3000, '\x5a');
+    auto place = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    place(programPath("Gailv.mdb"), garbage);
+    place(programPath("Lishihaoma.mdb"), {});
+    ASSERT_TRUE(QFile::remove(programPath("filnum.mdb")));
+    Database::create(programPath("filnum.mdb"))->exec("CREATE TABLE foreign_rows(x)");
+    QFile numsave(programPath("numsave.mdb"));
+    ASSERT_TRUE(numsave.open(QIODevice::ReadOnly));
+    const QByteArray intact = numsave.readAll();
+
+    const ProgramFolderReport report = prepareProgramFolder();
+    ASSERT_EQ(report.renewedTemplates.size(), 3);
+    for (const auto& [path, backup] : report.renewedTemplates) {
+        EXPECT_TRUE(QFile::exists(backup)) << backup.toStdString();
+        EXPECT_TRUE(backup.startsWith(path + ".")) << backup.toStdString();
+    }
+    QFile kept(report.renewedTemplates.back().second);  // Gailv.mdb comes last
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_TRUE(Database::open(programPath("Lishihaoma.mdb"))->hasTable("fig"));
+    EXPECT_TRUE(Database::open(programPath("filnum.mdb"))->hasTable("zuhe"));
+    EXPECT_TRUE(Database::open(programPath("Gailv.mdb"))->hasTable("Gailv"));
+    EXPECT_TRUE(numsave.seek(0));
+    EXPECT_EQ(numsave.readAll(), intact);
+    EXPECT_TRUE(prepareProgramFolder().renewedTemplates.isEmpty());
+}

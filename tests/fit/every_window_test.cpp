@@ -1,11 +1,13 @@
 // Every window of the program, opened the way a user opens it on the 4096-draw history, on a
-// 1024x768 and a 1920x1080 work area: no caption, label, button, box, title, tab, grid
-// header or visible grid cell may be cut, elided or covered. A new window is one row of the
+// 1024x768 and a 1920x1080 work area and on a 2560x1440 screen at scale 1.5: no caption,
+// label, button, box, title, tab, grid header or visible grid cell may be cut, elided or
+// covered. A new window is one row of the
 // table. With LOTTO3D_SCREENSHOT_DIR naming a folder, every look is saved there as a
 // picture too (e.g. LOTTO3D_SCREENSHOT_DIR=/tmp/shots tests/test_fit).
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -319,16 +321,22 @@ const std::vector<Row>& rows() {
 
 struct WorkArea {
     const char* name;
-    QRect rect;
+    QRect rect;    // in Qt's pixels, which are device pixels divided by the scale
+    double scale;  // Qt's scale factor (QT_SCALE_FACTOR) the row needs
 };
-const WorkArea kWorkAreas[] = {{"1024x768", QRect(0, 0, 1024, 768)},
-                               {"1920x1080", QRect(0, 0, 1920, 1080)}};
+// A row at another scale runs in a test program started with that scale (tests/CMakeLists.txt).
+const WorkArea kWorkAreas[] = {{"1024x768", QRect(0, 0, 1024, 768), 1},
+                               {"1920x1080", QRect(0, 0, 1920, 1080), 1},
+                               {"2560x1440_scale1_5", QRect(0, 0, 1707, 960), 1.5}};
 
 class EveryText : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {};
 
 TEST_P(EveryText, IsWhole) {
     const Row& row = rows()[std::get<0>(GetParam())];
-    Screens screens(kWorkAreas[std::get<1>(GetParam())].rect, row.draws);
+    const WorkArea& area = kWorkAreas[std::get<1>(GetParam())];
+    if (!qFuzzyCompare(qApp->devicePixelRatio(), area.scale))
+        GTEST_SKIP() << "needs QT_SCALE_FACTOR=" << area.scale;
+    Screens screens(area.rect, row.draws);
     screens.pictureGroup = QString::fromLatin1(row.name);
     row.open(screens);
     EXPECT_TRUE(screens.clipped.empty()) << describe(screens.clipped).toStdString();
@@ -338,7 +346,7 @@ TEST_P(EveryText, IsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryText,
                          ::testing::Combine(::testing::Range<size_t>(0, rows().size()),
-                                            ::testing::Range<size_t>(0, 2)),
+                                            ::testing::Range<size_t>(0, std::size(kWorkAreas))),
                          [](const ::testing::TestParamInfo<EveryText::ParamType>& info) {
                              return std::string(rows()[std::get<0>(info.param)].name) + "_" +
                                     kWorkAreas[std::get<1>(info.param)].name;

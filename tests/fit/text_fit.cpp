@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "common/designed_controls.h"
 
@@ -99,24 +100,32 @@ class WindowCheck {
     QRect inWindow(const QWidget* widget, const QRect& rect) const {
         return rect.translated(widget->mapTo(&window_, QPoint()));
     }
-    void cover(const QWidget* widget, const QRect& rect) {
-        if (!rect.isEmpty()) covers_.push_back({widget, inWindow(widget, rect)});
+    // `mark`: a text or the box of a check box or option button, which no other text may
+    // touch; the rest is a control's area, which a text may border.
+    void cover(const QWidget* widget, const QRect& rect, bool mark = false) {
+        if (!rect.isEmpty()) covers_.push_back({widget, inWindow(widget, rect), mark});
     }
     void checkCovers();
+    struct Ink;
+    struct Cover;
+    const Cover* touching(const Ink& ink) const;
 
     struct Ink {
         const Placed* placed;
-        QRect rect;  // in window coordinates
+        QRect rect;    // in window coordinates
+        QRectF exact;  // the ink as laid out, in window coordinates
     };
     struct Cover {
         const QWidget* widget;
         QRect rect;  // in window coordinates
+        bool mark;
     };
     QWidget& window_;
     std::vector<Placed> placed_;
     std::vector<Ink> inks_;
     std::vector<Cover> covers_;
     std::vector<ClippedText> out_;
+    std::set<const QWidget*> hidden_;  // controls whose text lies under another control
 };
 
 void WindowCheck::place(Placed placed) {
@@ -143,11 +152,13 @@ void WindowCheck::measure(const Placed& placed) {
               QSize(int(std::ceil(across.width())), int(std::ceil(ink.height()))), room.size());
     // What can be covered is what the window shows now, not what scrolling would show.
     const QRect seen = ink.toAlignedRect() & room & visiblePart(placed.owner);
-    inks_.push_back({&placed, inWindow(placed.owner, seen)});
+    const QPointF origin = placed.owner->mapTo(&window_, QPointF());
+    inks_.push_back(
+        {&placed, inWindow(placed.owner, seen), (ink & QRectF(seen)).translated(origin)});
     // A label or a box's caption paints only its text: that is what it can cover.
     if (qobject_cast<const QLabel*>(placed.owner) || qobject_cast<const QCheckBox*>(placed.owner) ||
         qobject_cast<const QRadioButton*>(placed.owner))
-        cover(placed.owner, seen);
+        cover(placed.owner, seen, true);
 }
 
 // A label's text rectangle: contents less margin and indent, as QLabel lays it out.
@@ -181,7 +192,7 @@ void WindowCheck::richLabel(const QLabel& label) {
         fault(label.objectName(), document.toPlainText(),
               needed.width() > room.width() ? QStringLiteral("wide") : QStringLiteral("high"),
               needed, room.size());
-    cover(&label, QRect(area.topLeft(), needed) & room);
+    cover(&label, QRect(area.topLeft(), needed) & room, true);
 }
 
 void WindowCheck::label(const QLabel& label) {
@@ -229,12 +240,12 @@ void WindowCheck::button(const QAbstractButton& button) {
         (check->*&CheckBoxAccess::initStyleOption)(&option);
         contents = QStyle::SE_CheckBoxContents;
         flags |= Qt::AlignLeft | Qt::AlignVCenter;
-        cover(&button, indicatorOf(button) & visiblePart(&button));
+        cover(&button, indicatorOf(button) & visiblePart(&button), true);
     } else if (const auto* radio = qobject_cast<const QRadioButton*>(&button)) {
         (radio->*&RadioButtonAccess::initStyleOption)(&option);
         contents = QStyle::SE_RadioButtonContents;
         flags |= Qt::AlignLeft | Qt::AlignVCenter;
-        cover(&button, indicatorOf(button) & visiblePart(&button));
+        cover(&button, indicatorOf(button) & visiblePart(&button), true);
     } else {
         cover(&button, visiblePart(&button));
         return;
@@ -388,7 +399,7 @@ void WindowCheck::ownCaption(const QWidget& widget, const PaintsOwnCaption& own)
     if (qobject_cast<const QPushButton*>(&widget))
         cover(&widget, visiblePart(&widget));
     else if (const auto* box = qobject_cast<const QAbstractButton*>(&widget))
-        cover(&widget, indicatorOf(*box) & visiblePart(&widget));
+        cover(&widget, indicatorOf(*box) & visiblePart(&widget), true);
     const CaptionLayout caption = own.captionLayout();
     if (caption.area.isEmpty()) return;
     place({&widget, widget.objectName(), caption.text, caption.font, caption.area, caption.flags,
@@ -434,6 +445,7 @@ bool stackedAbove(const QWidget* upper, const QWidget* lower) {
 // from rounded neighbours do not count; a text covered whole is a hidden one (a frame laid
 // over another, a tag over its twin), not a cut one.
 void WindowCheck::checkCovers() {
+    std::vector<const Ink*> inSight;
     for (const Ink& ink : inks_) {
         const Cover* partial = nullptr;
         QRect cut;
@@ -449,11 +461,39 @@ void WindowCheck::checkCovers() {
                 cut = overlap;
             }
         }
-        if (partial && !hidden)
+        if (hidden)
+            hidden_.insert(ink.placed->owner);
+        else if (partial)
             fault(ink.placed->control, ink.placed->text,
                   QStringLiteral("covered by ") + partial->widget->objectName(), ink.rect.size(),
                   ink.rect.size() - cut.size());
+        else
+            inSight.push_back(&ink);
     }
+    for (const Ink* ink : inSight)
+        if (const Cover* next = touching(*ink))
+            fault(ink->placed->control, ink->placed->text,
+                  QStringLiteral("touches ") + next->widget->objectName(), ink->rect.size(),
+                  ink->rect.size());
+}
+
+// Another text or a neighbour's box, both in sight, that comes closer to the ink than two
+// pixels: antialiased, at scale 1.5 or on another screen, the text runs into it.
+const WindowCheck::Cover* WindowCheck::touching(const Ink& ink) const {
+    constexpr double kLeastGap = 2.0;
+    const QWidget* owner = ink.placed->owner;
+    for (const Cover& cover : covers_) {
+        if (!cover.mark || hidden_.count(cover.widget) || cover.widget == owner ||
+            cover.widget->isAncestorOf(owner) || owner->isAncestorOf(cover.widget))
+            continue;
+        const QRectF other(cover.rect);
+        const double across =
+            std::min(ink.exact.bottom(), other.bottom()) - std::max(ink.exact.top(), other.top());
+        const double gap =
+            std::max(other.left() - ink.exact.right(), ink.exact.left() - other.right());
+        if (across >= 2 && gap < kLeastGap && gap > -2) return &cover;
+    }
+    return nullptr;
 }
 
 std::vector<ClippedText> WindowCheck::run() {

@@ -24,6 +24,9 @@ namespace {
 struct GroupBoxAccess : QGroupBox {
     using QGroupBox::initStyleOption;
 };
+struct RadioButtonAccess : QRadioButton {
+    using QRadioButton::initStyleOption;
+};
 
 // Builds, in `window`, a control sized for `fitted` that shows `shown`.
 using Build = std::function<void(QWidget& window, const QString& fitted, const QString& shown)>;
@@ -180,6 +183,40 @@ TEST(TextFit, AControlAboveATextCutsIt) {
 
     below->setGeometry(label->geometry());
     EXPECT_TRUE(clippedTexts(window).empty()) << describe(clippedTexts(window)).toStdString();
+}
+
+// Option buttons side by side: a caption that ends closer than two pixels to the next
+// button's box runs into it; a caption further off, or beside a plain control, does not.
+TEST(TextFit, ACaptionRunningIntoTheNextBoxIsNamed) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    window.resize(400, 100);
+    QRadioButton* first =
+        sizedControl<QRadioButton>(window, QStringLiteral("逻辑和"), QStringLiteral("逻辑和"));
+    auto* next = new QRadioButton(QStringLiteral("逻辑或"), &window);
+    next->setObjectName(QStringLiteral("next"));
+    auto* plain = new QPushButton(&window);
+    plain->setObjectName(QStringLiteral("plain"));
+    window.show();
+    QTest::qWait(0);
+    QStyleOptionButton option;
+    (first->*&RadioButtonAccess::initStyleOption)(&option);
+    const int captionEnd =
+        first->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, first).left() +
+        first->fontMetrics().horizontalAdvance(first->text());
+    const auto besideAt = [&](QWidget* beside, int gap) {
+        next->hide();
+        plain->hide();
+        beside->setGeometry(first->x() + captionEnd + gap, first->y(), 80, first->height());
+        beside->show();
+        return clippedTexts(window);
+    };
+    const std::vector<ClippedText> touching = besideAt(next, 0);
+    ASSERT_EQ(touching.size(), 1u) << describe(touching).toStdString();
+    EXPECT_EQ(touching[0].control, QStringLiteral("control"));
+    EXPECT_EQ(touching[0].fault, QStringLiteral("touches next"));
+    EXPECT_TRUE(besideAt(next, 3).empty()) << describe(besideAt(next, 3)).toStdString();
+    EXPECT_TRUE(besideAt(plain, 0).empty()) << describe(besideAt(plain, 0)).toStdString();
 }
 
 }  // namespace

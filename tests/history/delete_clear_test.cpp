@@ -14,9 +14,9 @@ class DeleteClear : public HistoryFixture {
         ASSERT_EQ(r.action, EntryResult::Action::Stored);
     }
     void appendLines(const QStringList& lines) {
-        ASSERT_TRUE(
-            AppendDraws(history(), filnum(), parseWholeHistory(lines), AppendMode::ReplaceHistory)
-                .ok());
+        ASSERT_TRUE(AppendDraws(history(), filnum(), parseWholeHistory(lines).draws,
+                                AppendMode::ReplaceHistory)
+                        .ok());
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(DeleteClear, DeleteLastThenReenterGivesIdenticalRows) {
     const auto ylqs = tableRows(QStringLiteral("Ylqs"));
     const auto gailv = tableRows(QStringLiteral("Gailv"));
 
-    const auto view = deleteLastDraw(history());
+    const auto view = deleteLastDraw(history(), filnum());
     ASSERT_TRUE(view);
     EXPECT_EQ(g.DrawCount, 3);
     EXPECT_EQ(rows(history(), QStringLiteral("fig")), 3);
@@ -42,7 +42,7 @@ TEST_F(DeleteClear, DeleteLastThenReenterGivesIdenticalRows) {
     EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)),
               QByteArray("2004001 384\r\n2004002 354\r\n2004003 019\r\n"));
     EXPECT_FALSE(g.HistoryGridBuilt);
-    EXPECT_EQ(rows(*filnum(), QStringLiteral("fig")), 4);  // the filter copy keeps the draw
+    EXPECT_EQ(rows(*filnum(), QStringLiteral("fig")), 3);  // the filter copy follows
 
     enter("3", "5", "4");
     EXPECT_EQ(tableRows(QStringLiteral("fig")), fig);
@@ -52,7 +52,7 @@ TEST_F(DeleteClear, DeleteLastThenReenterGivesIdenticalRows) {
 
 TEST_F(DeleteClear, DeletingTheOnlyDraw) {
     enter("1", "2", "3");
-    const auto view = deleteLastDraw(history());
+    const auto view = deleteLastDraw(history(), filnum());
     ASSERT_TRUE(view);
     EXPECT_EQ(g.DrawCount, 0);
     EXPECT_EQ(rows(history(), QStringLiteral("fig")), 0);
@@ -67,7 +67,7 @@ TEST_F(DeleteClear, DeletingTheOnlyDraw) {
         for (int p = 1; p <= 3; ++p) EXPECT_EQ(view->percentLabels[p][d], QStringLiteral("0"));
     }
     EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)), QByteArray());
-    EXPECT_FALSE(deleteLastDraw(history()));  // nothing left to delete
+    EXPECT_FALSE(deleteLastDraw(history(), filnum()));  // nothing left to delete
     EXPECT_TRUE(ui_.messages.empty());
 }
 
@@ -81,7 +81,7 @@ TEST_F(DeleteClear, FailedDeleteChangesNothing) {
     const auto gailv = tableRows(QStringLiteral("Gailv"));
     const QByteArray text = fileBytes(userHistoryTextPath(kUser));
 
-    EXPECT_FALSE(deleteLastDraw(history()));
+    EXPECT_FALSE(deleteLastDraw(history(), filnum()));
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Critical);
     EXPECT_EQ(g.DrawCount, 2);
@@ -98,7 +98,7 @@ TEST_F(DeleteClear, ClearAsksThenEmptiesEverythingButTheText) {
     const QByteArray text = fileBytes(userHistoryTextPath(kUser));
 
     ui_.messageAnswers.push_back(MsgResult::Cancel);
-    EXPECT_FALSE(clearHistory(history()));
+    EXPECT_FALSE(clearHistory(history(), filnum()));
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].title, QStringLiteral("清空确认"));
     EXPECT_EQ(ui_.messages[0].text, QStringLiteral("确实要清空吗,确认后将清空该种彩票的历史数据."));
@@ -108,7 +108,7 @@ TEST_F(DeleteClear, ClearAsksThenEmptiesEverythingButTheText) {
     EXPECT_EQ(rows(history(), QStringLiteral("fig")), 2);
 
     ui_.messageAnswers.push_back(MsgResult::Ok);
-    const auto view = clearHistory(history());
+    const auto view = clearHistory(history(), filnum());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->prompt, QStringLiteral("在右输入历史号码:"));
     EXPECT_FALSE(view->historyCommandsEnabled);
@@ -145,7 +145,7 @@ TEST_F(DeleteClear, FailedClearChangesNothing) {
         "CREATE TRIGGER fail BEFORE DELETE ON Ylqs BEGIN SELECT RAISE(ABORT, 'read-only'); END"));
     const auto gailv = tableRows(QStringLiteral("Gailv"));
     ui_.messageAnswers.push_back(MsgResult::Ok);
-    EXPECT_FALSE(clearHistory(history()));
+    EXPECT_FALSE(clearHistory(history(), filnum()));
     ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[1].title, QStringLiteral("数据库错误"));
     EXPECT_EQ(g.DrawCount, 1);

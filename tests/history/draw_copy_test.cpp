@@ -4,6 +4,7 @@
 #include "history/draw_copy.h"
 
 #include "history/grid_edit.h"
+#include "history/manual_entry.h"
 #include "history_fixture.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
@@ -20,17 +21,9 @@ class DrawCopy : public HistoryFixture {
         ASSERT_TRUE(AppendDraws(history(), filnum(), {draws_[0], draws_[1]}).ok());
     }
 
-    // Every write of the copy refused, as by a full disk; dropping the table ends it.
-    void refuseCopyWrites() {
-        for (const char* change : {"INSERT", "UPDATE", "DELETE"})
-            filnum()->exec(QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON fig BEGIN "
-                                          "SELECT RAISE(ABORT, 'disk full'); END")
-                               .arg(QLatin1String(change)));
-    }
-    void allowCopyWrites() {
-        for (const char* change : {"INSERT", "UPDATE", "DELETE"})
-            filnum()->exec(QStringLiteral("DROP TRIGGER refuse%1").arg(QLatin1String(change)));
-    }
+    // Every write of the filter database refused, as by a full disk or a read-only file.
+    void refuseCopyWrites() { filnum()->exec("PRAGMA query_only = ON"); }
+    void allowCopyWrites() { filnum()->exec("PRAGMA query_only = OFF"); }
 
     // idx, fig0..fig3 of the copy and of the history, row by row in draw order.
     QStringList copyRows() { return drawRows(*filnum(), "idx"); }
@@ -66,7 +59,7 @@ TEST_F(DrawCopy, ARefusedCopyIsToldOnceAndTakenAgainWhenAWorkbenchWindowOpens) {
         ASSERT_TRUE(write());
         ASSERT_EQ(ui_.messages.size(), 1u);
         EXPECT_TRUE(ui_.messages[0].text.startsWith(drawCopyRefusedText()));
-        EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("disk full")));
+        EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("readonly")));
         EXPECT_EQ(ui_.messages[0].title, QStringLiteral("数据库错误"));
         EXPECT_EQ(storedDraws(), memoryDraws());  // the history is kept whole
         EXPECT_NE(copyRows(), historyRows());
@@ -81,6 +74,46 @@ TEST_F(DrawCopy, ARefusedCopyIsToldOnceAndTakenAgainWhenAWorkbenchWindowOpens) {
         EXPECT_FALSE(drawCopyBehind(*filnum()));
         EXPECT_TRUE(ui_.messages.empty());
     }
+}
+
+TEST_F(DrawCopy, EveryWriterLeavesTheCopyEqualToTheHistory) {
+    auto enter = [&](const char* digits) {
+        const QString d = QString::fromLatin1(digits);
+        return entryBoxChanged(3, {d.mid(0, 1), d.mid(1, 1), d.mid(2, 1)}, history(), filnum())
+                   .action == EntryResult::Action::Stored;
+    };
+    auto clear = [&] {
+        ui_.messageAnswers.push_back(MsgResult::Ok);
+        return clearHistory(history(), filnum()).has_value();
+    };
+    const std::vector<NewDraw> full =
+        parseWholeHistory(*readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt")))
+            .draws;
+    // In order, each from where the one before left the history (two draws at the start).
+    const std::pair<const char*, std::function<bool()>> steps[] = {
+        {"clear three draws, then enter one",
+         [&] {
+             return AppendDraws(history(), filnum(), {draws_[2]}).ok() && clear() && enter("354");
+         }},
+        {"whole read over the history",
+         [&] { return AppendDraws(history(), filnum(), draws_, AppendMode::ReplaceHistory).ok(); }},
+        {"issue edit",
+         [&] { return commitGridEdit(history(), filnum(), 2, kIssueColumn, 2010001).stored; }},
+        {"digit edit", [&] { return commitGridEdit(history(), filnum(), 3, 4, 6).stored; }},
+        {"delete the last draw", [&] { return deleteLastDraw(history(), filnum()).has_value(); }},
+        {"delete, then enter one, on 4096 draws",
+         [&] {
+             return AppendDraws(history(), filnum(), full, AppendMode::ReplaceHistory).ok() &&
+                    deleteLastDraw(history(), filnum()) && enter("111");
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(step());
+        EXPECT_EQ(copyRows().join(u'\n').toStdString(), historyRows().join(u'\n').toStdString());
+        EXPECT_EQ(copyRows().size(), g.DrawCount);
+    }
+    EXPECT_EQ(g.DrawCount, 4096);
 }
 
 TEST_F(DrawCopy, TheNextChangeOfTheCopyTakesEveryDrawAgain) {

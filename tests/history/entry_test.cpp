@@ -88,7 +88,7 @@ TEST_F(ManualEntry, NextIssueTextRewriteAndTheLimit) {
     QStringList lines = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
     lines.removeLast();
     ASSERT_TRUE(
-        AppendDraws(history(), filnum(), parseWholeHistory(lines), AppendMode::ReplaceHistory)
+        AppendDraws(history(), filnum(), parseWholeHistory(lines).draws, AppendMode::ReplaceHistory)
             .ok());
     const int32_t last = g.DrawDigits[4095][0];
 

@@ -77,8 +77,9 @@ class GridEdit : public HistoryFixture {
 }  // namespace
 
 TEST(GridEditValue, TypedTextAndRange) {
-    const std::pair<const char*, int> typed[] = {{"7", 7}, {" 3 ", 3}, {"3.5", 4}, {"2.5", 2},
-                                                 {"", 0},  {"abc", 0}, {"-1", -1}, {"12", 12}};
+    const std::pair<const char*, std::optional<int32_t>> typed[] = {
+        {"7", 7},   {" 3 ", 3}, {"3.5", 4}, {"2.5", 2}, {"", std::nullopt}, {"abc", std::nullopt},
+        {"-1", -1}, {"12", 12}};
     for (const auto& [text, value] : typed) EXPECT_EQ(enteredValue(text), value) << text;
     // Beyond 32 bits the value is held at the bound, so it fails the range check below.
     EXPECT_EQ(enteredValue("99999999999"), INT32_MAX);
@@ -93,6 +94,16 @@ TEST(GridEditValue, TypedTextAndRange) {
         {4, 1, INT32_MIN, 8, false}};
     for (const auto& [column, row, n, draws, ok] : cases)
         EXPECT_EQ(editValueInRange(column, row, n, draws), ok) << column << " " << row << " " << n;
+
+    // An emptied or non-numeric digit cell is refused like an out-of-range digit, never
+    // stored as 0; the label column's own text ("4期") commits as 0.
+    const std::tuple<int, const char*, std::optional<int32_t>> entries[] = {
+        {2, "", std::nullopt},   {3, " ", std::nullopt},  {4, "abc", std::nullopt},
+        {2, "12", std::nullopt}, {1, "", std::nullopt},   {0, "12", std::nullopt},
+        {2, "3.5", 4},           {1, "2010001", 2010001}, {0, "4期", 0}};
+    for (const auto& [column, text, value] : entries)
+        EXPECT_EQ(gridEntryValue(column, 5, QString::fromUtf8(text), 8), value)
+            << column << " '" << text << "'";
 }
 
 TEST_F(GridEdit, DigitEditEqualsAFreshReadOfTheEditedHistory) {
@@ -151,7 +162,7 @@ TEST_F(GridEdit, IssueEditRenumbersFromTheEditedRow) {
         EXPECT_EQ(tableRows("Ylqs")[n - 1][0].toInt(), want) << n;
     }
     EXPECT_EQ(tableRows("Ylqs")[7].mid(1), ylqsBefore[7].mid(1));  // omission untouched
-    EXPECT_EQ(filnum()->scalar("SELECT fig0 FROM fig WHERE idx = 8").toInt(), 2004008);
+    EXPECT_EQ(filnum()->scalar("SELECT fig0 FROM fig WHERE idx = 8").toInt(), 2010004);
     EXPECT_EQ(readGbkLines(textPath())->at(7), "2010004 " + QString("%1%2%3")
                                                                 .arg(g.DrawDigits[8][1])
                                                                 .arg(g.DrawDigits[8][2])
@@ -282,6 +293,24 @@ TEST_F(GridEditWindow, OutOfRangeKeepsTheBoxOpenAndChangesNothing) {
     EXPECT_FALSE(box()->isVisible());
     EXPECT_EQ(window->focusWidget(), grid());
     EXPECT_EQ(storedDigit(4, 1), before);
+}
+
+TEST_F(GridEditWindow, EmptiedDigitCellIsRefusedAndStoresNothing) {
+    select(6, 3);
+    const int before = storedDigit(6, 2);
+    const QString text = cellText(6, 3);
+    const auto historyText = readGbkLines(userHistoryTextPath(g.CurrentUser));
+    key(grid(), Qt::Key_Return);
+    box()->clear();
+    key(box(), Qt::Key_Return);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, editRangeText());
+    EXPECT_EQ(ui.messages[0].title, editRangeTitle());
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ(cellText(6, 3), text);
+    EXPECT_EQ(storedDigit(6, 2), before);
+    EXPECT_EQ(g.DrawDigits[6][2], before);
+    EXPECT_EQ(readGbkLines(userHistoryTextPath(g.CurrentUser)), historyText);
 }
 
 TEST_F(GridEditWindow, ArrowsAndTabsCommitThenMove) {

@@ -70,14 +70,41 @@ TEST_F(HistoryRead, WholeReadKeepsDuplicatesFallingIssuesAndNumbersLinesWithoutI
     EXPECT_EQ(memoryDraws(), expected);
 }
 
-TEST_F(HistoryRead, MoreThan4096LinesGive4096Draws) {
-    QStringList lines = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
-    lines << QStringLiteral("2099001 111") << QStringLiteral("2099002 222")
-          << QStringLiteral("2099003 333") << QStringLiteral("2099004 444");
-    readWhole(lines);
-    EXPECT_EQ(g.DrawCount, 4096);
-    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 4096);
-    EXPECT_NE(g.DrawDigits[4096][0], 2099004);
+// A full history of the game runs to about 7,500 draws: the fixture's 4096 and 3404 more.
+// The history keeps at most 4096; the lines left out are told, never dropped unsaid.
+TEST_F(HistoryRead, DrawLinesBeyond4096AreTold) {
+    const QStringList fixture = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
+    QStringList longHistory = fixture;
+    for (int i = 1; i <= 3404; ++i)
+        longHistory
+            << QStringLiteral("%1 %2").arg(2016000 + i).arg(i % 1000, 3, 10, QLatin1Char('0'));
+    const int32_t issue4096 = fixture.last().left(7).toInt();
+    auto readLines = [&](ReadKind kind, const QStringList& lines) {
+        const QString path = writeText(k3dHistoryFolder + QStringLiteral("/long.txt"), lines);
+        ui_.messages.clear();
+        EXPECT_TRUE(read(kind, path));
+        QFile::remove(historyTextIn(k3dHistoryFolder));
+    };
+    auto expectToldOf = [&](int lines) {
+        ASSERT_EQ(ui_.messages.size(), 2u);  // the read's question, then the notice
+        EXPECT_EQ(ui_.messages[1].text, linesBeyondLimitText(lines));
+        EXPECT_TRUE(ui_.messages[1].text.contains(QStringLiteral("3404 行")));
+        EXPECT_EQ(ui_.messages[1].icon, MsgIcon::Warning);
+        EXPECT_EQ(g.DrawCount, 4096);
+        EXPECT_EQ(g.DrawDigits[4096][0], issue4096);  // the oldest 4096 draws are kept
+        EXPECT_EQ(rows(history(), QStringLiteral("fig")), 4096);
+    };
+
+    readLines(ReadKind::Whole, longHistory);
+    expectToldOf(3404);
+    readLines(ReadKind::Append, longHistory);  // a full history takes none of them
+    expectToldOf(3404);
+
+    readLines(ReadKind::Whole, fixture.mid(0, 4090));
+    EXPECT_EQ(ui_.messages.size(), 1u);        // nothing left out, nothing told
+    readLines(ReadKind::Append, longHistory);  // room for six of the 3410 newer lines
+    expectToldOf(3404);
+    EXPECT_EQ(storedDraws(), memoryDraws());
 }
 
 TEST_F(HistoryRead, UnreadableFileLeavesTheHistoryIntact) {

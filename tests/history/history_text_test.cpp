@@ -53,15 +53,19 @@ TEST(HistoryText, WholeReadKeepsFileOrderSkipsBadLinesAndStopsAt4096) {
                             QStringLiteral("2002001 789"), QStringLiteral("1999001 000")};
     const std::vector<NewDraw> expected{
         {2002001, {1, 2, 3}}, {2002002, {4, 5, 6}}, {2002001, {7, 8, 9}}, {1999001, {0, 0, 0}}};
-    EXPECT_EQ(parseWholeHistory(lines), expected);
+    EXPECT_EQ(parseWholeHistory(lines).draws, expected);
+    EXPECT_EQ(parseWholeHistory(lines).beyondLimit, 0);
 
+    // The first 4096 draws are kept; the draw lines after them are counted, bad lines not.
     QStringList many;
     for (int i = 0; i < 4100; ++i)
         many << QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
-    const auto draws = parseWholeHistory(many);
-    ASSERT_EQ(draws.size(), 4096u);
-    EXPECT_EQ(draws.front().issue, 1);
-    EXPECT_EQ(draws.back().issue, 4096);
+    many << QStringLiteral("12") << QString();
+    const ParsedHistory parsed = parseWholeHistory(many);
+    ASSERT_EQ(parsed.draws.size(), 4096u);
+    EXPECT_EQ(parsed.draws.front().issue, 1);
+    EXPECT_EQ(parsed.draws.back().issue, 4096);
+    EXPECT_EQ(parsed.beyondLimit, 4);
 }
 
 TEST(HistoryText, AppendReadTakesLinesAboveTheLastIssueInFileOrder) {
@@ -73,15 +77,20 @@ TEST(HistoryText, AppendReadTakesLinesAboveTheLastIssueInFileOrder) {
                             line(n + 2, "444"), line(n + 1, "555")};
     const std::vector<NewDraw> expected{
         {n + 1, {2, 2, 2}}, {n + 3, {3, 3, 3}}, {n + 2, {4, 4, 4}}, {n + 1, {5, 5, 5}}};
-    EXPECT_EQ(parseAppendedHistory(lines, n, 4096), expected);
-    EXPECT_EQ(parseAppendedHistory(lines, n, 2).size(), 2u);  // free slots
-    EXPECT_TRUE(parseAppendedHistory(lines, n, 0).empty());   // 4096 draws held
+    EXPECT_EQ(parseAppendedHistory(lines, n, 4096).draws, expected);
+    // Free slots: the lines above the last issue that find none are counted, not taken.
+    const ParsedHistory two = parseAppendedHistory(lines, n, 2);
+    EXPECT_EQ(two.draws, std::vector<NewDraw>(expected.begin(), expected.begin() + 2));
+    EXPECT_EQ(two.beyondLimit, 2);
+    const ParsedHistory full = parseAppendedHistory(lines, n, 0);  // 4096 draws held
+    EXPECT_TRUE(full.draws.empty());
+    EXPECT_EQ(full.beyondLimit, 4);
 
     // Lines without issue numbers into an empty history: 000 is skipped, the rest numbered on.
     const QStringList plain{QStringLiteral("000"), QStringLiteral("123"), QStringLiteral("456")};
     const std::vector<NewDraw> numbered{{1, {1, 2, 3}}, {2, {4, 5, 6}}};
-    EXPECT_EQ(parseAppendedHistory(plain, 0, 4096), numbered);
-    EXPECT_TRUE(parseAppendedHistory(plain, 2004001, 4096).empty());
+    EXPECT_EQ(parseAppendedHistory(plain, 0, 4096).draws, numbered);
+    EXPECT_TRUE(parseAppendedHistory(plain, 2004001, 4096).draws.empty());
 }
 
 TEST(HistoryText, LineFormat) {
@@ -117,7 +126,7 @@ TEST_F(SaveHistoryTextTest, WritesGbkLinesWithCrLf) {
     EXPECT_EQ(fileBytes(path), QByteArray("2002001 123\r\n0000123 012\r\n456\r\n"));
 
     // Reading it back gives the issue-less draw the issue before it plus 1.
-    const auto back = parseWholeHistory(*readGbkLines(path));
+    const auto back = parseWholeHistory(*readGbkLines(path)).draws;
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[2], (NewDraw{124, {4, 5, 6}}));
 }

@@ -44,6 +44,7 @@ QByteArray historyFile(const QString& dir, const std::vector<std::array<int, 4>>
     createTemplateDatabase(path, TemplateKind::History);
     {
         DbPtr db = Database::open(path);
+        Database::Transaction transaction(*db);
         DrawRowWriter writer(*db);
         OmissionState omission{};
         for (size_t i = 0; i < draws.size(); ++i) {
@@ -60,6 +61,7 @@ QByteArray historyFile(const QString& dir, const std::vector<std::array<int, 4>>
         }
         db->exec("UPDATE Gailv SET Gailv1 = 12.5");
         if (!withGailv) db->exec("DROP TABLE Gailv");
+        transaction.commit();
         db->checkpoint();
     }
     return fileBytes(path);
@@ -159,6 +161,33 @@ TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
     EXPECT_EQ(setting("SelectHst"), "中国福利彩票3D");
     EXPECT_EQ(setting("Selectint"), "2");
     EXPECT_FALSE(QFile::exists(QDir(userFolder).filePath("中国福利彩票3D.download")));
+}
+
+// The server's history may be longer than the 4096 draws the history holds: the first 4096
+// are taken, as a whole read takes them, and the confirmation says what is left out.
+TEST_F(UpdateFixture, ALongerHistoryKeepsItsFirst4096DrawsAndSaysSo) {
+    std::vector<std::array<int, 4>> draws;
+    for (int n = 1; n <= 4100; ++n) draws.push_back({2004000 + n, n % 10, n / 10 % 10, 7});
+    server.routes[kDb] = {200, historyFile(dir.path(), draws), false};
+    picks = {"中国福利彩票3D"};
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+    ASSERT_EQ(run(), UpdateOutcome::Updated);
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text,
+              "您下载的是：中国福利彩票3D 2004001 至 2008100期，是否确认为当前历史号码？\n\n" +
+                  downloadBeyondLimitText(4100, 2008096));
+    EXPECT_TRUE(ui.messages[1].text.contains("后面 4 期不会读入"));
+    EXPECT_EQ(dump(*history, "SELECT COUNT(*), MAX(Idx), MAX(fig0) FROM fig"), "4096,4096,2008096");
+    EXPECT_EQ(dump(*history, "SELECT COUNT(*) FROM Ylqs"), "4096");
+    EXPECT_EQ(dump(*filnum, "SELECT COUNT(*), MAX(idx) FROM fig"), "4096,4096");
+    // The percentages are those of the draws kept, not the download's own.
+    for (int d : {0, 3, 9})
+        EXPECT_DOUBLE_EQ(
+            history->scalar("SELECT Gailv1 FROM Gailv ORDER BY rowid LIMIT 1 OFFSET ?", {d})
+                .toDouble(),
+            history->scalar("SELECT COUNT(*) FROM fig WHERE fig1 = ?", {d}).toInt() * 100.0 / 4096)
+            << d;
 }
 
 TEST_F(UpdateFixture, FallsBackToTheSecondAddress) {

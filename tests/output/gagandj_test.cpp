@@ -100,17 +100,28 @@ TEST_F(GAganDjTest, EverythingFilteredOutCostsAndEarnsNothing) {
     EXPECT_EQ(column("MSFlexGrid2", 1)[11], "1");
 }
 
-TEST_F(GAganDjTest, ALongBalanceStaysInSightBesideThePageBox) {
-    fillRows("zuhe", std::vector<std::array<int, 3>>(1000, {0, 0, 0}));
-    open();
-    window->show();
-    auto* balance = window->findChild<FittingLabel*>("Label8");
-    ASSERT_NE(balance, nullptr);
-    EXPECT_EQ(balance->text(), "-2000元");
-    EXPECT_FALSE(
-        balance->geometry().intersects(window->findChild<QLineEdit*>("Text2")->geometry()));
-    EXPECT_LE(QFontMetrics(balance->shownFont()).horizontalAdvance(balance->text()),
-              balance->contentsRect().width());
+// The balance stands whole in its designed 12-point type, beside the right list's page box
+// and clear of every other control.
+TEST_F(GAganDjTest, ALongBalanceStaysWholeInItsDesignedType) {
+    settings().set("NVRTK3D", "", "PRIZE", "123456");
+    std::vector<std::array<int, 3>> rows(1000, {0, 0, 0});
+    for (const auto& [hits, shown] : {std::pair{0, "-2000元"}, {1, "121456元"}}) {
+        rows.back() = hits ? std::array<int, 3>{3, 5, 4} : std::array<int, 3>{0, 0, 0};
+        fillRows("zuhe", rows);
+        open();
+        window->show();
+        auto* balance = window->findChild<FittingLabel*>("Label8");
+        ASSERT_NE(balance, nullptr);
+        EXPECT_EQ(balance->text(), shown);
+        EXPECT_EQ(balance->shownFont().pointSizeF(), 12.0) << shown;
+        EXPECT_LE(QFontMetrics(balance->font()).horizontalAdvance(balance->text()),
+                  balance->contentsRect().width())
+            << shown;
+        for (const QWidget* other : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != balance && other->isVisible())
+                EXPECT_FALSE(balance->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
+    }
 }
 
 TEST_F(GAganDjTest, ThePrizeSettingIsReadAtEveryLoadAndAnEmptyHistoryChecksZeros) {

@@ -32,6 +32,13 @@ QString indexed(const QString& name, int index) {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
+// Buttons side by side whose captions fill their designed width: the caption stands closer
+// to its own box, so that it keeps clear of the next button's box.
+void keepCaptionClose(QAbstractButton& button) {
+    button.setStyleSheet(QStringLiteral("%1 { spacing: 2px; }")
+                             .arg(QLatin1String(button.metaObject()->className())));
+}
+
 // The text colour of an enabled control; a disabled one keeps the grey of its kind.
 void setTextColour(QWidget& widget, const QColor& colour) {
     QPalette palette = widget.palette();
@@ -162,6 +169,7 @@ void ConditionArea::buildBoxFrames(QWidget& place) {
             auto* tick =
                 add(new QCheckBox(parity[k], frame9), indexed("Check2", page.check2Odd + k));
             tick->setChecked(true);
+            keepCaptionClose(*tick);
             setTwipsGeometry(*tick, {k == 0 ? kOddLeft : kEvenLeft, top, kParityWidth, kRowHeight});
         }
     }
@@ -216,7 +224,7 @@ void ConditionArea::buildModeFrames(QWidget& place) {
         tick->setToolTip(kPositionTip);
         tick->setChecked(true);
         setTextColour(*tick, QColor(255, 128, 0));
-        tick->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));  // room for "3位"
+        keepCaptionClose(*tick);
         setTwipsGeometry(*tick, {45 + 545 * (k - 1), 225, 545, 270});
     }
 }
@@ -261,6 +269,7 @@ void ConditionArea::buildIntegratedFrame(QWidget& place) {
     const QString captions[] = {"逻辑和", "逻辑或"};
     for (int i = 0; i < 2; ++i) {
         auto* option = add(new QRadioButton(captions[i], frame), indexed("Option37", i));
+        keepCaptionClose(*option);
         setTwipsGeometry(*option, {45 + 805 * i, 225, 800, 270});
         logic->addButton(option);
     }

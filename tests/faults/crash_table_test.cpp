@@ -80,7 +80,7 @@ std::optional<QString> textApartFromDatabase() {
     if (!stored || stored->empty()) return std::nullopt;
     const auto lines = readGbkLines(userHistoryTextPath(kGoldenUser));
     if (!lines) return QStringLiteral("no history text");
-    const std::vector<NewDraw> text = parseWholeHistory(*lines);
+    const std::vector<NewDraw> text = parseWholeHistory(*lines).draws;
     if (text == *stored) return std::nullopt;
     for (size_t i = 0; i < std::min(text.size(), stored->size()); ++i)
         if (!(text[i] == (*stored)[i])) return QStringLiteral("draw %1 differs").arg(i + 1);

@@ -8,6 +8,7 @@
 #include "common/database.h"
 #include "common/numbers.h"
 #include "common/state.h"
+#include "common/text_file.h"
 
 namespace {
 const QString kHead = QStringLiteral(
@@ -72,20 +73,20 @@ lxw_error writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& v
 }  // namespace
 
 QString writeParameterWorkbook(const QString& path, const std::vector<ParameterRow>& rows) {
-    QFile::remove(path);  // a file still open elsewhere stays; the save then reports it
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(file.constData());
-    if (!book) return QStringLiteral("无法创建文件");
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
-    lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    const QStringList& headers = parameterListHeaders();
-    for (int c = 0; c < kParameterColumns && !error; ++c)
-        error = worksheet_write_string(sheet, 0, c, headers[c].toUtf8().constData(), nullptr);
-    for (size_t r = 0; r < rows.size() && !error; ++r)
+    // The earlier list stays whole until the new one is: a full disk keeps it.
+    return saveWrittenFile(path, [&](const QString& written) {
+        lxw_workbook* book = workbook_new(QFile::encodeName(written).constData());
+        if (!book) return QStringLiteral("无法创建文件");
+        lxw_worksheet* sheet = workbook_add_worksheet(book, "Sheet1");
+        lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+        const QStringList& headers = parameterListHeaders();
         for (int c = 0; c < kParameterColumns && !error; ++c)
-            error = writeCell(sheet, static_cast<int>(r) + 1, c, rows[r][c]);
-    const lxw_error closed = workbook_close(book);
-    if (!error) error = closed;
-    if (error) QFile::remove(path);  // never leave half a list behind
-    return error ? QString::fromUtf8(lxw_strerror(error)) : QString();
+            error = worksheet_write_string(sheet, 0, c, headers[c].toUtf8().constData(), nullptr);
+        for (size_t r = 0; r < rows.size() && !error; ++r)
+            for (int c = 0; c < kParameterColumns && !error; ++c)
+                error = writeCell(sheet, static_cast<int>(r) + 1, c, rows[r][c]);
+        const lxw_error closed = workbook_close(book);
+        if (!error) error = closed;
+        return error ? QString::fromUtf8(lxw_strerror(error)) : QString();
+    });
 }

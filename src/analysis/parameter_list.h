@@ -28,6 +28,6 @@ QString parameterText(const QVariant& value, int column);
 
 // The list file beside the program: the header row, then one row per draw as listed.
 QString parameterWorkbookName();
-// Writes the workbook (sheet "Sheet1"), replacing the file; numbers stay numbers. Returns
-// an error text, empty on success.
+// Writes the workbook (sheet "Sheet1"), replacing the file all or nothing; numbers stay
+// numbers. Returns an error text, empty on success.
 QString writeParameterWorkbook(const QString& path, const std::vector<ParameterRow>& rows);

@@ -1,12 +1,38 @@
 #include "app/program_start.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
+#include "common/damaged_database.h"
 #include "common/database.h"
 #include "common/program_folder.h"
+#include "common/settings_store.h"
 #include "common/ui_service.h"
 
+namespace {
+const QString kStartTitle = QStringLiteral("启动");
+
+// A settings file that cannot be read is kept under a backup name, and the program starts
+// from empty settings in its place (a missing file reads as empty): saving into the damaged
+// file would only write its bytes back as keys. The user is told.
+void replaceUnreadableSettings() {
+    QStringList replaced;
+    for (const QString& path : settings().unreadableFiles()) {
+        const QString backup = backupName(path);
+        if (!QFile::rename(path, backup)) continue;
+        replaced << QStringLiteral("%1，已另存为 %2")
+                        .arg(QDir::toNativeSeparators(path), QFileInfo(backup).fileName());
+    }
+    if (!replaced.isEmpty())
+        ui().message(QStringLiteral("以下设置文件无法读取，已另存备份，并以空白设置代替：\n") +
+                         replaced.join(QLatin1Char('\n')),
+                     kStartTitle, MsgIcon::Warning);
+}
+}  // namespace
+
 bool prepareProgramStart() {
+    replaceUnreadableSettings();
     ProgramFolderReport report;
     try {
         report = prepareProgramFolder();
@@ -19,11 +45,11 @@ bool prepareProgramStart() {
         ui().message(
             QStringLiteral("程序文件夹中的模板数据库 %1 已损坏，已另存为 %2，并已重新建立。")
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)),
-            QStringLiteral("启动"), MsgIcon::Warning);
+            kStartTitle, MsgIcon::Warning);
     const QStringList& unwritten = report.unwritten;
     if (!unwritten.isEmpty())
         ui().message(QStringLiteral("以下文件无法写入，程序将在下次启动时再写：\n") +
                          unwritten.join(QLatin1Char('\n')),
-                     QStringLiteral("启动"), MsgIcon::Warning);
+                     kStartTitle, MsgIcon::Warning);
     return true;
 }

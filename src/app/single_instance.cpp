@@ -29,7 +29,11 @@ SingleInstance::SingleInstance(const QString& programDir, QObject* parent)
     lock_.setStaleLockTime(0);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // A request that came in with the hang-up may have had no readyRead of its own.
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+                readRequest(socket);
+                socket->deleteLater();
+            });
             connect(socket, &QLocalSocket::readyRead, this,
                     [this, socket] { readRequest(socket); });
             readRequest(socket);  // the request may have arrived with the connection

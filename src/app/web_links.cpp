@@ -8,9 +8,6 @@
 #include "common/program_folder.h"
 #include "common/ui_service.h"
 
-// The shipped files are resources of the core library; make sure they are registered.
-static void initShippedResources() { Q_INIT_RESOURCE(resources); }
-
 namespace {
 
 // Page names of the sibling products on each download site, in the menus' order.
@@ -60,15 +57,10 @@ void OpenUrl(const QString& url) {
 }
 
 QString ensureHelpFile() {
-    initShippedResources();
     const QString path = programPath(kHelpFile);
     if (QFile::exists(path)) return path;
     QDir().mkpath(programDir());
-    if (!QFile::copy(QStringLiteral(":/ship/help.html"), path)) return QString();
-    // Resource copies are read-only; the user may edit the help like any file of theirs.
-    QFile::setPermissions(
-        path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return path;
+    return writeShippedFile(QStringLiteral(":/ship/help.html"), path) ? path : QString();
 }
 
 void openHelp() {

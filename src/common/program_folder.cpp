@@ -42,6 +42,12 @@ const SettingsStore& settings() {
 // The shipped files live in the static library; referencing them keeps them linked in.
 static void initShippedResources() { Q_INIT_RESOURCE(resources); }
 
+bool writeShippedFile(const QString& resource, const QString& target) {
+    initShippedResources();
+    QFile shipped(resource);
+    return shipped.open(QIODevice::ReadOnly) && saveFile(target, shipped.readAll());
+}
+
 ProgramFolderReport prepareProgramFolder() {
     initShippedResources();
     ProgramFolderReport report;
@@ -64,9 +70,8 @@ ProgramFolderReport prepareProgramFolder() {
     }
     for (const auto& [resource, name] : kShippedFiles) {
         const QString target = dir.filePath(name);
-        QFile shipped(QString::fromLatin1(resource));
-        if (QFile::exists(target) || !shipped.open(QIODevice::ReadOnly)) continue;
-        if (!saveFile(target, shipped.readAll())) unwritten << target;
+        if (!QFile::exists(target) && !writeShippedFile(QString::fromLatin1(resource), target))
+            unwritten << target;
     }
     return report;
 }

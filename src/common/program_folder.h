@@ -31,6 +31,10 @@ struct ProgramFolderReport {
     QList<QPair<QString, QString>> renewedTemplates;  // template path, backup path
 };
 
+// Writes a file the program ships (a Qt resource) to `target`, all or nothing, as a file the
+// user may edit. False when it could not be written.
+bool writeShippedFile(const QString& resource, const QString& target);
+
 // Creates the program folder with its template databases and history text folders when
 // missing, renews a template that is not sound, and writes the settings' placeholders and
 // the files the program ships only where none exists yet. Throws DbError when a template

@@ -1,7 +1,13 @@
 #include "common/settings_store.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <optional>
 
 #include "common/text_file.h"
 
@@ -24,18 +30,111 @@ QString SettingsStore::get(const QString& app, const QString& section, const QSt
     return settings.value(keyPath(section, key), defaultValue).toString();
 }
 
-// QSettings saves the file itself (all or nothing); the file layer's hook is asked first,
-// so a refused save changes nothing, as a failed one does.
+namespace {
+bool decodes(QStringDecoder decoder, const QByteArray& bytes) {
+    (void)decoder.decode(bytes);
+    return decoder.isValid() && !decoder.hasError();
+}
+
+bool isSettingsText(const QByteArray& bytes) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f)
+            return false;
+    }
+    return decodes(QStringDecoder(QStringDecoder::Utf8), bytes) ||
+           decodes(QStringDecoder("GBK"), bytes);
+}
+}  // namespace
+
+QStringList SettingsStore::unreadableFiles() const {
+    QStringList unreadable;
+    const QFileInfoList entries = QDir(dir_).entryInfoList(
+        {QStringLiteral("*.ini")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        QFile file(entry.filePath());
+        if (!entry.isFile() || !file.open(QIODevice::ReadOnly) || !isSettingsText(file.readAll()))
+            unreadable << entry.filePath();
+    }
+    return unreadable;
+}
+
+namespace {
+// Every key with its value, as QSettings reads them.
+QMap<QString, QVariant> entriesOf(QSettings& settings) {
+    QMap<QString, QVariant> entries;
+    for (const QString& key : settings.allKeys()) entries.insert(key, settings.value(key));
+    return entries;
+}
+
+// The file's bytes; empty for a file that is not there, nothing for one that cannot be read.
+std::optional<QByteArray> bytesOf(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+// A scratch file, written whole or reported (unbuffered: every write is seen).
+bool writeScratch(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           file.write(bytes) == bytes.size();
+}
+
+// QSettings reads a file again only when its size or time changed; a rewrite of the same
+// size within the same millisecond is given a later time so that it is read.
+struct FileStamp {
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& path) {
+    const QFileInfo file(path);
+    return file.exists() ? FileStamp{file.size(), file.lastModified()} : FileStamp{};
+}
+
+void markChanged(const QString& path, const FileStamp& before) {
+    if (before.size < 0 || stampOf(path) != before) return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(before.modified.addMSecs(1), QFileDevice::FileModificationTime);
+}
+}  // namespace
+
+// QSettings writes its files itself and may report success where the disk kept only part of
+// the file (its last bytes are flushed unchecked at the rename). So the change is made to a
+// scratch copy, the copy's bytes are read back to see that they hold every entry, and those
+// bytes are saved by the file layer, all or nothing.
 template <typename Change>
 bool SettingsStore::save(const QString& app, Change change) const {
     QDir().mkpath(dir_);
     const QString path = filePath(app);
-    if (saveStepRefused(path, SaveStep::Write) || saveStepRefused(path, SaveStep::Rename))
-        return false;
-    QSettings settings(path, QSettings::IniFormat);
-    change(settings);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    const FileStamp before = stampOf(path);
+    const std::optional<QByteArray> current = bytesOf(path);
+    QTemporaryDir scratch;
+    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
+    const QString copy = scratch.filePath(QStringLiteral("copy.ini"));
+    if (!current || !scratch.isValid() || !writeScratch(draft, *current)) return false;
+    QMap<QString, QVariant> entries;
+    {
+        QSettings settings(draft, QSettings::IniFormat);
+        change(settings);
+        settings.sync();
+        // A format error concerns lines of the old file that QSettings could not take (a
+        // comment, a line without "="); it leaves them out and writes the rest.
+        if (settings.status() == QSettings::AccessError) return false;
+        entries = entriesOf(settings);
+    }
+    const std::optional<QByteArray> bytes = bytesOf(draft);
+    if (!bytes || !writeScratch(copy, *bytes)) return false;
+    QSettings written(copy, QSettings::IniFormat);
+    if (entriesOf(written) != entries || !saveFile(path, *bytes)) return false;
+    markChanged(path, before);
+    return true;
 }
 
 bool SettingsStore::contains(const QString& app, const QString& section, const QString& key) const {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 struct SettingEntry {
     QString section;
@@ -30,6 +31,12 @@ class SettingsStore {
     bool removeKey(const QString& app, const QString& section, const QString& key) const;
 
     QString filePath(const QString& app) const;
+
+    // The settings files of the folder that cannot be read as settings: something else in a
+    // file's place, or bytes no text editor writes (control bytes, bytes that are neither
+    // UTF-8 nor GBK). A file a user edited by hand (comments, stray lines, a byte-order
+    // mark) is readable; QSettings passes over the lines it cannot take.
+    QStringList unreadableFiles() const;
 
   private:
     template <typename Change>

@@ -1,10 +1,16 @@
 #include "common/text_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 QByteArray toGbk(const QString& text) {
     QStringEncoder encoder("GBK");
@@ -19,9 +25,13 @@ QString fromGbk(const QByteArray& bytes) {
 std::optional<QStringList> readGbkLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    QString text = fromGbk(bytes);
+    // A text saved by an editor as UTF-8 may begin with the byte-order mark; the mark is no
+    // part of the first line, and the rest is UTF-8.
+    static const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    QString text = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.sliced(utf8Mark.size()))
+                                              : fromGbk(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // final line end
@@ -43,10 +53,28 @@ bool saveStepRefused(const QString& path, SaveStep step) {
     return saveFaultHook() && saveFaultHook()(path, step);
 }
 
+namespace {
+// Whether the file's bytes have reached the disk: a disk that accepted a write into its cache
+// may still refuse to store it, and says so only here.
+bool syncedToDisk(int fd) { return fd >= 0 && ::fsync(fd) == 0; }
+
+bool syncedToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = syncedToDisk(fd);
+    if (fd >= 0 && ::close(fd) != 0) return false;
+    return synced;
+}
+}  // namespace
+
+// Unbuffered, because QSaveFile keeps a small file's bytes in its buffer until the commit, and
+// renames over the old file even when that last write was refused: a full disk would leave
+// an empty file and report success. So every write is checked as it happens, then the sync,
+// and only then is the old file replaced.
 bool saveFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (saveStepRefused(path, SaveStep::Write) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (saveStepRefused(path, SaveStep::Write) || file.write(bytes) != bytes.size() ||
+        !syncedToDisk(file.handle())) {
         file.cancelWriting();
         return false;
     }
@@ -58,9 +86,25 @@ bool saveFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool renameOver(const QString& written, const QString& path) {
-    if (saveStepRefused(path, SaveStep::Rename)) return false;
+    if (!syncedToDisk(written) || saveStepRefused(path, SaveStep::Rename)) return false;
     return std::rename(QFile::encodeName(written).constData(),
                        QFile::encodeName(path).constData()) == 0;
+}
+
+QString saveWrittenFile(const QString& path,
+                        const std::function<QString(const QString& written)>& write) {
+    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
+    if (!part.open()) return part.errorString();
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (saveStepRefused(path, SaveStep::Write)) return QStringLiteral("写入失败");
+    if (const QString reason = write(part.fileName()); !reason.isEmpty()) return reason;
+    errno = 0;
+    if (!renameOver(part.fileName(), path))
+        return errno ? QString::fromLocal8Bit(std::strerror(errno))
+                     : QStringLiteral("无法替换原文件");
+    part.setAutoRemove(false);  // it is the file now
+    return QString();
 }
 
 bool removeFile(const QString& path) {

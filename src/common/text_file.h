@@ -8,13 +8,22 @@
 #include <optional>
 #include <vector>
 
-// Replaces the file's content all or nothing (QSaveFile): the bytes go to a new file that
-// is renamed over the old one. False when either step failed; the old file is then intact.
+// Replaces the file's content all or nothing (QSaveFile): the bytes go to a new file, every
+// one checked as written and synced to the disk, which is then renamed over the old one.
+// False when any step failed (a full disk, say); the old file is then intact.
 bool saveFile(const QString& path, const QByteArray& bytes);
 
-// Puts a file that a library wrote beside `path` in its place, as a save's final rename: the
-// old file stays whole until then. False when it failed; `written` is then still there.
+// Puts a file that a library wrote beside `path` in its place, as a save's final rename, once
+// its bytes are synced to the disk: the old file stays whole until then. False when either
+// failed; `written` is then still there.
 bool renameOver(const QString& written, const QString& path);
+
+// Saves a file that a library writes by name (a workbook), all or nothing: `write` writes
+// the new file at the path it is given, beside `path`, and gives the reason it failed (empty
+// when written); that file then replaces the old one through renameOver. The reason the save
+// failed, empty when saved.
+QString saveWrittenFile(const QString& path,
+                        const std::function<QString(const QString& written)>& write);
 
 // Removes a file of the program's own (a report the user deletes). False when it is still
 // there afterwards.
@@ -47,7 +56,8 @@ class FileSnapshot {
     std::vector<Kept> kept_;
 };
 
-// All lines of a GBK text file (CR LF or LF line ends), or nothing when it cannot be read.
+// All lines of a GBK text file (CR LF or LF line ends), or nothing when it cannot be read. A
+// file that begins with UTF-8's byte-order mark is read as UTF-8, without the mark.
 std::optional<QStringList> readGbkLines(const QString& path);
 // Writes the lines, each ended by CR LF, all or nothing. False when it could not be written.
 bool writeGbkLines(const QString& path, const QStringList& lines);

@@ -39,9 +39,10 @@ bool sameFile(const QString& a, const QString& b) {
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// A failed backup is passed over; an earlier backup then stays whole.
 void copyReplacing(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to)) QFile::remove(to);
-    QFile::copy(from, to);  // a failed backup is passed over
+    QFile source(from);
+    if (source.open(QIODevice::ReadOnly)) saveFile(to, source.readAll());
 }
 
 // OK on the rename question moves the existing history text out of the way.

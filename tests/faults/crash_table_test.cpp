@@ -24,6 +24,7 @@
 #include "common/program_folder.h"
 #include "common/text_file.h"
 #include "faults/golden.h"
+#include "faults/outcome.h"
 #include "faults/writer_table.h"
 #include "history/history_text.h"
 #include "support/stored_state.h"
@@ -93,7 +94,7 @@ std::optional<QString> textApartFromDatabase() {
 [[noreturn]] void runUntilKilled(const WriterRow& row) {
     write_faults::install();
     {
-        WriterSession session(qEnvironmentVariable(kRootEnv));
+        WriterSession session(WriterSession::LeftIn{qEnvironmentVariable(kRootEnv)});
         row.setUp(session);
         write_faults::arm(qEnvironmentVariableIntValue(kAtEnv), Kind::Kill);
         row.act(session);
@@ -146,7 +147,7 @@ struct Found {
 // The program started again on the folders with the windows the row had open; what the user
 // finds then.
 Found afterRestart(const QString& root, const WriterSession::OpenWindows& windows) {
-    WriterSession restarted(root);
+    WriterSession restarted(WriterSession::LeftIn{root});
     prepareProgramStart();
     restarted.open(windows);
     Found found{seenState(restarted.folders()), textApartFromDatabase()};

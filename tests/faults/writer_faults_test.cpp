@@ -13,48 +13,21 @@
 // a failed checkpoint, which writes the database file itself, never its log) adds nothing.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-#include <algorithm>
-
-#include "faults/writer_table.h"
-#include "support/stored_state.h"
+#include "faults/outcome.h"
 #include "support/write_faults.h"
 
 namespace {
 
 using write_faults::Kind;
 
-struct Outcome {
-    StoredState stored;
-    QStringList memory;
-    QStringList told;
-};
-
-QStringList messagesFrom(const ScriptedUi& ui, size_t first) {
-    QStringList texts;
-    for (size_t i = first; i < ui.messages.size(); ++i) texts << ui.messages[i].text;
-    return texts;
-}
-
 // Runs the action with the nth write failing (0: none); the number of writes it made.
 int runAction(const WriterRow& row, WriterSession& session, int n, Outcome& outcome) {
-    const size_t mark = session.ui.messages.size();
+    const size_t shownBefore = session.ui.messages.size();
     write_faults::arm(n, n % 2 ? Kind::IoError : Kind::DiskFull);
     row.act(session);
     const int writes = write_faults::disarm();
-    outcome = {seenState(session.folders()), row.memory(session), messagesFrom(session.ui, mark)};
+    outcome = outcomeOf(row, session, shownBefore);
     return writes;
-}
-
-// Where two memory dumps part, for a failure's message.
-std::string firstDifference(const QStringList& a, const QStringList& b) {
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (a.value(i) != b.value(i))
-            return QStringLiteral("line %1: \"%2\" against \"%3\"")
-                .arg(i)
-                .arg(a.value(i).left(200), b.value(i).left(200))
-                .toStdString();
-    return "equal";
 }
 
 // The first 50 writes, then every 10th, and the last.
@@ -63,30 +36,6 @@ std::vector<int> sampledWrites(int writes) {
     for (int n = 1; n <= writes; n += n < 50 ? 1 : 10) ns.push_back(n);
     if (ns.empty() || ns.back() != writes) ns.push_back(writes);
     return ns;
-}
-
-// A notice in Chinese that the run without a failure does not give.
-bool isFailureNotice(const QString& text, const QStringList& success) {
-    static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
-    return !success.contains(text) && text.contains(chinese);
-}
-
-// Told, and told something the run without a failure does not say, in Chinese.
-bool toldOfFailure(const QStringList& told, const QStringList& success) {
-    return std::ranges::any_of(told, [&](const QString& t) { return isFailureNotice(t, success); });
-}
-
-// What the run without a failure said, in its order, and besides at most one failure notice.
-bool toldAsSuccessPlusNotice(const QStringList& told, const QStringList& success) {
-    qsizetype next = 0;
-    int notices = 0;
-    for (const QString& text : told) {
-        if (next < success.size() && text == success[next])
-            ++next;
-        else if (!isFailureNotice(text, success) || ++notices > 1)
-            return false;
-    }
-    return next == success.size();
 }
 
 class WriterFaults : public ::testing::TestWithParam<WriterRow> {
@@ -129,9 +78,10 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
             EXPECT_TRUE(toldAsSuccessPlusNotice(failed.told, after.told))
                 << failed.told.join("\n").toStdString() << "\nagainst\n"
                 << after.told.join("\n").toStdString();
-            if (write_faults::firedAt().endsWith(QLatin1String("-wal")))
+            if (write_faults::firedAt().endsWith(QLatin1String("-wal"))) {
                 EXPECT_TRUE(toldOfFailure(failed.told, after.told))
                     << "a refused write of a transaction passed silently";
+            }
             continue;
         }
         EXPECT_TRUE(toldOfFailure(failed.told, after.told)) << failed.told.join("\n").toStdString();

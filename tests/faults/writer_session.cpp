@@ -21,7 +21,6 @@
 #include "history/draw_record.h"
 #include "selection/frmnmfind.h"
 #include "selection/frmxhfw.h"
-#include "support/stored_state.h"
 #include "workbench/combination_model.h"
 #include "workbench/combination_table.h"
 #include "workbench/conditions/condition_area.h"
@@ -56,12 +55,15 @@ void forgetProgramState() {
 }  // namespace
 
 struct WriterSession::Folders {
+    explicit Folders(const QString& under)
+        : dir(under.isEmpty() ? QDir::tempPath() + QStringLiteral("/writer-XXXXXX")
+                              : QDir(under).filePath(QStringLiteral("writer-XXXXXX"))) {}
     QTemporaryDir dir;
     QString root;
     std::optional<WorkbenchRole> role;  // of the workbench window opened
 };
 
-WriterSession::WriterSession(const QString& root) : folders_(std::make_unique<Folders>()) {
+WriterSession::WriterSession(const LeftIn& left) : folders_(std::make_unique<Folders>(QString())) {
     static const bool wired = [] {
         wireApplication();
         return true;
@@ -69,12 +71,13 @@ WriterSession::WriterSession(const QString& root) : folders_(std::make_unique<Fo
     (void)wired;
     setWorkAreaOverride(QRect(0, 0, 800, 592));
     forgetProgramState();
-    folders_->root = root;
-    setProgramFolders(QDir(root).filePath(QStringLiteral("program")),
-                      QDir(root).filePath(QStringLiteral("settings")));
+    folders_->root = left.root;
+    setProgramFolders(QDir(left.root).filePath(QStringLiteral("program")),
+                      QDir(left.root).filePath(QStringLiteral("settings")));
 }
 
-WriterSession::WriterSession() : WriterSession(QString()) {
+WriterSession::WriterSession(const QString& under) : WriterSession(LeftIn{}) {
+    folders_ = std::make_unique<Folders>(under);
     folders_->root = folders_->dir.path();
     for (const QString& part : {QStringLiteral("program"), QStringLiteral("settings")})
         if (!copyTree(QDir(goldenFolder()).filePath(part), QDir(root()).filePath(part)))
@@ -207,26 +210,3 @@ QStringList usersMemory(WriterSession& session) {
 }
 
 QStringList nothingHeld(WriterSession&) { return {}; }
-
-// The filter database's copy of the draws mirrors the history for the filters' own use, and
-// the history's scratch table keeps the values of the last condition list filled: both are
-// read back by nothing the user sees. Like everything else they must pass the integrity
-// check, but they take no part in what the user finds. A refused scratch write leaves that
-// table as it was while the action completes (the lists are filled from the draws and the
-// user is told), so the table would make a complete action look half done.
-StoredState seenState(const QStringList& folders) {
-    StoredState state = readStoredState(folders);
-    std::erase_if(state.parts, [](const auto& part) {
-        return part.first.endsWith(QLatin1String("/filnum.mdb|fig")) ||
-               part.first.endsWith(QLatin1String("|CsGailvtmp"));
-    });
-    return state;
-}
-
-std::vector<WriterRow> everyWriter() {
-    std::vector<WriterRow> rows;
-    for (auto group :
-         {userRows, historyRows, selectionRows, workbenchRows, templateRows, outputRows})
-        for (WriterRow& row : group()) rows.push_back(std::move(row));
-    return rows;
-}

@@ -13,17 +13,21 @@
 #include "app/frmmain.h"
 #include "app/frmpre.h"
 #include "common/scripted_ui.h"
-#include "support/stored_state.h"
 #include "workbench/workbench_role.h"
 #include "workbench/workbench_window.h"
 
 // One run of the program on its own copy of the prepared folders.
 class WriterSession {
   public:
-    WriterSession();
-    // A run on folders an earlier run left under `root` ("program" and "settings"), as a
+    // The session's folders are made in `under` (a small disk of a test), by default in the
+    // system's temporary folder.
+    explicit WriterSession(const QString& under = QString());
+    // A run on the folders an earlier run left in `root` ("program" and "settings"), as a
     // restarted program finds them; they are neither copied nor removed.
-    explicit WriterSession(const QString& root);
+    struct LeftIn {
+        QString root;
+    };
+    explicit WriterSession(const LeftIn& left);
     ~WriterSession();
 
     ScriptedUi ui;
@@ -33,8 +37,9 @@ class WriterSession {
     // Another window a row keeps open (a prize check, the report viewer).
     std::unique_ptr<QWidget> other;
 
-    // The program folder and the settings folder of this run, and the folder holding both.
+    // The program folder and the settings folder of this run.
     QStringList folders() const;
+    // The folder holding both.
     QString root() const;
     QString programPath(const QString& relative) const;
 
@@ -92,12 +97,7 @@ QStringList nothingHeld(WriterSession& session);
 QStringList workbenchMemory(WriterSession& session);
 QStringList usersMemory(WriterSession& session);
 
-// What the user finds of the stored state: readStoredState without the parts nothing the
-// user sees reads back.
-StoredState seenState(const QStringList& folders);
-
-// Every row, and the rows by subsystem.
-std::vector<WriterRow> everyWriter();
+// The rows, by subsystem.
 std::vector<WriterRow> userRows();
 std::vector<WriterRow> historyRows();
 std::vector<WriterRow> selectionRows();

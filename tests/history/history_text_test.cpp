@@ -68,6 +68,27 @@ TEST(HistoryText, WholeReadKeepsFileOrderSkipsBadLinesAndStopsAt4096) {
     EXPECT_EQ(parsed.beyondLimit, 4);
 }
 
+// An editor that saves as UTF-8 may put its byte-order mark before the first line; the mark
+// must not hide the first draw. A text without the mark is GBK.
+TEST(HistoryText, ReadKeepsTheFirstDrawBehindAByteOrderMark) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.txt"));
+    ASSERT_TRUE(saveFile(path,
+                         "\xEF\xBB\xBF"
+                         "2004001 474\r\n2004002 123\r\n"));
+    const std::vector<NewDraw> expected{{2004001, {4, 7, 4}}, {2004002, {1, 2, 3}}};
+    EXPECT_EQ(parseWholeHistory(readGbkLines(path).value_or(QStringList())).draws, expected);
+
+    const std::pair<QByteArray, QString> texts[] = {
+        {"\xEF\xBB\xBF\xE4\xB8\xAD\n", QStringLiteral("中")},  // UTF-8 behind the mark
+        {"\xD6\xD0\r\n", QStringLiteral("中")},                // GBK
+    };
+    for (const auto& [bytes, line] : texts) {
+        ASSERT_TRUE(saveFile(path, bytes));
+        EXPECT_EQ(readGbkLines(path), QStringList{line});
+    }
+}
+
 TEST(HistoryText, AppendReadTakesLinesAboveTheLastIssueInFileOrder) {
     const int32_t n = 2004010;
     auto line = [](int32_t issue, const char* digits) {

@@ -118,9 +118,10 @@ TEST_F(GAganDjTest, ALongBalanceStaysWholeInItsDesignedType) {
                   balance->contentsRect().width())
             << shown;
         for (const QWidget* other : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (other != balance && other->isVisible())
+            if (other != balance && other->isVisible()) {
                 EXPECT_FALSE(balance->geometry().intersects(other->geometry()))
                     << other->objectName().toStdString();
+            }
     }
 }
 

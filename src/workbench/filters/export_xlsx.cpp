@@ -4,10 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "common/database.h"
 #include "common/program_folder.h"
@@ -96,33 +93,20 @@ QString exportWorkbookPath(const QString& workbookName) {
 void setWorkbookCreationTime(std::time_t created) { workbookCreationTime() = created; }
 
 bool saveWorkbook(const ExportSheet& sheet, const QString& path, QString* error) {
-    // The workbook goes to a new file beside the old one, which it replaces only when whole.
-    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
-    if (!part.open()) return fail(error, part.errorString());
-    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    const QByteArray partName = QFile::encodeName(part.fileName());
-    lxw_workbook* workbook = workbook_new(partName.constData());
-    if (!workbook) return fail(error, QStringLiteral("无法建立文件"));
-    lxw_doc_properties properties{};
-    properties.created = workbookCreationTime();
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Sheet1");
-    lxw_error written =
-        worksheet ? workbook_set_properties(workbook, &properties) : LXW_ERROR_MEMORY_MALLOC_FAILED;
-    if (written == LXW_NO_ERROR) written = writeCells(worksheet, sheet);
-    if (saveStepRefused(path, SaveStep::Write)) {
-        lxw_workbook_free(workbook);
-        return fail(error, QStringLiteral("写入失败"));
-    }
-    const lxw_error closed = workbook_close(workbook);  // writes the file, frees the workbook
-    if (written != LXW_NO_ERROR) return fail(error, QString::fromUtf8(lxw_strerror(written)));
-    if (closed != LXW_NO_ERROR) return fail(error, QString::fromUtf8(lxw_strerror(closed)));
-    errno = 0;
-    if (!renameOver(part.fileName(), path))
-        return fail(error, errno ? QString::fromLocal8Bit(std::strerror(errno))
-                                 : QStringLiteral("无法替换原文件"));
-    part.setAutoRemove(false);  // it is the workbook now
-    return true;
+    const QString reason = saveWrittenFile(path, [&](const QString& file) {
+        lxw_workbook* workbook = workbook_new(QFile::encodeName(file).constData());
+        if (!workbook) return QStringLiteral("无法建立文件");
+        lxw_doc_properties properties{};
+        properties.created = workbookCreationTime();
+        lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Sheet1");
+        lxw_error written = worksheet ? workbook_set_properties(workbook, &properties)
+                                      : LXW_ERROR_MEMORY_MALLOC_FAILED;
+        if (written == LXW_NO_ERROR) written = writeCells(worksheet, sheet);
+        const lxw_error closed = workbook_close(workbook);  // writes the file, frees the workbook
+        if (written == LXW_NO_ERROR) written = closed;
+        return written == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(written));
+    });
+    return reason.isEmpty() || fail(error, reason);
 }
 
 ExportOutcome exportSheet(Database& db, const QString& path, ExportSheet& sheet,

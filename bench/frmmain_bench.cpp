@@ -1,11 +1,14 @@
 // The main window with a 4096-draw history: creating and loading it, and the panel redraw.
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <memory>
 
 #include "app/frmmain.h"
 #include "bench_support.h"
 #include "common/state.h"
+#include "common/text_file.h"
+#include "history/history_text.h"
 #include "sqlite_floor.h"
 
 namespace {
@@ -32,6 +35,26 @@ void BM_CreateAndLoadFrmmain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CreateAndLoadFrmmain)->Unit(benchmark::kMillisecond);
+
+// The same when an action ended between writing the history text and putting it in place:
+// the load rewrites the user's history text of 4096 draws.
+void BM_CreateAndLoadFrmmain_TextOutOfLine(benchmark::State& state) {
+    env();
+    const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!writeGbkLines(staged, {})) state.SkipWithError("no staged text");
+        g.ParamArraysLoaded = false;
+        state.ResumeTiming();
+        auto window = std::make_unique<Frmmain>();
+        if (QFileInfo::exists(staged)) state.SkipWithError("the text was not put right");
+        benchmark::DoNotOptimize(window.get());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateAndLoadFrmmain_TextOutOfLine)->Unit(benchmark::kMillisecond);
 
 // What the load must read: the user's three databases opened, every row of fig, the last
 // Ylqs row and the ten Gailv rows.

@@ -18,6 +18,7 @@
 #include "common/product.h"
 #include "common/program_folder.h"
 #include "common/state.h"
+#include "history/history_text.h"
 
 namespace {
 // Widths of the grid's label and issue columns in twips at design size.
@@ -64,6 +65,7 @@ void Frmmain::Form_Load() {
                                        : g.dbHistory ? readDrawsFromFig(*g.dbHistory)
                                                      : 0);
     Label12_->setText(loadPrompt());
+    bringHistoryTextInLine();
     try {
         loadHistoryAndPanel();
     } catch (const LoadFailure&) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "common/database.h"
+#include "common/text_file.h"
 
 namespace {
 
@@ -254,18 +255,24 @@ QString createTableSql(const TableDef& table) {
 
 void createTemplateDatabase(const QString& path, TemplateKind kind) {
     if (QFileInfo::exists(path)) throw DbError(QStringLiteral("模板数据库已存在: ") + path);
+    // A half-made template would pass for a good one at the next start: it is built under
+    // another name and renamed into place once whole, so that neither a failed write nor a
+    // process ended half way leaves one.
+    const QString building = path + QStringLiteral(".new");
     try {
-        DbPtr db = Database::create(path);
+        removeDatabaseFiles(building);
         {
+            DbPtr db = Database::create(building);
             Database::Transaction transaction(*db);
             for (const TableDef& table : templateTables(kind)) createTable(*db, table);
             db->setUserVersion(kSchemaVersion);
             transaction.commit();
+            db->checkpoint();  // the file is whole without its log, which goes with the close
         }
-        db->checkpoint();
+        if (!renameOver(building, path))
+            throw DbError(QStringLiteral("模板数据库无法放置: ") + path);
     } catch (const DbError&) {
-        // A half-made template would pass for a good one at the next start.
-        removeDatabaseFiles(path);
+        removeDatabaseFiles(building);
         throw;
     }
 }

@@ -170,7 +170,8 @@ EditResult inTransaction(Database& history, const HitCounts& counts, Writes writ
     }
 }
 
-EditResult commitDigit(Database& history, Database* filnum, int row, int position, int32_t n) {
+EditResult commitDigit(Database& history, Database* filnum, HistoryTextChange& text, int row,
+                       int position, int32_t n) {
     const int old = g.DrawDigits[row][position];
     HitCounts counts = g.DigitHitCount;
     if (old >= 0 && old <= 9 && counts[position][old] > 0) --counts[position][old];
@@ -187,9 +188,10 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
         history.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [Idx] = ?").arg(column),
                      {n, row});
         writeRederived(history, row, rows);
-        SaveHistoryTextInAction(*draws, g.DrawCount);
+        text.stage(*draws, g.DrawCount);
     });
     if (!result.stored) return result;
+    text.place();
 
     g.DrawDigits[row][position] = n;
     for (size_t i = 0; i < rows.params.size(); ++i) {
@@ -206,7 +208,8 @@ EditResult commitDigit(Database& history, Database* filnum, int row, int positio
     return result;
 }
 
-EditResult commitIssue(Database& history, Database* filnum, int row, int32_t n) {
+EditResult commitIssue(Database& history, Database* filnum, HistoryTextChange& text, int row,
+                       int32_t n) {
     auto draws = std::make_unique<decltype(Module1::DrawDigits)>(g.DrawDigits);
     for (int k = row; k <= g.DrawCount; ++k) (*draws)[k][0] = n + (k - row);
     const EditResult result = inTransaction(history, g.DigitHitCount, [&] {
@@ -221,9 +224,10 @@ EditResult commitIssue(Database& history, Database* filnum, int row, int32_t n) 
             fig.run({issue, figRows[static_cast<size_t>(k)]});
             if (k <= rowids.size()) ylqs.run({issue, rowids[k - 1]});
         }
-        SaveHistoryTextInAction(*draws, g.DrawCount);
+        text.stage(*draws, g.DrawCount);
     });
     if (!result.stored) return result;
+    text.place();
     for (int k = row; k <= g.DrawCount; ++k) g.DrawDigits[k][0] = n + (k - row);
     followHistory(filnum, history);
     return result;
@@ -281,16 +285,12 @@ EditResult commitGridEdit(Database& history, Database* filnum, int row, int colu
     if (row < 1 || row > g.DrawCount || column < kLabelColumn || column > kLastDigitColumn ||
         !editValueInRange(column, row, n, g.DrawCount))
         return {false, QString()};
-    // The tables and the history text change together or not at all.
-    const FileSnapshot text({userHistoryTextPath(g.CurrentUser)});
-    EditResult result;
-    if (column >= kFirstDigitColumn)
-        result = commitDigit(history, filnum, row, column - 1, n);
-    else if (column == kIssueColumn)
-        result = commitIssue(history, filnum, row, n);
-    else  // the label column holds no data; Gailv and the text are rewritten as after any edit
-        result = inTransaction(history, g.DigitHitCount,
-                               [] { SaveHistoryTextInAction(g.DrawDigits, g.DrawCount); });
-    if (!result.stored) text.restore();
+    HistoryTextChange text;
+    if (column >= kFirstDigitColumn) return commitDigit(history, filnum, text, row, column - 1, n);
+    if (column == kIssueColumn) return commitIssue(history, filnum, text, row, n);
+    // The label column holds no data; Gailv and the text are rewritten as after any edit.
+    const EditResult result =
+        inTransaction(history, g.DigitHitCount, [&] { text.stage(g.DrawDigits, g.DrawCount); });
+    if (result.stored) text.place();
     return result;
 }

@@ -50,8 +50,8 @@ struct EditResult {
 // Commits value n (already range-checked) for grid row `row`, column `column`. Digits
 // and issues are written in one transaction of the history database together with the
 // re-derived rows and Gailv; memory (DrawDigits, Params, CurrentOmission, DigitHitCount,
-// DigitHitPercent) follows only a committed change. The user's history text is rewritten
-// before the commit and put back when the change fails. The filter database's copy then
-// follows the history (a refusal is told; filnum may be null). The label column writes no
-// data.
+// DigitHitPercent) follows only a committed change. The user's history text is written
+// beside the old one before the commit and put in its place after it (HistoryTextChange). The
+// filter database's copy then follows the history (a refusal is told; filnum may be null). The
+// label column writes no data.
 EditResult commitGridEdit(Database& history, Database* filnum, int row, int column, int32_t n);

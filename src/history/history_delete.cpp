@@ -53,23 +53,22 @@ std::optional<OmissionState> lastOmissionRow(Database& history) {
 std::optional<HistoryView> deleteLastDraw(Database& history, Database* filnum) {
     if (g.DrawCount < 1) return std::nullopt;
     const HistorySnapshot before;
-    // The tables and the history text change together or not at all.
-    const FileSnapshot text({userHistoryTextPath(g.CurrentUser)});
+    HistoryTextChange text;
     try {
         Database::Transaction transaction(history);
         deleteLastRow(history, QStringLiteral("fig"));
         deleteLastRow(history, QStringLiteral("Ylqs"));
         followTables(history);
         RewriteGailv(history);
-        SaveHistoryTextInAction(g.DrawDigits, g.DrawCount);
+        text.stage(g.DrawDigits, g.DrawCount);
         transaction.commit();
     } catch (const DbError& e) {
         before.restore();
-        text.restore();
         ui().message(QStringLiteral("删除上次历史号码失败，历史号码没有改变。\n") + e.message(),
                      QString(), MsgIcon::Critical, MsgButtons::Ok);
         return std::nullopt;
     }
+    text.place();
     followHistory(filnum, history);
     g.HistoryGridBuilt = false;
     return currentHistoryView();

@@ -13,7 +13,7 @@ OmissionState emptyHistoryOmission();
 std::optional<OmissionState> lastOmissionRow(Database& history);
 
 // CmdDellst / mnuDelast: removes the last fig and Ylqs rows and rewrites Gailv in one
-// transaction with the rewrite of the user's history text, bringing DrawCount,
+// transaction, then puts the user's history text in line (HistoryTextChange), bringing DrawCount,
 // CurrentOmission, the hit counts and percentages in line with the tables. On failure nothing
 // changes (the text included),
 // the user is told and the result is empty; also empty when there is no draw to delete.

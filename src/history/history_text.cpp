@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/text_file.h"
+#include "common/ui_service.h"
 
 namespace {
 
@@ -129,9 +130,37 @@ bool SaveHistoryText() {
                          historyTextLines(g.DrawDigits, g.DrawCount));
 }
 
-void SaveHistoryTextInAction(const decltype(Module1::DrawDigits)& draws, int count) {
+QString stagedHistoryTextPath(const QString& user) {
+    return userHistoryTextPath(user) + QStringLiteral(".new");
+}
+
+HistoryTextChange::~HistoryTextChange() {
+    if (staged_ && !placing_ && !leftOver_) removeFile(stagedHistoryTextPath(g.CurrentUser));
+}
+
+void HistoryTextChange::stage(const decltype(Module1::DrawDigits)& draws, int count) {
     if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return;
-    if (!writeGbkLines(userHistoryTextPath(g.CurrentUser), historyTextLines(draws, count)))
+    staged_ = true;
+    leftOver_ = QFileInfo::exists(stagedHistoryTextPath(g.CurrentUser));
+    if (!writeGbkLines(stagedHistoryTextPath(g.CurrentUser), historyTextLines(draws, count)))
         throw DbError(QStringLiteral("历史号码文本未能保存：") +
                       QDir::toNativeSeparators(userHistoryTextPath(g.CurrentUser)));
+}
+
+void HistoryTextChange::place() {
+    if (!staged_) return;
+    placing_ = true;
+    const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    const QString text = userHistoryTextPath(g.CurrentUser);
+    if (renameOver(staged, text) || renameOver(staged, text)) return;
+    ui().message(QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") +
+                     QDir::toNativeSeparators(text) +
+                     QStringLiteral("\n下次打开本用户的历史号码时将按历史号码重写该文本。"),
+                 QString(), MsgIcon::Warning, MsgButtons::Ok);
+}
+
+void bringHistoryTextInLine() {
+    const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    if (!QFileInfo::exists(staged)) return;
+    if (SaveHistoryText()) removeFile(staged);
 }

@@ -50,7 +50,42 @@ QString userHistoryTextPath(const QString& user);
 // Rewrites the user's history text from draws 1..DrawCount of g, all or nothing. Writes
 // nothing (and returns false) when the folder "数字历史号码" is missing or writing fails.
 bool SaveHistoryText();
-// The same from other draws (an edit before its commit), inside an action that changes the
-// history: a text that cannot be written throws DbError, so the action is rolled back. A
-// missing folder writes nothing and is no failure.
-void SaveHistoryTextInAction(const decltype(Module1::DrawDigits)& draws, int count);
+
+// The user's history text of an action that changes the history, put in place only after the
+// action's commit, so that a process ended at any moment never leaves the text ahead of the
+// database: inside the transaction the new text is written beside the user's text (the
+// staged text, "<text>.new"), after the commit it is renamed over the text. A staged text
+// that is left over marks the text as out of line (see bringHistoryTextInLine).
+class HistoryTextChange {
+  public:
+    HistoryTextChange() = default;
+    // A staged text that was never put in place (the action rolled back) is removed.
+    ~HistoryTextChange();
+    HistoryTextChange(const HistoryTextChange&) = delete;
+    HistoryTextChange& operator=(const HistoryTextChange&) = delete;
+
+    // Inside the transaction: writes the text of draws 1..count beside the user's text. A
+    // text that cannot be written throws DbError, so the action is rolled back. A missing
+    // folder "数字历史号码" stages nothing and is no failure.
+    void stage(const decltype(Module1::DrawDigits)& draws, int count);
+    // After the commit: the staged text replaces the user's text. A refused rename is tried
+    // once more; when that fails too the user is told, and the staged text stays for the next
+    // opening of the user's history to put right.
+    void place();
+
+  private:
+    bool staged_ = false;
+    bool placing_ = false;
+    bool leftOver_ = false;  // an earlier staged text marks the text out of line: keep the mark
+};
+
+// The staged text beside the user's history text.
+QString stagedHistoryTextPath(const QString& user);
+
+// Run when the main window has loaded the user's history. The text is out of line with the
+// database when a staged text is left beside it: an action ended between writing its text and
+// putting it in place, before or after its commit. The text is then rewritten from the draws
+// just loaded and the staged text removed. Other differences are left alone: the user may
+// have edited the text to read it later, or read a file longer than the history holds.
+// Costs one lookup of a file name when nothing is left over.
+void bringHistoryTextInLine();

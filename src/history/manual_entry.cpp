@@ -44,18 +44,20 @@ EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* fil
         return outcome(Action::Refused);
     }
     const NewDraw draw{nextIssue(g.DrawDigits[g.DrawCount][0]), digits};
-    // The draw, its settings entry and the history text change together or not at all.
-    const FileSnapshot files(
-        {settings().filePath(typedDigitsApp()), userHistoryTextPath(g.CurrentUser)});
+    // The draw and its settings entry change together or not at all; the history text
+    // follows once the draw is committed.
+    const FileSnapshot entry({settings().filePath(typedDigitsApp())});
+    HistoryTextChange text;
     const AppendResult result = AppendDraws(history, filnum, {draw}, AppendMode::Continue, [&] {
         recordTypedDigits(g.DrawCount, digits);
-        SaveHistoryTextInAction(g.DrawDigits, g.DrawCount);
+        text.stage(g.DrawDigits, g.DrawCount);
     });
     if (!result.ok()) {
-        files.restore();
+        entry.restore();
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
         return outcome(Action::Failed);
     }
+    text.place();
     EntryResult stored = outcome(Action::Stored, kFirstEntryBox);
     stored.view = currentHistoryView();
     return stored;

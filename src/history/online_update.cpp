@@ -327,19 +327,18 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         confirmation +=
             QStringLiteral("\n\n") + downloadBeyondLimitText(range->draws, range->lastKept);
     if (!ask(confirmation)) return UpdateOutcome::Cancelled;
-    // The tables and the user's history text change together or not at all.
-    const FileSnapshot text({userHistoryTextPath(g.CurrentUser)});
+    HistoryTextChange text;
     try {
         BusyCursor busy;
-        replaceHistoryTables(history, scratch, [&history] {
+        replaceHistoryTables(history, scratch, [&history, &text] {
             int count = 0;
             const auto draws = storedDraws(history, count);
-            SaveHistoryTextInAction(*draws, count);
+            text.stage(*draws, count);
         });
+        text.place();
         // The copy only mirrors the draws; a refusal here does not undo the new history.
         followHistory(&filnum, history);
     } catch (const DbError&) {
-        text.restore();
         removeScratch(scratch);
         showFailure();
         return UpdateOutcome::Failed;

@@ -95,7 +95,7 @@ struct DatabaseUpdate {
 };
 // mnuNewol: asks, chooses the game (the stored one or the picker), downloads the game's
 // database (then the fallback address), confirms its issue range (saying which draws a
-// download beyond 4096 draws leaves out) and replaces the history tables with the user's
-// history text, then the filter copy. The busy cursor shows while downloading and
-// replacing. The download's scratch file never stays behind.
+// download beyond 4096 draws leaves out) and replaces the history tables, then puts the
+// user's history text of the new draws in place, then the filter copy. The busy cursor shows
+// while downloading and replacing. The download's scratch file never stays behind.
 UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum, const DatabaseUpdate& request);

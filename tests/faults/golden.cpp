@@ -186,7 +186,9 @@ TestServer& goldenServer() {
 }
 
 QString goldenFolder() {
-    static const QString folder = build();
+    static const QString folder = qEnvironmentVariableIsSet(kGoldenFolderEnv)
+                                      ? qEnvironmentVariable(kGoldenFolderEnv)
+                                      : build();
     return folder;
 }
 

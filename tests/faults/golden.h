@@ -18,8 +18,10 @@ class TestServer;
 // The download server the prepared user's settings name, for the whole test run.
 TestServer& goldenServer();
 
-// The folder holding "program" and "settings"; built on first use.
+// The folder holding "program" and "settings"; built on first use, or the one an earlier
+// process built when the environment names it (kGoldenFolderEnv).
 QString goldenFolder();
+inline constexpr char kGoldenFolderEnv[] = "LOTTO3D_GOLDEN_FOLDER";
 
 // The texts the reads choose.
 QString wholeReadText();

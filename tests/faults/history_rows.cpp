@@ -54,8 +54,15 @@ std::vector<WriterRow> historyRows() {
          historyMemory,
          true,
          {QStringLiteral("|Gailv")}},
-        {"ManualEntry", openMain, [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
-         historyMemory},
+        // The typed digits of each draw are recorded in the user's settings before the draw
+        // commits; the next entry of that draw records its own.
+        {"ManualEntry",
+         openMain,
+         [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
+         historyMemory,
+         false,
+         {},
+         {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini")}},
         {"GridEdit", openMain, editEarlyDraw, historyMemory},
         {"DeleteLastDraw", openMain, [](WriterSession& s) { s.main->mnuDelast_Click(); },
          historyMemory},

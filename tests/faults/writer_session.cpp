@@ -59,10 +59,11 @@ struct WriterSession::Folders {
         : dir(under.isEmpty() ? QDir::tempPath() + QStringLiteral("/writer-XXXXXX")
                               : QDir(under).filePath(QStringLiteral("writer-XXXXXX"))) {}
     QTemporaryDir dir;
+    QString root;
     std::optional<WorkbenchRole> role;  // of the workbench window opened
 };
 
-WriterSession::WriterSession(const QString& under) : folders_(std::make_unique<Folders>(under)) {
+WriterSession::WriterSession(const LeftIn& left) : folders_(std::make_unique<Folders>(QString())) {
     static const bool wired = [] {
         wireApplication();
         return true;
@@ -70,12 +71,19 @@ WriterSession::WriterSession(const QString& under) : folders_(std::make_unique<F
     (void)wired;
     setWorkAreaOverride(QRect(0, 0, 800, 592));
     forgetProgramState();
-    const QString root = folders_->dir.path();
+    folders_->root = left.root;
+    setProgramFolders(QDir(left.root).filePath(QStringLiteral("program")),
+                      QDir(left.root).filePath(QStringLiteral("settings")));
+}
+
+WriterSession::WriterSession(const QString& under) : WriterSession(LeftIn{}) {
+    folders_ = std::make_unique<Folders>(under);
+    folders_->root = folders_->dir.path();
     for (const QString& part : {QStringLiteral("program"), QStringLiteral("settings")})
-        if (!copyTree(QDir(goldenFolder()).filePath(part), QDir(root).filePath(part)))
+        if (!copyTree(QDir(goldenFolder()).filePath(part), QDir(root()).filePath(part)))
             qFatal("cannot copy the prepared user");
-    setProgramFolders(QDir(root).filePath(QStringLiteral("program")),
-                      QDir(root).filePath(QStringLiteral("settings")));
+    setProgramFolders(QDir(root()).filePath(QStringLiteral("program")),
+                      QDir(root()).filePath(QStringLiteral("settings")));
 }
 
 WriterSession::~WriterSession() {
@@ -84,6 +92,8 @@ WriterSession::~WriterSession() {
 }
 
 QStringList WriterSession::folders() const { return {programDir(), settingsDir()}; }
+
+QString WriterSession::root() const { return folders_->root; }
 
 QString WriterSession::programPath(const QString& relative) const {
     return ::programPath(relative);
@@ -119,13 +129,22 @@ void WriterSession::closeAll() {
     forgetProgramState();
 }
 
+WriterSession::OpenWindows WriterSession::openWindows() const {
+    return {start != nullptr, main != nullptr, workbench ? folders_->role : std::nullopt};
+}
+
+void WriterSession::open(const OpenWindows& windows) {
+    if (windows.start) openStart();
+    if (windows.main) openMain();
+    if (windows.role)
+        openWorkbench(*windows.role == WorkbenchRole::GAgan ? WorkbenchRole::GAganMB
+                                                            : *windows.role);
+}
+
 void WriterSession::reopen() {
-    const bool hadStart = start != nullptr, hadMain = main != nullptr;
-    const std::optional<WorkbenchRole> role = folders_->role;
+    const OpenWindows windows = openWindows();
     closeAll();
-    if (hadStart) openStart();
-    if (hadMain) openMain();
-    if (role) openWorkbench(*role == WorkbenchRole::GAgan ? WorkbenchRole::GAganMB : *role);
+    open(windows);
 }
 
 QStringList historyMemory(WriterSession& session) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -21,6 +22,12 @@ class WriterSession {
     // The session's folders are made in `under` (a small disk of a test), by default in the
     // system's temporary folder.
     explicit WriterSession(const QString& under = QString());
+    // A run on the folders an earlier run left in `root` ("program" and "settings"), as a
+    // restarted program finds them; they are neither copied nor removed.
+    struct LeftIn {
+        QString root;
+    };
+    explicit WriterSession(const LeftIn& left);
     ~WriterSession();
 
     ScriptedUi ui;
@@ -32,6 +39,8 @@ class WriterSession {
 
     // The program folder and the settings folder of this run.
     QStringList folders() const;
+    // The folder holding both.
+    QString root() const;
     QString programPath(const QString& relative) const;
 
     // The start-up window, without a user entered.
@@ -44,10 +53,18 @@ class WriterSession {
     // Everything closed as when the program ends, then the same windows opened again on what
     // the disk holds (a fresh table's window comes back as the last table's).
     void reopen();
-
-  private:
+    // Which windows are open, to open them again (in this run or another one).
+    struct OpenWindows {
+        bool start = false;
+        bool main = false;
+        std::optional<WorkbenchRole> role;
+    };
+    OpenWindows openWindows() const;
+    void open(const OpenWindows& windows);
+    // Everything closed as when the program ends; the folders stay.
     void closeAll();
 
+  private:
     struct Folders;
     std::unique_ptr<Folders> folders_;
 };
@@ -66,6 +83,9 @@ struct WriterRow {
     // stored) are checked through memory. Otherwise the action is all or nothing.
     bool keepsPrefix = false;
     QStringList derivedParts = {};
+    // Files that keep a record nothing reads back, written just before the commit: a process
+    // ended between the two may leave them a step ahead of the rest (the crash table).
+    QStringList recordParts = {};
 };
 
 inline std::ostream& operator<<(std::ostream& out, const WriterRow& row) { return out << row.name; }

@@ -161,4 +161,92 @@ TEST_F(SaveHistoryTextTest, MissingFolderWritesNothing) {
     EXPECT_TRUE(ui_.messages.empty());
 }
 
+// A change's text goes beside the user's text inside the transaction and replaces it only
+// once the change has committed; a staged text left over marks the text out of line.
+class HistoryTextChangeTest : public HistoryFixture {
+  protected:
+    void SetUp() override {
+        HistoryFixture::SetUp();
+        text = userHistoryTextPath(kUser);
+        staged = stagedHistoryTextPath(kUser);
+        g.DrawCount = 2;
+        g.DrawDigits[1] = {2002001, 1, 2, 3};
+        g.DrawDigits[2] = {2002002, 4, 5, 6};
+        ASSERT_TRUE(writeGbkLines(text, {QStringLiteral("2002001 123")}));
+    }
+    void TearDown() override {
+        setSaveFaultHook({});
+        HistoryFixture::TearDown();
+    }
+    QString text, staged;
+    const QByteArray oldText = "2002001 123\r\n";
+    const QByteArray newText = "2002001 123\r\n2002002 456\r\n";
+};
+
+TEST_F(HistoryTextChangeTest, TheTextChangesOnlyWhenPlacedAfterTheCommit) {
+    {
+        HistoryTextChange change;
+        change.stage(g.DrawDigits, g.DrawCount);
+        EXPECT_EQ(fileBytes(text), oldText);
+        EXPECT_EQ(fileBytes(staged), newText);
+    }  // not placed: the change rolled back
+    EXPECT_EQ(fileBytes(text), oldText);
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    {
+        HistoryTextChange change;
+        change.stage(g.DrawDigits, g.DrawCount);
+        change.place();
+    }
+    EXPECT_EQ(fileBytes(text), newText);
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// A rename refused once is tried again; refused twice, the user is told and the staged text
+// stays for the next opening of the history, which puts the text right.
+TEST_F(HistoryTextChangeTest, ARefusedPlacingIsRepaired) {
+    for (const int refusals : {1, 2}) {
+        SCOPED_TRACE(refusals);
+        ASSERT_TRUE(writeGbkLines(text, {QStringLiteral("2002001 123")}));
+        ui_.messages.clear();
+        int left = refusals;
+        setSaveFaultHook([&](const QString& path, SaveStep step) {
+            return path == text && step == SaveStep::Rename && left-- > 0;
+        });
+        {
+            HistoryTextChange change;
+            change.stage(g.DrawDigits, g.DrawCount);
+            change.place();
+        }
+        setSaveFaultHook({});
+        if (refusals == 1) {
+            EXPECT_EQ(fileBytes(text), newText);
+            EXPECT_TRUE(ui_.messages.empty());
+            continue;
+        }
+        EXPECT_EQ(fileBytes(text), oldText);
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_TRUE(ui_.messages[0].text.startsWith(QStringLiteral("历史号码已保存")));
+        bringHistoryTextInLine();
+        EXPECT_EQ(fileBytes(text), newText);
+        EXPECT_FALSE(QFileInfo::exists(staged));
+    }
+}
+
+// Only a staged text left over marks the text out of line: a text the user edited to read
+// later is left alone, and a later change that rolls back keeps the mark.
+TEST_F(HistoryTextChangeTest, OnlyALeftOverStagedTextIsPutRight) {
+    bringHistoryTextInLine();
+    EXPECT_EQ(fileBytes(text), oldText);
+    ASSERT_TRUE(writeGbkLines(staged, {}));
+    {
+        HistoryTextChange rolledBack;
+        rolledBack.stage(g.DrawDigits, g.DrawCount);
+    }
+    ASSERT_TRUE(QFileInfo::exists(staged));
+    bringHistoryTextInLine();
+    EXPECT_EQ(fileBytes(text), newText);
+    EXPECT_FALSE(QFileInfo::exists(staged));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/write_faults.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 #include <cstring>
@@ -31,6 +32,8 @@ bool failsNow(const char* what, const QString& file) {
     if (!c.armed) return false;
     ++c.count;
     if (c.count != c.failAt) return false;
+    // Nothing more reaches the disk: no destructor, no buffer flushed, no lock released.
+    if (c.kind == Kind::Kill) _exit(kKilledStatus);
     c.fired = true;
     c.firedAt = QString::fromLatin1(what) + QLatin1Char(' ') + QFileInfo(file).fileName();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
-// Write faults on demand: once armed, the Nth write of the program fails. Writes are the
+// Write faults on demand: once armed, the Nth write of the program fails, or the process ends
+// just before it as at a power cut. Writes are the
 // writes, syncs and truncations of every SQLite file (through a file system registered as
 // SQLite's default, wrapping the real one) and the steps of changing a file through the
 // file layer (a save's bytes and its final rename, a removal). The count starts when a test arms
@@ -11,7 +12,11 @@ namespace write_faults {
 enum class Kind {
     IoError,   // the write fails with an I/O error, once
     DiskFull,  // the write fails because the disk is full, once
+    Kill,      // the process ends before the write, as at a power cut (exit status kKilledStatus)
 };
+
+// The exit status of a process that a Kill ended.
+constexpr int kKilledStatus = 86;
 
 // Registers the failing file system as SQLite's default and hooks the file layer. Every
 // connection opened afterwards goes through it; idempotent.

@@ -163,9 +163,6 @@ class CrashTable : public ::testing::TestWithParam<WriterRow> {
 TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
     const WriterRow& row = GetParam();
     if (qEnvironmentVariable(kRowEnv) == QLatin1String(row.name)) runUntilKilled(row);
-    if (row.name == std::string_view("ParameterExport"))
-        GTEST_SKIP() << "the workbook is renamed into place before the parameter columns "
-                        "commit: a process ended between the two leaves them apart";
     StoredState before, after;
     WriterSession::OpenWindows windows;
     int writes = 0;
@@ -203,10 +200,11 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         const QStringList damaged = integrityProblems(session.folders());
         EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();
         const Found restarted = afterRestart(session.root(), windows);
-        if (textAgrees)
+        if (textAgrees) {
             EXPECT_FALSE(restarted.textApart)
                 << "the history text and the database disagree after a restart: "
                 << restarted.textApart->toStdString();
+        }
         StoredState found = restarted.state;
         for (const QString& record : row.recordParts) found.parts.erase(record);
         EXPECT_TRUE(found == before || found == after ||

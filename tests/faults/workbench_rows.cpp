@@ -114,7 +114,13 @@ std::vector<WriterRow> workbenchRows() {
                  qFatal("cannot place the earlier export");
          },
          [](WriterSession& s) { s.workbench->panel<IntegratedFilterPanel>()->Option42_Click(); },
-         workbenchMemory},
+         workbenchMemory,
+         false,
+         {},
+         // The export's only change of the table is the pages' scratch column canshu, which
+         // every page computes afresh before it reads it: a process ended between the
+         // workbook's rename and the commit leaves a whole workbook and nothing read stale.
+         {QStringLiteral("program/") + kGoldenUser + QStringLiteral("/filnum.mdb|zuhe")}},
         {"NumberFilter", openLastTable,
          [](WriterSession& s) {
              s.ui.inputAnswers = {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("8")};

@@ -83,8 +83,9 @@ struct WriterRow {
     // stored) are checked through memory. Otherwise the action is all or nothing.
     bool keepsPrefix = false;
     QStringList derivedParts = {};
-    // Files that keep a record nothing reads back, written just before the commit: a process
-    // ended between the two may leave them a step ahead of the rest (the crash table).
+    // Parts that keep what nothing reads back (a record, a scratch column), written just
+    // before the commit: a process ended between the two may leave them a step ahead of or
+    // behind the rest (the crash table).
     QStringList recordParts = {};
 };
 

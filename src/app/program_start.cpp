@@ -1,7 +1,6 @@
 #include "app/program_start.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "common/damaged_database.h"
@@ -20,7 +19,11 @@ void replaceUnreadableSettings() {
     QStringList replaced;
     for (const QString& path : settings().unreadableFiles()) {
         const QString backup = backupName(path);
-        if (!QFile::rename(path, backup)) continue;
+        try {
+            moveAside(path, backup);
+        } catch (const DbError&) {
+            continue;
+        }
         replaced << QStringLiteral("%1，已另存为 %2")
                         .arg(QDir::toNativeSeparators(path), QFileInfo(backup).fileName());
     }

@@ -1,7 +1,6 @@
 #include "history/draw_copy.h"
 
 #include <QSet>
-#include <QSqlQuery>
 
 #include "common/database.h"
 #include "common/schema.h"
@@ -66,12 +65,17 @@ void rebuildDrawCopy(Database& filnum, Database& history) {
         filnum.prepare(QStringLiteral("INSERT INTO [fig] (%1) VALUES (%2)")
                            .arg(columns, QStringList(names.size(), QStringLiteral("?")).join(',')));
     // The copy's columns are idx, fig0..fig7: the same names as in the history's fig.
-    QSqlQuery rows =
-        history.exec(QStringLiteral("SELECT %1 FROM [fig] ORDER BY [Idx]").arg(columns));
+    // Stepped on prepared statements: a whole copy follows a click (a deletion, an issue edit).
+    Statement rows =
+        history.prepare(QStringLiteral("SELECT %1 FROM [fig] ORDER BY [Idx]").arg(columns));
     while (rows.next()) {
-        QVariantList values;
-        for (int c = 0; c < names.size(); ++c) values << rows.value(c);
-        insert.run(values);
+        for (int c = 0; c < names.size(); ++c) {
+            if (rows.type(c) == Statement::Type::Integer)
+                insert.bind(c + 1, rows.integer(c));
+            else
+                insert.bind(c + 1, rows.value(c));
+        }
+        insert.run();
     }
     transaction.commit();
 }

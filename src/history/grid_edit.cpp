@@ -204,7 +204,16 @@ EditResult commitDigit(Database& history, Database* filnum, HistoryTextChange& t
         }
     }
     if (!rows.after.empty()) g.CurrentOmission = rows.after.back();
-    followHistory(filnum, history);
+    if (filnum)
+        updateDrawCopy(*filnum, history, [&](Database& copy) {
+            // One draw changed: its row, unless the filters reshaped the copy without idx.
+            if (copy.columns(QStringLiteral("fig"))
+                    .contains(QStringLiteral("idx"), Qt::CaseInsensitive))
+                copy.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [idx] = ?").arg(column),
+                          {n, row});
+            else
+                rebuildDrawCopy(copy, history);
+        });
     return result;
 }
 

@@ -34,7 +34,7 @@ run: configure
 
 test: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lotto3d lotto3d_tests
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen bash scripts/run-tests $(BUILD_DIR) -j $(JOBS)
 
 test-sanitize: deps
 	@if [ ! -f $(SANITIZE_DIR)/CMakeCache.txt ]; then \
@@ -43,8 +43,8 @@ test-sanitize: deps
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"; \
 	fi
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target lotto3d lotto3d_tests
-	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash scripts/run-tests $(SANITIZE_DIR) -j $(JOBS)
 
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lotto3d_benchmarks

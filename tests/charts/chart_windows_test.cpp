@@ -186,8 +186,8 @@ TEST_F(ChartWindowsTest, ReturningFromAnotherOwnWindowRedraws) {
     EXPECT_EQ(seriesOnly(window.box("Picture1")).size(), 4u) << "not active: nothing redrawn";
     window.activateWindow();
     QApplication::processEvents();
-    if (QGuiApplication::focusWindow() != window.windowHandle())
-        GTEST_SKIP() << "this platform does not move the focus";
+    ASSERT_EQ(QGuiApplication::focusWindow(), window.windowHandle())
+        << "the platform did not give the window the focus";
     EXPECT_TRUE(seriesOnly(window.box("Picture1")).empty());
 }
 

@@ -54,7 +54,7 @@ TEST_F(DatabaseFailures, ALockHeldByAnotherConnection) {
 
 TEST_F(DatabaseFailures, AReadOnlyFile) {
     const ReadOnlyPath readOnly(path);
-    if (!readOnly.refusesWrites()) GTEST_SKIP() << "this file system lets the file be written";
+    ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
     const DbPtr db = Database::open(path);
     EXPECT_EQ(toldWhenUpdating(*db), kReadOnly);
 }

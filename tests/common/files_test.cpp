@@ -147,7 +147,7 @@ TEST(Database, NotADatabaseFailsToOpen) {
 // time changed). Saves in memory (/dev/shm, scratch copies included) are that quick.
 TEST(SettingsStore, AChangeOfTheSameSizeIsReadBackAtOnce) {
     QTemporaryDir dir(QStringLiteral("/dev/shm/settings-XXXXXX"));
-    if (!dir.isValid()) GTEST_SKIP() << "no /dev/shm for saves in memory";
+    ASSERT_TRUE(dir.isValid()) << "no /dev/shm: a folder in memory cannot be made there";
     const std::optional<QByteArray> scratch =
         qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
     qputenv("TMPDIR", QFile::encodeName(dir.path()));

@@ -29,7 +29,7 @@ class SaveOnFullDisk : public ::testing::TestWithParam<FullCase> {};
 TEST_P(SaveOnFullDisk, RefusedSaveKeepsTheOldFileAndWorksOnceThereIsRoom) {
     const FullCase& c = GetParam();
     SmallDisk disk(1 << 20);
-    if (!disk.unavailable().isEmpty()) GTEST_SKIP() << disk.unavailable().toStdString();
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     const QString path = disk.path() + QStringLiteral("/Print.txt");
     const QByteArray old(c.oldSize, 'o'), fresh(c.newSize, 'n');
     ASSERT_TRUE(saveFile(path, old));
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SaveOnFullDisk,
 
 TEST(SettingsOnFullDisk, RefusedSaveKeepsEveryEntry) {
     SmallDisk disk(1 << 20);
-    if (!disk.unavailable().isEmpty()) GTEST_SKIP() << disk.unavailable().toStdString();
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     const SettingsStore store(disk.path());
     // Larger than a page, so that a lock file fits in the page left free and the file does not.
     QList<QPair<QString, QString>> entries;

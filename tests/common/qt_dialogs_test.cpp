@@ -53,7 +53,12 @@ QStringList labelTexts(const QWidget& dialog) {
 
 class QtDialogs : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(loadQtChineseTranslation()); }
+    // In each test, so that a translation that cannot be read fails every one of them.
+    void SetUp() override {
+        ASSERT_TRUE(loadQtChineseTranslation())
+            << "Qt's Chinese translation is missing: install the Debian package "
+               "qt6-translations-l10n (scripts/install-deps does)";
+    }
 };
 
 TEST_F(QtDialogs, MessageAndInputBoxesHaveChineseButtons) {

@@ -74,7 +74,7 @@ TEST_P(FullDisk, NothingIsLostOnARealFullDisk) {
         if (GetParam().placeEarlier) GetParam().placeEarlier(session);
     };
     SmallDisk disk(kDiskSize);
-    if (!disk.unavailable().isEmpty()) GTEST_SKIP() << disk.unavailable().toStdString();
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     Outcome after;
     {
         WriterSession session;

@@ -329,13 +329,24 @@ const WorkArea kWorkAreas[] = {{"1024x768", QRect(0, 0, 1024, 768), 1},
                                {"1920x1080", QRect(0, 0, 1920, 1080), 1},
                                {"2560x1440_scale1_5", QRect(0, 0, 1707, 960), 1.5}};
 
+// The work areas at the scale this program was started with: the others have no rows here.
+std::vector<size_t> workAreasAtThisScale() {
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                             : 1;
+    std::vector<size_t> areas;
+    for (size_t i = 0; i < std::size(kWorkAreas); ++i)
+        if (qFuzzyCompare(kWorkAreas[i].scale, scale)) areas.push_back(i);
+    return areas;
+}
+
 class EveryText : public ::testing::TestWithParam<std::tuple<size_t, size_t>> {};
 
 TEST_P(EveryText, IsWhole) {
     const Row& row = rows()[std::get<0>(GetParam())];
     const WorkArea& area = kWorkAreas[std::get<1>(GetParam())];
-    if (!qFuzzyCompare(qApp->devicePixelRatio(), area.scale))
-        GTEST_SKIP() << "needs QT_SCALE_FACTOR=" << area.scale;
+    ASSERT_TRUE(qFuzzyCompare(qApp->devicePixelRatio(), area.scale))
+        << "Qt did not take the scale factor " << area.scale;
     Screens screens(area.rect, row.draws);
     screens.pictureGroup = QString::fromLatin1(row.name);
     row.open(screens);
@@ -346,7 +357,7 @@ TEST_P(EveryText, IsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryText,
                          ::testing::Combine(::testing::Range<size_t>(0, rows().size()),
-                                            ::testing::Range<size_t>(0, std::size(kWorkAreas))),
+                                            ::testing::ValuesIn(workAreasAtThisScale())),
                          [](const ::testing::TestParamInfo<EveryText::ParamType>& info) {
                              return std::string(rows()[std::get<0>(info.param)].name) + "_" +
                                     kWorkAreas[std::get<1>(info.param)].name;

@@ -1,45 +1,37 @@
 #include "support/read_only_path.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+}  // namespace
 
 ReadOnlyPath::ReadOnlyPath(QString path) : path_(std::move(path)) {
-    permissions_ = QFile::permissions(path_);
-    QFile::setPermissions(path_,
-                          permissions_ & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                           QFileDevice::WriteGroup | QFileDevice::WriteOther));
-    if (geteuid() == 0) immutable_ = setImmutable(true);
+    if (::geteuid() != 0) {
+        unavailable_ = QStringLiteral("a read-only mount needs root");
+        return;
+    }
+    const QByteArray target = QFile::encodeName(path_);
+    if (::mount(target.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        unavailable_ = QStringLiteral("bind mount of %1 refused: %2").arg(path_, systemError());
+        return;
+    }
+    mounted_ = true;
+    // A bind mount takes its flags only when mounted again.
+    if (::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+        0)
+        unavailable_ =
+            QStringLiteral("read-only remount of %1 refused: %2").arg(path_, systemError());
 }
 
 ReadOnlyPath::~ReadOnlyPath() {
-    if (immutable_) setImmutable(false);
-    QFile::setPermissions(path_, permissions_);
-}
-
-bool ReadOnlyPath::setImmutable(bool on) const {
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
-}
-
-bool ReadOnlyPath::refusesWrites() const {
-    if (QFileInfo(path_).isDir()) {
-        QTemporaryFile probe(path_ + QStringLiteral("/probe"));
-        return !probe.open();
-    }
-    QFile probe(path_);
-    return !probe.open(QIODevice::Append);
+    if (!mounted_) return;
+    // A file a failed test left open keeps the mount busy: detach it anyway.
+    const QByteArray target = QFile::encodeName(path_);
+    if (::umount(target.constData()) != 0) ::umount2(target.constData(), MNT_DETACH);
 }

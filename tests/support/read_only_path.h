@@ -1,8 +1,8 @@
 #pragma once
-// A file or folder this process cannot write, even as root (as tests run in CI): its write
-// permissions are taken away and, where the process may, the file system's immutable flag
-// is set. Both are undone on destruction.
-#include <QFileDevice>
+// A file or folder this process cannot write, even as root (as tests run in CI): the path is
+// mounted over itself read-only, so every write through it fails as on a read-only disk
+// (EROFS). Mounting needs root; elsewhere it is unavailable and says why. Unmounted on
+// destruction, however the test ended.
 #include <QString>
 
 class ReadOnlyPath {
@@ -12,13 +12,11 @@ class ReadOnlyPath {
     ReadOnlyPath(const ReadOnlyPath&) = delete;
     ReadOnlyPath& operator=(const ReadOnlyPath&) = delete;
 
-    // Whether a write really fails here (a file system without the flag may let root write).
-    bool refusesWrites() const;
+    // Empty when the path is read-only; otherwise why it could not be made so.
+    const QString& unavailable() const { return unavailable_; }
 
   private:
-    bool setImmutable(bool on) const;
-
     QString path_;
-    QFileDevice::Permissions permissions_;
-    bool immutable_ = false;
+    QString unavailable_;
+    bool mounted_ = false;
 };

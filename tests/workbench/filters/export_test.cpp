@@ -28,8 +28,7 @@ QByteArray unzipped(const QString& path, const QString& member) {
     return unzip.readAllStandardOutput();
 }
 
-// The cells of the workbook's first sheet by reference ("A1"), texts resolved; empty when
-// unzip is not there to read it.
+// The cells of the workbook's first sheet by reference ("A1"), texts resolved.
 std::map<QString, QString> readWorkbook(const QString& path) {
     QStringList shared;
     QXmlStreamReader strings(unzipped(path, "xl/sharedStrings.xml"));
@@ -53,6 +52,9 @@ std::map<QString, QString> readWorkbook(const QString& path) {
 }
 
 bool haveUnzip() { return !QStandardPaths::findExecutable("unzip").isEmpty(); }
+constexpr const char* kUnzipMissing =
+    "unzip is not installed, so the workbook cannot be read back: install the Debian package "
+    "unzip (scripts/install-deps does)";
 
 class Export : public IntegratedWindowTest {
   protected:
@@ -105,7 +107,7 @@ TEST_F(Export, WritesTheWorkbookInTheProgramFolderWithTheTickedColumnsAndOpensIt
     const auto rows = remaining();
     // canshu keeps the last column's values: remainder 2 by 3 over positions 1 and 2.
     EXPECT_EQ(row(10).canshu, (digits[10][0] % 3 == 2) + (digits[10][1] % 3 == 2));
-    if (!haveUnzip()) GTEST_SKIP() << "unzip is not installed: the workbook is not read back";
+    ASSERT_TRUE(haveUnzip()) << kUnzipMissing;
 
     EXPECT_TRUE(unzipped(workbook(), "xl/workbook.xml").contains("name=\"Sheet1\""));
     const auto cells = readWorkbook(workbook());
@@ -139,7 +141,7 @@ TEST_F(Export, WithoutExportableTicksOnlyTheFixedColumnsAndCanshuIsUntouched) {
         const QString path = programPath("zuheRead.xlsx");
         ASSERT_TRUE(QFile::exists(path));
         EXPECT_EQ(db().scalar("SELECT [canshu] FROM [zuheRead]").toInt(), 77);
-        if (!haveUnzip()) continue;
+        ASSERT_TRUE(haveUnzip()) << kUnzipMissing;
         const auto cells = readWorkbook(path);
         EXPECT_EQ(cells.size(), 8u);  // A1..D1 and the one row
         EXPECT_EQ(cells.at("D2"), "3");
@@ -152,7 +154,7 @@ TEST_F(Export, WithNoPositionTickedTheCountsAreZero) {
     for (int k = 1; k <= 3; ++k) area->ChkBt(k).setChecked(false);
     tick({1, 19});
     panel->Option42_Click();
-    if (!haveUnzip()) GTEST_SKIP() << "unzip is not installed";
+    ASSERT_TRUE(haveUnzip()) << kUnzipMissing;
     const auto cells = readWorkbook(workbook());
     for (const char* ref : {"E2", "E4", "F2", "F4"}) EXPECT_EQ(cells.at(ref), "0") << ref;
 }
@@ -198,7 +200,7 @@ TEST_F(Export, AWorkbookThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
 TEST_F(Export, AReadOnlyProgramFolderIsNamedAsTheReason) {
     open();
     const ReadOnlyPath readOnly(programDir());
-    if (!readOnly.refusesWrites()) GTEST_SKIP() << "this file system lets the folder be written";
+    ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
     panel->Option42_Click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "多参数列表无法保存到文件：" + workbook() +

@@ -14,14 +14,16 @@ const QString kStartTitle = QStringLiteral("启动");
 
 // A settings file that cannot be read is kept under a backup name, and the program starts
 // from empty settings in its place (a missing file reads as empty): saving into the damaged
-// file would only write its bytes back as keys. The user is told.
+// file would only write its bytes back as keys. The user is told, also of a file that could
+// not be moved (a read-only folder): its settings cannot be used, nor likely saved.
 void replaceUnreadableSettings() {
-    QStringList replaced;
+    QStringList replaced, stuck;
     for (const QString& path : settings().unreadableFiles()) {
         const QString backup = backupName(path);
         try {
             moveAside(path, backup);
         } catch (const DbError&) {
+            stuck << QDir::toNativeSeparators(path);
             continue;
         }
         replaced << QStringLiteral("%1，已另存为 %2")
@@ -31,10 +33,17 @@ void replaceUnreadableSettings() {
         ui().message(QStringLiteral("以下设置文件无法读取，已另存备份，并以空白设置代替：\n") +
                          replaced.join(QLatin1Char('\n')),
                      kStartTitle, MsgIcon::Warning);
+    if (!stuck.isEmpty())
+        ui().message(QStringLiteral("以下设置文件无法读取，也无法另存备份，其中的设置不能使用，"
+                                    "更改的设置也可能无法保存：\n") +
+                         stuck.join(QLatin1Char('\n')) +
+                         QStringLiteral("\n请检查这些文件和它们所在文件夹的写入权限。"),
+                     kStartTitle, MsgIcon::Warning);
 }
 }  // namespace
 
 bool prepareProgramStart() {
+    settings().removeLeftScratch();
     replaceUnreadableSettings();
     ProgramFolderReport report;
     try {

@@ -1,7 +1,7 @@
 #pragma once
-// What the program does before its first window: settings files that cannot be read kept
-// aside, the program folder prepared (created on the first start), and the user told of
-// both.
+// What the program does before its first window: what an unfinished settings save left
+// removed, settings files that cannot be read kept aside, the program folder prepared
+// (created on the first start), and the user told of both.
 
 // False when the program cannot go on (a template database could not be created); the user
 // has been told. Files that could not be written are reported and the program goes on: they

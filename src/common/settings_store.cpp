@@ -18,6 +18,18 @@ QString SettingsStore::filePath(const QString& app) const {
 }
 
 namespace {
+// A save's scratch folder is ".<app>.saving-" and six characters.
+const QString kScratchMark = QStringLiteral(".saving-");
+}  // namespace
+
+void SettingsStore::removeLeftScratch() const {
+    const QFileInfoList left =
+        QDir(dir_).entryInfoList({QLatin1Char('*') + kScratchMark + QStringLiteral("??????")},
+                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& folder : left) QDir(folder.filePath()).removeRecursively();
+}
+
+namespace {
 // The empty section is the file's top level; others are INI groups.
 QString keyPath(const QString& section, const QString& key) {
     return section.isEmpty() ? key : section + QLatin1Char('/') + key;
@@ -115,7 +127,10 @@ bool SettingsStore::save(const QString& app, Change change) const {
     const QString path = filePath(app);
     const FileStamp before = stampOf(path);
     const std::optional<QByteArray> current = bytesOf(path);
-    QTemporaryDir scratch;
+    // Beside the settings file, not under TMPDIR: a full temporary folder must not stop a save
+    // the settings folder has room for. Hidden, and not named *.ini: never taken for settings.
+    QTemporaryDir scratch(
+        QDir(dir_).filePath(QLatin1Char('.') + app + kScratchMark + QStringLiteral("XXXXXX")));
     const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
     const QString copy = scratch.filePath(QStringLiteral("copy.ini"));
     if (!current || !scratch.isValid() || !writeScratch(draft, *current)) return false;

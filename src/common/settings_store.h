@@ -38,6 +38,10 @@ class SettingsStore {
     // mark) is readable; QSettings passes over the lines it cannot take.
     QStringList unreadableFiles() const;
 
+    // Removes the scratch folders of saves that never finished (the process ended during
+    // them). Only while no save runs: at the start of the one running copy.
+    void removeLeftScratch() const;
+
   private:
     template <typename Change>
     bool save(const QString& app, Change change) const;

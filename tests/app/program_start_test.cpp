@@ -1,5 +1,6 @@
 // The start-up's handling of settings files: one that cannot be read as settings is kept
-// aside and replaced, the user told; one a user edited by hand is left as it is and saved.
+// aside and replaced, the user told (also when it cannot be kept aside); one a user edited by
+// hand is left as it is and saved.
 #include "app/program_start.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include "common/settings_store.h"
 #include "common/text_file.h"
 #include "support/program_folder_fixture.h"
+#include "support/read_only_path.h"
 
 namespace {
 
@@ -74,6 +76,25 @@ TEST_F(SettingsAtStart, AnUnreadableFileIsKeptAsideAndReplaced) {
             EXPECT_TRUE(key.startsWith(kAddressSection + QLatin1Char('/'))) << key.toStdString();
         EXPECT_FALSE(clean.allKeys().isEmpty());
     }
+}
+
+// In a settings folder nothing can be written to, the file cannot be kept aside: it stays as
+// it is, and the user is told which file it is.
+TEST_F(SettingsAtStart, AnUnreadableFileThatCannotBeKeptAsideIsNamed) {
+    const QString path = iniPath(kProgramSettingsApp);
+    const QByteArray bytes = randomBytes(2000);
+    ASSERT_TRUE(saveFile(path, bytes));
+    const ReadOnlyPath readOnly(settingsDir());
+    ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
+
+    ASSERT_TRUE(prepareProgramStart());
+
+    const QStringList told = shown().filter(QStringLiteral("无法另存备份"));
+    ASSERT_EQ(told.size(), 1) << shown().join("\n").toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("无法读取")));
+    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(bytesOf(path), bytes);
+    EXPECT_TRUE(backups().isEmpty());
 }
 
 // What people do to an INI in an editor: a byte-order mark, CR LF, comments of either kind,

@@ -144,23 +144,16 @@ TEST(Database, NotADatabaseFailsToOpen) {
 
 // A change read back at once, though the file keeps its size and the next save comes
 // within the file system clock's resolution (QSettings rereads a file only when its size or
-// time changed). Saves in memory (/dev/shm, scratch copies included) are that quick.
+// time changed). Saves in memory (/dev/shm, the scratch copies beside the file) are that quick.
 TEST(SettingsStore, AChangeOfTheSameSizeIsReadBackAtOnce) {
     QTemporaryDir dir(QStringLiteral("/dev/shm/settings-XXXXXX"));
     ASSERT_TRUE(dir.isValid()) << "no /dev/shm: a folder in memory cannot be made there";
-    const std::optional<QByteArray> scratch =
-        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
-    qputenv("TMPDIR", QFile::encodeName(dir.path()));
     SettingsStore store(dir.filePath(QStringLiteral("settings")));
     for (int i = 0; i < 20; ++i) {
         const QString value = QString::number(i % 10);
         ASSERT_TRUE(store.set("NVRTK3D", "Initial", "Selectint", value));
         EXPECT_EQ(store.get("NVRTK3D", "Initial", "Selectint"), value) << i;
     }
-    if (scratch)
-        qputenv("TMPDIR", *scratch);
-    else
-        qunsetenv("TMPDIR");
 }
 
 // INI files give some texts a meaning of their own: lists, "@" types, blanks, the General group.

@@ -1,10 +1,13 @@
 // Saving on a real full disk (a small tmpfs filled to its last byte): a save the disk refused
-// reports failure and leaves the old file whole, and succeeds once there is room again.
+// reports failure and leaves the old file whole, and succeeds once there is room again; a
+// full temporary folder does not stop a save.
 #include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "common/settings_store.h"
 #include "common/text_file.h"
@@ -78,6 +81,30 @@ TEST(SettingsOnFullDisk, RefusedSaveKeepsEveryEntry) {
     EXPECT_EQ(
         store.get(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"), QStringLiteral("key299")),
         QStringLiteral("值299"));
+}
+
+// TMPDIR on a full disk, the settings folder with room: saves go on, and leave nothing but
+// the settings file behind.
+TEST(SettingsOnFullDisk, AFullTemporaryFolderDoesNotStopASave) {
+    const QTemporaryDir settingsDir;
+    SmallDisk temporary(1 << 20);
+    ASSERT_TRUE(temporary.unavailable().isEmpty()) << temporary.unavailable().toStdString();
+    ASSERT_TRUE(temporary.fill());
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const SettingsStore store(settingsDir.path());
+    const bool saved = store.set(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"),
+                                 QStringLiteral("Selectint"), QStringLiteral("3"));
+    hadTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(store.get(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"),
+                        QStringLiteral("Selectint")),
+              QStringLiteral("3"));
+    EXPECT_EQ(
+        QDir(settingsDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("NVRTK3D.ini")});
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // The program: creates the application, prepares its folders, makes sure it runs once and
 // shows the start-up window.
 #include <QApplication>
+#include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QTimer>
 
 #include "app/frmpre.h"
@@ -26,10 +33,23 @@ static void pressEnterAndCloseWhenSmokeStart(Frmpre* start) {
     });
 }
 
+// LOTTO3D_SMOKE_START also has the program say on its output how Qt's own widgets speak: a
+// standard button, a folder's type name, a size and a date, as the build's test expects them
+// in Chinese whatever the system's language.
+static void reportQtLanguageWhenSmokeStart() {
+    if (!qEnvironmentVariableIsSet("LOTTO3D_SMOKE_START")) return;
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QTextStream(stdout) << "Qt: " << buttons.button(QDialogButtonBox::Cancel)->text() << " | "
+                        << QFileIconProvider().type(QFileInfo(QDir::tempPath())) << " | "
+                        << QLocale::system().formattedDataSize(50) << " | "
+                        << QLocale::system().toString(QDate(2026, 12, 13), QLocale::ShortFormat)
+                        << Qt::endl;
+}
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = createChineseApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lotto3d"));
-    loadQtChineseTranslation();
+    reportQtLanguageWhenSmokeStart();
     setProgramFolders(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                       QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                           .filePath(QStringLiteral("lotto3d")));
@@ -46,7 +66,7 @@ int main(int argc, char** argv) {
     start->setAttribute(Qt::WA_DeleteOnClose);
     start->show();
     pressEnterAndCloseWhenSmokeStart(start);
-    const int result = app.exec();
+    const int result = QApplication::exec();
     // The open databases must close while Qt's SQL layer still exists, not at static exit.
     resetProgramState();
     return result;

@@ -1,5 +1,6 @@
-// The program as it is built: started offscreen on a fresh home folder, it enters the first
-// user and ends cleanly when its main window is closed.
+// The program as it is built: started offscreen on a fresh home folder of a system without a
+// Chinese locale, it speaks Chinese in Qt's own widgets, enters the first user and ends
+// cleanly when its main window is closed.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,10 +24,14 @@ TEST(ProgramSmoke, AFreshHomeEntersTheFirstUserAndEndsWithStatusZero) {
     env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LOTTO3D_SMOKE_START", "1");
+    // A system without a Chinese locale: the program speaks Chinese all the same.
+    env.insert("LANG", "C.UTF-8");
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LANGUAGE"})
+        env.remove(name);
 
     QProcess program;
     program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(LOTTO3D_EXECUTABLE), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     if (!program.waitForFinished(60000)) {
@@ -36,6 +41,10 @@ TEST(ProgramSmoke, AFreshHomeEntersTheFirstUserAndEndsWithStatusZero) {
     }
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+    // Qt's translation and the Chinese locale in force: a standard button, a folder's type
+    // name, a size and a date.
+    const QString said = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_TRUE(said.contains("Qt: 取消 | 文件夹 | 50 字节 | 2026/12/13")) << said.toStdString();
 
     // A fresh settings store lists one user, "新用户1", whose set the entry created.
     QStringList created;

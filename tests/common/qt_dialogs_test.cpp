@@ -1,10 +1,11 @@
 // The Qt dialogs of the dialog service as the user meets them: real widgets, with Qt's own
-// texts in Chinese after the start-up's loading of the translation.
+// texts and formats in Chinese as the application is created in the program and the tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <clocale>
 #include <functional>
+#include <map>
 
 #include "common/qt_translation.h"
 #include "common/ui_service.h"
@@ -131,6 +136,63 @@ TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {
     EXPECT_EQ(buttons, QStringList({"取消", "打开(&O)"}));
     EXPECT_EQ(fontTitle, "选择字体");
     EXPECT_EQ(printTitle, "打印");
+}
+
+// The file dialog's list on a system without a Chinese locale (the tests' main starts every
+// test program so): type names, sizes and dates as Chinese (China) gives them, none cut.
+TEST_F(QtDialogs, FileDialogListsInChineseWithNothingCut) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("历史"));
+    for (const auto& [name, size] : {std::pair("短.txt", 50), std::pair("长.txt", 5000)}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    }
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const auto dateOf = [&](const char* name) {
+        return chinese.toString(QFileInfo(dir.filePath(name)).lastModified(), QLocale::ShortFormat);
+    };
+    std::map<QString, QStringList> rows;  // name: size, type, date
+    QStringList cut;
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        auto* list = dialog.findChild<QTreeView*>("treeView");
+        const QAbstractItemModel& model = *list->model();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount(list->rootIndex()) == 3; }, 5000));
+        QApplication::processEvents();
+        const QHeaderView& header = *list->header();
+        const QAbstractItemView& view = *list;  // the width each column's texts need
+        for (int row = 0; row < model.rowCount(list->rootIndex()); ++row) {
+            const auto text = [&](int column) {
+                return model.index(row, column, list->rootIndex()).data().toString();
+            };
+            rows[text(0)] = {text(1), text(2), text(3)};
+        }
+        for (int column = 0; column < header.count(); ++column) {
+            const int right = header.sectionViewportPosition(column) + header.sectionSize(column);
+            if (header.sectionSize(column) < view.sizeHintForColumn(column) ||
+                right > list->viewport()->width())
+                cut << model.headerData(column, Qt::Horizontal).toString();
+        }
+        dialog.reject();
+    });
+    ui().openFile(QString(), dir.path(), "所有文件 (*)");
+
+    EXPECT_EQ(rows["历史"], QStringList({"", "文件夹", dateOf("历史")}));
+    EXPECT_EQ(rows["短.txt"], QStringList({"50 字节", "纯文本文档", dateOf("短.txt")}));
+    EXPECT_EQ(rows["长.txt"],
+              QStringList({chinese.formattedDataSize(5000), "纯文本文档", dateOf("长.txt")}));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
+
+// Qt formats in Chinese while the environment stays the user's, so the programs the desktop
+// opener starts keep the user's language, and so does the C library.
+TEST(ChineseApplication, LeavesTheUsersEnvironmentAsItWas) {
+    EXPECT_EQ(QLocale::system().name(), "zh_CN");
+    EXPECT_EQ(QLocale().name(), "zh_CN");
+    EXPECT_EQ(qgetenv("LANG"), "C.UTF-8");
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LANGUAGE"));
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C.UTF-8");
 }
 
 }  // namespace

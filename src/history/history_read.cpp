@@ -51,8 +51,7 @@ void moveAsideOlderText(const QString& historyText, const QString& user, const Q
         MsgResult::Ok)
         return;
     const QString dated = datedHistoryTextPath(QFileInfo(historyText).path(), user, now.date());
-    if (QFileInfo::exists(dated)) QFile::remove(dated);
-    QFile::rename(historyText, dated);
+    moveFile(historyText, dated);
 }
 
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
@@ -92,7 +91,7 @@ std::optional<QString> prepareChosenFile(const QString& chosen, const QString& u
         moveAsideOlderText(target, user, now);
         return std::nullopt;
     }
-    QFile::rename(chosen, target);  // other failures: read whatever file carries the name
+    moveFile(chosen, target);  // a failure reads whatever file carries the name
     return target;
 }
 

@@ -206,7 +206,7 @@ std::optional<QString> askUserName(UiService& ui, const QString& programDir,
         if (taken.contains(*answer, Qt::CaseSensitive)) {
             ui.message(kNameTaken);
         } else if (const auto problem = userNameProblem(*answer, programDir)) {
-            ui.message(*problem);
+            ui.message(*problem, QString(), MsgIcon::Warning);
         } else {
             return *answer;
         }
@@ -227,7 +227,8 @@ QString askNewPassword(UiService& ui) {
 std::optional<int> createUser(UiService& ui, const SettingsStore& store, const QString& programDir,
                               UserList& users) {
     if (users.count() >= kMaxUsers) {
-        ui.message(QStringLiteral("用户数已达上限 %1 个，不能再新建用户。").arg(kMaxUsers));
+        ui.message(QStringLiteral("用户数已达上限 %1 个，不能再新建用户。").arg(kMaxUsers),
+                   QString(), MsgIcon::Warning);
         return std::nullopt;
     }
     const QString proposed = kNewUser + QString::number(users.count() + 1);
@@ -297,7 +298,7 @@ bool enterUser(UiService& ui, const SettingsStore& store, const QString& program
     // A name edited into the settings by hand must not lead outside the program folder. A long
     // name given before names were measured still enters: its files open at any length.
     if (const auto problem = unusableUserFolder(name, programDir)) {
-        ui.message(*problem, kUserNameError);
+        ui.message(*problem, kUserNameError, MsgIcon::Warning);
         return false;
     }
     frmpreVars().intIdx = static_cast<int16_t>(row + 1);

@@ -20,6 +20,7 @@ void BM_CommitDigitOfDrawOne(benchmark::State& state) {
     if (draws.size() < 4096) state.SkipWithError("history-4096.txt not found");
     TestUser user(QStringLiteral("user"));
     DbPtr history = Database::open(user.historyPath());
+    history->syncEveryCommit();  // as the program's history connection
     DbPtr filnum = Database::open(user.filnumPath());
     if (!AppendDraws(*history, filnum.get(), draws, AppendMode::ReplaceHistory).ok())
         state.SkipWithError("could not store the history");
@@ -35,12 +36,14 @@ void BM_CommitDigitOfDrawOne(benchmark::State& state) {
 BENCHMARK(BM_CommitDigitOfDrawOne)->Unit(benchmark::kMillisecond);
 
 // The edit's digit and every Ylqs row of the 4096 draws updated by rowid, and the ten Gailv
-// rows, in one transaction; the history text (4096 lines) saved all or nothing.
+// rows, in one transaction synced to the disk; the history text (4096 lines) saved all or
+// nothing.
 void BM_CommitDigitOfDrawOne_Floor(benchmark::State& state) {
     const FloorHistory rows = benchHistoryRows();
     FloorFile file(TemplateKind::History);
     FloorDb& db = file.db();
     storeHistoryRows(db, rows);
+    db.exec("PRAGMA synchronous=FULL");  // the commit is on the disk before the text moves
     QStringList sets;
     for (int c = 10; c <= 39; ++c) sets << QStringLiteral("[ylqs%1] = ?").arg(c);
     FloorStatement digitUpdate(db, "UPDATE [fig] SET [fig1] = ? WHERE [Idx] = ?");

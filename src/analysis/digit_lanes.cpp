@@ -8,15 +8,20 @@
 namespace {
 // The world: three lanes one wall high, one behind the other, seen by a camera high above
 // the front edge and far in front of it. Camera height and lane spacing are chosen so that
-// each lane, its ribbon included, clears the one behind it on screen by a fifth of the front
-// lane's height or more, while the back lane keeps three quarters of the front lane's size.
-// A lane's line runs on its wall, where the grid gives its digits; the ribbon is the line's
-// depth towards the camera.
+// each wall clears the one behind it on screen by about a fifth of the front wall's height,
+// while the back lane keeps three quarters of the front lane's size. A lane's line
+// runs on its wall, where the grid gives its digits; the ribbon is the line's depth towards
+// the camera, so on screen it hangs below the line.
 constexpr double kCameraDistance = 10;
-constexpr double kCameraHeight = 11.5;
+constexpr double kCameraHeight = 12;
 constexpr double kLaneSpacing = 1.5;
 constexpr double kRibbonDepth = 0.1;
 constexpr double kBackWall = 2 * kLaneSpacing + kRibbonDepth;
+// The wall reaches this far below the digit 0, so that the ribbon under a 0 still hangs on
+// its own wall. The front wall, nearest the camera, needs the most.
+constexpr double kRibbonRoom = 0.12;
+static_assert(kRibbonRoom * (kCameraDistance + kRibbonDepth) >= kCameraHeight * kRibbonDepth);
+constexpr double kWallHeight = kRibbonRoom + 1;
 
 // Draws closer than this on the back lane make a line no eye can follow from draw to draw.
 constexpr double kLeastFollowedSpacing = 3;
@@ -24,10 +29,12 @@ constexpr double kLeastFollowedSpacing = 3;
 constexpr double kLargestMark = 3.5;
 // At most this many steps between labelled draws.
 constexpr int kDrawLabelSteps = 10;
+// Digit labels one above the other keep at least this many pixels between their digits.
+constexpr double kDigitLabelGap = 2;
 
 double wallDepth(int position) { return (3 - position) * kLaneSpacing + kRibbonDepth; }
 
-double digitHeight(int digit) { return digit / 9.0; }
+double heightOfDigit(int digit) { return kRibbonRoom + digit / 9.0; }
 
 // Maps the camera's picture onto the plot rectangle, the front lane filling its width and
 // the three lanes its height.
@@ -36,7 +43,7 @@ class Fit {
     explicit Fit(const QRectF& plot) : plot_(plot) {
         const QPointF frontLeft = projectUnfitted({0, 0, 0});
         const QPointF frontRight = projectUnfitted({1, 0, 0});
-        const QPointF backTop = projectUnfitted({0, 1, kBackWall});
+        const QPointF backTop = projectUnfitted({0, kWallHeight, kBackWall});
         u0_ = frontLeft.x();
         du_ = frontRight.x() - frontLeft.x();
         v0_ = backTop.y();
@@ -62,27 +69,29 @@ QRectF boxAround(QPointF at, double width, double height) {
     return {at.x() - width / 2, at.y() - height / 2, width, height};
 }
 
-// The digits labelled on a wall: every one, every third or only 0 and 9, as room allows.
-int digitLabelStep(double pixelsPerDigit, double lineHeight) {
-    for (int step : {1, 3})
-        if (step * pixelsPerDigit >= lineHeight) return step;
-    return 9;
-}
-
-void placeDigitLabels(DigitLane& lane, const Fit& fit, double z, const LaneTextSizes& text,
-                      double pad, QList<QRectF>& taken) {
-    const double perDigit = (fit({0, 0, z}).y() - fit({0, 1, z}).y()) / 9;
-    const int step = digitLabelStep(perDigit, text.lineHeight);
-    for (int d = 0; d <= 9; d += step) {
-        const QPointF end = fit({0, digitHeight(d), z});
-        const QRectF box(end.x() - pad - text.digitWidth, end.y() - text.lineHeight / 2,
-                         text.digitWidth, text.lineHeight);
-        // Only in a window too small for the lanes' gaps would labels of two lanes meet.
-        if (std::any_of(taken.begin(), taken.end(),
-                        [&box](const QRectF& other) { return other.intersects(box); }))
-            continue;
-        taken.append(box);
-        lane.digitLabels.append({box, QString::number(d)});
+// The digits labelled on every wall alike: every one, every third, 0 and 9 or only 0, the
+// most that leave room between any two labels.
+void placeDigitLabels(DigitLanesLayout& layout, const Fit& fit, const LaneTextSizes& text,
+                      double pad) {
+    for (int step : {1, 3, 9, 10}) {
+        QList<QRectF> taken;
+        bool apart = true;
+        for (DigitLane& lane : layout.lanes) {
+            lane.digitLabels.clear();
+            for (int d = 0; d <= 9; d += step) {
+                const QPointF end = fit({0, heightOfDigit(d), wallDepth(lane.position)});
+                const QRectF box(end.x() - pad - text.digitWidth, end.y() - text.digitInkHeight / 2,
+                                 text.digitWidth, text.digitInkHeight);
+                const QRectF room = box.adjusted(0, -kDigitLabelGap / 2, 0, kDigitLabelGap / 2);
+                apart =
+                    apart && std::none_of(taken.begin(), taken.end(), [&room](const QRectF& other) {
+                        return other.intersects(room);
+                    });
+                taken.append(room);
+                lane.digitLabels.append({box, QString::number(d)});
+            }
+        }
+        if (apart) return;
     }
 }
 
@@ -93,9 +102,10 @@ void placeRibbon(DigitLane& lane, const Fit& fit, const DrawnDigits& draws, Draw
     edge.reserve(span.count());
     for (int n = span.first; n <= span.last; ++n) {
         const double x = (n - span.first + 0.5) / span.count();
-        const double y = digitHeight(draws[n - 1][lane.position - 1]);
+        const double y = heightOfDigit(draws[n - 1][lane.position - 1]);
         line.append(fit({x, y, wall}));
-        edge.append(fit({x, y, wall - kRibbonDepth}));
+        // Straight below the line: nearer the camera it would spread past the wall's ends.
+        edge.append({line.back().x(), fit({x, y, wall - kRibbonDepth}).y()});
     }
     lane.points = line;
     for (int i : pixelColumnIndexes(line)) {
@@ -115,9 +125,14 @@ void placeDrawLabels(DigitLanesLayout& layout, const Fit& fit, const LaneTextSiz
                               wholeLabelStep(span.count(), kDrawLabelSteps));
     for (int n = (span.first + step - 1) / step * step; n <= span.last; n += step) {
         // Under the draw's point on the front wall, from the floor's front edge down.
-        const QPointF at(fit({(n - span.first + 0.5) / span.count(), 0, wallDepth(3)}).x(),
-                         fit({0, 0, 0}).y());
+        const double x = (n - span.first + 0.5) / span.count();
+        const QPointF at(fit({x, 0, wallDepth(3)}).x(), fit({0, 0, 0}).y());
         layout.drawTicks.append(QLineF(at, at + QPointF(0, pad)));
+        // Up each wall through the draw's point, across the floor to the next wall's.
+        QPolygonF guide({at});
+        for (int p = 3; p >= 1; --p)
+            guide << fit({x, 0, wallDepth(p)}) << fit({x, kWallHeight, wallDepth(p)});
+        layout.drawGuides.append(guide);
         QRectF box(at.x() - labelWidth / 2, at.y() + pad, labelWidth, text.lineHeight);
         box.moveLeft(std::clamp(box.left(), area.left(), area.right() - box.width()));
         layout.drawLabels.append({box, QString::number(n)});
@@ -146,19 +161,17 @@ DigitLanesLayout layoutDigitLanes(const DrawnDigits& draws, DrawSpan span, const
                             std::max(layout.span.count(), 1);
     layout.crowded = backSlot < kLeastFollowedSpacing;
     layout.markRadius = std::clamp(backSlot / 3, 1.0, kLargestMark);
-    QList<QRectF> taken;
     for (int p = 1; p <= 3; ++p) {
         DigitLane& lane = layout.lanes[p - 1];
         lane.position = p;
-        const double wall = wallDepth(p), z = wall - kRibbonDepth;
-        lane.wall = quad(fit, {0, 0, wall}, {1, 0, wall}, {1, 1, wall}, {0, 1, wall});
+        const double wall = wallDepth(p);
+        lane.wall =
+            quad(fit, {0, 0, wall}, {1, 0, wall}, {1, kWallHeight, wall}, {0, kWallHeight, wall});
         for (int d = 0; d <= 9; ++d)
             lane.grid.append(
-                QLineF(fit({0, digitHeight(d), wall}), fit({1, digitHeight(d), wall})));
-        lane.bounds = lane.wall.boundingRect() |
-                      quad(fit, {0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}).boundingRect();
+                QLineF(fit({0, heightOfDigit(d), wall}), fit({1, heightOfDigit(d), wall})));
+        lane.bounds = lane.wall.boundingRect();
         placeRibbon(lane, fit, draws, layout.span, wall);
-        placeDigitLabels(lane, fit, wall, text, pad, taken);
         const double middle = lane.wall.boundingRect().center().y();
         lane.legendSwatch =
             boxAround({plot.right() + 2 * pad + swatch / 2, middle}, swatch, swatch);
@@ -166,6 +179,7 @@ DigitLanesLayout layoutDigitLanes(const DrawnDigits& draws, DrawSpan span, const
                                   text.legendWidth, text.lineHeight),
                            QStringLiteral("第%1位").arg(p)};
     }
+    placeDigitLabels(layout, fit, text, pad);
     placeDrawLabels(layout, fit, text, pad, area);
     return layout;
 }

@@ -35,8 +35,9 @@ struct DrawSpan {
 // Sizes of the texts the chart writes, in pixels of the font it writes them in.
 struct LaneTextSizes {
     double lineHeight = 0;
-    double digitWidth = 0;   // of the widest digit; draw numbers are digits only
-    double legendWidth = 0;  // of the widest legend text
+    double digitInkHeight = 0;  // from the top of the tallest digit to the bottom of the lowest
+    double digitWidth = 0;      // of the widest digit; draw numbers are digits only
+    double legendWidth = 0;     // of the widest legend text
 };
 
 struct LaneLabel {
@@ -55,7 +56,7 @@ struct DigitLane {
     QList<LaneLabel> digitLabels;  // left of the wall
     QRectF legendSwatch;           // the legend entry beside the lane: its colour
     LaneLabel legendText;          // and its name "第1位" to "第3位"
-    QRectF bounds;                 // what the lane may cover: its wall and the ribbon's room
+    QRectF bounds;                 // what the lane covers: its wall, the ribbon on it
 };
 
 struct DigitLanesLayout {
@@ -64,6 +65,9 @@ struct DigitLanesLayout {
     std::array<DigitLane, 3> lanes;  // position 1 at the back (top) to position 3 at the front
     QList<QLineF> drawTicks;         // under the front lane
     QList<LaneLabel> drawLabels;     // the draw numbers under their ticks
+    // Per labelled draw, from its tick up through the draw's point on every lane: the back
+    // lanes are narrower, so a draw stands elsewhere on each.
+    QList<QPolygonF> drawGuides;
     // The draws lie too close on the back lane for an eye to follow the line from draw to
     // draw: each draw's point is what shows its digit.
     bool crowded = false;

@@ -10,6 +10,7 @@ constexpr int kLeastDrag = 3;
 LaneTextSizes textSizes(const QFontMetricsF& metrics) {
     LaneTextSizes sizes;
     sizes.lineHeight = metrics.height();
+    sizes.digitInkHeight = metrics.tightBoundingRect(QStringLiteral("0123456789")).height();
     for (char digit = '0'; digit <= '9'; ++digit)
         sizes.digitWidth = std::max(sizes.digitWidth, metrics.horizontalAdvance(QChar(digit)));
     for (int p = 1; p <= 3; ++p)
@@ -25,20 +26,33 @@ QColor mixed(QColor colour, QColor other, double share) {
 }
 
 // A crowded ribbon is pale so that the points, one per draw, show which digits came where.
-void paintRibbon(QPainter& painter, const DigitLane& lane, QColor colour,
-                 const DigitLanesLayout& layout) {
-    const bool crowded = layout.crowded;
-    const double radius = layout.markRadius;
+void paintBand(QPainter& painter, const DigitLane& lane, const DigitLanesLayout& layout) {
     // Thousands of pixel-sized shapes: smoothing their edges costs time and shows nothing.
-    painter.setRenderHint(QPainter::Antialiasing, !crowded);
+    painter.setRenderHint(QPainter::Antialiasing, !layout.crowded);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mixed(colour, Qt::white, crowded ? 0.75 : 0.45));
+    painter.setBrush(mixed(DigitLanesView::positionColour(lane.position), Qt::white,
+                           layout.crowded ? 0.75 : 0.45));
     for (qsizetype i = 0; i + 1 < lane.line.size(); ++i)
         painter.drawPolygon(
             QPolygonF({lane.line[i], lane.line[i + 1], lane.edge[i + 1], lane.edge[i]}));
+    painter.setRenderHint(QPainter::Antialiasing);
+}
+
+void paintLine(QPainter& painter, const DigitLane& lane, const DigitLanesLayout& layout) {
+    const QColor colour = DigitLanesView::positionColour(lane.position);
+    painter.setRenderHint(QPainter::Antialiasing, !layout.crowded);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(crowded ? mixed(colour, Qt::white, 0.6) : colour, radius >= 3 ? 2 : 1));
+    painter.setPen(QPen(layout.crowded ? mixed(colour, Qt::white, 0.6) : colour,
+                        layout.markRadius >= 3 ? 2 : 1));
     painter.drawPolyline(lane.line);
+    painter.setRenderHint(QPainter::Antialiasing);
+}
+
+void paintMarks(QPainter& painter, const DigitLane& lane, const DigitLanesLayout& layout) {
+    const QColor colour = DigitLanesView::positionColour(lane.position);
+    const bool crowded = layout.crowded;
+    const double radius = layout.markRadius;
+    painter.setRenderHint(QPainter::Antialiasing, !crowded);
     // Small marks are plain dots; large ones have a white rim to stand off the line.
     painter.setPen(radius >= 3 ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
     painter.setBrush(crowded ? colour.darker(115) : colour);
@@ -51,19 +65,21 @@ void paintRibbon(QPainter& painter, const DigitLane& lane, QColor colour,
     painter.setRenderHint(QPainter::Antialiasing);
 }
 
-void paintLane(QPainter& painter, const DigitLane& lane, const DigitLanesLayout& layout) {
+void paintWall(QPainter& painter, const DigitLane& lane) {
     painter.setPen(QPen(QColor(0xb0, 0xb4, 0xba), 1));
     painter.setBrush(QColor(0xfb, 0xfb, 0xfc));
     painter.drawPolygon(lane.wall);
     painter.setPen(QPen(QColor(0xe0, 0xe3, 0xe8), 1));
     for (const QLineF& line : lane.grid) painter.drawLine(line);
-    const QColor colour = DigitLanesView::positionColour(lane.position);
-    paintRibbon(painter, lane, colour, layout);
+}
+
+void paintLabels(QPainter& painter, const DigitLane& lane) {
     painter.setPen(Qt::black);
+    // A digit label's box is only as tall as the digit's ink; the line around it must not clip.
     for (const LaneLabel& label : lane.digitLabels)
-        painter.drawText(label.box, Qt::AlignCenter, label.text);
+        painter.drawText(label.box, Qt::AlignCenter | Qt::TextDontClip, label.text);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
+    painter.setBrush(DigitLanesView::positionColour(lane.position));
     painter.drawRect(lane.legendSwatch);
     painter.setPen(Qt::black);
     painter.drawText(lane.legendText.box, Qt::AlignLeft | Qt::AlignVCenter, lane.legendText.text);
@@ -99,7 +115,20 @@ void DigitLanesView::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(0xc8, 0xcc, 0xd2), 1));
     painter.setBrush(QColor(0xee, 0xf0, 0xf3));
     painter.drawPolygon(layout.floor);
-    for (const DigitLane& lane : layout.lanes) paintLane(painter, lane, layout);
+    for (const DigitLane& lane : layout.lanes) paintWall(painter, lane);
+    for (const DigitLane& lane : layout.lanes) {
+        paintBand(painter, lane, layout);
+        paintLine(painter, lane, layout);
+    }
+    // Over the bands and lines, which cover the walls where draws are many; under the marks,
+    // which a guide passes through.
+    painter.setPen(QPen(QColor(0x70, 0x76, 0x80), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygonF& guide : layout.drawGuides) painter.drawPolyline(guide);
+    for (const DigitLane& lane : layout.lanes) {
+        paintMarks(painter, lane, layout);
+        paintLabels(painter, lane);
+    }
     painter.setPen(Qt::black);
     for (const QLineF& tick : layout.drawTicks) painter.drawLine(tick);
     for (const LaneLabel& label : layout.drawLabels)

@@ -16,80 +16,78 @@
 #include "common/program_folder.h"
 #include "common/schema.h"
 #include "common/state.h"
+#include "common/text_file.h"
 #include "common/ui_service.h"
+#include "history/append_draws.h"
+#include "history/draw_copy.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
+#include "history/history_text.h"
 
 namespace {
 
 const QString kDatabaseError = QStringLiteral("数据库错误");
 
-// The set cannot be used as it is: the program ends with the database error message.
+// The draws of a sound history cannot be read: the program ends with the database error
+// message.
 struct Unusable {};
 
 QString userFolder() { return QDir(programDir()).filePath(g.CurrentUser); }
 
 void copyTemplate(TemplateKind kind, const QString& target) {
-    if (!copyTemplateIfMissing(programDir(), kind, target))
-        throw DbError(QStringLiteral("无法复制模板数据库 %1 到 %2")
-                          .arg(templateFileName(kind), QDir::toNativeSeparators(target)));
+    if (const QString failure = copyTemplateIfMissing(programDir(), kind, target);
+        !failure.isEmpty())
+        throw DbError(QStringLiteral("无法复制模板数据库 %1 到 %2：%3")
+                          .arg(templateFileName(kind), QDir::toNativeSeparators(target), failure));
 }
 
 QString historyPath() { return programDir() + g.UserDbRelPath; }
 QString filnumPath() { return QDir(userFolder()).filePath(QStringLiteral("filnum.mdb")); }
 QString gailvPath() { return QDir(userFolder()).filePath(templateFileName(TemplateKind::Gailv)); }
 
-// Damage checks started ahead of the opens, by path; an open takes its file's check once.
-std::map<QString, std::future<bool>>& checksAhead() {
-    static std::map<QString, std::future<bool>> checks;
-    return checks;
+// Verdicts reached ahead of the opens, by path; an open takes its file's verdict once.
+std::map<QString, std::future<DatabaseVerdict>>& verdictsAhead() {
+    static std::map<QString, std::future<DatabaseVerdict>> verdicts;
+    return verdicts;
 }
 
-// Whether a check started ahead for the file has passed; it is waited for and taken.
-bool passedAhead(const QString& path) {
-    auto& checks = checksAhead();
-    const auto found = checks.find(path);
-    if (found == checks.end()) return false;
-    const bool passed = found->second.get();
-    checks.erase(found);
-    return passed;
+DatabaseVerdict verdictOf(const QString& path, TemplateKind kind) {
+    auto& verdicts = verdictsAhead();
+    const auto found = verdicts.find(path);
+    if (found == verdicts.end()) return judgeDatabase(path, kind, TablesWanted::OfItsKind);
+    const DatabaseVerdict verdict = found->second.get();
+    verdicts.erase(found);
+    return verdict;
 }
 
-// Opens a file that is a sound database of its kind, or gives nothing. A check that passed
-// ahead stands for the file's damage check; any other outcome is checked again here.
-DbPtr openSound(const QString& path, TemplateKind kind) {
-    const bool checked = passedAhead(path);
-    if (!holdsBytes(path)) return nullptr;
-    try {
-        DbPtr db = Database::open(path);
-        if (holdsItsTables(*db, kind) &&
-            (checked || db->scalar(QStringLiteral("PRAGMA quick_check")).toString() == "ok"))
-            return db;
-    } catch (const DbError&) {
-    }
-    return nullptr;
-}
-
-// One database of the set: a missing file comes from its template; a damaged or foreign one
-// (or a folder in its place) is kept under a backup name beside a fresh template copy, and
-// the user is told which file it was and where it is kept. Only a folder that takes no
-// change leaves the set unusable.
-DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what) {
+// One database of the set, opened. A missing file comes from its template. A damaged or
+// foreign one (or a folder in its place) is kept under a backup name and a fresh template
+// copy takes its place; notices then receives what the user is told. A file SQLite cannot read
+// (a full disk, a lock, no permission) is no damage: it stays exactly as it is, and DbError
+// tells why, as does a damaged file that cannot be replaced (it stays where it was).
+DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what,
+                    QStringList& notices) {
     if (!QFileInfo::exists(path)) {
         copyTemplate(kind, path);
         return Database::open(path);
     }
-    if (DbPtr db = openSound(path, kind)) return db;
-    const QString backup = backupName(path);
-    try {
-        moveAside(path, backup);
-        copyTemplate(kind, path);
-    } catch (const DbError&) {
-        throw Unusable{};
+    const QString shown = QDir::toNativeSeparators(path);
+    const DatabaseVerdict verdict = verdictOf(path, kind);
+    if (verdict.kind == DatabaseVerdict::Unjudged)
+        throw DbError(
+            QStringLiteral("%1 %2 无法读取，文件保持原样：%3").arg(what, shown, verdict.reason));
+    if (verdict.kind == DatabaseVerdict::Damaged) {
+        const QString backup = backupName(path);
+        try {
+            replaceDamaged(path, backup,
+                           [kind](const QString& fresh) { copyTemplate(kind, fresh); });
+        } catch (const DbError& error) {
+            throw DbError(QStringLiteral("%1 %2 已损坏，但未能另存并替换，文件保持原样：%3")
+                              .arg(what, shown, error.message()));
+        }
+        notices << QStringLiteral("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以空白数据库替换。")
+                       .arg(what, shown, QFileInfo(backup).fileName());
     }
-    ui().message(QStringLiteral("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以空白数据库替换。")
-                     .arg(what, QDir::toNativeSeparators(path), QFileInfo(backup).fileName()),
-                 kDatabaseError, MsgIcon::Warning);
     return Database::open(path);
 }
 
@@ -185,7 +183,31 @@ void readOmission(Database& db) {
     }
 }
 
-void openUserDatabases(std::optional<int>* drawsLoaded) {
+// A history database just replaced by a blank one takes back the draws of the user's history
+// text, which every change rewrote from it, as a whole read takes them (the text stays where
+// it is). What the user is told of it.
+QString restoreFromHistoryText(Database& history) {
+    const QString text = userHistoryTextPath(g.CurrentUser);
+    const QString shown = QDir::toNativeSeparators(text);
+    const std::optional<QStringList> lines =
+        QFileInfo(text).isFile() ? readGbkLines(text) : std::nullopt;
+    const ParsedHistory parsed = lines ? parseWholeHistory(*lines) : ParsedHistory{};
+    if (parsed.draws.empty())
+        return QStringLiteral(
+                   "没有找到可读回的历史号码文本 %1，请用“读取历史”重新读入您的历史号码。")
+            .arg(shown);
+    // The filter database's copy follows once that database is open.
+    const AppendResult result =
+        AppendDraws(history, nullptr, parsed.draws, AppendMode::ReplaceHistory);
+    QString told =
+        QStringLiteral("已从历史号码文本 %1 读回 %2 期历史号码。").arg(shown).arg(result.stored);
+    if (!result.ok()) told += QLatin1Char('\n') + appendFailureText(result);
+    if (parsed.beyondLimit > 0)
+        told += QLatin1Char('\n') + linesBeyondLimitText(parsed.beyondLimit);
+    return told;
+}
+
+void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
     // The name leads to files: it must name a folder inside the program folder.
     if (unusableUserFolder(g.CurrentUser, programDir()))
         throw DbError(QStringLiteral("用户名不能用作文件夹: ") + g.CurrentUser);
@@ -193,18 +215,26 @@ void openUserDatabases(std::optional<int>* drawsLoaded) {
         throw DbError(QStringLiteral("无法建立用户文件夹 ") +
                       QDir::toNativeSeparators(userFolder()));
     g.UserDbPath = historyPath();
-    g.dbHistory = openOrReplace(TemplateKind::History, g.UserDbPath, QStringLiteral("历史数据库"));
+    const qsizetype told = notices.size();
+    g.dbHistory =
+        openOrReplace(TemplateKind::History, g.UserDbPath, QStringLiteral("历史数据库"), notices);
+    // The history text is put in place after each commit: the commit must be on the disk first.
+    g.dbHistory->syncEveryCommit();
     repairHistory(*g.dbHistory);
+    const bool historyReplaced = notices.size() > told;
+    if (historyReplaced) notices.last() += QLatin1Char('\n') + restoreFromHistoryText(*g.dbHistory);
     readOmission(*g.dbHistory);
-    g.dbFilnum = openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"));
+    g.dbFilnum =
+        openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"), notices);
     upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
+    if (historyReplaced) followHistory(g.dbFilnum.get(), *g.dbHistory);
     g.dbSave = openOrReplace(TemplateKind::Numsave,
                              QDir(userFolder()).filePath(QStringLiteral("numsave.mdb")),
-                             QStringLiteral("选号保存数据库"));
+                             QStringLiteral("选号保存数据库"), notices);
     upgradeSchema(*g.dbSave, TemplateKind::Numsave);
     // Never opened, but kept sound: it is part of the set a user was given.
     if (QFileInfo::exists(gailvPath()))
-        openOrReplace(TemplateKind::Gailv, gailvPath(), QStringLiteral("概率数据库"));
+        openOrReplace(TemplateKind::Gailv, gailvPath(), QStringLiteral("概率数据库"), notices);
     if (g.ParamArraysLoaded) return;
     try {
         const int draws = LoadParamArrays();
@@ -218,26 +248,36 @@ void openUserDatabases(std::optional<int>* drawsLoaded) {
 
 void startUserDatabaseChecks() {
     if (unusableUserFolder(g.CurrentUser, programDir())) return;
-    for (const QString& path : {historyPath(), filnumPath()})
+    for (const auto& [path, kind] : {std::pair{historyPath(), TemplateKind::History},
+                                     std::pair{filnumPath(), TemplateKind::Filnum}})
         if (QFileInfo(path).isFile())
-            checksAhead()[path] =
-                std::async(std::launch::async, passesQuickCheck, QFile::encodeName(path));
+            verdictsAhead()[path] =
+                std::async(std::launch::async, judgeDatabase, path, kind, TablesWanted::OfItsKind);
 }
 
 InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
-    // Checks started ahead belong to this open alone, whatever it takes of them.
-    struct ForgetChecks {
-        ~ForgetChecks() { checksAhead().clear(); }
+    // Verdicts reached ahead belong to this open alone, whatever it takes of them.
+    struct ForgetVerdicts {
+        ~ForgetVerdicts() { verdictsAhead().clear(); }
     } forget;
+    QStringList notices;
+    // Every file kept aside is told, also when a later file ends the open.
+    const auto tellKept = [&notices] {
+        for (const QString& notice : notices)
+            ui().message(notice, kDatabaseError, MsgIcon::Warning);
+    };
     try {
-        openUserDatabases(drawsLoaded);
+        openUserDatabases(drawsLoaded, notices);
+        tellKept();
         return InitOutcome::Ready;
     } catch (const Unusable&) {
+        tellKept();
         ui().message(
             QStringLiteral("数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入."),
             kDatabaseError, MsgIcon::Critical, MsgButtons::Ok);
     } catch (const DbError& error) {
-        ui().message(QStringLiteral("用户数据库无法打开或恢复，程序即将退出!\n") + error.message(),
+        tellKept();
+        ui().message(QStringLiteral("用户数据库无法打开，程序即将退出!\n") + error.message(),
                      kDatabaseError, MsgIcon::Critical, MsgButtons::Ok);
     }
     return InitOutcome::EndProcess;

@@ -180,21 +180,21 @@ std::optional<QString> userNameProblem(const QString& name, const QString& progr
     return std::nullopt;
 }
 
-bool copyTemplateIfMissing(const QString& programDir, TemplateKind kind, const QString& target) {
-    if (QFileInfo::exists(target)) return true;
-    const QString source = QDir(programDir).filePath(templateFileName(kind));
-    if (!QFile::copy(source, target)) return false;
-    // A copy of a read-only template must still be writable as the user's own database.
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-    return true;
-}
-
+// A new user's folder holds only template copies, and entering the user copies any that is
+// missing (synced, as a file that holds data must be): these first copies are no part of what
+// creating a user must keep, and a failed one is made again at entry.
 void fillUserFolder(const QString& programDir, const QString& name) {
     QDir folder(QDir(programDir).filePath(name));
     if (!folder.mkpath(QStringLiteral("."))) return;
-    copyTemplateIfMissing(programDir, TemplateKind::History, folder.filePath(name + ".mdb"));
+    const auto copy = [&](TemplateKind kind, const QString& file) {
+        const QString target = folder.filePath(file);
+        if (QFileInfo::exists(target)) return;
+        QFile::copy(QDir(programDir).filePath(templateFileName(kind)), target);
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    };
+    copy(TemplateKind::History, name + ".mdb");
     for (TemplateKind kind : {TemplateKind::Filnum, TemplateKind::Numsave, TemplateKind::Gailv})
-        copyTemplateIfMissing(programDir, kind, folder.filePath(templateFileName(kind)));
+        copy(kind, templateFileName(kind));
 }
 
 std::optional<QString> askUserName(UiService& ui, const QString& programDir,
@@ -206,7 +206,7 @@ std::optional<QString> askUserName(UiService& ui, const QString& programDir,
         if (taken.contains(*answer, Qt::CaseSensitive)) {
             ui.message(kNameTaken);
         } else if (const auto problem = userNameProblem(*answer, programDir)) {
-            ui.message(*problem);
+            ui.message(*problem, QString(), MsgIcon::Warning);
         } else {
             return *answer;
         }
@@ -227,7 +227,8 @@ QString askNewPassword(UiService& ui) {
 std::optional<int> createUser(UiService& ui, const SettingsStore& store, const QString& programDir,
                               UserList& users) {
     if (users.count() >= kMaxUsers) {
-        ui.message(QStringLiteral("用户数已达上限 %1 个，不能再新建用户。").arg(kMaxUsers));
+        ui.message(QStringLiteral("用户数已达上限 %1 个，不能再新建用户。").arg(kMaxUsers),
+                   QString(), MsgIcon::Warning);
         return std::nullopt;
     }
     const QString proposed = kNewUser + QString::number(users.count() + 1);
@@ -297,7 +298,7 @@ bool enterUser(UiService& ui, const SettingsStore& store, const QString& program
     // A name edited into the settings by hand must not lead outside the program folder. A long
     // name given before names were measured still enters: its files open at any length.
     if (const auto problem = unusableUserFolder(name, programDir)) {
-        ui.message(*problem, kUserNameError);
+        ui.message(*problem, kUserNameError, MsgIcon::Warning);
         return false;
     }
     frmpreVars().intIdx = static_cast<int16_t>(row + 1);

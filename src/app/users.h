@@ -52,9 +52,6 @@ std::optional<QString> userNameProblem(const QString& name, const QString& progr
 // folder of its own directly inside the program folder.
 std::optional<QString> unusableUserFolder(const QString& name, const QString& programDir);
 
-// Copies one template of the program folder to target unless target exists already.
-// Returns whether target exists afterwards.
-bool copyTemplateIfMissing(const QString& programDir, TemplateKind kind, const QString& target);
 // Creates the user's folder and copies the four templates into it where files are missing.
 void fillUserFolder(const QString& programDir, const QString& name);
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "common/addresses.h"
+#include "common/open_or_tell.h"
 #include "common/program_folder.h"
 #include "common/ui_service.h"
 
@@ -51,9 +52,7 @@ QString siblingProductPage(int site, int index) {
 }  // namespace links
 
 void OpenUrl(const QString& url) {
-    if (ui().openUrl(QUrl(url))) return;
-    ui().message(QStringLiteral("无法启动浏览器，请手工打开网址：\n") + url, QString(),
-                 MsgIcon::Warning);
+    openOrTell(QUrl(url), QStringLiteral("无法启动浏览器，请手工打开网址："));
 }
 
 QString ensureHelpFile() {
@@ -64,13 +63,17 @@ QString ensureHelpFile() {
 }
 
 void openHelp() {
-    const QString path = ensureHelpFile();
-    if (path.isEmpty() || !ui().openUrl(QUrl::fromLocalFile(path)))
-        ui().message(QStringLiteral("无法打开帮助文件：\n") + programPath(kHelpFile), QString(),
-                     MsgIcon::Warning);
+    const QUrl help = QUrl::fromLocalFile(programPath(kHelpFile));
+    const QString notice = QStringLiteral("无法打开帮助文件：");
+    if (ensureHelpFile().isEmpty())
+        tellNotOpened(help, notice);
+    else
+        openOrTell(help, notice);
 }
 
-void openContactMail() { ui().openUrl(QUrl(links::contactMail())); }
+void openContactMail() {
+    openOrTell(QUrl(links::contactMail()), QStringLiteral("无法启动邮件程序，请手工写信到："));
+}
 
 void openDemonstrationDownload() {
     const MsgResult answer = ui().message(

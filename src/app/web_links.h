@@ -29,9 +29,10 @@ void OpenUrl(const QString& url);
 // The help file in the program folder, written from the shipped copy when missing.
 // Returns its path, or an empty text when it could not be written.
 QString ensureHelpFile();
-// Opens the help file with the desktop's program (meuHelp and F1).
+// Opens the help file with the desktop's program (meuHelp and F1); when it cannot be
+// written or nothing opens it, says so and names it.
 void openHelp();
 
 // The menu actions that only open an address.
-void openContactMail();            // mnuCont: failures pass silently
+void openContactMail();            // mnuCont: a failure names the address
 void openDemonstrationDownload();  // mnuDmodn: asks first

@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <optional>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "common/database.h"
+#include "common/failure_reasons.h"
 #include "common/long_path_vfs.h"
 #include "common/text_file.h"
 
@@ -23,61 +28,184 @@ QString backupName(const QString& path) {
 }
 
 namespace {
-// The names of the file's tables when it is a database without damage, read on a read-only
-// connection of its own; nothing when it is damaged or cannot be read.
-std::optional<QStringList> undamagedTables(const QByteArray& file) {
-    sqlite3* db = nullptr;
-    std::optional<QStringList> tables;
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, fileLayerFor(file)) ==
-        SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW &&
-            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0 &&
-            sqlite3_step(check) == SQLITE_DONE)
-            tables.emplace();
-        sqlite3_finalize(check);
-        sqlite3_stmt* names = nullptr;
-        if (tables && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'",
-                                         -1, &names, nullptr) == SQLITE_OK)
-            while (sqlite3_step(names) == SQLITE_ROW)
-                tables->append(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(names, 0))));
-        sqlite3_finalize(names);
+
+// The files that belong to a database beside it: its write-ahead log and its index, or the
+// rollback journal of a file another program wrote.
+const QStringList kJournalSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                      QStringLiteral("-journal")};
+
+// A connection of the judge's own; closed with the object.
+class JudgeConnection {
+  public:
+    JudgeConnection(const QByteArray& file, int flags) {
+        code_ = sqlite3_open_v2(file.constData(), &db_, flags, fileLayerFor(file));
+        // Another program's lock is waited for a moment, then told.
+        if (code_ == SQLITE_OK) sqlite3_busy_timeout(db_, 1000);
     }
-    sqlite3_close(db);
-    return tables;
+    ~JudgeConnection() { sqlite3_close(db_); }
+    JudgeConnection(const JudgeConnection&) = delete;
+    JudgeConnection& operator=(const JudgeConnection&) = delete;
+
+    bool failed() const { return code_ != SQLITE_OK; }
+    // A journal or log left by a writer that ended half way must be played back or rolled
+    // back before the file can be read, and a read-only connection may not do that.
+    bool needsRecovery() const {
+        return code_ == SQLITE_READONLY_ROLLBACK || code_ == SQLITE_READONLY_RECOVERY ||
+               code_ == SQLITE_READONLY_CANTINIT || code_ == SQLITE_READONLY_CANTLOCK;
+    }
+
+    // The rows of a one-column query; nothing when it failed, its code then in verdict().
+    std::optional<QStringList> column(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        QStringList rows;
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+                rows << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        if (rc == SQLITE_DONE) return rows;
+        code_ = sqlite3_extended_errcode(db_);
+        return std::nullopt;
+    }
+
+    // What the failure says: SQLite's verdict of damage, or the reason it could not judge.
+    DatabaseVerdict verdict() const {
+        const int primary = code_ & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            return {DatabaseVerdict::Damaged, QString()};
+        // An I/O failure is told by the system's own reason (a full disk, say).
+        const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+        const bool ioFailure = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+        return {DatabaseVerdict::Unjudged, ioFailure && systemError != 0
+                                               ? fileFailureReason(systemError)
+                                               : databaseFailureReason(code_)};
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    int code_ = SQLITE_OK;
+};
+
+bool holdsTables(const QStringList& tables, TemplateKind kind, TablesWanted wanted) {
+    if (wanted == TablesWanted::OfItsKind && kind == TemplateKind::History)
+        return tables.contains(QStringLiteral("fig"), Qt::CaseInsensitive);
+    int found = 0;
+    for (const TableDef& table : templateTables(kind))
+        found += tables.contains(table.name, Qt::CaseInsensitive) ? 1 : 0;
+    return wanted == TablesWanted::EveryTable ? found == int(templateTables(kind).size())
+                                              : found > 0;
+}
+
+// One rename of the file system, with the reason it failed.
+std::optional<QString> renameFailure(const QString& from, const QString& to) {
+    if (saveStepRefused(to, SaveStep::Rename)) return fileFailureReason(EIO);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return std::nullopt;
+    return fileFailureReason(errno);
+}
+
+// Renames that are undone, last first, unless the whole step succeeded.
+class RenameSteps {
+  public:
+    ~RenameSteps() {
+        if (kept_) return;
+        for (auto it = done_.rbegin(); it != done_.rend(); ++it)
+            std::rename(QFile::encodeName(it->second).constData(),
+                        QFile::encodeName(it->first).constData());
+    }
+    // Throws DbError naming `what` when the rename fails.
+    void rename(const QString& from, const QString& to, const QString& what) {
+        if (const auto failure = renameFailure(from, to))
+            throw DbError(
+                QStringLiteral("%1 %2：%3").arg(what, QDir::toNativeSeparators(from), *failure));
+        done_.emplace_back(from, to);
+    }
+    void keep() { kept_ = true; }
+
+  private:
+    std::vector<std::pair<QString, QString>> done_;
+    bool kept_ = false;
+};
+
+void moveWithJournals(RenameSteps& steps, const QString& path, const QString& backup) {
+    const QString what = QStringLiteral("无法另存");
+    steps.rename(path, backup, what);
+    for (const QString& suffix : kJournalSuffixes)
+        if (QFileInfo::exists(path + suffix)) steps.rename(path + suffix, backup + suffix, what);
+}
+
+void removeWithJournals(const QString& path) {
+    QFile::remove(path);
+    for (const QString& suffix : kJournalSuffixes) QFile::remove(path + suffix);
+}
+
+}  // namespace
+
+namespace {
+struct Judged {
+    DatabaseVerdict verdict;
+    bool needsRecovery = false;
+};
+
+Judged judgeOn(const QByteArray& file, int flags, TemplateKind kind, TablesWanted wanted) {
+    JudgeConnection db(file, flags);
+    if (db.failed()) return {db.verdict(), db.needsRecovery()};
+    const std::optional<QStringList> check = db.column("PRAGMA quick_check");
+    if (!check) return {db.verdict(), db.needsRecovery()};
+    if (*check != QStringList{QStringLiteral("ok")}) return {{DatabaseVerdict::Damaged, {}}};
+    const std::optional<QStringList> tables =
+        db.column("SELECT name FROM sqlite_master WHERE type='table'");
+    if (!tables) return {db.verdict(), db.needsRecovery()};
+    if (!holdsTables(*tables, kind, wanted)) return {{DatabaseVerdict::Damaged, {}}};
+    return {{DatabaseVerdict::Sound, {}}};
+}
+
+// The verdict on a copy of the file and its journals in a scratch folder, where SQLite may
+// play back or roll back what a writer left, as it would on the file itself.
+DatabaseVerdict judgeRecoveredCopy(const QString& path, TemplateKind kind, TablesWanted wanted) {
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("judged.db"));
+    errno = 0;
+    bool copied = scratch.isValid() && QFile::copy(path, copy);
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+        if (copied && QFileInfo::exists(path + suffix))
+            copied = QFile::copy(path + suffix, copy + suffix);
+    if (!copied) return {DatabaseVerdict::Unjudged, fileFailureReason(errno != 0 ? errno : EIO)};
+    return judgeOn(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, kind, wanted).verdict;
 }
 }  // namespace
 
-bool passesQuickCheck(const QByteArray& file) { return undamagedTables(file).has_value(); }
-
-bool holdsItsTables(Database& db, TemplateKind kind) {
-    if (kind == TemplateKind::History) return db.hasTable(QStringLiteral("fig"));
-    for (const TableDef& table : templateTables(kind))
-        if (db.hasTable(table.name)) return true;
-    return false;
-}
-
-bool holdsBytes(const QString& path) {
+DatabaseVerdict judgeDatabase(const QString& path, TemplateKind kind, TablesWanted wanted) {
     const QFileInfo file(path);
-    return file.isFile() && file.size() > 0;
+    // A folder in the file's place; an empty file, which an open would give a fresh header.
+    if (file.isDir() || (file.isFile() && file.size() == 0)) return {DatabaseVerdict::Damaged, {}};
+    const Judged judged =
+        judgeOn(QFile::encodeName(file.absoluteFilePath()), SQLITE_OPEN_READONLY, kind, wanted);
+    if (judged.needsRecovery) return judgeRecoveredCopy(file.absoluteFilePath(), kind, wanted);
+    return judged.verdict;
 }
 
-bool isSoundTemplate(const QString& path, TemplateKind kind) {
-    if (!holdsBytes(path)) return false;
-    const std::optional<QStringList> tables = undamagedTables(QFile::encodeName(path));
-    if (!tables) return false;
-    for (const TableDef& table : templateTables(kind))
-        if (!tables->contains(table.name, Qt::CaseInsensitive)) return false;
-    return true;
+void replaceDamaged(const QString& path, const QString& backup,
+                    const std::function<void(const QString& fresh)>& makeFresh) {
+    const QString fresh = path + QStringLiteral(".fresh");
+    removeWithJournals(fresh);  // left by a step that ended half way
+    try {
+        makeFresh(fresh);
+        RenameSteps steps;
+        moveWithJournals(steps, path, backup);
+        steps.rename(fresh, path, QStringLiteral("无法放置新的数据库"));
+        steps.keep();
+    } catch (const DbError&) {
+        removeWithJournals(fresh);
+        throw;
+    }
+    syncFolderOf(path);
 }
 
 void moveAside(const QString& path, const QString& backup) {
-    if (saveStepRefused(path, SaveStep::Rename) || !QDir().rename(path, backup))
-        throw DbError(QStringLiteral("无法另存损坏的数据库 ") + QDir::toNativeSeparators(path));
-    // The journal files belong to the damaged file, never to its replacement.
-    for (const QString suffix : {"-wal", "-shm"})
-        if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, backup + suffix))
-            QFile::remove(path + suffix);
+    RenameSteps steps;
+    moveWithJournals(steps, path, backup);
+    steps.keep();
+    syncFolderOf(path);
 }

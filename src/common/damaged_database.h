@@ -1,36 +1,47 @@
 #pragma once
-// Database files that may have been damaged outside the program: the check that tells a
+// Database files that may have been damaged outside the program: the verdict that tells a
 // sound file of ours from a damaged or foreign one, and keeping such a file under a backup
-// name so that a fresh one can take its place without losing it.
-#include <QByteArray>
+// name while a fresh one takes its place, without ever losing it.
 #include <QString>
+#include <functional>
 
 #include "common/schema.h"
-
-class Database;
 
 // The name a damaged file is kept under: "<file>.<yyyyMMdd-HHmmss>.bak", unused so far.
 QString backupName(const QString& path);
 // The longest ending backupName gives a name (up to 99 backups of a file within a second).
 inline const QString kLongestBackupSuffix = QStringLiteral(".20991231-235959-99.bak");
 
-// The damage check on a read-only connection of its own: false also when it cannot run.
-// Takes the file's name in the file system's encoding, so it can run on any thread.
-bool passesQuickCheck(const QByteArray& file);
+// What SQLite itself says of a database file, asked on a read-only connection of its own so
+// that nothing of the file changes.
+struct DatabaseVerdict {
+    enum Kind {
+        Sound,     // a database without damage that holds the tables of its kind
+        Damaged,   // not a database, corrupt, quick_check not "ok", its tables missing, empty,
+                   // or a folder in its place: nothing of it can be used as it is
+        Unjudged,  // SQLite could not read it (a full disk, a lock, no permission, an I/O
+                   // error): that is no damage, and the file must stay as it is
+    };
+    Kind kind = Unjudged;
+    QString reason;  // Unjudged: why, as the user is told it
+};
 
-// Whether an open database holds what makes it a file of its kind: a history needs its
-// draws (fig); any other kind at least one of its template's tables. A file without them is
-// foreign or emptied, and nothing of it can be used.
-bool holdsItsTables(Database& db, TemplateKind kind);
+// Which tables make a file one of its kind: a user's database needs its draws (fig), any
+// other at least one of its template's tables; a template needs every one of them.
+enum class TablesWanted { OfItsKind, EveryTable };
 
-// Whether path is a file with content. An empty file is no database of ours, and opening it
-// would write a fresh header into it: the file kept aside would no longer be what was found.
-bool holdsBytes(const QString& path);
+// Runs on any thread.
+DatabaseVerdict judgeDatabase(const QString& path, TemplateKind kind, TablesWanted wanted);
 
-// Whether a template of the program folder is one our schema code made: a database without
-// damage that holds every table of its kind.
-bool isSoundTemplate(const QString& path, TemplateKind kind);
+// Keeps what stands at path (a damaged file, or a folder in its place) as backup and puts a
+// fresh database there, as one step that cannot half happen: makeFresh writes the fresh file
+// at the path it is given, beside path; only once it exists are the damaged file and its
+// journal files moved aside and the fresh file renamed into place. When any step fails, what
+// was moved goes back and the fresh file is removed, so the damaged file stays where it was,
+// and DbError says why.
+void replaceDamaged(const QString& path, const QString& backup,
+                    const std::function<void(const QString& fresh)>& makeFresh);
 
-// Moves whatever stands at path (a damaged file, or a folder in its place) to backup, with
-// the journal files that belong to it; throws DbError when it cannot be moved.
+// Moves a file that has no fresh replacement (a settings file that cannot be read) to backup,
+// with the journal files that belong to it; throws DbError when it cannot be moved.
 void moveAside(const QString& path, const QString& backup);

@@ -280,20 +280,28 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QString&
     return result;
 }
 
+namespace {
+// The file as SQLite opens it: a URI with its mode, through the long-path layer where the
+// path is longer than SQLite's own file layer takes.
+QString fileUri(const QString& path, const char* mode) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QString uri = QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded) +
+                  QStringLiteral("?mode=") + QLatin1String(mode);
+    if (const char* layer = fileLayerFor(QFile::encodeName(absolute)))
+        uri += QStringLiteral("&vfs=") + QLatin1String(layer);
+    return uri;
+}
+const QString kConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000");
+}  // namespace
+
 std::shared_ptr<Database> Database::open(const QString& path) {
     if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("数据库文件不存在: ") + path);
     // mode=rw makes SQLite itself refuse to create a missing file.
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QString uri =
-        QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
-    if (const char* layer = fileLayerFor(QFile::encodeName(absolute)))
-        uri += QStringLiteral("&vfs=") + QLatin1String(layer);
-    return openWith(path, uri, QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    return openWith(path, fileUri(path, "rw"), kConnectOptions);
 }
 
 std::shared_ptr<Database> Database::create(const QString& path) {
-    return openWith(path, QFileInfo(path).absoluteFilePath(),
-                    QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    return openWith(path, fileUri(path, "rwc"), kConnectOptions);
 }
 
 void Database::configure() {
@@ -366,6 +374,8 @@ int Database::userVersion() { return scalar(QStringLiteral("PRAGMA user_version"
 void Database::setUserVersion(int version) {
     exec(QStringLiteral("PRAGMA user_version=%1").arg(version));
 }
+
+void Database::syncEveryCommit() { exec(QStringLiteral("PRAGMA synchronous=FULL")); }
 
 void Database::checkpoint() { exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")); }
 

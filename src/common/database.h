@@ -118,6 +118,9 @@ class Database {
     QStringList columns(const QString& table);
     int userVersion();
     void setUserVersion(int version);
+    // Each commit reaches the disk before it returns, for a database that a file outside it
+    // follows (the history text): the file is put in place only after the commit.
+    void syncEveryCommit();
     // Writes the WAL back into the main file, so the file can be copied.
     void checkpoint();
 

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <memory>
 
 #include "common/addresses.h"
 #include "common/damaged_database.h"
+#include "common/failure_reasons.h"
 #include "common/schema.h"
 #include "common/settings_store.h"
 #include "common/state.h"
@@ -61,12 +63,17 @@ ProgramFolderReport prepareProgramFolder() {
     for (TemplateKind kind : {TemplateKind::History, TemplateKind::Filnum, TemplateKind::Numsave,
                               TemplateKind::Gailv}) {
         const QString path = dir.filePath(templateFileName(kind));
-        if (QFileInfo::exists(path) && !isSoundTemplate(path, kind)) {
+        if (!QFileInfo::exists(path)) {
+            createTemplateDatabase(path, kind);
+        } else if (judgeDatabase(path, kind, TablesWanted::EveryTable).kind ==
+                   DatabaseVerdict::Damaged) {
+            // A template SQLite cannot read now (a full disk, say) is no damage: it is
+            // judged again at the next start.
             const QString backup = backupName(path);
-            moveAside(path, backup);
+            replaceDamaged(path, backup,
+                           [kind](const QString& fresh) { createTemplateDatabase(fresh, kind); });
             report.renewedTemplates.append({path, backup});
         }
-        if (!QFileInfo::exists(path)) createTemplateDatabase(path, kind);
     }
     for (const auto& [resource, name] : kShippedFiles) {
         const QString target = dir.filePath(name);
@@ -76,12 +83,20 @@ ProgramFolderReport prepareProgramFolder() {
     return report;
 }
 
+QString copyTemplateIfMissing(const QString& programDir, TemplateKind kind, const QString& target) {
+    if (QFileInfo::exists(target)) return QString();
+    QFile source(QDir(programDir).filePath(templateFileName(kind)));
+    if (!source.open(QIODevice::ReadOnly)) return fileFailureReason(ENOENT);
+    // Saved anew, a copy of a read-only template is writable as the user's own database.
+    return saveFileFailure(target, source.readAll());
+}
+
 DbPtr userFilterDatabase(const QStringList& reportedWhenMissing) {
     if (g.dbFilnum) return g.dbFilnum;
     const QString path = programPath(g.CurrentUser + QStringLiteral("/filnum.mdb"));
-    if (!QFile::exists(path) &&
-        !QFile::copy(programPath(templateFileName(TemplateKind::Filnum)), path))
-        throw DbError(QStringLiteral("无法复制模板数据库到 ") + path);
+    if (const QString failure = copyTemplateIfMissing(gProgramDir, TemplateKind::Filnum, path);
+        !failure.isEmpty())
+        throw DbError(QStringLiteral("无法复制模板数据库到 %1：%2").arg(path, failure));
     DbPtr db = Database::open(path);
     upgradeSchema(*db, TemplateKind::Filnum, reportedWhenMissing);
     g.dbFilnum = db;

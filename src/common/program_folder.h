@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "common/database.h"
+#include "common/schema.h"
 
 class SettingsStore;
 
@@ -40,6 +41,11 @@ bool writeShippedFile(const QString& resource, const QString& target);
 // the files the program ships only where none exists yet. Throws DbError when a template
 // cannot be created or a damaged one cannot be moved aside.
 ProgramFolderReport prepareProgramFolder();
+
+// Copies one template of the program folder to target unless target exists already, all or
+// nothing and synced (a half copy would be taken for a damaged file). The reason it could not
+// be copied, as the user is told it; empty when target exists afterwards.
+QString copyTemplateIfMissing(const QString& programDir, TemplateKind kind, const QString& target);
 
 // The current user's filter database "filnum.mdb": the handle every window shares when it is
 // open, else the user's file (copied from the template when missing), opened, upgraded and

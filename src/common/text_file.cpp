@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -67,29 +68,55 @@ bool syncedToDisk(const QString& path) {
 }
 }  // namespace
 
+void syncFolderOf(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // Unbuffered, because QSaveFile keeps a small file's bytes in its buffer until the commit, and
 // renames over the old file even when that last write was refused: a full disk would leave
 // an empty file and report success. So every write is checked as it happens, then the sync,
 // and only then is the old file replaced.
-bool saveFile(const QString& path, const QByteArray& bytes) {
+QString saveFileFailure(const QString& path, const QByteArray& bytes) {
+    // The system's error of the step that failed; a refused step reads as an I/O error.
+    const auto failure = [] { return fileFailureReason(errno != 0 ? errno : EIO); };
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure();
+    errno = 0;
     if (saveStepRefused(path, SaveStep::Write) || file.write(bytes) != bytes.size() ||
         !syncedToDisk(file.handle())) {
+        const QString reason = failure();
         file.cancelWriting();
-        return false;
+        return reason;
     }
     if (saveStepRefused(path, SaveStep::Rename)) {
         file.cancelWriting();
-        return false;
+        return fileFailureReason(EIO);
     }
-    return file.commit();
+    errno = 0;
+    if (!file.commit()) return failure();
+    syncFolderOf(path);
+    return QString();
+}
+
+bool saveFile(const QString& path, const QByteArray& bytes) {
+    return saveFileFailure(path, bytes).isEmpty();
 }
 
 bool renameOver(const QString& written, const QString& path) {
     if (!syncedToDisk(written) || saveStepRefused(path, SaveStep::Rename)) return false;
-    return std::rename(QFile::encodeName(written).constData(),
-                       QFile::encodeName(path).constData()) == 0;
+    return moveFile(written, path);
+}
+
+bool moveFile(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    syncFolderOf(to);
+    return true;
 }
 
 QString saveWrittenFile(const QString& path,

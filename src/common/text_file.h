@@ -12,11 +12,22 @@
 // one checked as written and synced to the disk, which is then renamed over the old one.
 // False when any step failed (a full disk, say); the old file is then intact.
 bool saveFile(const QString& path, const QByteArray& bytes);
+// The same save, giving the reason it failed as the user is told it (empty when saved).
+QString saveFileFailure(const QString& path, const QByteArray& bytes);
 
 // Puts a file that a library wrote beside `path` in its place, as a save's final rename, once
 // its bytes are synced to the disk: the old file stays whole until then. False when either
 // failed; `written` is then still there.
 bool renameOver(const QString& written, const QString& path);
+
+// Renames a file over whatever file has its new name, in one step, and makes that durable. False
+// when it could not be renamed.
+bool moveFile(const QString& from, const QString& to);
+
+// Makes the renames in the path's folder durable, as a file put in place or kept aside must
+// be: until its folder is synced, a power cut may undo a rename that has long returned.
+// Best effort: the rename itself has happened, whatever the sync says.
+void syncFolderOf(const QString& path);
 
 // Saves a file that a library writes by name (a workbook), all or nothing: `write` writes
 // the new file at the path it is given, beside `path`, and gives the reason it failed (empty

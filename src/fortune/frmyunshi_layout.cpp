@@ -59,8 +59,9 @@ void frmYunshi::buildControls() {
     designFont.setPointSizeF(kDefaultFontPoints);
     setFont(designFont);
     // Wider than the designed 11880, so that the last date label (left 11415, 885 wide,
-    // centred on the fortune box's right edge) shows whole.
-    setFixedSize(twipsToPixelRect(QRectF(0, 0, 12300, 8505)).size());
+    // centred on the fortune box's right edge) shows whole, as far from the window's edge as
+    // the first one (left 240).
+    setFixedSize(twipsToPixelRect(QRectF(0, 0, 12540, 8505)).size());
     buildTopRows();
     buildBoxes();
     buildBottomRow();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "common/open_or_tell.h"
 #include "common/program_folder.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
@@ -51,8 +52,7 @@ void moveAsideOlderText(const QString& historyText, const QString& user, const Q
         MsgResult::Ok)
         return;
     const QString dated = datedHistoryTextPath(QFileInfo(historyText).path(), user, now.date());
-    if (QFileInfo::exists(dated)) QFile::remove(dated);
-    QFile::rename(historyText, dated);
+    moveFile(historyText, dated);
 }
 
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
@@ -92,7 +92,7 @@ std::optional<QString> prepareChosenFile(const QString& chosen, const QString& u
         moveAsideOlderText(target, user, now);
         return std::nullopt;
     }
-    QFile::rename(chosen, target);  // other failures: read whatever file carries the name
+    moveFile(chosen, target);  // a failure reads whatever file carries the name
     return target;
 }
 
@@ -145,8 +145,11 @@ EditOutcome editHistoryText() {
                      QStringLiteral("”修改之后如果需要加载到软件里面请使用“读取历史”功能！"),
                  QStringLiteral("编辑历史"), MsgIcon::None, MsgButtons::Ok);
     if (QFileInfo(path).isFile()) {
-        ui().openUrl(QUrl::fromLocalFile(path));
-        return EditOutcome::Opened;
+        const bool opened =
+            openOrTell(QUrl::fromLocalFile(path),
+                       QStringLiteral("无法启动文本编辑器，请手工打开历史号码文本："),
+                       QStringLiteral("编辑历史"));
+        return opened ? EditOutcome::Opened : EditOutcome::NotOpened;
     }
     const MsgResult answer = ui().message(
         QStringLiteral(

@@ -43,6 +43,7 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
 
 enum class EditOutcome {
     Opened,         // the user's history text was handed to the desktop's editor
+    NotOpened,      // no program took it; the user was told where it is
     Cancelled,      // no history text and the user declined to read one
     ReadRequested,  // no history text and the user asked for the whole read
 };

@@ -135,14 +135,22 @@ QString stagedHistoryTextPath(const QString& user) {
 }
 
 HistoryTextChange::~HistoryTextChange() {
-    if (staged_ && !placing_ && !leftOver_) removeFile(stagedHistoryTextPath(g.CurrentUser));
+    if (staged_ && !placing_) removeFile(stagedHistoryTextPath(g.CurrentUser));
 }
 
 void HistoryTextChange::stage(const decltype(Module1::DrawDigits)& draws, int count) {
     if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return;
+    const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    // Within a session a staged text is left only by an action that committed but whose
+    // rename was refused (the opening settled any older one): it goes in place first.
+    if (QFileInfo(staged).isFile()) renameOver(staged, userHistoryTextPath(g.CurrentUser));
+    if (QFileInfo(staged).isDir())
+        throw DbError(
+            QStringLiteral("历史号码文本未能保存：%1 是一个文件夹，挡住了历史号码文本的写入。"
+                           "请移走或删除这个文件夹后再试。")
+                .arg(QDir::toNativeSeparators(staged)));
     staged_ = true;
-    leftOver_ = QFileInfo::exists(stagedHistoryTextPath(g.CurrentUser));
-    if (!writeGbkLines(stagedHistoryTextPath(g.CurrentUser), historyTextLines(draws, count)))
+    if (!writeGbkLines(staged, historyTextLines(draws, count)))
         throw DbError(QStringLiteral("历史号码文本未能保存：") +
                       QDir::toNativeSeparators(userHistoryTextPath(g.CurrentUser)));
 }
@@ -161,6 +169,12 @@ void HistoryTextChange::place() {
 
 void bringHistoryTextInLine() {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
-    if (!QFileInfo::exists(staged)) return;
-    if (SaveHistoryText()) removeFile(staged);
+    if (!QFileInfo(staged).isFile()) return;
+    // A staged text of the history as it stands was committed but not put in place; any other
+    // belongs to an action that never committed, and the text as it is stays.
+    const std::optional<QStringList> lines = readGbkLines(staged);
+    if (lines && *lines == historyTextLines(g.DrawDigits, g.DrawCount) &&
+        renameOver(staged, userHistoryTextPath(g.CurrentUser)))
+        return;
+    removeFile(staged);
 }

@@ -55,7 +55,7 @@ bool SaveHistoryText();
 // action's commit, so that a process ended at any moment never leaves the text ahead of the
 // database: inside the transaction the new text is written beside the user's text (the
 // staged text, "<text>.new"), after the commit it is renamed over the text. A staged text
-// that is left over marks the text as out of line (see bringHistoryTextInLine).
+// that is left over is settled by bringHistoryTextInLine.
 class HistoryTextChange {
   public:
     HistoryTextChange() = default;
@@ -69,23 +69,22 @@ class HistoryTextChange {
     // folder "数字历史号码" stages nothing and is no failure.
     void stage(const decltype(Module1::DrawDigits)& draws, int count);
     // After the commit: the staged text replaces the user's text. A refused rename is tried
-    // once more; when that fails too the user is told, and the staged text stays for the next
-    // opening of the user's history to put right.
+    // once more; when that fails too the user is told, and the staged text stays, for the next
+    // change or opening of the user's history to put in place.
     void place();
 
   private:
     bool staged_ = false;
     bool placing_ = false;
-    bool leftOver_ = false;  // an earlier staged text marks the text out of line: keep the mark
 };
 
 // The staged text beside the user's history text.
 QString stagedHistoryTextPath(const QString& user);
 
-// Run when the main window has loaded the user's history. The text is out of line with the
-// database when a staged text is left beside it: an action ended between writing its text and
-// putting it in place, before or after its commit. The text is then rewritten from the draws
-// just loaded and the staged text removed. Other differences are left alone: the user may
-// have edited the text to read it later, or read a file longer than the history holds.
-// Costs one lookup of a file name when nothing is left over.
+// Run when the main window has loaded the user's history. A staged text left beside the user's text
+// belongs to an action that ended between writing it and putting it in place. When it holds the
+// history as loaded, the action committed and the staged text is put in place; otherwise the action
+// never committed, the staged text is removed and the user's text stays as it is (the user may have
+// edited it, or kept it after clearing the history to read it later). Costs one lookup of a file
+// name when nothing is left over.
 void bringHistoryTextInLine();

@@ -1,6 +1,5 @@
 #include "output/print_num_list.h"
 
-#include <QApplication>
 #include <QUrl>
 
 #include "common/database.h"
@@ -43,7 +42,7 @@ void PrintNumList(int16_t perLine) {
         return;
     }
     if (ui().openUrl(QUrl::fromLocalFile(path))) return;  // the user prints from the editor
-    frmPrint preview(QApplication::activeWindow());
+    frmPrint preview;  // the service shows it over the window it is opened from
     ui().showModal(preview);
 }
 

@@ -55,6 +55,13 @@ void widenToLongestName(QTableView& grid, int column) {
     grid.setColumnWidth(column, std::max(grid.columnWidth(column), view.sizeHintForColumn(column)));
     // Scrolling column by column never reaches the end of a column wider than the grid.
     grid.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Centred in a column wider than the grid, the title would stand at or past the grid's
+    // edge; at the column's start it shows where the grid opens.
+    const bool widerThanGrid = grid.columnWidth(column) > grid.maximumViewportSize().width();
+    grid.model()->setHeaderData(
+        column, Qt::Horizontal,
+        widerThanGrid ? QVariant(int(Qt::AlignLeft | Qt::AlignVCenter)) : QVariant(),
+        Qt::TextAlignmentRole);
 }
 
 PickerMenu makePickerMenu(QWidget* owner) {

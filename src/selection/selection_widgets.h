@@ -38,7 +38,7 @@ void setUpPickerGrid(QTableView& grid, QAbstractItemModel& model, QObject* viewp
 
 // The pickers' names are often longer than their column's share of the grid: the column
 // grows to hold the longest whole, never narrower than it is; the grid scrolls sideways by
-// pixels to show it to its end.
+// pixels to show it to its end. The title of a column wider than the grid stands at its start.
 void widenToLongestName(QTableView& grid, int column);
 
 // The pickers' right-click menu "Mnu" with its items "删除(&D)" (mnuDel) and "改名(&N)" (mnuName).

@@ -1,7 +1,7 @@
 #include "selection/text_grid_model.h"
 
 TextGridModel::TextGridModel(int columns, QObject* parent)
-    : QAbstractTableModel(parent), columns_(columns) {
+    : QAbstractTableModel(parent), columns_(columns), titleAlignments_(size_t(columns)) {
     for (int c = 0; c < columns_; ++c) titles_ << QString();
 }
 
@@ -19,9 +19,21 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TextGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical || section < 0 || section >= columns_) return {};
+    if (role == Qt::TextAlignmentRole) return titleAlignments_[size_t(section)];
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return {};
     return title(section);
+}
+
+bool TextGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                  int role) {
+    if (orientation == Qt::Vertical || role != Qt::TextAlignmentRole || section < 0 ||
+        section >= columns_)
+        return false;
+    if (titleAlignments_[size_t(section)] == value) return true;
+    titleAlignments_[size_t(section)] = value;
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }
 
 void TextGridModel::setTitle(int column, const QString& title) {

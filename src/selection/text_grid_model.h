@@ -14,6 +14,9 @@ class TextGridModel : public QAbstractTableModel {
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Takes a title's alignment (Qt::TextAlignmentRole); an invalid value gives the header's own.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role) override;
 
     void setTitle(int column, const QString& title);
     QString title(int column) const;
@@ -24,5 +27,6 @@ class TextGridModel : public QAbstractTableModel {
   private:
     int columns_;
     QStringList titles_;
+    std::vector<QVariant> titleAlignments_;
     std::vector<QStringList> rows_;
 };

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "support/history_fixture.h"
 
 namespace {
 
-const LaneTextSizes kText{16, 8, 34};
+const LaneTextSizes kText{16, 10, 8, 34};
 
 DrawnDigits firstDraws(int count) {
     static const std::vector<FixtureDraw> all = readFixtureDraws(history4096(LOTTO3D_FIXTURES));
@@ -28,6 +29,24 @@ DigitLanesLayout layoutAll(const DrawnDigits& draws, const QRectF& area) {
 // so their grid lines run level).
 double digitY(const DigitLane& lane, int digit) { return lane.grid[digit].p1().y(); }
 
+// The labels' texts, one blank apart.
+std::string joinedTexts(const QList<LaneLabel>& labels) {
+    QStringList texts;
+    for (const LaneLabel& label : labels) texts << label.text;
+    return texts.join(' ').toStdString();
+}
+
+// Where a guide running up the picture crosses height y; none where it does not reach.
+std::optional<double> guideXAt(const QPolygonF& guide, double y) {
+    for (qsizetype i = 0; i + 1 < guide.size(); ++i) {
+        const QPointF a = guide[i], b = guide[i + 1];
+        if (y < std::min(a.y(), b.y()) || y > std::max(a.y(), b.y())) continue;
+        if (a.y() == b.y()) return a.x();
+        return a.x() + (y - a.y()) / (b.y() - a.y()) * (b.x() - a.x());
+    }
+    return std::nullopt;
+}
+
 QList<LaneLabel> textsOf(const DigitLanesLayout& layout) {
     QList<LaneLabel> texts = layout.drawLabels;
     for (const DigitLane& lane : layout.lanes) texts << lane.digitLabels << lane.legendText;
@@ -39,8 +58,12 @@ TEST(DigitLanes, KeepApartAndInsideFromOneDrawToAFullHistory) {
     // window shrunk to the view's least size.
     const QRectF areas[] = {
         {0, 0, 792, 567}, {0, 0, 1024, 705}, {0, 0, 1920, 1017}, {0, 0, 200, 150}};
-    for (const int count : {0, 1, 10, 100, 4096}) {
-        const DrawnDigits draws = firstDraws(count);
+    // Besides the history, draws of only 0s and 9s: the band under a 0 reaches lowest.
+    std::vector<DrawnDigits> drawSets;
+    for (const int count : {0, 1, 10, 100, 4096}) drawSets.push_back(firstDraws(count));
+    drawSets.push_back({{0, 0, 0}, {9, 9, 9}, {0, 0, 0}, {0, 9, 0}});
+    for (const DrawnDigits& draws : drawSets) {
+        const int count = int(draws.size());
         for (const QRectF& area : areas) {
             const DigitLanesLayout layout = layoutAll(draws, area);
             const std::string where = std::to_string(count) + " draws in " +
@@ -57,11 +80,21 @@ TEST(DigitLanes, KeepApartAndInsideFromOneDrawToAFullHistory) {
                     EXPECT_LT(lane.wall.boundingRect().width(), nearer.wall.boundingRect().width());
                 }
                 EXPECT_EQ(lane.points.size(), count) << where;
+                // The band stays on its lane's wall, below a 0 as well.
+                const QRectF wall = lane.wall.boundingRect();
                 const QList<QPointF> all = lane.points + lane.line + lane.edge;
-                EXPECT_TRUE(
-                    std::all_of(all.begin(), all.end(),
-                                [&lane](QPointF point) { return lane.bounds.contains(point); }))
+                EXPECT_TRUE(std::all_of(all.begin(), all.end(),
+                                        [&wall](QPointF point) { return wall.contains(point); }))
                     << where << " position " << p + 1;
+                // The same digits labelled on every lane: all ten where the window leaves
+                // the back lane room for them.
+                const std::string digits = joinedTexts(lane.digitLabels);
+                EXPECT_EQ(digits, joinedTexts(layout.lanes[2].digitLabels)) << where;
+                for (const LaneLabel& label : lane.digitLabels)
+                    EXPECT_NEAR(label.box.center().y(), digitY(lane, label.text.toInt()), 0.01);
+                if (area.width() >= 792) {
+                    EXPECT_EQ(digits, "0 1 2 3 4 5 6 7 8 9") << where << " position " << p + 1;
+                }
             }
             const QList<LaneLabel> texts = textsOf(layout);
             for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -139,6 +172,34 @@ TEST(DigitLanes, DrawLabelsAreWholeRisingNumbersUnderTheirDraws) {
             EXPECT_NEAR(layout.drawTicks[i].x1(), layout.lanes[2].points[n - c.span.first].x(),
                         0.01);
             EXPECT_EQ(drawAtX(layout, layout.lanes[2], layout.drawTicks[i].x1()), n);
+        }
+    }
+}
+
+TEST(DigitLanes, EachLabelledDrawIsGuidedToItsPointOnEveryLane) {
+    // The back lanes are narrower: a draw stands further in than its label on the front.
+    const std::pair<int, DrawSpan> cases[] = {
+        {10, {1, 10}}, {4096, {1, 4096}}, {4096, {2001, 2005}}};
+    for (const auto& [count, span] : cases) {
+        const DigitLanesLayout layout =
+            layoutDigitLanes(firstDraws(count), span, {0, 0, 792, 567}, kText);
+        ASSERT_FALSE(layout.drawLabels.isEmpty()) << count;
+        ASSERT_EQ(layout.drawGuides.size(), layout.drawLabels.size()) << count;
+        for (qsizetype i = 0; i < layout.drawLabels.size(); ++i) {
+            const int n = layout.drawLabels[i].text.toInt();
+            const QPolygonF& guide = layout.drawGuides[i];
+            ASSERT_FALSE(guide.isEmpty());
+            EXPECT_EQ(guide.first(), layout.drawTicks[i].p1()) << n;  // from its tick
+            for (const DigitLane& lane : layout.lanes) {
+                const QPointF point = lane.points[n - span.first];
+                // Through the draw's point, and up and down the whole wall.
+                const QRectF wall = lane.wall.boundingRect();
+                for (const double y : {point.y(), wall.top(), wall.bottom()}) {
+                    const std::optional<double> x = guideXAt(guide, y);
+                    ASSERT_TRUE(x) << n << " position " << lane.position;
+                    EXPECT_NEAR(*x, point.x(), 0.01) << n << " position " << lane.position;
+                }
+            }
         }
     }
 }

@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "analysis/digit_grid_model.h"
 #include "analysis/frmpic.h"
 #include "app/frmmain.h"
 #include "app/frmmain_panel.h"
 #include "common/state.h"
+#include "common/ui_service.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"
 
@@ -81,6 +85,45 @@ TEST_F(FrmmainAnalysisTest, MenuReopensAFreshWindow) {
     second->close();
     EXPECT_EQ(Frmpic::instance(), nullptr);
     EXPECT_TRUE(g.HistoryGridBuilt);
+}
+
+// The Qt boxes and the range dialog, opened from the analysis window's menu, stand over that
+// window although the range dialog belongs to the main window; afterwards it belongs to the
+// main window again.
+TEST_F(FrmmainAnalysisTest, DialogsOpenedFromTheAnalysisWindowStandOverIt) {
+    window->show();
+    window->findChild<QAction*>("mnuSy")->trigger();
+    Frmpic* pic = Frmpic::instance();
+    ASSERT_NE(pic, nullptr);
+    pic->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pic));
+    setUiService(nullptr);  // the real boxes and windows
+
+    struct Shown {
+        QString name;
+        QWidget* parent;
+    };
+    std::vector<Shown> shown;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        shown.push_back({dialog->objectName(), dialog->parentWidget()});
+        dialog->accept();
+    });
+    answer.start();
+    pic->findChild<QAction*>("Gaoge")->trigger();
+    answer.stop();
+    setUiService(&ui);
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].name, "InputBox");
+    EXPECT_EQ(shown[1].name, "frmXhfw");
+    for (const Shown& dialog : shown) EXPECT_EQ(dialog.parent, pic) << dialog.name.toStdString();
+    QDialog* range = window->findChild<QDialog*>("frmXhfw");
+    ASSERT_NE(range, nullptr);
+    EXPECT_FALSE(pic->findChild<QDialog*>("frmXhfw"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "app/user_databases.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +21,12 @@
 #include "common/text_file.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
+#include "history/history_text.h"
 #include "support/program_folder_fixture.h"
 
 namespace {
 
 using Draws = std::vector<std::pair<int32_t, DrawTriple>>;
-const QString kFatal =
-    QStringLiteral("数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入.");
 
 // Stores draws as the batch append does, every omission count starting at `start`.
 OmissionState appendDraws(Database& db, const Draws& draws, int start) {
@@ -101,9 +101,11 @@ class UserDatabases : public ProgramFolderTest {
             QDir(path("")).entryList({file + ".*.bak"}, QDir::Files | QDir::Dirs);
         ASSERT_EQ(backups.size(), 1);
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text,
-                  QString("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以空白数据库替换。")
-                      .arg(what, QDir::toNativeSeparators(path(file)), backups[0]));
+        // The history's notice goes on with the draws taken back from its text.
+        EXPECT_TRUE(ui.messages[0].text.startsWith(
+            QString("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以空白数据库替换。")
+                .arg(what, QDir::toNativeSeparators(path(file)), backups[0])))
+            << ui.messages[0].text.toStdString();
         EXPECT_TRUE(QFileInfo(path(file)).isFile());
         EXPECT_EQ(open(file)->scalar("PRAGMA quick_check").toString(), "ok");
     }
@@ -153,7 +155,7 @@ TEST_F(UserDatabases, IntactSetReadsTheLastOmissionRowAndUpgradesOlderFiles) {
         filnum->exec("DROP TABLE Xhmb");
         filnum->setUserVersion(0);
     }
-    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+    ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready) << ui.lastMessage().toStdString();
     EXPECT_EQ(g.CurrentOmission, last);
     EXPECT_EQ(g.DrawDigits[4][1], 9);
     EXPECT_EQ(g.DrawDigits[3][0], 3);  // no issue number: fig0 holds the index
@@ -257,20 +259,98 @@ TEST_F(UserDatabases, DamagedOrForeignDatabaseIsKeptAsideAndReplaced) {
     }
 }
 
-// Only a folder that takes no change leaves a damaged set as it is, and the program ends.
-TEST_F(UserDatabases, DamagedDatabaseThatCannotBeMovedAsideEndsTheProgram) {
+// A damaged file goes aside with its rollback journal, and stays where it was with it when
+// its replacement cannot be put in place; then nothing is left beside it and the program
+// ends, telling why.
+TEST_F(UserDatabases, DamagedDatabaseThatCannotBeReplacedStaysAsItWas) {
+    const QString target = path("numsave.mdb");
+    for (const QString& refused : {QString(), target + ".fresh", target}) {
+        SCOPED_TRACE(refused.toStdString());
+        startAgain();
+        filledUser(draws);
+        writeGarbage("numsave.mdb");
+        QFile journal(target + "-journal");
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly) && journal.write("journal") == 7);
+        journal.close();
+        // The fresh copy's save, or the rename that puts it in place, is refused.
+        setSaveFaultHook([&](const QString& p, SaveStep step) {
+            return p == refused && step != SaveStep::Remove;
+        });
+        const InitOutcome outcome = InitializeUserDatabases();
+        setSaveFaultHook(nullptr);
+        if (refused.isEmpty()) {
+            ASSERT_EQ(outcome, InitOutcome::Ready);
+            const QStringList kept = QDir(path("")).entryList({"numsave.mdb.*"});
+            ASSERT_EQ(kept.size(), 2) << kept.join(", ").toStdString();
+            EXPECT_TRUE(kept[1].endsWith(".bak-journal"));
+            EXPECT_FALSE(QFileInfo::exists(target + "-journal"));
+            continue;
+        }
+        EXPECT_EQ(outcome, InitOutcome::EndProcess);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains(QDir::toNativeSeparators(target)))
+            << ui.messages[0].text.toStdString();
+        EXPECT_TRUE(ui.messages[0].text.contains("文件保持原样"));
+        EXPECT_FALSE(ui.messages[0].text.contains("删除"));
+        EXPECT_EQ(ui.messages[0].title, "数据库错误");
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray(600, 'x'));
+        EXPECT_EQ(QDir(path("")).entryList({"numsave.mdb*"}),
+                  QStringList({"numsave.mdb", "numsave.mdb-journal"}));
+    }
+}
+
+// A file SQLite cannot read for a reason other than damage stays exactly as it is, and the
+// user is told the reason: here another program holds the history locked.
+TEST_F(UserDatabases, ALockedHistoryIsNoDamage) {
     filledUser(draws);
-    writeGarbage("numsave.mdb");
-    setSaveFaultHook([](const QString&, SaveStep step) { return step == SaveStep::Rename; });
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path("甲.mdb")).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
     const InitOutcome outcome = InitializeUserDatabases();
-    setSaveFaultHook(nullptr);
+    sqlite3_close(other);
     EXPECT_EQ(outcome, InitOutcome::EndProcess);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, kFatal);
-    EXPECT_EQ(ui.messages[0].title, "数据库错误");
-    QFile kept(path("numsave.mdb"));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray(600, 'x'));
+    EXPECT_TRUE(ui.messages[0].text.contains("正被另一个程序使用"))
+        << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(QDir(path("")).entryList({"*.bak"}).isEmpty());
+    g.dbHistory.reset();
+    ui.messages.clear();
+    std::optional<int> loaded;
+    ASSERT_EQ(InitializeUserDatabases(&loaded), InitOutcome::Ready);
+    EXPECT_EQ(loaded, 4);
+}
+
+// A replaced history takes back the draws of the user's history text, which stays as it is;
+// without a text the user is told to read the history again.
+TEST_F(UserDatabases, AReplacedHistoryTakesBackTheDrawsOfItsText) {
+    const QString text = userHistoryTextPath("甲");
+    for (const bool withText : {true, false}) {
+        SCOPED_TRACE(withText);
+        startAgain();
+        filledUser(draws);
+        QFile::remove(text);
+        if (withText) {
+            ASSERT_TRUE(writeGbkLines(text, {"2004001 123", "2004002 153", "junk", "2004004 990"}));
+        }
+        writeGarbage("甲.mdb");
+        ASSERT_EQ(InitializeUserDatabases(), InitOutcome::Ready);
+        expectReplaced("甲.mdb", "历史数据库");
+        const QString told = ui.messages[0].text;
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(text))) << told.toStdString();
+        EXPECT_EQ(g.DrawCount, withText ? 3 : 0);
+        EXPECT_EQ(g.dbHistory->scalar("SELECT count(*) FROM fig").toInt(), withText ? 3 : 0);
+        EXPECT_EQ(g.dbFilnum->scalar("SELECT count(*) FROM fig").toInt(), withText ? 3 : 0);
+        EXPECT_TRUE(told.contains(withText ? "读回 3 期历史号码" : "重新读入"))
+            << told.toStdString();
+        if (withText) {
+            EXPECT_EQ(g.DrawDigits[3][0], 2004004);
+        }
+        EXPECT_EQ(QFileInfo::exists(text), withText);
+    }
 }
 
 // Damage inside a table is found by the damage check whether it ran ahead of the open or

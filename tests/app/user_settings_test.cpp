@@ -94,6 +94,10 @@ TEST_F(UserSettings, UserNameAsksAgainForOtherUsersNamesAndKeepsOpenDatabases) {
     EXPECT_EQ(ui.messages[0].text, "此用户名已经被注册，请换用其他的名字");
     EXPECT_TRUE(ui.messages[2].text.startsWith("用户名太长"));
     EXPECT_EQ(ui.messages[3].text, "您两次设置的密码不同，请确认后再次输入");
+    // The names the program itself cannot use are refused with the warning icon of its other
+    // refusals; the two answers checked from the start keep their plain box.
+    const MsgIcon icons[] = {MsgIcon::None, MsgIcon::Warning, MsgIcon::Warning, MsgIcon::None};
+    for (size_t i = 0; i < std::size(icons); ++i) EXPECT_EQ(ui.messages[i].icon, icons[i]) << i;
     EXPECT_EQ(settings().get(kApp, "", "Name"), "甲");
     EXPECT_EQ(settings().get(kApp, "", "Password"), "");
     EXPECT_TRUE(Database::open(QDir(programDir()).filePath("甲/甲.mdb"))->hasTable("mine"));

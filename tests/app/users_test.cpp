@@ -280,6 +280,7 @@ TEST_F(Users, EnterRefusesANameThatLeadsOutsideTheProgramFolder) {
     UserList users = loadUsers(settings());
     EXPECT_FALSE(enterUser(ui, settings(), prog(), users, 0, never));
     EXPECT_EQ(ui.messages.back().title, "用户名错误");
+    EXPECT_EQ(ui.messages.back().icon, MsgIcon::Warning);
     EXPECT_TRUE(g.CurrentUser.isEmpty());
 }
 

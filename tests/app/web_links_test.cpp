@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -15,6 +17,8 @@
 #include "common/program_folder.h"
 #include "common/scripted_ui.h"
 #include "common/settings_store.h"
+#include "common/state.h"
+#include "history/history_text.h"
 #include "support/main_window_fixture.h"
 
 TEST(WebLinks, PagesOfTheMakersSite) {
@@ -145,6 +149,36 @@ TEST_F(LinkMenus, EachItemOpensItsAddress) {
     trigger("mnuCont");
     ASSERT_EQ(ui.openedUrls.size(), 1u);
     EXPECT_EQ(ui.openedUrls[0].scheme(), "mailto");
+}
+
+TEST_F(LinkMenus, WhenNothingOpensItTheUserIsToldTheFileOrAddress) {
+    // The edit command opens the user's history text only when there is one.
+    const QString historyText = userHistoryTextPath(g.CurrentUser);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(historyText).path()));
+    QFile text(historyText);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("2004001 123\r\n");
+    text.close();
+
+    const std::pair<const char*, QString> items[] = {
+        {"mnuMsg", links::messagePage()},
+        {"mnuBszD(5)", links::siblingProductPage(2, 5)},
+        {"mnuDmodn", links::demoArchive()},
+        {"meuHelp", programPath(kHelpFile)},
+        {"mnuCont", links::contactMail().mid(QStringLiteral("mailto:").size())},
+        {"mnuEdit", historyText},
+    };
+    for (const auto& [item, place] : items) {
+        ui.messages.clear();
+        ui.openUrlAnswers = {false};
+        ui.messageAnswers = {MsgResult::Ok};  // mnuDmodn's question, mnuEdit's notice
+        trigger(item);
+        EXPECT_TRUE(ui.openUrlAnswers.empty()) << item << ": the opener was not asked";
+        const ScriptedUi::Shown told =
+            ui.messages.empty() ? ScriptedUi::Shown{} : ui.messages.back();
+        EXPECT_EQ(told.icon, MsgIcon::Warning) << item;
+        EXPECT_TRUE(told.text.endsWith("\n" + place)) << item << ": " << told.text.toStdString();
+    }
 }
 
 TEST_F(LinkMenus, UsageNotesAndAboutBoxOpenOnceAndComeToTheFront) {

@@ -89,3 +89,22 @@ TEST(ProgramFolder, DamagedTemplatesAreKeptAsideAndMadeAgain) {
     EXPECT_EQ(numsave.readAll(), intact);
     EXPECT_TRUE(prepareProgramFolder().renewedTemplates.isEmpty());
 }
+
+// A home folder deep enough that the templates' paths pass the 512 bytes SQLite's own file
+// layer takes: the first start makes them, and a damaged one is renewed there too.
+TEST(ProgramFolder, TemplatesUnderALongPathAreMadeAndRenewed) {
+    QTemporaryDir dir;
+    QString deep = dir.filePath("home");
+    while (deep.toUtf8().size() < 590) deep += "/" + QString(60, QChar(0x6587));
+    setProgramFolders(deep + "/.local/share/lotto3d", dir.filePath("conf"));
+    ASSERT_NO_THROW(prepareProgramFolder());
+    ASSERT_GT(programPath("Gailv.mdb").toUtf8().size(), 600);
+    EXPECT_TRUE(Database::open(programPath("Lishihaoma.mdb"))->hasTable("fig"));
+    QFile gailv(programPath("Gailv.mdb"));
+    ASSERT_TRUE(gailv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    gailv.write(QByteArray(3000, '\x5a'));
+    gailv.close();
+    const ProgramFolderReport report = prepareProgramFolder();
+    ASSERT_EQ(report.renewedTemplates.size(), 1);
+    EXPECT_TRUE(Database::open(programPath("Gailv.mdb"))->hasTable("Gailv"));
+}

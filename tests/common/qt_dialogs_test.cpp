@@ -2,6 +2,7 @@
 // texts and formats in Chinese as the application is created in the program and the tests.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -21,6 +22,8 @@
 #include <functional>
 #include <map>
 
+#include "common/geometry.h"
+#include "common/qt_boxes.h"
 #include "common/qt_translation.h"
 #include "common/ui_service.h"
 
@@ -107,6 +110,33 @@ TEST_F(QtDialogs, InputBoxIsAsWideAsItsDefaultAnswer) {
         EXPECT_EQ(atLeft, 0) << text.size();
         EXPECT_EQ(atRight, text.size()) << text.size();
     }
+}
+
+// On a work area smaller than the screen Qt sizes a box for, the box stays whole inside it,
+// buttons included, and its text shows every line: a prompt breaks into lines, and a path,
+// which has no place to break a line, breaks anywhere.
+TEST_F(QtDialogs, BoxesStayWholeInsideASmallWorkArea) {
+    const QRect area(0, 0, 640, 480);
+    setWorkAreaOverride(area);
+    const QString path = "/home/" + QString(150, 'x') + "/filnum.mdb";
+    const QString prompt =
+        QString("请输入过滤检索历史号码的期数，所填数字表示最近前若干期。").repeated(4);
+    std::unique_ptr<QDialog> boxes[] = {
+        makeMessageBox("无法写入文件：" + path, "导出", MsgIcon::Warning, MsgButtons::OkCancel,
+                       nullptr),
+        makeInputBox(prompt, "历史过滤", path, nullptr)};
+    for (const std::unique_ptr<QDialog>& box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->show();
+        QTest::qWait(20);
+        EXPECT_TRUE(area.contains(box->frameGeometry())) << box->width() << "x" << box->height();
+        for (const QAbstractButton* button : box->findChildren<QAbstractButton*>())
+            EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
+                << button->text().toStdString();
+        const QLabel& text = *box->findChildren<QLabel*>().constLast();
+        EXPECT_LE(text.heightForWidth(text.width()), text.height());
+    }
+    setWorkAreaOverride(std::nullopt);
 }
 
 TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {

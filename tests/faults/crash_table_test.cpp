@@ -8,6 +8,11 @@
 //     as after it (a batch of draws may stop after any draw);
 //  3. the user's history text agrees with the history database wherever the completed action
 //     leaves them agreeing.
+// What this can and cannot show: _exit keeps whatever the child wrote in the system's cache,
+// so the restart sees every write made before the end, synced or not. It shows the order of
+// the writes and renames, never what a power cut that loses the unsynced ones would leave.
+// That part is checked in the counted run instead: when the history text is renamed into
+// place, every write of the history database must already have been synced.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -18,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/program_start.h"
@@ -139,6 +145,23 @@ bool isScratch(const QString& part) {
     return scratch.match(part).hasMatch();
 }
 
+// Each rename that puts the user's history text in place comes after the history database's
+// writes have reached the disk: the text must never survive a power cut that its commit does
+// not.
+void expectHistoryDurableAtTextRenames() {
+    const QString text = userHistoryTextPath(kGoldenUser);
+    const QString history = programPath(kGoldenUser + "/" + kGoldenUser + ".mdb");
+    const auto ofHistory = [&history](const QString& file) { return file.startsWith(history); };
+    for (const write_faults::RenameSeen& rename : write_faults::renamesSeen()) {
+        if (rename.path != text) continue;
+        EXPECT_TRUE(std::any_of(rename.written.begin(), rename.written.end(), ofHistory))
+            << "the history text was put in place without a write of the history";
+        EXPECT_FALSE(std::any_of(rename.unsynced.begin(), rename.unsynced.end(), ofHistory))
+            << "the history text was put in place before the commit reached the disk: "
+            << rename.unsynced.join(", ").toStdString();
+    }
+}
+
 struct Found {
     StoredState state;
     std::optional<QString> textApart;  // where the history text and the database part
@@ -178,6 +201,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         write_faults::arm(0, Kind::IoError);
         row.act(session);
         writes = write_faults::disarm();
+        expectHistoryDurableAtTextRenames();
         session.closeAll();
         ASSERT_GT(writes, 0) << "the action wrote nothing";
         const Found completed = afterRestart(session.root(), windows);

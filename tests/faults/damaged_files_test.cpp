@@ -1,9 +1,13 @@
 // Every database file the program keeps, damaged in each way a disk, a crash or another
 // program damages files: the program starts, tells the user which file it found damaged and
-// where it kept it, keeps the damaged file as a ".bak", leaves every other file as it was,
-// and the user enters and works. The program folder's templates are what new users are made
-// from, so there the user made after the start is the one who must enter and work.
+// where it kept it, keeps the damaged file as a ".bak" byte for byte, leaves every other file
+// as it was, and the user enters and works; a damaged history takes back the draws of the
+// user's history text. The program folder's templates are what new users are made from, so
+// there the user made after the start is the one who must enter and work.
+// The same files on a real full disk at entry, sound or damaged: nothing is moved aside, the
+// user is told the disk is full, and once the space is back the user enters.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +25,10 @@
 #include "common/scripted_ui.h"
 #include "common/settings_store.h"
 #include "common/state.h"
+#include "faults/golden.h"
+#include "faults/writer_table.h"
+#include "history/history_text.h"
+#include "support/full_disk.h"
 #include "support/history_fixture.h"
 
 namespace {
@@ -69,6 +77,17 @@ void place(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// A database another program made: plain SQLite in its rollback-journal mode, which an open
+// of ours for writing would switch to its own journal, rewriting the file's header.
+void placeForeignDatabase(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('x')",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+}
+
 // Every file of the folders with its bytes; a database's journal files come and go with its
 // connections and are left out.
 std::map<QString, QByteArray> filesUnder(const QStringList& folders) {
@@ -88,6 +107,7 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
     void SetUp() override {
         ASSERT_TRUE(user.valid());
         user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), kDraws));
+        ASSERT_TRUE(SaveHistoryText());
         Database::open(user.folder() + "/numsave.mdb")
             ->exec("INSERT INTO [SAVE]([Name]) VALUES('我的选号')");
         Database::open(user.filnumPath())->exec("INSERT INTO [canshu]([Name]) VALUES('条件一')");
@@ -125,7 +145,7 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
                 return "kept";
             case Damage::ForeignSchema:
                 QFile::remove(path);
-                Database::create(path)->exec("CREATE TABLE [notes]([text] TEXT)");
+                placeForeignDatabase(path);
                 break;
         }
         return bytesOf(path);
@@ -159,7 +179,11 @@ TEST_P(DamagedFiles, TheUserIsToldTheFileIsKeptAndWorkGoesOn) {
     const bool isTemplate = !QString::fromUtf8(GetParam().file).contains('/');
     const QByteArray damaged = damage();
     std::map<QString, QByteArray> others = filesUnder({programDir(), settingsDir()});
-    std::erase_if(others, [&](const auto& file) { return file.first.startsWith(path); });
+    std::erase_if(others, [&](const auto& file) {
+        // A history taken back from its text is copied to the filter database as well.
+        return file.first.startsWith(path) ||
+               (path == user.historyPath() && file.first == user.filnumPath());
+    });
 
     ASSERT_TRUE(prepareProgramStart());
     ASSERT_NO_FATAL_FAILURE(enter(kUser));
@@ -172,6 +196,10 @@ TEST_P(DamagedFiles, TheUserIsToldTheFileIsKeptAndWorkGoesOn) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains(QDir::toNativeSeparators(path)));
     EXPECT_TRUE(ui.messages[0].text.contains(backups[0]));
+    if (path == user.historyPath()) {
+        EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("读回 %1 期历史号码").arg(kDraws)))
+            << ui.messages[0].text.toStdString();
+    }
     const QString backup = file.dir().filePath(backups[0]);
     EXPECT_EQ(
         GetParam().damage == Damage::FolderInPlace ? bytesOf(backup + "/marker") : bytesOf(backup),
@@ -184,8 +212,9 @@ TEST_P(DamagedFiles, TheUserIsToldTheFileIsKeptAndWorkGoesOn) {
     for (const auto& [name, bytes] : others)
         EXPECT_TRUE(now.count(name) && now[name] == bytes) << name.toStdString();
 
-    // The user works on: the entered one, or one made from the renewed templates.
-    EXPECT_EQ(g.DrawCount, path == user.historyPath() ? 0 : kDraws);
+    // The user works on with every draw: the entered one, or one made from the renewed
+    // templates.
+    EXPECT_EQ(g.DrawCount, kDraws);
     if (isTemplate) {
         UserList users = loadUsers(settings());
         ui.inputAnswers = {kNewUser, QString(), QString()};
@@ -216,5 +245,111 @@ std::string caseName(const ::testing::TestParamInfo<DamageCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDatabaseFile, DamagedFiles, ::testing::ValuesIn(everyDamage()),
                          caseName);
+
+// The user's databases in the order the entry opens them.
+const char* const kEntryOrder[] = {"甲.mdb", "filnum.mdb", "numsave.mdb", "Gailv.mdb"};
+
+struct FullDiskCase {
+    const char* file;  // in the prepared user's folder
+    bool damaged;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) {
+    *out << c.file << (c.damaged ? " damaged" : " sound");
+}
+
+// Backups anywhere under the folders.
+QStringList backupsUnder(const QStringList& folders) {
+    QStringList backups;
+    for (const QString& folder : folders)
+        for (QDirIterator it(folder, {"*.bak"}, QDir::AllEntries | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            backups << it.next();
+    return backups;
+}
+
+class FullDiskAtEntry : public ::testing::TestWithParam<FullDiskCase> {
+  protected:
+    // Enters the prepared user as the start-up window's enter command does.
+    std::unique_ptr<Frmmain> enter() {
+        session.ui.messages.clear();
+        resetProgramState();
+        g.CurrentUser = kGoldenUser;
+        g.UserDbRelPath = "/" + kGoldenUser + "/" + kGoldenUser + ".mdb";
+        return std::make_unique<Frmmain>();
+    }
+
+    SmallDisk disk{64 << 20};
+    WriterSession session{disk.unavailable().isEmpty() ? disk.path() : QString()};
+};
+
+TEST_P(FullDiskAtEntry, NothingIsMovedAsideTheReasonIsToldAndEntryWorksWithRoom) {
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
+    ASSERT_TRUE(prepareProgramStart());
+    const QString path = session.programPath(kGoldenUser + "/" + GetParam().file);
+    QByteArray noise(int(QFileInfo(path).size()), '\0');
+    QRandomGenerator random(20261213);
+    for (char& byte : noise) byte = char(random.bounded(256));
+    if (GetParam().damaged) {
+        ASSERT_NO_FATAL_FAILURE(place(path, noise));
+    }
+    const QByteArray found = bytesOf(path);
+    // The files the entry opens before this one are open already, their journals in place,
+    // so that the space runs out at this one.
+    std::vector<DbPtr> openBefore;
+    for (const char* file : kEntryOrder) {
+        if (qstrcmp(file, GetParam().file) == 0) break;
+        openBefore.push_back(Database::open(session.programPath(kGoldenUser + "/" + file)));
+        openBefore.back()->scalar("SELECT count(*) FROM sqlite_master");
+    }
+    ASSERT_TRUE(disk.fill()) << disk.freeBytes() << " bytes still free";
+
+    std::unique_ptr<Frmmain> window = enter();
+    EXPECT_TRUE(backupsUnder(session.folders()).isEmpty());
+    EXPECT_EQ(bytesOf(path), found) << "the file changed on the full disk";
+    if (window->mustEnd()) {
+        const QString told = session.ui.messages.empty() ? QString() : session.ui.lastMessage();
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("磁盘已满"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("删除"))) << told.toStdString();
+    } else {
+        EXPECT_FALSE(GetParam().damaged) << "a damaged file was used";
+        EXPECT_EQ(g.DrawCount, kGoldenDraws);
+    }
+    window.reset();
+    openBefore.clear();
+
+    disk.makeRoom();
+    window = enter();
+    ASSERT_FALSE(window->mustEnd()) << session.ui.lastMessage().toStdString();
+    EXPECT_EQ(g.DrawCount, kGoldenDraws);
+    const QStringList backups = backupsUnder(session.folders());
+    if (GetParam().damaged) {
+        ASSERT_EQ(backups.size(), 1);
+        EXPECT_EQ(bytesOf(backups[0]), noise);
+        ASSERT_FALSE(session.ui.messages.empty());
+        EXPECT_TRUE(session.ui.messages[0].text.contains(QFileInfo(backups[0]).fileName()));
+    } else {
+        EXPECT_TRUE(backups.isEmpty());
+        EXPECT_TRUE(session.ui.messages.empty()) << session.ui.lastMessage().toStdString();
+    }
+}
+
+std::vector<FullDiskCase> everyUserFile() {
+    std::vector<FullDiskCase> cases;
+    for (const char* file : kEntryOrder)
+        for (const bool damaged : {false, true}) cases.push_back({file, damaged});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryUserFile, FullDiskAtEntry, ::testing::ValuesIn(everyUserFile()),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) {
+                             std::string file;
+                             for (const char c : std::string(info.param.file))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) file += c;
+                             return (file == "mdb" ? std::string("History") : file) +
+                                    (info.param.damaged ? "_Damaged" : "_Sound");
+                         });
 
 }  // namespace

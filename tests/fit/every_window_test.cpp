@@ -138,7 +138,10 @@ void workbench(Screens& s) {
         s.click(window, "optZzuhe(1)");
         s.look(window, "reasons");
 
-        s.ui.inputAnswers = {QStringLiteral("过滤设置保存于09-3-5日7.4.9秒")};
+        // The second name is longer than two picker widths: the picker scrolls sideways.
+        const QString name = QStringLiteral("过滤设置保存于09-3-5日7.4.9秒");
+        s.ui.inputAnswers = {name, name.repeated(4)};
+        s.click(window, "Command7");
         s.click(window, "Command7");
         s.click(window, "Command6");    // the condition-set picker
         s.ui.openUrlAnswers = {false};  // no text editor: the print preview instead
@@ -268,6 +271,20 @@ void fortune(Screens& s) {
     s.look(s.shown("frmSplash1"));
 }
 
+// The boxes with the longest texts, answered with Cancel: each is looked at with the row's
+// other boxes.
+void longBoxes(Screens& s) {
+    Frmmain& main = s.main();
+    s.ui.messageAnswers = {MsgResult::Cancel, MsgResult::Cancel};
+    s.trigger(main, "mnuRed");
+    s.trigger(main, "mnuRead");
+    s.ui.fileAnswers = {QStringLiteral("组号.txt")};
+    s.trigger(main, "mnuRdtxt");  // asks for the column each line is read from
+    s.ui.inputAnswers = {QString(80, QChar(0x7532))};
+    s.trigger(main, "mnuName");  // a name too long for the file system is refused
+    s.trigger(main, "Gaoge");
+}
+
 struct Row {
     const char* name;
     int draws;            // of the 4096-draw history
@@ -315,6 +332,7 @@ const std::vector<Row>& rows() {
         {"ChartsOnFiveDraws", 5, chartWindows, charts},  // tags placed by the short-history rules
         {"PrizeCheck", kWhole, {"GAganDj", "frmYk"}, prizeCheck},
         {"Fortune", kWhole, {"frmYunshi", "frmSplash1"}, fortune},
+        {"LongBoxes", kWhole, {"MsgBox", "InputBox", "frmXhfw"}, longBoxes},
     };
     return table;
 }
@@ -350,6 +368,7 @@ TEST_P(EveryText, IsWhole) {
     Screens screens(area.rect, row.draws);
     screens.pictureGroup = QString::fromLatin1(row.name);
     row.open(screens);
+    screens.lookAtBoxes();
     EXPECT_TRUE(screens.clipped.empty()) << describe(screens.clipped).toStdString();
     for (const QString& window : row.windows)
         EXPECT_TRUE(screens.looked.contains(window)) << "never looked at " << window.toStdString();

@@ -6,12 +6,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSet>
 #include <QTest>
 
 #include "analysis/frmpic.h"
 #include "app/frmmain.h"
 #include "app/wiring.h"
 #include "common/geometry.h"
+#include "common/qt_boxes.h"
 #include "fit/screenshots.h"
 #include "workbench/workbench_panels.h"
 #include "workbench/workbench_state.h"
@@ -48,18 +52,31 @@ void ProgramScreens::look(QWidget& window, const QString& state) {
     looked << window.objectName();
     const QString seen =
         state.isEmpty() ? window.objectName() : window.objectName() + QLatin1Char('-') + state;
-    const QSize outer = window.frameGeometry().size();
+    const QRect outer = window.frameGeometry();
     if (outer.width() > workArea_.width() || outer.height() > workArea_.height())
         clipped.push_back({seen, window.objectName(), window.windowTitle(),
                            QStringLiteral("window larger than the work area"), outer.width(),
                            workArea_.width(), outer.height(), workArea_.height()});
+    else if (!workArea_.contains(outer))
+        clipped.push_back({seen, window.objectName(), window.windowTitle(),
+                           QStringLiteral("window standing out of the work area"), outer.right(),
+                           workArea_.right(), outer.bottom(), workArea_.bottom()});
+    // A button off the screen can only be reached with the keyboard, if at all.
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(&window)) continue;
+        const QRect place(button->mapToGlobal(QPoint()), button->size());
+        if (!workArea_.contains(place))
+            clipped.push_back({seen, button->objectName(), button->text(),
+                               QStringLiteral("button off the work area"), place.right(),
+                               workArea_.right(), place.bottom(), workArea_.bottom()});
+    }
     for (ClippedText text : clippedTexts(window)) {
         text.window = seen;
         clipped.push_back(text);
     }
     if (!screenshotFolder().isEmpty())
         saveScreenshot(window, QStringLiteral("%1_%2-%3x%4.png")
-                                   .arg(pictureGroup, seen)
+                                   .arg(pictureGroup, QString(seen).replace('/', '_'))
                                    .arg(workArea_.width())
                                    .arg(workArea_.height()));
 }
@@ -89,6 +106,23 @@ void ProgramScreens::click(QWidget& window, const QString& buttonName) {
     auto* button = window.findChild<QAbstractButton*>(buttonName);
     ASSERT_NE(button, nullptr) << buttonName.toStdString();
     button->click();
+}
+
+void ProgramScreens::lookAtBoxes() {
+    QSet<QStringList> seen;  // a box asked again looks the same
+    for (const ScriptedUi::Asked& asked : ui.inputs) {
+        const QStringList box{asked.title, asked.prompt, asked.defaultText};
+        if (seen.contains(box)) continue;
+        seen.insert(box);
+        look(*makeInputBox(asked.prompt, asked.title, asked.defaultText, main_.get()), asked.title);
+    }
+    for (const ScriptedUi::Shown& shown : ui.messages) {
+        const QStringList box{shown.title, shown.text};
+        if (seen.contains(box)) continue;
+        seen.insert(box);
+        look(*makeMessageBox(shown.text, shown.title, shown.icon, shown.buttons, main_.get()),
+             shown.title);
+    }
 }
 
 QWidget& ProgramScreens::shown(const QString& name) const {

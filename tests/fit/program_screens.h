@@ -37,6 +37,9 @@ class ProgramScreens {
     void click(QWidget& window, const QString& buttonName);
     // The shown top-level window of that objectName.
     QWidget& shown(const QString& name) const;
+    // Every message and input box asked through the script so far, built as the program
+    // builds it, over the main window, and looked at.
+    void lookAtBoxes();
 
     QString context;       // added to the state of looks at modal windows without a script
     QString pictureGroup;  // the pictures' names start with it

@@ -1,11 +1,14 @@
 #include "fit/text_fit.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
@@ -100,10 +103,12 @@ class WindowCheck {
     QRect inWindow(const QWidget* widget, const QRect& rect) const {
         return rect.translated(widget->mapTo(&window_, QPoint()));
     }
-    // `mark`: a text or the box of a check box or option button, which no other text may
-    // touch; the rest is a control's area, which a text may border.
-    void cover(const QWidget* widget, const QRect& rect, bool mark = false) {
-        if (!rect.isEmpty()) covers_.push_back({widget, inWindow(widget, rect), mark});
+    // A mark is a text or the box of a check box or option button, which no other text may
+    // touch; an entry box only a button's caption may not touch; the rest is a control's area,
+    // which a text may border.
+    enum class Kind { Area, Mark, EntryBox };
+    void cover(const QWidget* widget, const QRect& rect, Kind kind = Kind::Area) {
+        if (!rect.isEmpty()) covers_.push_back({widget, inWindow(widget, rect), kind});
     }
     void checkCovers();
     struct Ink;
@@ -118,7 +123,7 @@ class WindowCheck {
     struct Cover {
         const QWidget* widget;
         QRect rect;  // in window coordinates
-        bool mark;
+        Kind kind;
     };
     QWidget& window_;
     std::vector<Placed> placed_;
@@ -158,7 +163,7 @@ void WindowCheck::measure(const Placed& placed) {
     // A label or a box's caption paints only its text: that is what it can cover.
     if (qobject_cast<const QLabel*>(placed.owner) || qobject_cast<const QCheckBox*>(placed.owner) ||
         qobject_cast<const QRadioButton*>(placed.owner))
-        cover(placed.owner, seen, true);
+        cover(placed.owner, seen, Kind::Mark);
 }
 
 // A label's text rectangle: contents less margin and indent, as QLabel lays it out.
@@ -192,7 +197,7 @@ void WindowCheck::richLabel(const QLabel& label) {
         fault(label.objectName(), document.toPlainText(),
               needed.width() > room.width() ? QStringLiteral("wide") : QStringLiteral("high"),
               needed, room.size());
-    cover(&label, QRect(area.topLeft(), needed) & room, true);
+    cover(&label, QRect(area.topLeft(), needed) & room, Kind::Mark);
 }
 
 void WindowCheck::label(const QLabel& label) {
@@ -240,12 +245,12 @@ void WindowCheck::button(const QAbstractButton& button) {
         (check->*&CheckBoxAccess::initStyleOption)(&option);
         contents = QStyle::SE_CheckBoxContents;
         flags |= Qt::AlignLeft | Qt::AlignVCenter;
-        cover(&button, indicatorOf(button) & visiblePart(&button), true);
+        cover(&button, indicatorOf(button) & visiblePart(&button), Kind::Mark);
     } else if (const auto* radio = qobject_cast<const QRadioButton*>(&button)) {
         (radio->*&RadioButtonAccess::initStyleOption)(&option);
         contents = QStyle::SE_RadioButtonContents;
         flags |= Qt::AlignLeft | Qt::AlignVCenter;
-        cover(&button, indicatorOf(button) & visiblePart(&button), true);
+        cover(&button, indicatorOf(button) & visiblePart(&button), Kind::Mark);
     } else {
         cover(&button, visiblePart(&button));
         return;
@@ -335,8 +340,14 @@ void WindowCheck::header(const QHeaderView& header) {
         if (role.canConvert<QFont>()) font = role.value<QFont>();
         if (option.state & QStyle::State_On) font.setBold(true);  // a highlighted section
         const QRect area = header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header);
-        const QRect sight = sightOfCell(port, across && scrolls(view, Qt::Horizontal),
-                                        !across && scrolls(view, Qt::Vertical), rect);
+        QRect sight = sightOfCell(port, across && scrolls(view, Qt::Horizontal),
+                                  !across && scrolls(view, Qt::Vertical), rect);
+        // A section longer than the view never shows whole: its label must show together
+        // with the section's start.
+        if (across && rect.width() > port.width())
+            sight &= QRect(rect.left(), sight.top(), port.width(), sight.height());
+        if (!across && rect.height() > port.height())
+            sight &= QRect(sight.left(), rect.top(), sight.width(), port.height());
         // Without elision the label runs on into the section's margins up to its edges.
         const bool elides = option.textElideMode != Qt::ElideNone;
         place({&port, QStringLiteral("%1.header(%2)").arg(grid).arg(section), option.text, font,
@@ -395,11 +406,17 @@ bool isPlainContainer(const QWidget& widget) {
     return plain && !widget.autoFillBackground();
 }
 
+// A box the user types into or chooses from.
+bool isEntryBox(const QWidget& widget) {
+    return qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QLineEdit*>(&widget) ||
+           qobject_cast<const QAbstractSpinBox*>(&widget);
+}
+
 void WindowCheck::ownCaption(const QWidget& widget, const PaintsOwnCaption& own) {
     if (qobject_cast<const QPushButton*>(&widget))
         cover(&widget, visiblePart(&widget));
     else if (const auto* box = qobject_cast<const QAbstractButton*>(&widget))
-        cover(&widget, indicatorOf(*box) & visiblePart(&widget), true);
+        cover(&widget, indicatorOf(*box) & visiblePart(&widget), Kind::Mark);
     const CaptionLayout caption = own.captionLayout();
     if (caption.area.isEmpty()) return;
     place({&widget, widget.objectName(), caption.text, caption.font, caption.area, caption.flags,
@@ -422,7 +439,7 @@ void WindowCheck::collect(const QWidget& widget) {
     else if (const auto* v = qobject_cast<const QAbstractItemView*>(&widget))
         cells(*v);
     else if (!isPlainContainer(widget))
-        cover(&widget, visiblePart(&widget));
+        cover(&widget, visiblePart(&widget), isEntryBox(widget) ? Kind::EntryBox : Kind::Area);
 }
 
 // True when `upper` is painted after `lower`: among the children of their nearest common
@@ -478,12 +495,19 @@ void WindowCheck::checkCovers() {
 }
 
 // Another text or a neighbour's box, both in sight, that comes closer to the ink than two
-// pixels: antialiased, at scale 1.5 or on another screen, the text runs into it.
+// pixels: antialiased, at scale 1.5 or on another screen, the text runs into it. The caption
+// of a check box or option button keeps three pixels from an entry box beside it, whose frame is
+// drawn inside its edge and whose text would read on from the caption; a label between boxes ("到",
+// a unit) is read with them.
 const WindowCheck::Cover* WindowCheck::touching(const Ink& ink) const {
-    constexpr double kLeastGap = 2.0;
     const QWidget* owner = ink.placed->owner;
+    const bool caption =
+        qobject_cast<const QCheckBox*>(owner) || qobject_cast<const QRadioButton*>(owner);
     for (const Cover& cover : covers_) {
-        if (!cover.mark || hidden_.count(cover.widget) || cover.widget == owner ||
+        const double leastGap = cover.kind == Kind::Mark                  ? 2.0
+                                : cover.kind == Kind::EntryBox && caption ? 3.0
+                                                                          : 0.0;
+        if (leastGap == 0.0 || hidden_.count(cover.widget) || cover.widget == owner ||
             cover.widget->isAncestorOf(owner) || owner->isAncestorOf(cover.widget))
             continue;
         const QRectF other(cover.rect);
@@ -491,7 +515,7 @@ const WindowCheck::Cover* WindowCheck::touching(const Ink& ink) const {
             std::min(ink.exact.bottom(), other.bottom()) - std::max(ink.exact.top(), other.top());
         const double gap =
             std::max(other.left() - ink.exact.right(), ink.exact.left() - other.right());
-        if (across >= 2 && gap < kLeastGap && gap > -2) return &cover;
+        if (across >= 2 && gap < leastGap && gap > -2) return &cover;
     }
     return nullptr;
 }

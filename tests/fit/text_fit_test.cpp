@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -185,8 +186,28 @@ TEST(TextFit, AControlAboveATextCutsIt) {
     EXPECT_TRUE(clippedTexts(window).empty()) << describe(clippedTexts(window)).toStdString();
 }
 
+// A column wider than its grid never shows whole: its title must show together with the
+// column's start, where the grid opens, not centred past the grid's edge.
+TEST(TextFit, TheTitleOfAColumnWiderThanItsGridShowsAtItsStart) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    window.resize(400, 300);
+    QTableView* view = grid(window, QStringLiteral("Name"), QStringLiteral("名"));
+    view->setColumnWidth(0, 3 * view->width());
+    window.show();
+    QTest::qWait(0);
+    const std::vector<ClippedText> centred = clippedTexts(window);
+    ASSERT_EQ(centred.size(), 1u) << describe(centred).toStdString();
+    EXPECT_EQ(centred[0].control, QStringLiteral("control.header(0)"));
+
+    view->model()->setHeaderData(0, Qt::Horizontal, int(Qt::AlignLeft | Qt::AlignVCenter),
+                                 Qt::TextAlignmentRole);
+    EXPECT_TRUE(clippedTexts(window).empty()) << describe(clippedTexts(window)).toStdString();
+}
+
 // Option buttons side by side: a caption that ends closer than two pixels to the next
-// button's box runs into it; a caption further off, or beside a plain control, does not.
+// button's box, or closer than three to a list box, runs into it; a caption further off, or
+// beside a plain control, does not.
 TEST(TextFit, ACaptionRunningIntoTheNextBoxIsNamed) {
     QWidget window;
     window.setObjectName(QStringLiteral("window"));
@@ -197,6 +218,8 @@ TEST(TextFit, ACaptionRunningIntoTheNextBoxIsNamed) {
     next->setObjectName(QStringLiteral("next"));
     auto* plain = new QPushButton(&window);
     plain->setObjectName(QStringLiteral("plain"));
+    auto* list = new QComboBox(&window);
+    list->setObjectName(QStringLiteral("list"));
     window.show();
     QTest::qWait(0);
     QStyleOptionButton option;
@@ -207,6 +230,7 @@ TEST(TextFit, ACaptionRunningIntoTheNextBoxIsNamed) {
     const auto besideAt = [&](QWidget* beside, int gap) {
         next->hide();
         plain->hide();
+        list->hide();
         beside->setGeometry(first->x() + captionEnd + gap, first->y(), 80, first->height());
         beside->show();
         return clippedTexts(window);
@@ -217,6 +241,10 @@ TEST(TextFit, ACaptionRunningIntoTheNextBoxIsNamed) {
     EXPECT_EQ(touching[0].fault, QStringLiteral("touches next"));
     EXPECT_TRUE(besideAt(next, 3).empty()) << describe(besideAt(next, 3)).toStdString();
     EXPECT_TRUE(besideAt(plain, 0).empty()) << describe(besideAt(plain, 0)).toStdString();
+    const std::vector<ClippedText> intoList = besideAt(list, 1);
+    ASSERT_EQ(intoList.size(), 1u) << describe(intoList).toStdString();
+    EXPECT_EQ(intoList[0].fault, QStringLiteral("touches list"));
+    EXPECT_TRUE(besideAt(list, 4).empty()) << describe(besideAt(list, 4)).toStdString();
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(FrmYunshiTest, OpensWithTodaysIndexAndEmptyBoxes) {
     store("1", "1970-01-01");
     frmYunshi& w = open();
     EXPECT_EQ(w.windowTitle(), "Mirenza彩票购买个人运势计算预测");
-    EXPECT_EQ(w.size(), QSize(820, 567));  // 28 pixels wider than designed: the last date
+    EXPECT_EQ(w.size(), QSize(836, 567));  // 44 pixels wider than designed: the last date
     EXPECT_EQ(text("Text1"), "1970-01-01");
     EXPECT_EQ(text("Text4"), "2008-10-18");
     EXPECT_FALSE(find<QLineEdit>("Text1")->isEnabled());
@@ -94,6 +94,9 @@ TEST_F(FrmYunshiTest, OpensWithTodaysIndexAndEmptyBoxes) {
         EXPECT_EQ(text(label), kToday.addDays(30 * i).toString("yyyy-MM-dd"));
         EXPECT_EQ(find<QLabel>(label)->x(), twipsToPixels(240 + 931.25 * i)) << i;
     }
+    // The last date keeps the margin the first keeps from the window's edge.
+    EXPECT_EQ(w.width() - find<QLabel>("Label1(12)")->geometry().right() - 1,
+              find<QLabel>("Label1(0)")->x());
     for (const char* name : {"Picture1(0)", "Picture1(1)", "Picture1(2)", "Picture2"}) {
         const QImage image = box(name);
         EXPECT_FALSE(hasColour(image, kWhite)) << name;  // not even the grid

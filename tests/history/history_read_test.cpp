@@ -291,6 +291,15 @@ TEST_F(HistoryRead, EditOpensTheHistoryTextOrOffersTheRead) {
     ASSERT_EQ(ui_.openedUrls.size(), 1u);
     EXPECT_EQ(ui_.openedUrls[0], QUrl::fromLocalFile(userHistoryTextPath(kUser)));
     EXPECT_EQ(g.DrawCount, 0);
+
+    // No program for a text file: the user is told where it is.
+    ui_.messages.clear();
+    ui_.openUrlAnswers = {false};
+    EXPECT_EQ(editHistoryText(), EditOutcome::NotOpened);
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].title, QStringLiteral("编辑历史"));
+    EXPECT_EQ(ui_.messages[1].icon, MsgIcon::Warning);
+    EXPECT_TRUE(ui_.messages[1].text.endsWith("\n" + userHistoryTextPath(kUser)));
 }
 
 }  // namespace

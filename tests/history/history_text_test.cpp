@@ -203,7 +203,7 @@ TEST_F(HistoryTextChangeTest, TheTextChangesOnlyWhenPlacedAfterTheCommit) {
 }
 
 // A rename refused once is tried again; refused twice, the user is told and the staged text
-// stays for the next opening of the history, which puts the text right.
+// stays for the next opening of the history, which puts it in place.
 TEST_F(HistoryTextChangeTest, ARefusedPlacingIsRepaired) {
     for (const int refusals : {1, 2}) {
         SCOPED_TRACE(refusals);
@@ -233,20 +233,70 @@ TEST_F(HistoryTextChangeTest, ARefusedPlacingIsRepaired) {
     }
 }
 
-// Only a staged text left over marks the text out of line: a text the user edited to read
-// later is left alone, and a later change that rolls back keeps the mark.
-TEST_F(HistoryTextChangeTest, OnlyALeftOverStagedTextIsPutRight) {
-    bringHistoryTextInLine();
-    EXPECT_EQ(fileBytes(text), oldText);
-    ASSERT_TRUE(writeGbkLines(staged, {}));
+// Within the session, the next change puts a text whose rename was refused in place first,
+// even when that change itself rolls back.
+TEST_F(HistoryTextChangeTest, TheNextChangePlacesARefusedTextFirst) {
+    setSaveFaultHook([&](const QString& path, SaveStep step) {
+        return path == text && step == SaveStep::Rename;
+    });
+    {
+        HistoryTextChange change;
+        change.stage(g.DrawDigits, g.DrawCount);
+        change.place();
+    }
+    setSaveFaultHook({});
+    ASSERT_EQ(fileBytes(text), oldText);
+    g.DrawCount = 1;
     {
         HistoryTextChange rolledBack;
         rolledBack.stage(g.DrawDigits, g.DrawCount);
+        EXPECT_EQ(fileBytes(text), newText);
     }
-    ASSERT_TRUE(QFileInfo::exists(staged));
-    bringHistoryTextInLine();
     EXPECT_EQ(fileBytes(text), newText);
     EXPECT_FALSE(QFileInfo::exists(staged));
+}
+
+// A staged text left over is settled against the history as loaded: one that holds it was
+// committed and goes in place; any other belongs to a change that never committed, and the
+// user's text (edited by hand, or kept after a clear) stays as it is.
+TEST_F(HistoryTextChangeTest, ALeftOverStagedTextGoesInPlaceOnlyWhenItHoldsTheHistory) {
+    const struct {
+        const char* label;
+        QStringList staged;
+        QByteArray textAfter;
+    } cases[] = {
+        {"committed", {"2002001 123", "2002002 456"}, newText},
+        {"never committed", {"2002001 123", "2002002 456", "2002003 789"}, oldText},
+        {"empty", {}, oldText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(writeGbkLines(text, {QStringLiteral("2002001 123")}));
+        ASSERT_TRUE(writeGbkLines(staged, c.staged));
+        bringHistoryTextInLine();
+        EXPECT_EQ(fileBytes(text), c.textAfter);
+        EXPECT_FALSE(QFileInfo::exists(staged));
+    }
+    // Nothing left over: the text the user edited stays.
+    bringHistoryTextInLine();
+    EXPECT_EQ(fileBytes(text), oldText);
+}
+
+// A folder where the staged text goes stops the change, and the user is told of that folder.
+TEST_F(HistoryTextChangeTest, AFolderInTheStagedTextsPlaceIsNamed) {
+    ASSERT_TRUE(QDir().mkpath(staged));
+    HistoryTextChange change;
+    try {
+        change.stage(g.DrawDigits, g.DrawCount);
+        ADD_FAILURE() << "staged over a folder";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(staged)))
+            << error.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(staged).isDir());
+    bringHistoryTextInLine();
+    EXPECT_TRUE(QFileInfo(staged).isDir());
+    EXPECT_EQ(fileBytes(text), oldText);
 }
 
 }  // namespace

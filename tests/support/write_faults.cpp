@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QSet>
 #include <cstring>
 #include <new>
 
@@ -24,6 +25,18 @@ struct Counter {
 Counter& counter() {
     static Counter c;
     return c;
+}
+
+// Database files written since arm, and those of them written since their last sync.
+struct Durability {
+    QStringList written;
+    QSet<QString> unsynced;
+    std::vector<RenameSeen> renames;
+};
+
+Durability& durability() {
+    static Durability d;
+    return d;
 }
 
 // One more write; true when it is the one to fail.
@@ -65,7 +78,12 @@ int xRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
 }
 int xWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     if (failsNow("write", nameOf(file))) return errorCode(SQLITE_IOERR_WRITE);
-    return real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
+    const int rc = real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
+    if (rc == SQLITE_OK && counter().armed && !nameOf(file).isEmpty()) {
+        if (!durability().written.contains(nameOf(file))) durability().written << nameOf(file);
+        durability().unsynced.insert(nameOf(file));
+    }
+    return rc;
 }
 int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
     if (failsNow("truncate", nameOf(file))) return errorCode(SQLITE_IOERR_TRUNCATE);
@@ -73,7 +91,9 @@ int xTruncate(sqlite3_file* file, sqlite3_int64 size) {
 }
 int xSync(sqlite3_file* file, int flags) {
     if (failsNow("sync", nameOf(file))) return errorCode(SQLITE_IOERR_FSYNC);
-    return real(file)->pMethods->xSync(real(file), flags);
+    const int rc = real(file)->pMethods->xSync(real(file), flags);
+    if (rc == SQLITE_OK) durability().unsynced.remove(nameOf(file));
+    return rc;
 }
 int xFileSize(sqlite3_file* file, sqlite3_int64* size) {
     return real(file)->pMethods->xFileSize(real(file), size);
@@ -217,11 +237,19 @@ void install() {
         const char* what = step == SaveStep::Write    ? "save"
                            : step == SaveStep::Rename ? "rename"
                                                       : "remove";
+        if (step == SaveStep::Rename && counter().armed) {
+            const QSet<QString>& unsynced = durability().unsynced;
+            durability().renames.push_back(
+                {path, durability().written, QStringList(unsynced.begin(), unsynced.end())});
+        }
         return failsNow(what, path);
     });
 }
 
-void arm(int n, Kind kind) { counter() = Counter{true, 0, n, kind, false, QString()}; }
+void arm(int n, Kind kind) {
+    counter() = Counter{true, 0, n, kind, false, QString()};
+    durability() = Durability{};
+}
 
 int disarm() {
     counter().armed = false;
@@ -230,5 +258,7 @@ int disarm() {
 
 bool fired() { return counter().fired; }
 QString firedAt() { return counter().firedAt; }
+
+std::vector<RenameSeen> renamesSeen() { return durability().renames; }
 
 }  // namespace write_faults

@@ -6,6 +6,8 @@
 // file layer (a save's bytes and its final rename, a removal). The count starts when a test arms
 // it, so connections opened before count nothing until then.
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace write_faults {
 
@@ -31,5 +33,16 @@ bool fired();
 
 // What the failed write was (for test output), e.g. "write filnum.mdb-wal".
 QString firedAt();
+
+// A file put in place by the file layer's rename since arm, and the database files (as SQLite
+// names them, "-wal" and all) that had been written by then, and of those, the ones whose
+// last writes had not been synced: a power cut at the rename would lose those writes and
+// keep the renamed file.
+struct RenameSeen {
+    QString path;
+    QStringList written;
+    QStringList unsynced;
+};
+std::vector<RenameSeen> renamesSeen();
 
 }  // namespace write_faults

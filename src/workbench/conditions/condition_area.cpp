@@ -32,8 +32,8 @@ QString indexed(const QString& name, int index) {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
-// Buttons side by side whose captions fill their designed width: the caption stands closer
-// to its own box, so that it keeps clear of the next button's box.
+// Buttons whose captions fill their designed width: the caption stands closer to its own
+// box, so that it keeps clear of the next button's box or the list beside it.
 void keepCaptionClose(QAbstractButton& button) {
     button.setStyleSheet(QStringLiteral("%1 { spacing: 2px; }")
                              .arg(QLatin1String(button.metaObject()->className())));
@@ -124,6 +124,7 @@ void ConditionArea::buildPageRows(QWidget& place) {
         const int top = rowTop(page.screenRow);
         auto* button = add(new QRadioButton(page.caption, &place), page.buttonName());
         window_.placeControl(*button, {kPageLeft, top, kPageWidth, kRowHeight});
+        keepCaptionClose(*button);  // the longest captions end just before the period list
         if (page.designColour.isValid()) setTextColour(*button, page.designColour);
         button->setEnabled(page.available());
         button->installEventFilter(this);
@@ -242,6 +243,7 @@ void ConditionArea::buildSearchFrame(QWidget& place) {
     setTwipsGeometry(*range, {30, 240, 1600, 240});
     setTwipsGeometry(*list, {30, 480, 1640, 585});
     setTwipsGeometry(*band, {30, 1080, 800, 255});
+    keepCaptionClose(*band);  // clear of the percentage list beside it
     setBoldRed(*range);
     setBoldRed(*list);
     range->setChecked(true);  // the three are one group: the frame is their container

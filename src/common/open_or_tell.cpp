@@ -1,0 +1,21 @@
+#include "common/open_or_tell.h"
+
+#include <QDir>
+
+#include "common/ui_service.h"
+
+QString placeShown(const QUrl& url) {
+    if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
+    if (url.scheme() == QLatin1String("mailto")) return url.path();
+    return url.toString();
+}
+
+void tellNotOpened(const QUrl& url, const QString& notice, const QString& title) {
+    ui().message(notice + QLatin1Char('\n') + placeShown(url), title, MsgIcon::Warning);
+}
+
+bool openOrTell(const QUrl& url, const QString& notice, const QString& title) {
+    if (ui().openUrl(url)) return true;
+    tellNotOpened(url, notice, title);
+    return false;
+}

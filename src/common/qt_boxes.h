@@ -1,0 +1,21 @@
+#pragma once
+// The Qt message and input boxes the UI service shows, built but not yet shown. Shown, each
+// stays whole inside the work area of its parent's screen: a long prompt breaks into lines
+// of a readable width instead of stretching the box past the screen's edge.
+#include <QString>
+#include <memory>
+
+#include "common/ui_service.h"
+
+class QInputDialog;
+class QMessageBox;
+class QWidget;
+
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, const QString& title, MsgIcon icon,
+                                            MsgButtons buttons, QWidget* parent);
+// The box's answer is read with textValue().
+std::unique_ptr<QInputDialog> makeInputBox(const QString& prompt, const QString& title,
+                                           const QString& defaultText, QWidget* parent);
+
+// What the user's choice in a box made by makeMessageBox means.
+MsgResult messageResult(int exitCode, MsgButtons buttons);

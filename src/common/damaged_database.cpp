@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,11 +29,6 @@ QString backupName(const QString& path) {
 }
 
 namespace {
-
-// The files that belong to a database beside it: its write-ahead log and its index, or the
-// rollback journal of a file another program wrote.
-const QStringList kJournalSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                      QStringLiteral("-journal")};
 
 // A connection of the judge's own; closed with the object.
 class JudgeConnection {
@@ -97,15 +93,8 @@ bool holdsTables(const QStringList& tables, TemplateKind kind, TablesWanted want
                                               : found > 0;
 }
 
-// One rename of the file system, with the reason it failed.
-std::optional<QString> renameFailure(const QString& from, const QString& to) {
-    if (saveStepRefused(to, SaveStep::Rename)) return fileFailureReason(EIO);
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return std::nullopt;
-    return fileFailureReason(errno);
-}
-
-// Renames that are undone, last first, unless the whole step succeeded.
+// Renames, each durable once made, that are undone, last first, unless the whole step
+// succeeded.
 class RenameSteps {
   public:
     ~RenameSteps() {
@@ -116,9 +105,11 @@ class RenameSteps {
     }
     // Throws DbError naming `what` when the rename fails.
     void rename(const QString& from, const QString& to, const QString& what) {
-        if (const auto failure = renameFailure(from, to))
+        const QString failure = saveStepRefused(to, SaveStep::Rename) ? fileFailureReason(EIO)
+                                                                      : moveFileFailure(from, to);
+        if (!failure.isEmpty())
             throw DbError(
-                QStringLiteral("%1 %2：%3").arg(what, QDir::toNativeSeparators(from), *failure));
+                QStringLiteral("%1 %2：%3").arg(what, QDir::toNativeSeparators(from), failure));
         done_.emplace_back(from, to);
     }
     void keep() { kept_ = true; }
@@ -131,13 +122,8 @@ class RenameSteps {
 void moveWithJournals(RenameSteps& steps, const QString& path, const QString& backup) {
     const QString what = QStringLiteral("无法另存");
     steps.rename(path, backup, what);
-    for (const QString& suffix : kJournalSuffixes)
+    for (const QString& suffix : kDatabaseSideFiles)
         if (QFileInfo::exists(path + suffix)) steps.rename(path + suffix, backup + suffix, what);
-}
-
-void removeWithJournals(const QString& path) {
-    QFile::remove(path);
-    for (const QString& suffix : kJournalSuffixes) QFile::remove(path + suffix);
 }
 
 }  // namespace
@@ -189,7 +175,7 @@ DatabaseVerdict judgeDatabase(const QString& path, TemplateKind kind, TablesWant
 void replaceDamaged(const QString& path, const QString& backup,
                     const std::function<void(const QString& fresh)>& makeFresh) {
     const QString fresh = path + QStringLiteral(".fresh");
-    removeWithJournals(fresh);  // left by a step that ended half way
+    removeDatabaseFiles(fresh);  // left by a step that ended half way
     try {
         makeFresh(fresh);
         RenameSteps steps;
@@ -197,15 +183,13 @@ void replaceDamaged(const QString& path, const QString& backup,
         steps.rename(fresh, path, QStringLiteral("无法放置新的数据库"));
         steps.keep();
     } catch (const DbError&) {
-        removeWithJournals(fresh);
+        removeDatabaseFiles(fresh);
         throw;
     }
-    syncFolderOf(path);
 }
 
 void moveAside(const QString& path, const QString& backup) {
     RenameSteps steps;
     moveWithJournals(steps, path, backup);
     steps.keep();
-    syncFolderOf(path);
 }

@@ -414,3 +414,8 @@ void Database::Transaction::commit() {
     done_ = true;
     --db_.depth_;
 }
+
+void removeDatabaseFiles(const QString& path) {
+    QFile::remove(path);
+    for (const QString& suffix : kDatabaseSideFiles) QFile::remove(path + suffix);
+}

@@ -160,6 +160,14 @@ class Database {
 
 using DbPtr = std::shared_ptr<Database>;
 
+// The files SQLite keeps beside a database: its write-ahead log and that log's index, or the
+// rollback journal of a file another program wrote. They belong to the database they stand
+// beside and go wherever it goes.
+inline const QStringList kDatabaseSideFiles = {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                               QStringLiteral("-journal")};
+// Removes a database file with the files SQLite keeps beside it.
+void removeDatabaseFiles(const QString& path);
+
 // Yes/No columns hold -1 for Yes and 0 for No.
 constexpr int kYes = -1;
 constexpr int kNo = 0;

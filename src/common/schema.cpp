@@ -1,6 +1,5 @@
 #include "common/schema.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "common/database.h"
@@ -187,11 +186,6 @@ QString bracketed(const QString& name) { return QLatin1Char('[') + name + QLatin
 void createTable(Database& db, const TableDef& table) {
     db.exec(createTableSql(table));
     for (const QString& row : table.seedRows) db.exec(row);
-}
-
-void removeDatabaseFiles(const QString& path) {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
 }
 
 // Adds the columns of def that table lacks; names compare without regard to case.

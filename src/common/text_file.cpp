@@ -112,11 +112,15 @@ bool renameOver(const QString& written, const QString& path) {
     return moveFile(written, path);
 }
 
-bool moveFile(const QString& from, const QString& to) {
+QString moveFileFailure(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
+        return fileFailureReason(errno);
     syncFolderOf(to);
-    return true;
+    return QString();
+}
+
+bool moveFile(const QString& from, const QString& to) {
+    return moveFileFailure(from, to).isEmpty();
 }
 
 QString saveWrittenFile(const QString& path,

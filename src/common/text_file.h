@@ -23,6 +23,8 @@ bool renameOver(const QString& written, const QString& path);
 // Renames a file over whatever file has its new name, in one step, and makes that durable. False
 // when it could not be renamed.
 bool moveFile(const QString& from, const QString& to);
+// The same rename, giving the reason it failed as the user is told it (empty when renamed).
+QString moveFileFailure(const QString& from, const QString& to);
 
 // Makes the renames in the path's folder durable, as a file put in place or kept aside must
 // be: until its folder is synced, a power cut may undo a rename that has long returned.

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -103,13 +102,6 @@ std::optional<IssueRange> checkOpened(Database& db) {
     const auto lastKept = issueAt(db, "ASC", std::min(*draws, kMaxDraws) - 1);
     if (!first || !last || !lastKept) return std::nullopt;
     return IssueRange{*first, *last, *draws, *lastKept};
-}
-
-// A scratch file and the journal files SQLite may have left beside it.
-void removeScratch(const QString& path) {
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        QFile::remove(path + suffix);
 }
 
 void showFailure() { ui().message(downloadFailedText()); }
@@ -223,7 +215,7 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
                                                int stallMs) {
     const std::optional<QByteArray> body = httpGet(url, stallMs);
     if (!body) return std::nullopt;
-    removeScratch(scratchPath);  // an old journal must never be applied to the new file
+    removeDatabaseFiles(scratchPath);  // an old journal must never be applied to the new file
     if (!saveFile(scratchPath, *body)) return std::nullopt;
     return checkHistoryDatabase(scratchPath);
 }
@@ -315,7 +307,7 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
                                          request.stallMs);
     }
     if (!range) {
-        removeScratch(scratch);
+        removeDatabaseFiles(scratch);
         showFailure();
         return UpdateOutcome::Failed;
     }
@@ -339,10 +331,10 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         // The copy only mirrors the draws; a refusal here does not undo the new history.
         followHistory(&filnum, history);
     } catch (const DbError&) {
-        removeScratch(scratch);
+        removeDatabaseFiles(scratch);
         showFailure();
         return UpdateOutcome::Failed;
     }
-    removeScratch(scratch);
+    removeDatabaseFiles(scratch);
     return UpdateOutcome::Updated;
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <future>
 #include <limits>
 #include <map>
@@ -13,6 +14,7 @@
 #include "app/users.h"
 #include "common/damaged_database.h"
 #include "common/database.h"
+#include "common/draws_change.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
 #include "common/state.h"
@@ -22,7 +24,7 @@
 #include "history/draw_copy.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
-#include "history/history_text.h"
+#include "history/history_rebuild.h"
 
 namespace {
 
@@ -60,34 +62,55 @@ DatabaseVerdict verdictOf(const QString& path, TemplateKind kind) {
     return verdict;
 }
 
-// One database of the set, opened. A missing file comes from its template. A damaged or
-// foreign one (or a folder in its place) is kept under a backup name and a fresh template
-// copy takes its place; notices then receives what the user is told. A file SQLite cannot read
-// (a full disk, a lock, no permission) is no damage: it stays exactly as it is, and DbError
-// tells why, as does a damaged file that cannot be replaced (it stays where it was).
-DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what,
-                    QStringList& notices) {
-    if (!QFileInfo::exists(path)) {
-        copyTemplate(kind, path);
-        return Database::open(path);
-    }
-    const QString shown = QDir::toNativeSeparators(path);
+// What SQLite says of a file of the set; nothing when the file is missing. A file SQLite
+// cannot read (a full disk, a lock, no permission) is no damage: it stays exactly as it is,
+// and DbError tells why.
+std::optional<DatabaseVerdict> judgeIfPresent(TemplateKind kind, const QString& path,
+                                              const QString& what) {
+    if (!QFileInfo::exists(path)) return std::nullopt;
     const DatabaseVerdict verdict = verdictOf(path, kind);
     if (verdict.kind == DatabaseVerdict::Unjudged)
-        throw DbError(
-            QStringLiteral("%1 %2 无法读取，文件保持原样：%3").arg(what, shown, verdict.reason));
-    if (verdict.kind == DatabaseVerdict::Damaged) {
-        const QString backup = backupName(path);
-        try {
-            replaceDamaged(path, backup,
-                           [kind](const QString& fresh) { copyTemplate(kind, fresh); });
-        } catch (const DbError& error) {
-            throw DbError(QStringLiteral("%1 %2 已损坏，但未能另存并替换，文件保持原样：%3")
-                              .arg(what, shown, error.message()));
-        }
-        notices << QStringLiteral("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以空白数据库替换。")
-                       .arg(what, shown, QFileInfo(backup).fileName());
+        throw DbError(QStringLiteral("%1 %2 无法读取，文件保持原样：%3")
+                          .arg(what, QDir::toNativeSeparators(path), verdict.reason));
+    return verdict;
+}
+
+// Told when a damaged file could not be replaced and so stays where it was.
+DbError keptAsItWas(const QString& what, const QString& path, const QString& reason) {
+    return DbError(QStringLiteral("%1 %2 已损坏，但未能另存并替换，文件保持原样：%3")
+                       .arg(what, QDir::toNativeSeparators(path), reason));
+}
+
+// Keeps a damaged file under a backup name and puts the file makeFresh fills in its place;
+// what the user is told of it. A damaged file that cannot be replaced stays where it was,
+// and DbError tells why.
+QString replaceWith(const QString& path, const QString& what,
+                    const std::function<void(const QString& fresh)>& makeFresh,
+                    const QString& replacement) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString backup = backupName(path);
+    try {
+        replaceDamaged(path, backup, makeFresh);
+    } catch (const DbError& error) {
+        throw keptAsItWas(what, path, error.message());
     }
+    return QStringLiteral("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以%4替换。")
+        .arg(what, shown, QFileInfo(backup).fileName(), replacement);
+}
+
+// One database of the set, opened. A missing file comes from its template. A damaged or
+// foreign one (or a folder in its place) is kept under a backup name and a fresh template
+// copy takes its place; notices then receives what the user is told. *asItWas (if given)
+// tells whether the file opened is the one that was there.
+DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what,
+                    QStringList& notices, bool* asItWas = nullptr) {
+    const std::optional<DatabaseVerdict> verdict = judgeIfPresent(kind, path, what);
+    if (asItWas) *asItWas = verdict && verdict->kind == DatabaseVerdict::Sound;
+    if (!verdict) copyTemplate(kind, path);
+    if (verdict && verdict->kind == DatabaseVerdict::Damaged)
+        notices << replaceWith(
+            path, what, [kind](const QString& fresh) { copyTemplate(kind, fresh); },
+            QStringLiteral("空白数据库"));
     return Database::open(path);
 }
 
@@ -183,28 +206,55 @@ void readOmission(Database& db) {
     }
 }
 
-// A history database just replaced by a blank one takes back the draws of the user's history
-// text, which every change rewrote from it, as a whole read takes them (the text stays where
-// it is). What the user is told of it.
-QString restoreFromHistoryText(Database& history) {
-    const QString text = userHistoryTextPath(g.CurrentUser);
-    const QString shown = QDir::toNativeSeparators(text);
-    const std::optional<QStringList> lines =
-        QFileInfo(text).isFile() ? readGbkLines(text) : std::nullopt;
-    const ParsedHistory parsed = lines ? parseWholeHistory(*lines) : ParsedHistory{};
-    if (parsed.draws.empty())
-        return QStringLiteral(
-                   "没有找到可读回的历史号码文本 %1，请用“读取历史”重新读入您的历史号码。")
-            .arg(shown);
-    // The filter database's copy follows once that database is open.
-    const AppendResult result =
-        AppendDraws(history, nullptr, parsed.draws, AppendMode::ReplaceHistory);
-    QString told =
-        QStringLiteral("已从历史号码文本 %1 读回 %2 期历史号码。").arg(shown).arg(result.stored);
-    if (!result.ok()) told += QLatin1Char('\n') + appendFailureText(result);
-    if (parsed.beyondLimit > 0)
-        told += QLatin1Char('\n') + linesBeyondLimitText(parsed.beyondLimit);
-    return told;
+// The history database as it is, or a template copy where none is.
+void openHistory(const std::optional<DatabaseVerdict>& verdict) {
+    if (!verdict) copyTemplate(TemplateKind::History, g.UserDbPath);
+    g.dbHistory = Database::open(g.UserDbPath);
+    // The history text is put in place after each commit: the commit must be on the disk first.
+    g.dbHistory->syncEveryCommit();
+    repairHistory(*g.dbHistory);
+    prepareDrawsChange(*g.dbHistory);
+}
+
+// The filter database, and its copy of the draws brought in line with the history when a
+// refused write left it behind in an earlier session.
+void openFilter(QStringList& notices) {
+    g.dbFilnum =
+        openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"), notices);
+    upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
+    prepareDrawsChange(*g.dbFilnum);
+    if (drawsChangeNumber(*g.dbFilnum) != drawsChangeNumber(*g.dbHistory))
+        followHistory(g.dbFilnum.get(), *g.dbHistory);
+}
+
+// A damaged history database is replaced by one rebuilt from the newest copy of the draws
+// that survives, filled beside it before anything moves: when it cannot be filled (a full
+// disk), the damaged file stays where it was and the entry ends, telling why. The filter
+// database is opened first, as its copy is one of those the rebuild looks at.
+void rebuildHistory(QStringList& notices) {
+    const QString what = QStringLiteral("历史数据库");
+    bool filterSound = false;
+    HistoryRebuild rebuild;
+    try {
+        g.dbFilnum = openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"),
+                                   notices, &filterSound);
+        upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
+        prepareDrawsChange(*g.dbFilnum);
+        rebuild = planHistoryRebuild(filterSound ? g.dbFilnum.get() : nullptr, g.CurrentUser);
+    } catch (const DbError& error) {
+        // The copies of the draws cannot all be looked at: the history is not rebuilt yet.
+        throw keptAsItWas(what, g.UserDbPath, error.message());
+    }
+    const QString replaced = replaceWith(
+        g.UserDbPath, what,
+        [&rebuild](const QString& fresh) {
+            copyTemplate(TemplateKind::History, fresh);
+            fillRebuiltHistory(fresh, rebuild);
+        },
+        QStringLiteral("重建的历史数据库"));
+    openHistory(DatabaseVerdict{DatabaseVerdict::Sound, {}});
+    notices << replaced + QLatin1Char('\n') + settleRebuiltHistory(rebuild, g.CurrentUser);
+    followHistory(g.dbFilnum.get(), *g.dbHistory);
 }
 
 void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
@@ -215,19 +265,15 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
         throw DbError(QStringLiteral("无法建立用户文件夹 ") +
                       QDir::toNativeSeparators(userFolder()));
     g.UserDbPath = historyPath();
-    const qsizetype told = notices.size();
-    g.dbHistory =
-        openOrReplace(TemplateKind::History, g.UserDbPath, QStringLiteral("历史数据库"), notices);
-    // The history text is put in place after each commit: the commit must be on the disk first.
-    g.dbHistory->syncEveryCommit();
-    repairHistory(*g.dbHistory);
-    const bool historyReplaced = notices.size() > told;
-    if (historyReplaced) notices.last() += QLatin1Char('\n') + restoreFromHistoryText(*g.dbHistory);
+    const std::optional<DatabaseVerdict> history =
+        judgeIfPresent(TemplateKind::History, g.UserDbPath, QStringLiteral("历史数据库"));
+    if (history && history->kind == DatabaseVerdict::Damaged) {
+        rebuildHistory(notices);
+    } else {
+        openHistory(history);
+        openFilter(notices);
+    }
     readOmission(*g.dbHistory);
-    g.dbFilnum =
-        openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"), notices);
-    upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
-    if (historyReplaced) followHistory(g.dbFilnum.get(), *g.dbHistory);
     g.dbSave = openOrReplace(TemplateKind::Numsave,
                              QDir(userFolder()).filePath(QStringLiteral("numsave.mdb")),
                              QStringLiteral("选号保存数据库"), notices);

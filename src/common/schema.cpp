@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "common/database.h"
+#include "common/draws_change.h"
 #include "common/text_file.h"
 
 namespace {
@@ -259,6 +260,9 @@ void createTemplateDatabase(const QString& path, TemplateKind kind) {
             DbPtr db = Database::create(building);
             Database::Transaction transaction(*db);
             for (const TableDef& table : templateTables(kind)) createTable(*db, table);
+            // The draws' change number, beside the tables a template must hold.
+            if (kind == TemplateKind::History || kind == TemplateKind::Filnum)
+                prepareDrawsChange(*db);
             db->setUserVersion(kSchemaVersion);
             transaction.commit();
             db->checkpoint();  // the file is whole without its log, which goes with the close

@@ -140,7 +140,8 @@ QString saveWrittenFile(const QString& path,
 }
 
 bool removeFile(const QString& path) {
-    if (!QFile::exists(path)) return true;
+    // A link is removed itself, even one that points nowhere.
+    if (!QFile::exists(path) && !QFileInfo(path).isSymLink()) return true;
     return !saveStepRefused(path, SaveStep::Remove) && QFile::remove(path);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/draws_change.h"
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 
@@ -102,6 +103,7 @@ AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<
         const int freeSlots = kMaxDraws - start.drawCount;
         result.offered = std::max(0, std::min(static_cast<int>(draws.size()), freeSlots));
         Database::Transaction batch(history);
+        advanceHistoryChange(history);
         if (mode == AppendMode::ReplaceHistory) {
             history.exec(QStringLiteral("DELETE FROM [fig]"));
             history.exec(QStringLiteral("DELETE FROM [Ylqs]"));

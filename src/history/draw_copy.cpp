@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "common/database.h"
+#include "common/draws_change.h"
 #include "common/schema.h"
 #include "common/ui_service.h"
 
@@ -28,6 +29,7 @@ void updateDrawCopy(Database& filnum, Database& history,
     try {
         Database::Transaction transaction(filnum);
         change(filnum);
+        setDrawsChangeNumber(filnum, drawsChangeNumber(history));
         transaction.commit();
     } catch (const DbError& error) {
         tellRefused(filnum, error);
@@ -77,6 +79,7 @@ void rebuildDrawCopy(Database& filnum, Database& history) {
         }
         insert.run();
     }
+    setDrawsChangeNumber(filnum, drawsChangeNumber(history));
     transaction.commit();
 }
 

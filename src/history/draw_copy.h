@@ -3,7 +3,7 @@
 // is written after the history has committed, all or nothing, so a write of it that the disk
 // refuses never undoes the history: the user is told, and the copy counts as behind until the
 // draws have been copied afresh, which the next change of the copy or the next opening of a
-// workbench window does.
+// workbench window does. The copy carries the change number of the history it holds.
 #include <QString>
 #include <functional>
 

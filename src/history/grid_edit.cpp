@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/draws_change.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "history/draw_copy.h"
@@ -158,6 +159,7 @@ EditResult inTransaction(Database& history, const HitCounts& counts, Writes writ
     const HitPercents oldPercents = g.DigitHitPercent;
     try {
         Database::Transaction transaction(history);
+        advanceHistoryChange(history);
         writes();
         g.DigitHitCount = counts;
         if (RewriteGailv(history) < 10) throw DbError(QStringLiteral("概率表 Gailv 不足十行"));
@@ -188,7 +190,7 @@ EditResult commitDigit(Database& history, Database* filnum, HistoryTextChange& t
         history.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [Idx] = ?").arg(column),
                      {n, row});
         writeRederived(history, row, rows);
-        text.stage(*draws, g.DrawCount);
+        text.stage(history, *draws, g.DrawCount);
     });
     if (!result.stored) return result;
     text.place();
@@ -233,7 +235,7 @@ EditResult commitIssue(Database& history, Database* filnum, HistoryTextChange& t
             fig.run({issue, figRows[static_cast<size_t>(k)]});
             if (k <= rowids.size()) ylqs.run({issue, rowids[k - 1]});
         }
-        text.stage(*draws, g.DrawCount);
+        text.stage(history, *draws, g.DrawCount);
     });
     if (!result.stored) return result;
     text.place();
@@ -298,8 +300,8 @@ EditResult commitGridEdit(Database& history, Database* filnum, int row, int colu
     if (column >= kFirstDigitColumn) return commitDigit(history, filnum, text, row, column - 1, n);
     if (column == kIssueColumn) return commitIssue(history, filnum, text, row, n);
     // The label column holds no data; Gailv and the text are rewritten as after any edit.
-    const EditResult result =
-        inTransaction(history, g.DigitHitCount, [&] { text.stage(g.DrawDigits, g.DrawCount); });
+    const EditResult result = inTransaction(
+        history, g.DigitHitCount, [&] { text.stage(history, g.DrawDigits, g.DrawCount); });
     if (result.stored) text.place();
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "common/draws_change.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
@@ -56,11 +57,12 @@ std::optional<HistoryView> deleteLastDraw(Database& history, Database* filnum) {
     HistoryTextChange text;
     try {
         Database::Transaction transaction(history);
+        advanceHistoryChange(history);
         deleteLastRow(history, QStringLiteral("fig"));
         deleteLastRow(history, QStringLiteral("Ylqs"));
         followTables(history);
         RewriteGailv(history);
-        text.stage(g.DrawDigits, g.DrawCount);
+        text.stage(history, g.DrawDigits, g.DrawCount);
         transaction.commit();
     } catch (const DbError& e) {
         before.restore();
@@ -82,6 +84,7 @@ std::optional<HistoryView> clearHistory(Database& history, Database* filnum) {
     // All three tables or none: a half-cleared history would leave memory and tables apart.
     try {
         Database::Transaction transaction(history);
+        advanceHistoryChange(history);
         history.exec(QStringLiteral("DELETE FROM [fig]"));
         history.exec(QStringLiteral("DELETE FROM [Ylqs]"));
         history.exec(QStringLiteral("UPDATE [Gailv] SET [Gailv1] = 0, [Gailv2] = 0, [Gailv3] = 0"));

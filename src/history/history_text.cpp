@@ -1,12 +1,16 @@
 #include "history/history_text.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
+#include "common/database.h"
+#include "common/draws_change.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
+#include "common/settings_store.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
 
@@ -52,7 +56,10 @@ ParsedHistory parseDraws(const QStringList& lines, int32_t previous, int room, W
     for (const QString& line : lines) {
         if (!wanted(line)) continue;
         const auto draw = parseHistoryLine(line, previous);
-        if (!draw) continue;
+        if (!draw) {
+            if (!line.trimmed().isEmpty()) ++parsed.unreadable;
+            continue;
+        }
         if (static_cast<int>(parsed.draws.size()) >= room) {
             ++parsed.beyondLimit;
             continue;
@@ -134,23 +141,92 @@ QString stagedHistoryTextPath(const QString& user) {
     return userHistoryTextPath(user) + QStringLiteral(".new");
 }
 
-HistoryTextChange::~HistoryTextChange() {
-    if (staged_ && !placing_) removeFile(stagedHistoryTextPath(g.CurrentUser));
+bool isPlainFile(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() && !file.isSymLink();
 }
 
-void HistoryTextChange::stage(const decltype(Module1::DrawDigits)& draws, int count) {
+namespace {
+
+// Section "HistoryText" of the user's own small settings file (not "FDL<user>", which holds a
+// section per typed draw and would make every change's save slow): the change number and the
+// digest of the lines of the text in place as last seen, and of the last staged text.
+const QString kTextRecord = QStringLiteral("HistoryText");
+const QString kTextChange = QStringLiteral("TextChange");
+const QString kTextDigest = QStringLiteral("TextDigest");
+const QString kStagedChange = QStringLiteral("StagedChange");
+const QString kStagedDigest = QStringLiteral("StagedDigest");
+
+QString userSettingsApp(const QString& user) { return user; }
+
+QString recorded(const QString& user, const QString& key) {
+    return settings().get(userSettingsApp(user), kTextRecord, key);
+}
+
+QString linesDigest(const QStringList& lines) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+}
+
+std::optional<QStringList> plainFileLines(const QString& path) {
+    return isPlainFile(path) ? readGbkLines(path) : std::nullopt;
+}
+
+// Records the staged text under its number. The text in place takes the number of the text
+// staged before when it is that text (put in place since), so the record never needs a save
+// of its own after a rename.
+void recordStagedText(const QString& user, qint64 change, const QStringList& lines) {
+    QList<QPair<QString, QString>> values;
+    const QString stagedDigest = recorded(user, kStagedDigest);
+    const std::optional<QStringList> text = plainFileLines(userHistoryTextPath(user));
+    if (!stagedDigest.isEmpty() && text && linesDigest(*text) == stagedDigest)
+        values << qMakePair(kTextChange, recorded(user, kStagedChange))
+               << qMakePair(kTextDigest, stagedDigest);
+    values << qMakePair(kStagedChange, QString::number(change))
+           << qMakePair(kStagedDigest, linesDigest(lines));
+    if (!settings().setMany(userSettingsApp(user), kTextRecord, values))
+        throw DbError(QStringLiteral("设置文件未能保存：") +
+                      QDir::toNativeSeparators(settings().filePath(userSettingsApp(user))));
+}
+
+}  // namespace
+
+std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines) {
+    const QString digest = linesDigest(lines);
+    for (const auto& [changeKey, digestKey] :
+         {std::pair{kStagedChange, kStagedDigest}, std::pair{kTextChange, kTextDigest}}) {
+        bool ok = false;
+        const qint64 change = recorded(user, changeKey).toLongLong(&ok);
+        if (ok && recorded(user, digestKey) == digest) return change;
+    }
+    return std::nullopt;
+}
+
+HistoryTextChange::~HistoryTextChange() {
+    if (placing_) return;
+    if (staged_) removeFile(stagedHistoryTextPath(g.CurrentUser));
+    if (record_) record_->restore();
+}
+
+void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDigits)& draws,
+                              int count) {
     if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return;
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     // Within a session a staged text is left only by an action that committed but whose
     // rename was refused (the opening settled any older one): it goes in place first.
-    if (QFileInfo(staged).isFile()) renameOver(staged, userHistoryTextPath(g.CurrentUser));
+    if (isPlainFile(staged)) renameOver(staged, userHistoryTextPath(g.CurrentUser));
+    if (QFileInfo(staged).isSymLink()) removeFile(staged);
     if (QFileInfo(staged).isDir())
         throw DbError(
             QStringLiteral("历史号码文本未能保存：%1 是一个文件夹，挡住了历史号码文本的写入。"
                            "请移走或删除这个文件夹后再试。")
                 .arg(QDir::toNativeSeparators(staged)));
+    const QStringList lines = historyTextLines(draws, count);
+    if (!record_) record_.emplace(QStringList{settings().filePath(userSettingsApp(g.CurrentUser))});
+    recordStagedText(g.CurrentUser, drawsChangeNumber(history), lines);
     staged_ = true;
-    if (!writeGbkLines(staged, historyTextLines(draws, count)))
+    if (!writeGbkLines(staged, lines))
         throw DbError(QStringLiteral("历史号码文本未能保存：") +
                       QDir::toNativeSeparators(userHistoryTextPath(g.CurrentUser)));
 }
@@ -169,6 +245,10 @@ void HistoryTextChange::place() {
 
 void bringHistoryTextInLine() {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    if (QFileInfo(staged).isSymLink()) {
+        removeFile(staged);
+        return;
+    }
     if (!QFileInfo(staged).isFile()) return;
     // A staged text of the history as it stands was committed but not put in place; any other
     // belongs to an action that never committed, and the text as it is stays.

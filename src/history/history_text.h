@@ -6,7 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "common/text_file.h"
 #include "history/append_draws.h"
+
+class Database;
 
 // The issue after the given one (no rollover at a year's end; never past the 32-bit range).
 int32_t nextIssue(int32_t issue);
@@ -21,11 +24,13 @@ std::optional<NewDraw> parseHistoryLine(const QString& line, int32_t previousIss
 // must lie above the last issue held. Lines without an issue ("456") compare as they are.
 bool isAboveIssue(const QString& line, int32_t lastIssue);
 
-// The draws a read takes from a file, and how many more draw lines it had to leave out
-// because the history holds at most kMaxDraws draws.
+// The draws a read takes from a file, how many more draw lines it had to leave out because
+// the history holds at most kMaxDraws draws, and how many lines (blank ones aside) were no
+// draw line at all.
 struct ParsedHistory {
     std::vector<NewDraw> draws;
     int beyondLimit = 0;
+    int unreadable = 0;
 };
 
 // Draws of a whole read, in file order: the first 4096, issue numbers taken as they stand.
@@ -59,15 +64,17 @@ bool SaveHistoryText();
 class HistoryTextChange {
   public:
     HistoryTextChange() = default;
-    // A staged text that was never put in place (the action rolled back) is removed.
+    // A staged text that was never put in place (the action rolled back) is removed, and the
+    // settings' record of it undone.
     ~HistoryTextChange();
     HistoryTextChange(const HistoryTextChange&) = delete;
     HistoryTextChange& operator=(const HistoryTextChange&) = delete;
 
-    // Inside the transaction: writes the text of draws 1..count beside the user's text. A
-    // text that cannot be written throws DbError, so the action is rolled back. A missing
-    // folder "数字历史号码" stages nothing and is no failure.
-    void stage(const decltype(Module1::DrawDigits)& draws, int count);
+    // Inside the transaction, after the change took its number in `history`: writes the text
+    // of draws 1..count beside the user's text, and the settings record it under that number.
+    // A text or record that cannot be written throws DbError, so the action is rolled back. A
+    // missing folder "数字历史号码" stages nothing and is no failure.
+    void stage(Database& history, const decltype(Module1::DrawDigits)& draws, int count);
     // After the commit: the staged text replaces the user's text. A refused rename is tried
     // once more; when that fails too the user is told, and the staged text stays, for the next
     // change or opening of the user's history to put in place.
@@ -76,12 +83,24 @@ class HistoryTextChange {
   private:
     bool staged_ = false;
     bool placing_ = false;
+    // The settings file as it was before the record, put back when the action rolls back.
+    std::optional<FileSnapshot> record_;
 };
 
 // The staged text beside the user's history text.
 QString stagedHistoryTextPath(const QString& user);
 
+// Whether a path names a file of its own: a symbolic link, even to a file, is none. Only such
+// a staged text is ever put in place.
+bool isPlainFile(const QString& path);
+
+// The change number of a history text of the user's holding these lines, as the settings
+// recorded it when the program wrote it; nothing for a text it did not write (or that was
+// edited since).
+std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines);
+
 // Run when the main window has loaded the user's history. A staged text left beside the user's text
+// (a plain file: a link in its place is removed, never what it points to)
 // belongs to an action that ended between writing it and putting it in place. When it holds the
 // history as loaded, the action committed and the staged text is put in place; otherwise the action
 // never committed, the staged text is removed and the user's text stays as it is (the user may have

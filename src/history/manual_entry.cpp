@@ -50,7 +50,7 @@ EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* fil
     HistoryTextChange text;
     const AppendResult result = AppendDraws(history, filnum, {draw}, AppendMode::Continue, [&] {
         recordTypedDigits(g.DrawCount, digits);
-        text.stage(g.DrawDigits, g.DrawCount);
+        text.stage(history, g.DrawDigits, g.DrawCount);
     });
     if (!result.ok()) {
         entry.restore();

@@ -10,6 +10,7 @@
 
 #include "common/addresses.h"
 #include "common/busy_cursor.h"
+#include "common/draws_change.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
@@ -231,6 +232,7 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
     };
     try {
         Database::Transaction transaction(history);
+        advanceHistoryChange(history);
         const bool beyondLimit =
             history.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1].[fig]").arg(kDownloadAlias))
                 .toLongLong() > kMaxDraws;
@@ -325,7 +327,7 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         replaceHistoryTables(history, scratch, [&history, &text] {
             int count = 0;
             const auto draws = storedDraws(history, count);
-            text.stage(*draws, count);
+            text.stage(history, *draws, count);
         });
         text.place();
         // The copy only mirrors the draws; a refusal here does not undo the new history.

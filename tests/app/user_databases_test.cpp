@@ -102,9 +102,10 @@ class UserDatabases : public ProgramFolderTest {
         ASSERT_EQ(backups.size(), 1);
         ASSERT_EQ(ui.messages.size(), 1u);
         // The history's notice goes on with the draws taken back from its text.
+        const QString replacement = what == "历史数据库" ? "重建的历史数据库" : "空白数据库";
         EXPECT_TRUE(ui.messages[0].text.startsWith(
-            QString("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以空白数据库替换。")
-                .arg(what, QDir::toNativeSeparators(path(file)), backups[0])))
+            QString("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以%4替换。")
+                .arg(what, QDir::toNativeSeparators(path(file)), backups[0], replacement)))
             << ui.messages[0].text.toStdString();
         EXPECT_TRUE(QFileInfo(path(file)).isFile());
         EXPECT_EQ(open(file)->scalar("PRAGMA quick_check").toString(), "ok");

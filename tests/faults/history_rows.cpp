@@ -15,6 +15,12 @@ namespace {
 
 void openMain(WriterSession& s) { s.openMain(); }
 
+// The change number of each history text staged is recorded in the user's settings before
+// the change commits; the next change records its own.
+QString textRecordPart() {
+    return QStringLiteral("settings/") + kGoldenUser + QStringLiteral(".ini");
+}
+
 void readText(WriterSession& s, const QString& path, void (Frmmain::*command)()) {
     s.ui.messageAnswers.push_back(MsgResult::Ok);
     s.ui.fileAnswers.push_back(path);
@@ -62,17 +68,26 @@ std::vector<WriterRow> historyRows() {
          historyMemory,
          false,
          {},
-         {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini")}},
-        {"GridEdit", openMain, editEarlyDraw, historyMemory},
-        {"DeleteLastDraw", openMain, [](WriterSession& s) { s.main->mnuDelast_Click(); },
-         historyMemory},
-        {"OnlineUpdate", openMain,
+         {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini"), textRecordPart()}},
+        {"GridEdit", openMain, editEarlyDraw, historyMemory, false, {}, {textRecordPart()}},
+        {"DeleteLastDraw",
+         openMain,
+         [](WriterSession& s) { s.main->mnuDelast_Click(); },
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
+        {"OnlineUpdate",
+         openMain,
          [](WriterSession& s) {
              // Go ahead, keep the game chosen before, take the range downloaded.
              s.ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok, MsgResult::Ok};
              s.main->mnuNewol_Click();
          },
-         historyMemory},
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
         {"TextDownload",
          [](WriterSession& s) {
              s.openMain();

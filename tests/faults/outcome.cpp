@@ -18,7 +18,8 @@ const WriterRow& writerRow(const std::string& name) {
     return *found;
 }
 
-// The filter database's copy of the draws mirrors the history for the filters' own use, and
+// The filter database's copy of the draws (with the change number it carries) mirrors the
+// history for the filters' own use, and
 // the history's scratch table keeps the values of the last condition list filled: both are
 // read back by nothing the user sees. Like everything else they must pass the integrity
 // check, but they take no part in what the user finds. A refused scratch write leaves that
@@ -28,6 +29,7 @@ StoredState seenState(const QStringList& folders) {
     StoredState state = readStoredState(folders);
     std::erase_if(state.parts, [](const auto& part) {
         return part.first.endsWith(QLatin1String("/filnum.mdb|fig")) ||
+               part.first.endsWith(QLatin1String("/filnum.mdb|DrawsChange")) ||
                part.first.endsWith(QLatin1String("|CsGailvtmp"));
     });
     return state;

@@ -92,8 +92,10 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         } else {
             EXPECT_TRUE(row.keepsPrefix && isPartialAppend(before.stored, failed.stored,
                                                            after.stored, row.derivedParts))
-                << "neither before nor after: "
-                << differingParts(before.stored, failed.stored).join(", ").toStdString();
+                << "neither before nor after: against before "
+                << differingParts(before.stored, failed.stored).join(", ").toStdString()
+                << "; against after "
+                << differingParts(after.stored, failed.stored).join(", ").toStdString();
             session.reopen();
             const QStringList reloaded = row.memory(session);
             EXPECT_TRUE(reloaded == failed.memory)

@@ -186,7 +186,7 @@ class HistoryTextChangeTest : public HistoryFixture {
 TEST_F(HistoryTextChangeTest, TheTextChangesOnlyWhenPlacedAfterTheCommit) {
     {
         HistoryTextChange change;
-        change.stage(g.DrawDigits, g.DrawCount);
+        change.stage(history(), g.DrawDigits, g.DrawCount);
         EXPECT_EQ(fileBytes(text), oldText);
         EXPECT_EQ(fileBytes(staged), newText);
     }  // not placed: the change rolled back
@@ -194,7 +194,7 @@ TEST_F(HistoryTextChangeTest, TheTextChangesOnlyWhenPlacedAfterTheCommit) {
     EXPECT_FALSE(QFileInfo::exists(staged));
     {
         HistoryTextChange change;
-        change.stage(g.DrawDigits, g.DrawCount);
+        change.stage(history(), g.DrawDigits, g.DrawCount);
         change.place();
     }
     EXPECT_EQ(fileBytes(text), newText);
@@ -215,7 +215,7 @@ TEST_F(HistoryTextChangeTest, ARefusedPlacingIsRepaired) {
         });
         {
             HistoryTextChange change;
-            change.stage(g.DrawDigits, g.DrawCount);
+            change.stage(history(), g.DrawDigits, g.DrawCount);
             change.place();
         }
         setSaveFaultHook({});
@@ -241,7 +241,7 @@ TEST_F(HistoryTextChangeTest, TheNextChangePlacesARefusedTextFirst) {
     });
     {
         HistoryTextChange change;
-        change.stage(g.DrawDigits, g.DrawCount);
+        change.stage(history(), g.DrawDigits, g.DrawCount);
         change.place();
     }
     setSaveFaultHook({});
@@ -249,7 +249,7 @@ TEST_F(HistoryTextChangeTest, TheNextChangePlacesARefusedTextFirst) {
     g.DrawCount = 1;
     {
         HistoryTextChange rolledBack;
-        rolledBack.stage(g.DrawDigits, g.DrawCount);
+        rolledBack.stage(history(), g.DrawDigits, g.DrawCount);
         EXPECT_EQ(fileBytes(text), newText);
     }
     EXPECT_EQ(fileBytes(text), newText);
@@ -287,7 +287,7 @@ TEST_F(HistoryTextChangeTest, AFolderInTheStagedTextsPlaceIsNamed) {
     ASSERT_TRUE(QDir().mkpath(staged));
     HistoryTextChange change;
     try {
-        change.stage(g.DrawDigits, g.DrawCount);
+        change.stage(history(), g.DrawDigits, g.DrawCount);
         ADD_FAILURE() << "staged over a folder";
     } catch (const DbError& error) {
         EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(staged)))
@@ -300,3 +300,30 @@ TEST_F(HistoryTextChangeTest, AFolderInTheStagedTextsPlaceIsNamed) {
 }
 
 }  // namespace
+
+// A link in the staged text's place is no text of ours: it is removed as a link, at the next
+// opening or change, and neither the file it points to nor the user's text changes.
+TEST_F(HistoryTextChangeTest, ALinkInTheStagedTextsPlaceIsRemovedNeverFollowed) {
+    const QString elsewhere = dir_.filePath(QStringLiteral("elsewhere.txt"));
+    ASSERT_TRUE(
+        writeGbkLines(elsewhere, {QStringLiteral("2002001 123"), QStringLiteral("2002002 456")}));
+    for (const QString& target : {text, elsewhere}) {
+        SCOPED_TRACE(target.toStdString());
+        for (const bool atOpening : {true, false}) {
+            SCOPED_TRACE(atOpening ? "opening" : "change");
+            ASSERT_TRUE(writeGbkLines(text, {QStringLiteral("2002001 123")}));
+            ASSERT_TRUE(QFile::link(target, staged));
+            if (atOpening) {
+                bringHistoryTextInLine();
+            } else {
+                HistoryTextChange rolledBack;
+                rolledBack.stage(history(), g.DrawDigits, g.DrawCount);
+            }
+            EXPECT_FALSE(QFileInfo(staged).isSymLink());
+            EXPECT_FALSE(QFileInfo(text).isSymLink());
+            EXPECT_EQ(fileBytes(text), oldText);
+            EXPECT_EQ(fileBytes(elsewhere), newText);
+            QFile::remove(staged);
+        }
+    }
+}

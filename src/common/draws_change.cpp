@@ -1,0 +1,42 @@
+#include "common/draws_change.h"
+
+#include "common/database.h"
+
+namespace {
+// A table of ours beside the template's tables; files without it count as number 0.
+const QString kTable = QStringLiteral("DrawsChange");
+
+void createTable(Database& db) {
+    db.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Number] INTEGER NOT NULL)").arg(kTable));
+}
+}  // namespace
+
+void prepareDrawsChange(Database& db) {
+    if (db.hasTable(kTable)) return;
+    try {
+        createTable(db);
+    } catch (const DbError&) {
+    }
+}
+
+qint64 drawsChangeNumber(Database& db) {
+    if (!db.hasTable(kTable)) return 0;
+    return db.scalar(QStringLiteral("SELECT IFNULL(MAX([Number]), 0) FROM [%1]").arg(kTable))
+        .toLongLong();
+}
+
+void setDrawsChangeNumber(Database& db, qint64 number) {
+    if (drawsChangeNumber(db) == number && db.hasTable(kTable)) return;
+    Database::Transaction transaction(db);
+    createTable(db);
+    db.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kTable), {number});
+    db.exec(QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kTable), {number});
+    transaction.commit();
+}
+
+qint64 advanceHistoryChange(Database& history) {
+    const qint64 next = drawsChangeNumber(history) + 1;
+    setDrawsChangeNumber(history, next);
+    return next;
+}

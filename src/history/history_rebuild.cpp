@@ -1,0 +1,186 @@
+#include "history/history_rebuild.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <limits>
+
+#include "common/damaged_database.h"
+#include "common/database.h"
+#include "common/draws_change.h"
+#include "common/state.h"
+#include "common/text_file.h"
+#include "history/history_text.h"
+
+namespace {
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool isDigit(qint64 value) { return value >= 0 && value <= 9; }
+
+// The filter database's copy: rows in draw order (idx where the copy still has it), each
+// with its issue (fig0, which holds the draw's index for a draw without one) and digits.
+std::optional<DrawsCopy> filterCopy(Database& filnum) {
+    if (!filnum.hasTable(QStringLiteral("fig"))) return std::nullopt;
+    QStringList present;
+    for (const QString& column : filnum.columns(QStringLiteral("fig"))) present << column.toLower();
+    for (const char* digit : {"fig1", "fig2", "fig3"})
+        if (!present.contains(QLatin1String(digit))) return std::nullopt;
+    const bool hasIdx = present.contains(QStringLiteral("idx"));
+    const bool hasIssue = present.contains(QStringLiteral("fig0"));
+    Statement rows = filnum.prepare(
+        QStringLiteral("SELECT %1, %2, [fig1], [fig2], [fig3] FROM [fig] ORDER BY %3")
+            .arg(hasIdx ? QStringLiteral("[idx]") : QStringLiteral("NULL"),
+                 hasIssue ? QStringLiteral("[fig0]") : QStringLiteral("NULL"),
+                 hasIdx ? QStringLiteral("[idx]") : QStringLiteral("rowid")));
+    DrawsCopy copy;
+    copy.kind = DrawsCopy::Kind::FilterCopy;
+    copy.path = filnum.path();
+    copy.change = drawsChangeNumber(filnum);
+    for (qint64 row = 1; rows.next(); ++row) {
+        const qint64 digits[3] = {rows.integer(2), rows.integer(3), rows.integer(4)};
+        if (rows.isNull(2) || rows.isNull(3) || rows.isNull(4) || !isDigit(digits[0]) ||
+            !isDigit(digits[1]) || !isDigit(digits[2])) {
+            ++copy.unreadable;
+            continue;
+        }
+        if (int(copy.draws.size()) >= kMaxDraws) {
+            ++copy.beyondLimit;
+            continue;
+        }
+        const qint64 index = hasIdx ? rows.integer(0) : row;
+        const qint64 issue = rows.isNull(1) ? 0 : rows.integer(1);
+        const bool ownIssue =
+            issue != index && issue > 0 && issue <= std::numeric_limits<int32_t>::max();
+        copy.draws.push_back(
+            {ownIssue ? int32_t(issue) : 0, {int(digits[0]), int(digits[1]), int(digits[2])}});
+    }
+    return copy;
+}
+
+// A text of the user's as a whole read takes it; known tells whether the settings recorded
+// its change number.
+std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, const QString& user,
+                                  bool& known) {
+    known = false;
+    if (!isPlainFile(path)) return std::nullopt;
+    const std::optional<QStringList> lines = readGbkLines(path);
+    if (!lines) return std::nullopt;
+    const ParsedHistory parsed = parseWholeHistory(*lines);
+    const std::optional<qint64> change = writtenTextChange(user, *lines);
+    known = change.has_value();
+    return DrawsCopy{
+        kind, path, change.value_or(0), parsed.draws, parsed.unreadable, parsed.beyondLimit};
+}
+
+bool newer(const DrawsCopy& a, const DrawsCopy& b) {
+    if (a.change != b.change) return a.change > b.change;
+    return !a.draws.empty() && b.draws.empty();
+}
+
+QString describe(const DrawsCopy& copy) {
+    switch (copy.kind) {
+        case DrawsCopy::Kind::FilterCopy:
+            return QStringLiteral("筛选数据库 %1 中的历史号码副本").arg(shown(copy.path));
+        case DrawsCopy::Kind::StagedText:
+            return QStringLiteral("上次保存时未及放置的历史号码文本 %1").arg(shown(copy.path));
+        case DrawsCopy::Kind::HistoryText:
+            break;
+    }
+    return QStringLiteral("历史号码文本 %1").arg(shown(copy.path));
+}
+
+QString sourceText(const DrawsCopy& source, const QString& user) {
+    QString told = QStringLiteral("已从%1 读回 %2 期历史号码。")
+                       .arg(describe(source))
+                       .arg(source.draws.size());
+    if (source.kind == DrawsCopy::Kind::StagedText) {
+        const QString text = userHistoryTextPath(user);
+        const QString failure = moveFileFailure(source.path, text);
+        told += failure.isEmpty()
+                    ? QStringLiteral("这个文本已放到历史号码文本 %1 的位置。").arg(shown(text))
+                    : QStringLiteral("这个文本未能放到历史号码文本 %1 的位置，留在原处：%2")
+                          .arg(shown(text), failure);
+    }
+    if (source.unreadable > 0)
+        told += QStringLiteral("其中有 %1 行不是历史号码，没有读入。").arg(source.unreadable);
+    if (source.beyondLimit > 0) told += linesBeyondLimitText(source.beyondLimit);
+    return told;
+}
+
+// What became of a copy older than the source.
+QString olderText(const DrawsCopy& copy) {
+    switch (copy.kind) {
+        case DrawsCopy::Kind::StagedText: {
+            const QString kept = backupName(copy.path);
+            const QString failure = moveFileFailure(copy.path, kept);
+            return failure.isEmpty()
+                       ? QStringLiteral("较早的未放置历史号码文本已另存为 %1。").arg(shown(kept))
+                       : QStringLiteral("较早的未放置历史号码文本 %1 未能另存：%2")
+                             .arg(shown(copy.path), failure);
+        }
+        case DrawsCopy::Kind::HistoryText:
+            return QStringLiteral("历史号码文本 %1 中是较早的 %2 期历史号码，保持原样。")
+                .arg(shown(copy.path))
+                .arg(copy.draws.size());
+        case DrawsCopy::Kind::FilterCopy:
+            break;  // it follows the rebuilt history
+    }
+    return QString();
+}
+
+}  // namespace
+
+HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
+    bool textKnown = false;
+    bool stagedKnown = false;
+    const std::optional<DrawsCopy> text =
+        textCopy(DrawsCopy::Kind::HistoryText, userHistoryTextPath(user), user, textKnown);
+    std::optional<DrawsCopy> staged =
+        textCopy(DrawsCopy::Kind::StagedText, stagedHistoryTextPath(user), user, stagedKnown);
+    if (staged && !stagedKnown && text) staged->change = text->change;
+    std::vector<DrawsCopy> found;  // in the order that wins between equals
+    if (staged) found.push_back(*staged);
+    if (filnum)
+        if (std::optional<DrawsCopy> copy = filterCopy(*filnum)) found.push_back(*copy);
+    if (text) found.push_back(*text);
+
+    // An empty copy without a number (a template's) tells nothing of the user's draws.
+    std::erase_if(found,
+                  [](const DrawsCopy& copy) { return copy.change == 0 && copy.draws.empty(); });
+    HistoryRebuild rebuild;
+    for (const DrawsCopy& copy : found) {
+        rebuild.change = std::max(rebuild.change, copy.change);
+        if (!rebuild.source || newer(copy, *rebuild.source)) rebuild.source = copy;
+    }
+    for (const DrawsCopy& copy : found)
+        if (copy.kind != rebuild.source->kind) rebuild.older.push_back(copy);
+    return rebuild;
+}
+
+void fillRebuiltHistory(const QString& path, const HistoryRebuild& rebuild) {
+    const DbPtr history = Database::open(path);
+    history->syncEveryCommit();
+    const std::vector<NewDraw> none;
+    const AppendResult result =
+        AppendDraws(*history, nullptr, rebuild.source ? rebuild.source->draws : none,
+                    AppendMode::ReplaceHistory);
+    if (!result.ok()) throw DbError(result.error);
+    setDrawsChangeNumber(*history, rebuild.change);
+    history->checkpoint();
+}
+
+QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user) {
+    if (!rebuild.source)
+        return QStringLiteral(
+                   "没有找到可读回的历史号码（筛选数据库中的历史号码副本和历史号码文本 %1 "
+                   "都没有），历史号码现在是空的，请用“读取历史”重新读入您的历史号码。")
+            .arg(shown(userHistoryTextPath(user)));
+    QStringList told{sourceText(*rebuild.source, user)};
+    const bool textReplaced = rebuild.source->kind == DrawsCopy::Kind::StagedText;
+    for (const DrawsCopy& copy : rebuild.older) {
+        const bool sameDraws = copy.draws == rebuild.source->draws;
+        if (copy.kind == DrawsCopy::Kind::HistoryText && (textReplaced || sameDraws)) continue;
+        if (const QString line = olderText(copy); !line.isEmpty()) told << line;
+    }
+    return told.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Rebuilding a lost history database from the copies of the user's draws that survive it: the
+// filter database's copy, a staged text left by a change that ended half way, and the user's
+// history text. Each carries the change number of the draws it holds (common/draws_change.h); the
+// rebuilt history takes the newest, and no copy is overwritten by an older one or removed.
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "history/append_draws.h"
+
+class Database;
+
+struct DrawsCopy {
+    enum class Kind { StagedText, FilterCopy, HistoryText };
+    Kind kind = Kind::HistoryText;
+    QString path;       // the file that holds it
+    qint64 change = 0;  // the change number of its draws; 0 when none is known
+    std::vector<NewDraw> draws;
+    int unreadable = 0;   // lines or rows that hold no draw
+    int beyondLimit = 0;  // draws past the history's limit, left out
+};
+
+struct HistoryRebuild {
+    std::optional<DrawsCopy> source;  // the newest copy; none when no copy survives
+    std::vector<DrawsCopy> older;     // the other copies found
+    qint64 change = 0;                // the number the rebuilt history carries: none is higher
+};
+
+// Looks for the user's copies. filnum is the filter database when it was found sound (null
+// otherwise: a template copy holds nothing of the user's). The newest is the copy with the
+// highest change number; between equals, the one with draws, then the staged text before the
+// filter copy before the history text. A staged text the settings do not know is at least as
+// new as the history text, which it was to replace.
+HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user);
+
+// Fills the blank history database at path with the source's draws (every statistic, Ylqs,
+// Gailv) and its change number, and syncs it. Throws DbError when anything could not be
+// stored, so that the caller moves nothing.
+void fillRebuiltHistory(const QString& path, const HistoryRebuild& rebuild);
+
+// Once the rebuilt history is in place: a staged text that was its source takes the history
+// text's place; one older than the source is kept aside under a dated name. The history text
+// otherwise stays as it is. What the user is told: the source and the draws read back, lines
+// that were no draws, and what became of the other copies.
+QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user);

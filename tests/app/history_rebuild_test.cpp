@@ -1,0 +1,296 @@
+// A damaged history database rebuilt at entry from the newest copy of the user's draws that
+// survives it, after each order of events that leaves one copy behind another.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "app/frmmain.h"
+#include "app/user_databases.h"
+#include "app/users.h"
+#include "common/database.h"
+#include "common/program_folder.h"
+#include "common/text_file.h"
+#include "history/history_delete.h"
+#include "history/history_read.h"
+#include "history/history_text.h"
+#include "history/manual_entry.h"
+#include "support/full_disk.h"
+#include "support/program_folder_fixture.h"
+
+namespace {
+
+const QString kUser = QStringLiteral("甲");
+
+// Public: the table's rows drive it through a reference.
+class HistoryRebuild : public ProgramFolderTest {
+  public:
+    void SetUp() override {
+        // Each row of a table starts from an empty program and settings folder.
+        QDir(dir.filePath("prog")).removeRecursively();
+        QDir(dir.filePath("conf")).removeRecursively();
+        ProgramFolderTest::SetUp();
+        fillUserFolder(programDir(), kUser);
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+    }
+    void TearDown() override {
+        setSaveFaultHook(nullptr);
+        window_.reset();
+        ProgramFolderTest::TearDown();
+    }
+
+    // Enters the user as the start-up window's enter command does; false when the entry ended
+    // the program.
+    bool enter() {
+        window_.reset();
+        resetProgramState();
+        g.CurrentUser = kUser;
+        g.UserDbRelPath = "/" + kUser + "/" + kUser + ".mdb";
+        ui.messages.clear();
+        window_ = std::make_unique<Frmmain>();
+        return !window_->mustEnd();
+    }
+    QString lastTold() const { return ui.messages.empty() ? QString() : ui.messages.back().text; }
+    QString userFile(const QString& name) const {
+        return QDir(programDir()).filePath(kUser + "/" + name);
+    }
+    QString historyFile() const { return userFile(kUser + ".mdb"); }
+    QString text() const { return userHistoryTextPath(kUser); }
+    QString staged() const { return stagedHistoryTextPath(kUser); }
+
+    void read(ReadKind kind, const QStringList& lines) {
+        const QString folder = dir.filePath(QStringLiteral("reads/%1").arg(++reads_));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString chosen = folder + "/h.txt";
+        ASSERT_TRUE(writeGbkLines(chosen, lines));
+        ASSERT_TRUE(readHistoryText(kind, chosen, *g.dbHistory, g.dbFilnum.get()));
+    }
+    void enterDraw(const QString& digits) {
+        const EntryBoxes boxes{digits.mid(0, 1), digits.mid(1, 1), digits.mid(2, 1)};
+        ASSERT_EQ(entryBoxChanged(3, boxes, *g.dbHistory, g.dbFilnum.get()).action,
+                  EntryResult::Action::Stored)
+            << lastTold().toStdString();
+    }
+    void clear() {
+        ui.messageAnswers.push_back(MsgResult::Ok);
+        ASSERT_TRUE(clearHistory(*g.dbHistory, g.dbFilnum.get()));
+    }
+    // The disk refuses every write of the filter database's copy.
+    void refuseCopyWrites() { g.dbFilnum->exec("PRAGMA query_only = ON"); }
+    // The staged text is never put in place, as at a power cut right after the commit.
+    void refuseTextPlacing() {
+        const QString target = text();
+        setSaveFaultHook([target](const QString& path, SaveStep step) {
+            return step == SaveStep::Rename && path == target;
+        });
+    }
+    // The program ends; the history database is then found damaged.
+    void damage(const QString& file) {
+        setSaveFaultHook(nullptr);
+        window_.reset();
+        resetProgramState();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+        for (const QString& side : kDatabaseSideFiles) QFile::remove(file + side);
+    }
+
+    static QStringList heldDraws() {
+        QStringList lines;
+        for (int n = 1; n <= g.DrawCount; ++n) {
+            const auto& d = g.DrawDigits[n];
+            lines << historyTextLine(d[0], {d[1], d[2], d[3]});
+        }
+        return lines;
+    }
+    static QStringList linesOf(const QString& path) {
+        return readGbkLines(path).value_or(QStringList{QStringLiteral("(no file)")});
+    }
+    QStringList keptStagedTexts() const {
+        return QDir(programPath(kDigitHistoryFolder))
+            .entryList({historyTextName(kUser) + ".new.*.bak"}, QDir::Files);
+    }
+
+    const QStringList first{"2004001 123", "2004002 456", "2004003 789"};
+    const QStringList base = first + QStringList{"2004004 012"};
+    const QStringList other{"2010001 111", "2010002 222"};
+
+  private:
+    int reads_ = 0;
+    std::unique_ptr<Frmmain> window_;
+};
+
+// Each row: what happened after the base history (a whole read, then one draw entered, so the
+// text, the filter copy and the history agree), the draws the entry must find after the
+// history database was damaged, where the notice says they came from, and the history text
+// after the entry.
+TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
+    using Events = std::function<void(HistoryRebuild&)>;
+    const QStringList enteredLast = base + QStringList{"2004005 345"};
+    const struct {
+        const char* label;
+        Events events;
+        QStringList draws;
+        QString source;
+        QStringList textAfter;
+        bool stagedKeptAside;
+    } rows[] = {
+        {"text behind a whole read", [&](HistoryRebuild& t) { t.read(ReadKind::Whole, other); },
+         other, "筛选数据库", base, false},
+        {"text behind an append read",
+         [](HistoryRebuild& t) { t.read(ReadKind::Append, {"2004005 555"}); },
+         base + QStringList{"2004005 555"}, "筛选数据库", base, false},
+        {"text behind a clear",
+         [](HistoryRebuild& t) { t.clear(); },
+         {},
+         "筛选数据库",
+         base,
+         false},
+        {"filter copy behind a refused copy write",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.enterDraw("345");
+         },
+         enteredLast, "历史号码文本", enteredLast, false},
+        {"staged text ahead of both",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.refuseTextPlacing();
+             t.enterDraw("345");
+         },
+         enteredLast, "未及放置的历史号码文本", enteredLast, false},
+        {"staged text behind a later whole read",
+         [&](HistoryRebuild& t) {
+             t.refuseTextPlacing();
+             t.enterDraw("345");
+             setSaveFaultHook(nullptr);
+             t.read(ReadKind::Whole, other);
+         },
+         other, "筛选数据库", base, true},
+        {"filter database damaged too",
+         [](HistoryRebuild& t) {
+             t.read(ReadKind::Whole, t.other);
+             t.damage(t.userFile("filnum.mdb"));
+         },
+         base, "历史号码文本", base, false},
+        {"nothing survives",
+         [](HistoryRebuild& t) {
+             t.damage(t.userFile("filnum.mdb"));
+             QFile::remove(t.text());
+         },
+         {},
+         "没有找到可读回的历史号码",
+         {"(no file)"},
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetUp();
+        read(ReadKind::Whole, first);
+        enterDraw("012");
+        ASSERT_EQ(linesOf(text()), base);
+        row.events(*this);
+        damage(historyFile());
+
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_EQ(heldDraws(), row.draws);
+        EXPECT_EQ(g.dbHistory->scalar("SELECT count(*) FROM fig").toInt(), row.draws.size());
+        EXPECT_EQ(g.dbFilnum->scalar("SELECT count(*) FROM fig").toInt(), row.draws.size());
+        // The history's notice comes last, after any of a damaged filter database.
+        ASSERT_FALSE(ui.messages.empty());
+        const QString told = lastTold();
+        EXPECT_TRUE(told.contains("并以重建的历史数据库替换")) << told.toStdString();
+        EXPECT_TRUE(told.contains(row.source)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("读回 %1 期历史号码").arg(row.draws.size())) ||
+                    row.draws.isEmpty())
+            << told.toStdString();
+        EXPECT_EQ(linesOf(text()), row.textAfter);
+        EXPECT_FALSE(QFileInfo::exists(staged()));
+        const QStringList kept = keptStagedTexts();
+        EXPECT_EQ(kept.size(), row.stagedKeptAside ? 1 : 0);
+        if (!kept.isEmpty()) {
+            EXPECT_TRUE(told.contains(kept[0])) << told.toStdString();
+            EXPECT_EQ(linesOf(programPath(kDigitHistoryFolder) + "/" + kept[0]), enteredLast);
+        }
+
+        // The next start finds everything in line and says nothing.
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_TRUE(ui.messages.empty()) << lastTold().toStdString();
+        EXPECT_EQ(heldDraws(), row.draws);
+        EXPECT_EQ(linesOf(text()), row.textAfter);
+        TearDown();
+    }
+}
+
+// Lines of the text that are no draws are counted in the notice.
+TEST_F(HistoryRebuild, SaysHowManyLinesOfTheTextWereNotRead) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    damage(userFile("filnum.mdb"));
+    ASSERT_TRUE(writeGbkLines(text(), {"2004001 123", "第二行", "2004002 4x6", "", "2004004 012"}));
+    damage(historyFile());
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(heldDraws(), QStringList({"2004001 123", "2004004 012"}));
+    ASSERT_EQ(ui.messages.size(), 2u);  // the filter database, then the history
+    EXPECT_TRUE(ui.messages[1].text.contains("其中有 2 行不是历史号码，没有读入。"))
+        << ui.messages[1].text.toStdString();
+}
+
+// On a disk too full for the rebuilt history, the damaged file stays where it was, the user is
+// told the disk is full, and with room again the next entry rebuilds every draw.
+TEST(HistoryRebuildOnFullDisk, MovesNothingUntilTheRebuiltHistoryIsWhole) {
+    SmallDisk disk(64 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
+    ScriptedUi ui;
+    setProgramFolders(disk.path() + "/prog", disk.path() + "/conf");
+    prepareProgramFolder();
+    resetProgramState();
+    fillUserFolder(programDir(), kUser);
+    const auto enter = [&] {
+        resetProgramState();
+        g.CurrentUser = kUser;
+        g.UserDbRelPath = "/" + kUser + "/" + kUser + ".mdb";
+        ui.messages.clear();
+        return InitializeUserDatabases();
+    };
+    ASSERT_EQ(enter(), InitOutcome::Ready);
+    const QString chosen = disk.path() + "/h.txt";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"), chosen));
+    ASSERT_TRUE(readHistoryText(ReadKind::Whole, chosen, *g.dbHistory, g.dbFilnum.get()));
+    ASSERT_EQ(g.DrawCount, 4096);
+    resetProgramState();
+
+    const QString history = programDir() + "/" + kUser + "/" + kUser + ".mdb";
+    QFile file(history);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray damaged(int(file.size()), 'x');
+    file.write(damaged);
+    file.close();
+    for (const QString& side : kDatabaseSideFiles) QFile::remove(history + side);
+    ASSERT_TRUE(disk.fill(200 << 10)) << disk.freeBytes();
+
+    EXPECT_EQ(enter(), InitOutcome::EndProcess);
+    ASSERT_FALSE(ui.messages.empty());
+    const QString told = ui.messages.back().text;
+    EXPECT_TRUE(told.contains("磁盘已满")) << told.toStdString();
+    EXPECT_TRUE(told.contains("文件保持原样")) << told.toStdString();
+    EXPECT_FALSE(told.contains("删除")) << told.toStdString();
+    QFile kept(history);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    kept.close();
+    EXPECT_EQ(QDir(programDir() + "/" + kUser).entryList({kUser + ".mdb*"}),
+              QStringList{kUser + ".mdb"});
+    resetProgramState();
+
+    disk.makeRoom();
+    ASSERT_EQ(enter(), InitOutcome::Ready) << ui.messages.back().text.toStdString();
+    EXPECT_EQ(g.DrawCount, 4096);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("读回 4096 期历史号码"))
+        << ui.messages[0].text.toStdString();
+    resetProgramState();
+}
+
+}  // namespace

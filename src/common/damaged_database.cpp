@@ -38,9 +38,10 @@ namespace {
 const QString kJudgingMark = QStringLiteral(".judging-");
 
 // The system's error that keeps a read-only connection from the file, found by looking, for
-// SQLite tells none or a wrong one (a WAL-mode file in a read-only folder fails with the
-// errno of a log file it looked for): the file missing or unreadable, or its folder refusing
-// the log and shared-memory files such a file needs. 0 when the look finds nothing wrong.
+// SQLite tells none or a wrong one (a WAL-mode file in a read-only folder fails to open with
+// the errno of a log file it looked for; in a folder the user may not write it is "read-only"
+// with none): the file missing or unreadable, or its folder refusing the log and
+// shared-memory files such a file needs. 0 when the look finds nothing wrong.
 int accessFailure(const QByteArray& file) {
     struct stat info {};
     if (::stat(file.constData(), &info) != 0) return errno;
@@ -48,6 +49,26 @@ int accessFailure(const QByteArray& file) {
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
     if (::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0) return errno;
     return 0;
+}
+
+// Only a failure of the file's surroundings leaves it unjudged: a full disk, read-only, no
+// permission, a lock, an I/O error, no memory. Anything else SQLite says concerns the file's
+// content (not a database, corrupt, a header or schema it cannot read), and that is damage.
+bool isSurroundingsFailure(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOMEM:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // A connection of the judge's own; closed with the object.
@@ -85,33 +106,24 @@ class JudgeConnection {
         return std::nullopt;
     }
 
-    // What the failure says. Only a failure of the file's surroundings (full disk, read-only,
-    // no permission, a lock, an I/O error, no memory) leaves the file unjudged, with its
-    // reason; anything else SQLite says concerns the file's content, and that is damage.
+    // What the failure says: damage, unless the file's surroundings kept SQLite from it.
     DatabaseVerdict verdict() const {
-        const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
-        switch (code_ & 0xff) {
-            case SQLITE_CANTOPEN:
-                if (const int failure = accessFailure(file_))
-                    return {DatabaseVerdict::Unjudged, fileFailureReason(failure)};
-                [[fallthrough]];
-            case SQLITE_IOERR:  // told by the system's own reason (a full disk, say)
-                return {DatabaseVerdict::Unjudged, systemError != 0 ? fileFailureReason(systemError)
-                                                                    : databaseFailureReason(code_)};
-            case SQLITE_FULL:
-            case SQLITE_READONLY:
-            case SQLITE_PERM:
-            case SQLITE_BUSY:
-            case SQLITE_LOCKED:
-            case SQLITE_PROTOCOL:
-            case SQLITE_NOMEM:
-                return {DatabaseVerdict::Unjudged, databaseFailureReason(code_)};
-            default:  // not a database, corrupt, a header or schema it cannot read
-                return {DatabaseVerdict::Damaged, QString()};
-        }
+        if (!isSurroundingsFailure(code_)) return {DatabaseVerdict::Damaged, QString()};
+        return {DatabaseVerdict::Unjudged, reason()};
     }
 
   private:
+    QString reason() const {
+        const int primary = code_ & 0xff;
+        if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM)
+            if (const int failure = accessFailure(file_)) return fileFailureReason(failure);
+        // An I/O failure is told by the system's own reason (a full disk, say).
+        const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+        if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && systemError != 0)
+            return fileFailureReason(systemError);
+        return databaseFailureReason(code_);
+    }
+
     QByteArray file_;
     sqlite3* db_ = nullptr;
     int code_ = SQLITE_OK;

@@ -197,15 +197,20 @@ class LookTraces {
 DatabaseVerdict judgeRecoveredCopy(const QString& path, TemplateKind kind, TablesWanted wanted) {
     const QFileInfo file(path);
     removeLeftScratch(file.absolutePath(), scratchNames(file.fileName(), kJudgingMark));
+    errno = 0;
     QTemporaryDir scratch(scratchTemplate(file.absolutePath(), file.fileName(), kJudgingMark));
     // A short name: the paths within stay as short as the longest name kept beside the file.
     const QString copy = scratch.filePath(QStringLiteral("db"));
-    errno = 0;
     bool copied = scratch.isValid() && QFile::copy(path, copy);
     for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
         if (copied && QFileInfo::exists(path + suffix))
             copied = QFile::copy(path + suffix, copy + suffix);
-    if (!copied) return {DatabaseVerdict::Unjudged, fileFailureReason(errno != 0 ? errno : EIO)};
+    if (!copied) {
+        // A folder that takes no copy says why by a look; a full disk by the copy's errno.
+        const int copyError = errno != 0 ? errno : EIO;
+        const int failure = accessFailure(QFile::encodeName(path));
+        return {DatabaseVerdict::Unjudged, fileFailureReason(failure != 0 ? failure : copyError)};
+    }
     return judgeOn(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, kind, wanted).verdict;
 }
 

@@ -16,6 +16,7 @@
 #include "common/damaged_database.h"
 #include "common/database.h"
 #include "common/failure_reasons.h"
+#include "support/hot_journal.h"
 #include "support/read_only_path.h"
 #include "support/write_faults.h"
 
@@ -159,6 +160,12 @@ TEST(UnjudgedDatabase, TheReasonIsWhatKeepsTheFileFromBeingRead) {
          [&](const QString& dir, const QString& file) {
              permissions(dir, readAndEnter);
              permissions(file, QFile::ReadOwner | QFile::ReadOther);
+         },
+         kNoPermission},
+        {"file a writer left half way, in a folder the user may not write",
+         [&](const QString& dir, const QString& file) {
+             ASSERT_TRUE(placeHotJournal(file));
+             permissions(dir, readAndEnter);
          },
          kNoPermission},
     };

@@ -30,6 +30,7 @@
 #include "history/history_text.h"
 #include "support/full_disk.h"
 #include "support/history_fixture.h"
+#include "support/hot_journal.h"
 #include "support/read_only_path.h"
 
 namespace {
@@ -408,26 +409,6 @@ QStringList entriesOf(const QString& folder) {
                                   QDir::NoDotAndDotDot);
 }
 
-// Leaves beside the file the journal of a writer that ended half way: the file switched to a
-// rollback journal, a change begun (unsynced, so the journal's header is written at once),
-// and both copied while the writer holds them. The copy's journal is hot: it must be rolled
-// back before the file can be read.
-void placeHotJournal(const QString& path) {
-    const QTemporaryDir dir;
-    const QString writer = dir.filePath("writer.db");
-    ASSERT_TRUE(QFile::copy(path, writer));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(writer).constData(), &db), SQLITE_OK);
-    const int rc = sqlite3_exec(db,
-                                "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; BEGIN;"
-                                "CREATE TABLE unfinished(x); INSERT INTO unfinished VALUES(1)",
-                                nullptr, nullptr, nullptr);
-    const bool copied = rc == SQLITE_OK && QFile::remove(path) && QFile::copy(writer, path) &&
-                        QFile::copy(writer + "-journal", path + "-journal");
-    sqlite3_close(db);
-    ASSERT_TRUE(copied) << rc;
-}
-
 // Sets an environment variable for the scope.
 class ScopedEnv {
   public:
@@ -451,7 +432,7 @@ TEST(RecoveryAtEntry, AHotJournalIsJudgedBesideTheFileNotInAFullTemporaryFolder)
     ASSERT_TRUE(temporary.unavailable().isEmpty()) << temporary.unavailable().toStdString();
     ASSERT_TRUE(prepareProgramStart());
     const QString path = session.programPath(kGoldenUser + "/numsave.mdb");
-    ASSERT_NO_FATAL_FAILURE(placeHotJournal(path));
+    ASSERT_TRUE(placeHotJournal(path));
     const QString folder = QFileInfo(path).absolutePath();
     QStringList expected = entriesOf(folder);
     expected.removeOne("numsave.mdb-journal");  // rolled back by the entry's own connection

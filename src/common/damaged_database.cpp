@@ -1,6 +1,9 @@
 #include "common/damaged_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include "common/database.h"
 #include "common/failure_reasons.h"
 #include "common/long_path_vfs.h"
+#include "common/scratch_folder.h"
 #include "common/text_file.h"
 
 QString backupName(const QString& path) {
@@ -30,10 +34,47 @@ QString backupName(const QString& path) {
 
 namespace {
 
+// The judge's scratch folder beside a file: ".<file>.judging-" and six characters.
+const QString kJudgingMark = QStringLiteral(".judging-");
+
+// The system's error that keeps a read-only connection from the file, found by looking, for
+// SQLite tells none or a wrong one (a WAL-mode file in a read-only folder fails to open with
+// the errno of a log file it looked for; in a folder the user may not write it is "read-only"
+// with none): the file missing or unreadable, or its folder refusing the log and
+// shared-memory files such a file needs. 0 when the look finds nothing wrong.
+int accessFailure(const QByteArray& file) {
+    struct stat info {};
+    if (::stat(file.constData(), &info) != 0) return errno;
+    if (::faccessat(AT_FDCWD, file.constData(), R_OK, AT_EACCESS) != 0) return errno;
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
+// Only a failure of the file's surroundings leaves it unjudged: a full disk, read-only, no
+// permission, a lock, an I/O error, no memory. Anything else SQLite says concerns the file's
+// content (not a database, corrupt, a header or schema it cannot read), and that is damage.
+bool isSurroundingsFailure(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOMEM:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A connection of the judge's own; closed with the object.
 class JudgeConnection {
   public:
-    JudgeConnection(const QByteArray& file, int flags) {
+    JudgeConnection(const QByteArray& file, int flags) : file_(file) {
         code_ = sqlite3_open_v2(file.constData(), &db_, flags, fileLayerFor(file));
         // Another program's lock is waited for a moment, then told.
         if (code_ == SQLITE_OK) sqlite3_busy_timeout(db_, 1000);
@@ -65,20 +106,25 @@ class JudgeConnection {
         return std::nullopt;
     }
 
-    // What the failure says: SQLite's verdict of damage, or the reason it could not judge.
+    // What the failure says: damage, unless the file's surroundings kept SQLite from it.
     DatabaseVerdict verdict() const {
-        const int primary = code_ & 0xff;
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            return {DatabaseVerdict::Damaged, QString()};
-        // An I/O failure is told by the system's own reason (a full disk, say).
-        const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
-        const bool ioFailure = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
-        return {DatabaseVerdict::Unjudged, ioFailure && systemError != 0
-                                               ? fileFailureReason(systemError)
-                                               : databaseFailureReason(code_)};
+        if (!isSurroundingsFailure(code_)) return {DatabaseVerdict::Damaged, QString()};
+        return {DatabaseVerdict::Unjudged, reason()};
     }
 
   private:
+    QString reason() const {
+        const int primary = code_ & 0xff;
+        if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM)
+            if (const int failure = accessFailure(file_)) return fileFailureReason(failure);
+        // An I/O failure is told by the system's own reason (a full disk, say).
+        const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+        if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && systemError != 0)
+            return fileFailureReason(systemError);
+        return databaseFailureReason(code_);
+    }
+
+    QByteArray file_;
     sqlite3* db_ = nullptr;
     int code_ = SQLITE_OK;
 };
@@ -91,6 +137,81 @@ bool holdsTables(const QStringList& tables, TemplateKind kind, TablesWanted want
         found += tables.contains(table.name, Qt::CaseInsensitive) ? 1 : 0;
     return wanted == TablesWanted::EveryTable ? found == int(templateTables(kind).size())
                                               : found > 0;
+}
+
+struct Judged {
+    DatabaseVerdict verdict;
+    bool needsRecovery = false;
+};
+
+Judged judgeOn(const QByteArray& file, int flags, TemplateKind kind, TablesWanted wanted) {
+    JudgeConnection db(file, flags);
+    if (db.failed()) return {db.verdict(), db.needsRecovery()};
+    const std::optional<QStringList> check = db.column("PRAGMA quick_check");
+    if (!check) return {db.verdict(), db.needsRecovery()};
+    if (*check != QStringList{QStringLiteral("ok")}) return {{DatabaseVerdict::Damaged, {}}};
+    const std::optional<QStringList> tables =
+        db.column("SELECT name FROM sqlite_master WHERE type='table'");
+    if (!tables) return {db.verdict(), db.needsRecovery()};
+    if (!holdsTables(*tables, kind, wanted)) return {{DatabaseVerdict::Damaged, {}}};
+    return {{DatabaseVerdict::Sound, {}}};
+}
+
+// What stands at the path as lstat sees it (a link as a link); nothing when nothing does.
+std::optional<struct stat> entryAt(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+// A read-only look at a WAL-mode file makes its log and shared-memory files when they are
+// missing and, as it may not checkpoint, leaves them behind. What the look made is removed
+// once its connection is closed; a log the file had belongs to it and stays, and so does a
+// log someone wrote into meanwhile, with its shared memory.
+class LookTraces {
+  public:
+    explicit LookTraces(const QString& path)
+        : wal_(path + QStringLiteral("-wal")),
+          shm_(path + QStringLiteral("-shm")),
+          hadWal_(entryAt(wal_).has_value()),
+          hadShm_(entryAt(shm_).has_value()) {}
+
+    void remove() const {
+        const std::optional<struct stat> wal = entryAt(wal_);
+        const bool walMade = !hadWal_ && wal && S_ISREG(wal->st_mode);
+        if (walMade && wal->st_size != 0) return;
+        if (walMade) ::unlink(QFile::encodeName(wal_).constData());
+        const std::optional<struct stat> shm = entryAt(shm_);
+        if (!hadShm_ && shm && S_ISREG(shm->st_mode)) ::unlink(QFile::encodeName(shm_).constData());
+    }
+
+  private:
+    QString wal_, shm_;
+    bool hadWal_, hadShm_;
+};
+
+// The verdict on a copy of the file and its journals, where SQLite may play back or roll back
+// what a writer left, as it would on the file itself. The copy lies in a hidden folder beside
+// the file, not under TMPDIR: a full temporary folder must not stop the judgement of a file
+// whose own disk has room. The folder goes with the judgement, or at the file's next one.
+DatabaseVerdict judgeRecoveredCopy(const QString& path, TemplateKind kind, TablesWanted wanted) {
+    const QFileInfo file(path);
+    removeLeftScratch(file.absolutePath(), scratchNames(file.fileName(), kJudgingMark));
+    errno = 0;
+    QTemporaryDir scratch(scratchTemplate(file.absolutePath(), file.fileName(), kJudgingMark));
+    // A short name: the paths within stay as short as the longest name kept beside the file.
+    const QString copy = scratch.filePath(QStringLiteral("db"));
+    bool copied = scratch.isValid() && QFile::copy(path, copy);
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+        if (copied && QFileInfo::exists(path + suffix))
+            copied = QFile::copy(path + suffix, copy + suffix);
+    if (!copied) {
+        // A folder that takes no copy says why by a look; a full disk by the copy's errno.
+        const int copyError = errno != 0 ? errno : EIO;
+        const int failure = accessFailure(QFile::encodeName(path));
+        return {DatabaseVerdict::Unjudged, fileFailureReason(failure != 0 ? failure : copyError)};
+    }
+    return judgeOn(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, kind, wanted).verdict;
 }
 
 // Renames, each durable once made, that are undone, last first, unless the whole step
@@ -128,47 +249,15 @@ void moveWithJournals(RenameSteps& steps, const QString& path, const QString& ba
 
 }  // namespace
 
-namespace {
-struct Judged {
-    DatabaseVerdict verdict;
-    bool needsRecovery = false;
-};
-
-Judged judgeOn(const QByteArray& file, int flags, TemplateKind kind, TablesWanted wanted) {
-    JudgeConnection db(file, flags);
-    if (db.failed()) return {db.verdict(), db.needsRecovery()};
-    const std::optional<QStringList> check = db.column("PRAGMA quick_check");
-    if (!check) return {db.verdict(), db.needsRecovery()};
-    if (*check != QStringList{QStringLiteral("ok")}) return {{DatabaseVerdict::Damaged, {}}};
-    const std::optional<QStringList> tables =
-        db.column("SELECT name FROM sqlite_master WHERE type='table'");
-    if (!tables) return {db.verdict(), db.needsRecovery()};
-    if (!holdsTables(*tables, kind, wanted)) return {{DatabaseVerdict::Damaged, {}}};
-    return {{DatabaseVerdict::Sound, {}}};
-}
-
-// The verdict on a copy of the file and its journals in a scratch folder, where SQLite may
-// play back or roll back what a writer left, as it would on the file itself.
-DatabaseVerdict judgeRecoveredCopy(const QString& path, TemplateKind kind, TablesWanted wanted) {
-    QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("judged.db"));
-    errno = 0;
-    bool copied = scratch.isValid() && QFile::copy(path, copy);
-    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")})
-        if (copied && QFileInfo::exists(path + suffix))
-            copied = QFile::copy(path + suffix, copy + suffix);
-    if (!copied) return {DatabaseVerdict::Unjudged, fileFailureReason(errno != 0 ? errno : EIO)};
-    return judgeOn(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, kind, wanted).verdict;
-}
-}  // namespace
-
 DatabaseVerdict judgeDatabase(const QString& path, TemplateKind kind, TablesWanted wanted) {
     const QFileInfo file(path);
     // A folder in the file's place; an empty file, which an open would give a fresh header.
     if (file.isDir() || (file.isFile() && file.size() == 0)) return {DatabaseVerdict::Damaged, {}};
-    const Judged judged =
-        judgeOn(QFile::encodeName(file.absoluteFilePath()), SQLITE_OPEN_READONLY, kind, wanted);
-    if (judged.needsRecovery) return judgeRecoveredCopy(file.absoluteFilePath(), kind, wanted);
+    const QString absolute = file.absoluteFilePath();
+    const LookTraces traces(absolute);
+    const Judged judged = judgeOn(QFile::encodeName(absolute), SQLITE_OPEN_READONLY, kind, wanted);
+    traces.remove();
+    if (judged.needsRecovery) return judgeRecoveredCopy(absolute, kind, wanted);
     return judged.verdict;
 }
 

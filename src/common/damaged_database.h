@@ -18,9 +18,11 @@ struct DatabaseVerdict {
     enum Kind {
         Sound,     // a database without damage that holds the tables of its kind
         Damaged,   // not a database, corrupt, quick_check not "ok", its tables missing, empty,
-                   // or a folder in its place: nothing of it can be used as it is
-        Unjudged,  // SQLite could not read it (a full disk, a lock, no permission, an I/O
-                   // error): that is no damage, and the file must stay as it is
+                   // a folder in its place, or anything else SQLite says of its content (a
+                   // header field it cannot read): nothing of it can be used as it is
+        Unjudged,  // its surroundings kept SQLite from it (a full disk, a lock, a read-only
+                   // disk, no permission, an I/O error, no memory): that is no damage, and
+                   // the file must stay as it is
     };
     Kind kind = Unjudged;
     QString reason;  // Unjudged: why, as the user is told it
@@ -30,6 +32,8 @@ struct DatabaseVerdict {
 // other at least one of its template's tables; a template needs every one of them.
 enum class TablesWanted { OfItsKind, EveryTable };
 
+// Leaves nothing beside the file that was not there: a file a writer left half way is judged
+// on a copy in a hidden folder beside it (not under TMPDIR), which goes with the judgement.
 // Runs on any thread.
 DatabaseVerdict judgeDatabase(const QString& path, TemplateKind kind, TablesWanted wanted);
 

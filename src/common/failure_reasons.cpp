@@ -7,7 +7,16 @@
 
 namespace {
 
-enum class Failure { Locked, DiskFull, ReadOnly, Damaged, CannotOpen, DiskError };
+enum class Failure {
+    Locked,
+    DiskFull,
+    ReadOnly,
+    NoPermission,
+    Damaged,
+    CannotOpen,
+    DiskError,
+    OutOfMemory
+};
 
 QString reasonText(Failure failure) {
     switch (failure) {
@@ -17,12 +26,16 @@ QString reasonText(Failure failure) {
             return QStringLiteral("磁盘已满，请腾出磁盘空间后再试。");
         case Failure::ReadOnly:
             return QStringLiteral("文件或它所在的文件夹是只读的，无法写入。");
+        case Failure::NoPermission:
+            return QStringLiteral("没有权限读写这个文件或它所在的文件夹。");
         case Failure::Damaged:
             return QStringLiteral("数据库文件已损坏。");
         case Failure::CannotOpen:
             return QStringLiteral("无法打开文件：文件不存在、所在的文件夹无法进入或路径太长。");
         case Failure::DiskError:
             return QStringLiteral("读写磁盘时出错。");
+        case Failure::OutOfMemory:
+            return QStringLiteral("内存不足。");
     }
     return QString();
 }
@@ -33,12 +46,14 @@ QString databaseFailureReason(int sqliteCode) {
     switch (sqliteCode & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL:  // a lock taken away again and again by another connection
             return reasonText(Failure::Locked);
         case SQLITE_FULL:
             return reasonText(Failure::DiskFull);
         case SQLITE_READONLY:
-        case SQLITE_PERM:
             return reasonText(Failure::ReadOnly);
+        case SQLITE_PERM:
+            return reasonText(Failure::NoPermission);
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             return reasonText(Failure::Damaged);
@@ -46,6 +61,8 @@ QString databaseFailureReason(int sqliteCode) {
             return reasonText(Failure::CannotOpen);
         case SQLITE_IOERR:
             return reasonText(Failure::DiskError);
+        case SQLITE_NOMEM:
+            return reasonText(Failure::OutOfMemory);
         default:
             return QStringLiteral("数据库出现意外的错误（错误码 %1）。").arg(sqliteCode & 0xff);
     }
@@ -59,16 +76,19 @@ QString fileFailureReason(int systemError) {
         case ENOSPC:
         case EDQUOT:
             return reasonText(Failure::DiskFull);
-        case EACCES:
-        case EPERM:
         case EROFS:
             return reasonText(Failure::ReadOnly);
+        case EACCES:
+        case EPERM:
+            return reasonText(Failure::NoPermission);
         case ENOENT:
         case ENOTDIR:
         case ENAMETOOLONG:
             return reasonText(Failure::CannotOpen);
         case EIO:
             return reasonText(Failure::DiskError);
+        case ENOMEM:
+            return reasonText(Failure::OutOfMemory);
         case EISDIR:
             return QStringLiteral("一个同名的文件夹占用了这个文件名。");
         default:
@@ -88,7 +108,7 @@ QString workbookFailureReason(int workbookError, int systemError) {
             if (systemError != 0) return fileFailureReason(systemError);
             break;
         case LXW_ERROR_MEMORY_MALLOC_FAILED:
-            return QStringLiteral("内存不足。");
+            return reasonText(Failure::OutOfMemory);
         default:
             break;
     }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "common/scratch_folder.h"
 #include "common/text_file.h"
 
 SettingsStore::SettingsStore(QString settingsDir) : dir_(std::move(settingsDir)) {}
@@ -23,10 +24,7 @@ const QString kScratchMark = QStringLiteral(".saving-");
 }  // namespace
 
 void SettingsStore::removeLeftScratch() const {
-    const QFileInfoList left =
-        QDir(dir_).entryInfoList({QLatin1Char('*') + kScratchMark + QStringLiteral("??????")},
-                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& folder : left) QDir(folder.filePath()).removeRecursively();
+    ::removeLeftScratch(dir_, scratchNames(QString(), kScratchMark));
 }
 
 namespace {
@@ -129,8 +127,7 @@ bool SettingsStore::save(const QString& app, Change change) const {
     const std::optional<QByteArray> current = bytesOf(path);
     // Beside the settings file, not under TMPDIR: a full temporary folder must not stop a save
     // the settings folder has room for. Hidden, and not named *.ini: never taken for settings.
-    QTemporaryDir scratch(
-        QDir(dir_).filePath(QLatin1Char('.') + app + kScratchMark + QStringLiteral("XXXXXX")));
+    QTemporaryDir scratch(scratchTemplate(dir_, app, kScratchMark));
     const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
     const QString copy = scratch.filePath(QStringLiteral("copy.ini"));
     if (!current || !scratch.isValid() || !writeScratch(draft, *current)) return false;

@@ -39,7 +39,8 @@ class SettingsStore {
     QStringList unreadableFiles() const;
 
     // Removes the scratch folders of saves that never finished (the process ended during
-    // them). Only while no save runs: at the start of the one running copy.
+    // them), and nothing but what a save made: a link named like one goes as a link, never
+    // followed. Only while no save runs: at the start of the one running copy.
     void removeLeftScratch() const;
 
   private:

@@ -172,3 +172,43 @@ TEST(SettingsStore, TextsComeBackExactly) {
     EXPECT_EQ(store.get("FDL张三", "General", "k0"), "in a section");
     EXPECT_EQ(store.get("FDL张三", "", "k0"), "top level");
 }
+
+// What a save that never finished left is removed at the start; a link that only looks like
+// it is removed as a link, and what it points to, outside the settings folder, is the user's.
+TEST(SettingsStore, LeftScratchIsRemovedNeverThroughALink) {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("settings"));
+    const QString outside = dir.filePath(QStringLiteral("用户的文件夹"));
+    QDir().mkpath(outside);
+    const QString usersFile = outside + QStringLiteral("/笔记.txt");
+    QFile file(usersFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+    file.close();
+    const QDir folder(settings);
+    const QString left = folder.filePath(QStringLiteral(".NVRTK3D.saving-a1B2c3"));
+    ASSERT_TRUE(QDir().mkpath(left));
+    QFile draft(left + QStringLiteral("/draft.ini"));
+    ASSERT_TRUE(draft.open(QIODevice::WriteOnly));
+    draft.close();
+    // Links in the settings folder and inside a left scratch folder, to the user's folder and file.
+    ASSERT_TRUE(QFile::link(outside, folder.filePath(QStringLiteral(".FDL甲.saving-d4E5f6"))));
+    ASSERT_TRUE(QFile::link(usersFile, left + QStringLiteral("/copy.ini")));
+    ASSERT_TRUE(QFile::link(outside, left + QStringLiteral("/folder")));
+    const SettingsStore store(settings);
+    ASSERT_TRUE(store.set("NVRTK3D", "Initial", "Selectint", "3"));
+
+    store.removeLeftScratch();
+
+    const auto names = [](const QString& path) {
+        return QDir(path)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(QLatin1Char('|'))
+            .toStdString();
+    };
+    EXPECT_EQ(names(settings), "NVRTK3D.ini");
+    EXPECT_EQ(names(outside), "笔记.txt");
+    QFile kept(usersFile);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "mine");
+    EXPECT_EQ(store.get("NVRTK3D", "Initial", "Selectint"), "3");
+}

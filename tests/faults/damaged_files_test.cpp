@@ -30,10 +30,19 @@
 #include "history/history_text.h"
 #include "support/full_disk.h"
 #include "support/history_fixture.h"
+#include "support/hot_journal.h"
+#include "support/read_only_path.h"
 
 namespace {
 
-enum class Damage { ZeroLength, Truncated, RandomBytes, FolderInPlace, ForeignSchema };
+enum class Damage {
+    ZeroLength,
+    Truncated,
+    RandomBytes,
+    FolderInPlace,
+    ForeignSchema,
+    SchemaFormat
+};
 
 struct DamageCase {
     const char* file;  // relative to the program folder; "甲/…" is the user's folder
@@ -58,6 +67,8 @@ const char* damageName(Damage damage) {
             return "FolderInPlace";
         case Damage::ForeignSchema:
             return "ForeignSchema";
+        case Damage::SchemaFormat:
+            return "SchemaFormat";
     }
     return "";
 }
@@ -88,6 +99,17 @@ void placeForeignDatabase(const QString& path) {
     ASSERT_EQ(rc, SQLITE_OK);
 }
 
+bool isSideFile(const QString& path) { return path.endsWith("-wal") || path.endsWith("-shm"); }
+
+// A database's log and shared-memory files (of a kept file too) anywhere under the folder.
+QStringList sideFilesUnder(const QString& folder) {
+    QStringList found;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        if (const QString path = it.next(); isSideFile(path)) found << path;
+    return found;
+}
+
 // Every file of the folders with its bytes; a database's journal files come and go with its
 // connections and are left out.
 std::map<QString, QByteArray> filesUnder(const QStringList& folders) {
@@ -96,7 +118,7 @@ std::map<QString, QByteArray> filesUnder(const QStringList& folders) {
         QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (!path.endsWith("-wal") && !path.endsWith("-shm")) files[path] = bytesOf(path);
+            if (!isSideFile(path)) files[path] = bytesOf(path);
         }
     }
     return files;
@@ -147,6 +169,14 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
                 QFile::remove(path);
                 placeForeignDatabase(path);
                 break;
+            case Damage::SchemaFormat: {
+                // One header field SQLite refuses to read on ("unsupported file format"); the
+                // rest is sound, its WAL mode included.
+                QByteArray changed = intact;
+                changed.replace(44, 4, QByteArray("\0\0\0\7", 4));
+                place(path, changed);
+                break;
+            }
         }
         return bytesOf(path);
     }
@@ -177,6 +207,8 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
 TEST_P(DamagedFiles, TheUserIsToldTheFileIsKeptAndWorkGoesOn) {
     const QString path = target();
     const bool isTemplate = !QString::fromUtf8(GetParam().file).contains('/');
+    // Every connection is closed, and with the last one SQLite removes its files beside each.
+    ASSERT_EQ(sideFilesUnder(programDir()).join(' ').toStdString(), "");
     const QByteArray damaged = damage();
     std::map<QString, QByteArray> others = filesUnder({programDir(), settingsDir()});
     std::erase_if(others, [&](const auto& file) {
@@ -223,6 +255,13 @@ TEST_P(DamagedFiles, TheUserIsToldTheFileIsKeptAndWorkGoesOn) {
     }
     enterOneDraw();
     EXPECT_EQ(ui.messages.size(), 1u) << ui.lastMessage().toStdString();
+
+    // The read-only looks at every file, sound or damaged, left nothing beside them that the
+    // files did not have: no log or shared memory of a template no writer opens, none kept
+    // with the damaged file.
+    window.reset();
+    resetProgramState();
+    EXPECT_EQ(sideFilesUnder(programDir()).join(' ').toStdString(), "");
 }
 
 std::vector<DamageCase> everyDamage() {
@@ -230,7 +269,7 @@ std::vector<DamageCase> everyDamage() {
     for (const char* file : {"甲/甲.mdb", "甲/filnum.mdb", "甲/numsave.mdb", "甲/Gailv.mdb",
                              "Lishihaoma.mdb", "filnum.mdb", "numsave.mdb", "Gailv.mdb"})
         for (Damage damage : {Damage::ZeroLength, Damage::Truncated, Damage::RandomBytes,
-                              Damage::FolderInPlace, Damage::ForeignSchema})
+                              Damage::FolderInPlace, Damage::ForeignSchema, Damage::SchemaFormat})
             cases.push_back({file, damage});
     return cases;
 }
@@ -269,16 +308,25 @@ QStringList backupsUnder(const QStringList& folders) {
     return backups;
 }
 
+// Enters the prepared user as the start-up window's enter command does.
+std::unique_ptr<Frmmain> enterGoldenUser(WriterSession& session) {
+    session.ui.messages.clear();
+    resetProgramState();
+    g.CurrentUser = kGoldenUser;
+    g.UserDbRelPath = "/" + kGoldenUser + "/" + kGoldenUser + ".mdb";
+    return std::make_unique<Frmmain>();
+}
+
+// Everything the user was told, one message a line.
+std::string toldText(const ScriptedUi& ui) {
+    QStringList texts;
+    for (const auto& message : ui.messages) texts << message.text;
+    return texts.join('\n').toStdString();
+}
+
 class FullDiskAtEntry : public ::testing::TestWithParam<FullDiskCase> {
   protected:
-    // Enters the prepared user as the start-up window's enter command does.
-    std::unique_ptr<Frmmain> enter() {
-        session.ui.messages.clear();
-        resetProgramState();
-        g.CurrentUser = kGoldenUser;
-        g.UserDbRelPath = "/" + kGoldenUser + "/" + kGoldenUser + ".mdb";
-        return std::make_unique<Frmmain>();
-    }
+    std::unique_ptr<Frmmain> enter() { return enterGoldenUser(session); }
 
     SmallDisk disk{64 << 20};
     WriterSession session{disk.unavailable().isEmpty() ? disk.path() : QString()};
@@ -307,6 +355,9 @@ TEST_P(FullDiskAtEntry, NothingIsMovedAsideTheReasonIsToldAndEntryWorksWithRoom)
 
     std::unique_ptr<Frmmain> window = enter();
     EXPECT_TRUE(backupsUnder(session.folders()).isEmpty());
+    if (!GetParam().damaged) {
+        EXPECT_EQ(toldText(session.ui).find("已损坏"), std::string::npos) << toldText(session.ui);
+    }
     EXPECT_EQ(bytesOf(path), found) << "the file changed on the full disk";
     if (window->mustEnd()) {
         const QString told = session.ui.messages.empty() ? QString() : session.ui.lastMessage();
@@ -332,7 +383,7 @@ TEST_P(FullDiskAtEntry, NothingIsMovedAsideTheReasonIsToldAndEntryWorksWithRoom)
         EXPECT_TRUE(session.ui.messages[0].text.contains(QFileInfo(backups[0]).fileName()));
     } else {
         EXPECT_TRUE(backups.isEmpty());
-        EXPECT_TRUE(session.ui.messages.empty()) << session.ui.lastMessage().toStdString();
+        EXPECT_TRUE(session.ui.messages.empty()) << toldText(session.ui);
     }
 }
 
@@ -351,5 +402,76 @@ INSTANTIATE_TEST_SUITE_P(EveryUserFile, FullDiskAtEntry, ::testing::ValuesIn(eve
                              return (file == "mdb" ? std::string("History") : file) +
                                     (info.param.damaged ? "_Damaged" : "_Sound");
                          });
+
+// Names in the folder, hidden ones too.
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// Sets an environment variable for the scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// A file that needs a writer's journal rolled back is judged on a copy beside it: TMPDIR on a
+// full disk does not stop the entry, and the copy goes with the judgement.
+TEST(RecoveryAtEntry, AHotJournalIsJudgedBesideTheFileNotInAFullTemporaryFolder) {
+    WriterSession session;  // made before TMPDIR moves: in the temporary folder, with room
+    SmallDisk temporary(1 << 20);
+    ASSERT_TRUE(temporary.unavailable().isEmpty()) << temporary.unavailable().toStdString();
+    ASSERT_TRUE(prepareProgramStart());
+    const QString path = session.programPath(kGoldenUser + "/numsave.mdb");
+    ASSERT_TRUE(placeHotJournal(path));
+    const QString folder = QFileInfo(path).absolutePath();
+    QStringList expected = entriesOf(folder);
+    expected.removeOne("numsave.mdb-journal");  // rolled back by the entry's own connection
+    // What a judgement the process ended in the middle of left goes at the file's next one.
+    const QString left = folder + "/.numsave.mdb.judging-a1B2c3";
+    ASSERT_TRUE(QDir().mkpath(left));
+    ASSERT_NO_FATAL_FAILURE(place(left + "/db", "copy"));
+    ASSERT_TRUE(temporary.fill());
+    const ScopedEnv tmpdir("TMPDIR", QFile::encodeName(temporary.path()));
+
+    std::unique_ptr<Frmmain> window = enterGoldenUser(session);
+    EXPECT_FALSE(window->mustEnd()) << toldText(session.ui);
+    EXPECT_TRUE(session.ui.messages.empty()) << toldText(session.ui);
+    EXPECT_EQ(g.DrawCount, kGoldenDraws);
+    window.reset();
+    session.closeAll();
+    EXPECT_EQ(entriesOf(folder).join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+// A user folder on a read-only disk is no damage, and the user is told it is read-only.
+TEST(ReadOnlyAtEntry, AReadOnlyUserFolderIsToldAsReadOnly) {
+    WriterSession session;
+    ASSERT_TRUE(prepareProgramStart());
+    const QString folder = session.programPath(kGoldenUser);
+    const QStringList before = entriesOf(folder);
+    std::unique_ptr<Frmmain> window;
+    {
+        const ReadOnlyPath readOnly(folder);
+        ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
+        window = enterGoldenUser(session);
+        EXPECT_TRUE(window->mustEnd());
+        const std::string told = toldText(session.ui);
+        EXPECT_NE(told.find("文件或它所在的文件夹是只读的"), std::string::npos) << told;
+        EXPECT_EQ(told.find("文件不存在"), std::string::npos) << told;
+        EXPECT_EQ(told.find("已损坏"), std::string::npos) << told;
+        window.reset();
+        session.closeAll();
+    }
+    EXPECT_EQ(entriesOf(folder).join(' ').toStdString(), before.join(' ').toStdString());
+}
 
 }  // namespace

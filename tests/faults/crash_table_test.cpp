@@ -12,7 +12,8 @@
 // so the restart sees every write made before the end, synced or not. It shows the order of
 // the writes and renames, never what a power cut that loses the unsynced ones would leave.
 // That part is checked in the counted run instead: when the history text is renamed into
-// place, every write of the history database must already have been synced.
+// place, every write of the history database must already have been synced, and every file
+// renamed into place or aside must have its folder synced right after.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -175,6 +176,14 @@ QStringList leftInTemp(const QString& temp) {
     return left;
 }
 
+// Each file the action renamed into place or aside had its folder synced right after: until
+// then a power cut may undo the rename while the steps that count on it survive.
+void expectFolderSyncedAfterRenames() {
+    for (const write_faults::RenameMade& rename : write_faults::renamesMade())
+        EXPECT_TRUE(rename.folderSynced)
+            << "renamed without a sync of its folder: " << rename.path.toStdString();
+}
+
 struct Found {
     StoredState state;
     std::optional<QString> textApart;  // where the history text and the database part
@@ -215,6 +224,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         row.act(session);
         writes = write_faults::disarm();
         expectHistoryDurableAtTextRenames();
+        expectFolderSyncedAfterRenames();
         session.closeAll();
         ASSERT_GT(writes, 0) << "the action wrote nothing";
         const Found completed = afterRestart(session.root(), windows);
@@ -236,8 +246,8 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         ASSERT_EQ(runChild(row, session.root(), childTemp.path(), n), write_faults::kKilledStatus)
             << "the child was not ended at its write";
         const QStringList left = leftInTemp(childTemp.path());
-        EXPECT_TRUE(left.isEmpty()) << "the child left these in its temporary folder: "
-                                    << left.join(", ").toStdString();
+        EXPECT_TRUE(left.isEmpty())
+            << "the child left these in its temporary folder: " << left.join(", ").toStdString();
         const QStringList damaged = integrityProblems(session.folders());
         EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();
         const Found restarted = afterRestart(session.root(), windows);

@@ -1,8 +1,10 @@
 #include "common/qt_translation.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHash>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <QTreeView>
 #include <QtDebug>
 #include <clocale>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -59,6 +62,21 @@ class MissingQtTexts : public QTranslator {
     bool isEmpty() const override { return false; }
 };
 
+// Qt's Chinese locale writes a small file's size in Chinese ("130 字节") and a larger one's
+// in English units ("52.00 KiB"): the file dialog's list shows every size in Chinese units.
+class ChineseSizes : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && index.column() == 1 && files) {
+            const QModelIndex file = mapToSource(index);
+            if (!files->isDir(file)) return chineseDataSize(files->size(file));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 // Qt sizes the file dialog's columns for English samples ("mp3Folder", "10/29/81 02:02PM"),
 // which cut Chinese type names and dates. Size, type and date take the width of what they
 // show, and the name the rest.
@@ -68,8 +86,11 @@ class FileDialogColumnsFit : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
         auto* dialog = qobject_cast<QFileDialog*>(watched);
+        // Before the list is first shown, so that its columns are sized for these texts.
+        if (event->type() == QEvent::Polish && dialog && !dialog->proxyModel())
+            dialog->setProxyModel(new ChineseSizes(dialog));
+        if (event->type() != QEvent::Show) return false;
         auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
         if (!list) return false;
         QHeaderView* header = list->header();
@@ -82,6 +103,18 @@ class FileDialogColumnsFit : public QObject {
 };
 
 }  // namespace
+
+QString chineseDataSize(qint64 bytes) {
+    static const char16_t* const units[] = {u"字节",   u"千字节", u"兆字节", u"吉字节",
+                                            u"太字节", u"拍字节", u"艾字节"};
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    int power = 0;
+    while (power < 6 && std::abs(bytes) >= (qint64(1) << (10 * (power + 1)))) ++power;
+    const QString number =
+        power == 0 ? chinese.toString(bytes)
+                   : chinese.toString(double(bytes) / double(qint64(1) << (10 * power)), 'f', 2);
+    return number + QLatin1Char(' ') + QString::fromUtf16(units[power]);
+}
 
 bool loadQtChineseTranslation() {
     // Lives as long as the application: Qt asks it for every text it shows.

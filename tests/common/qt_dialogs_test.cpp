@@ -249,7 +249,8 @@ TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {
 }
 
 // The file dialog's list on a system without a Chinese locale (the tests' main starts every
-// test program so): type names, sizes and dates as Chinese (China) gives them, none cut.
+// test program so): type names and dates as Chinese (China) gives them, sizes in Chinese
+// units whatever their size, none cut.
 TEST_F(QtDialogs, FileDialogListsInChineseWithNothingCut) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("历史"));
@@ -289,9 +290,23 @@ TEST_F(QtDialogs, FileDialogListsInChineseWithNothingCut) {
 
     EXPECT_EQ(rows["历史"], QStringList({"", "文件夹", dateOf("历史")}));
     EXPECT_EQ(rows["短.txt"], QStringList({"50 字节", "纯文本文档", dateOf("短.txt")}));
-    EXPECT_EQ(rows["长.txt"],
-              QStringList({chinese.formattedDataSize(5000), "纯文本文档", dateOf("长.txt")}));
+    EXPECT_EQ(rows["长.txt"], QStringList({"4.88 千字节", "纯文本文档", dateOf("长.txt")}));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
+
+// Sizes keep one language from a byte to the largest: Qt's Chinese locale itself would give
+// "KiB", "MiB" beside "字节".
+TEST(ChineseDataSize, EveryUnitIsChinese) {
+    const std::pair<qint64, const char*> sizes[] = {
+        {0, "0 字节"},
+        {1023, "1,023 字节"},
+        {1024, "1.00 千字节"},
+        {53248, "52.00 千字节"},
+        {5000000, "4.77 兆字节"},
+        {qint64(3) << 30, "3.00 吉字节"},
+        {qint64(5) << 40, "5.00 太字节"},
+    };
+    for (const auto& [bytes, shown] : sizes) EXPECT_EQ(chineseDataSize(bytes), shown) << bytes;
 }
 
 // Qt formats in Chinese while the environment stays the user's, so the programs the desktop

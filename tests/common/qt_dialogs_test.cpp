@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 
+#include "common/file_dialog_list.h"
 #include "common/geometry.h"
 #include "common/qt_boxes.h"
 #include "common/qt_translation.h"

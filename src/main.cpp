@@ -16,8 +16,8 @@
 #include "app/program_start.h"
 #include "app/single_instance.h"
 #include "app/wiring.h"
+#include "common/chinese_locale.h"
 #include "common/program_folder.h"
-#include "common/qt_translation.h"
 #include "common/state.h"
 
 // LOTTO3D_SMOKE_START set: a start with no one at the keyboard, as the build's own test runs

@@ -10,18 +10,15 @@ namespace {
 // the front edge and far in front of it. Camera height and lane spacing are chosen so that
 // each wall clears the one behind it on screen by about a fifth of the front wall's height,
 // while the back lane keeps three quarters of the front lane's size. A lane's line
-// runs on its wall, where the grid gives its digits; the ribbon is the line's depth towards
-// the camera, so on screen it hangs below the line.
+// runs on its wall, where the grid gives its digits, from the digit 0 at the wall's foot to
+// the digit 9 at its top; the ribbon is the line's depth towards the camera, so on screen it
+// hangs below the line.
 constexpr double kCameraDistance = 10;
 constexpr double kCameraHeight = 12;
 constexpr double kLaneSpacing = 1.5;
 constexpr double kRibbonDepth = 0.1;
 constexpr double kBackWall = 2 * kLaneSpacing + kRibbonDepth;
-// The wall reaches this far below the digit 0, so that the ribbon under a 0 still hangs on
-// its own wall. The front wall, nearest the camera, needs the most.
-constexpr double kRibbonRoom = 0.12;
-static_assert(kRibbonRoom * (kCameraDistance + kRibbonDepth) >= kCameraHeight * kRibbonDepth);
-constexpr double kWallHeight = kRibbonRoom + 1;
+constexpr double kWallHeight = 1;
 
 // Draws closer than this on the back lane make a line no eye can follow from draw to draw.
 constexpr double kLeastFollowedSpacing = 3;
@@ -34,7 +31,7 @@ constexpr double kDigitLabelGap = 2;
 
 double wallDepth(int position) { return (3 - position) * kLaneSpacing + kRibbonDepth; }
 
-double heightOfDigit(int digit) { return kRibbonRoom + digit / 9.0; }
+double heightOfDigit(int digit) { return digit / 9.0; }
 
 // Maps the camera's picture onto the plot rectangle, the front lane filling its width and
 // the three lanes its height.
@@ -100,12 +97,15 @@ void placeRibbon(DigitLane& lane, const Fit& fit, const DrawnDigits& draws, Draw
     QList<QPointF> line, edge;
     line.reserve(span.count());
     edge.reserve(span.count());
+    // The ribbon never hangs below the digit 0, where a reader would take its edge for a
+    // digit less than 0: under the lowest digits it is cut off there.
+    const double zero = fit({0, heightOfDigit(0), wall}).y();
     for (int n = span.first; n <= span.last; ++n) {
         const double x = (n - span.first + 0.5) / span.count();
         const double y = heightOfDigit(draws[n - 1][lane.position - 1]);
         line.append(fit({x, y, wall}));
         // Straight below the line: nearer the camera it would spread past the wall's ends.
-        edge.append({line.back().x(), fit({x, y, wall - kRibbonDepth}).y()});
+        edge.append({line.back().x(), std::min(fit({x, y, wall - kRibbonDepth}).y(), zero)});
     }
     lane.points = line;
     for (int i : pixelColumnIndexes(line)) {

@@ -1,46 +1,13 @@
 #include "common/qt_translation.h"
 
-#include <QFileDialog>
+#include <QCoreApplication>
 #include <QHash>
-#include <QHeaderView>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
-#include <QTreeView>
 #include <QtDebug>
-#include <clocale>
-#include <optional>
-#include <vector>
 
 namespace {
-
-// Qt reads the system's locale from the environment once, while the application is created.
-// For that moment the environment names Chinese (China); afterwards the user's variables are
-// back, and the C library's locale is set from them again.
-class ChineseLocaleInEnvironment {
-  public:
-    ChineseLocaleInEnvironment() {
-        for (const char* name : {"LC_ALL", "LANGUAGE"})
-            saved_.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                    : std::nullopt});
-        qputenv("LC_ALL", "zh_CN.UTF-8");
-        qputenv("LANGUAGE", "zh_CN");  // else a LANGUAGE of another language names Qt's locale
-    }
-    ~ChineseLocaleInEnvironment() {
-        for (const auto& [name, value] : saved_) value ? qputenv(name, *value) : qunsetenv(name);
-        std::setlocale(LC_ALL, "");
-    }
-    ChineseLocaleInEnvironment(const ChineseLocaleInEnvironment&) = delete;
-    ChineseLocaleInEnvironment& operator=(const ChineseLocaleInEnvironment&) = delete;
-
-  private:
-    struct Variable {
-        const char* name;
-        std::optional<QByteArray> value;
-    };
-    std::vector<Variable> saved_;
-};
 
 // The type names of Qt's file dialog that Qt's Chinese translation lacks.
 class MissingQtTexts : public QTranslator {
@@ -57,28 +24,6 @@ class MissingQtTexts : public QTranslator {
         return types.value(sourceText);
     }
     bool isEmpty() const override { return false; }
-};
-
-// Qt sizes the file dialog's columns for English samples ("mp3Folder", "10/29/81 02:02PM"),
-// which cut Chinese type names and dates. Size, type and date take the width of what they
-// show, and the name the rest.
-class FileDialogColumnsFit : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
-        auto* dialog = qobject_cast<QFileDialog*>(watched);
-        auto* list = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
-        if (!list) return false;
-        QHeaderView* header = list->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int column = 1; column < header->count(); ++column)
-            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-        return false;
-    }
 };
 
 }  // namespace
@@ -99,16 +44,4 @@ bool loadQtChineseTranslation() {
     QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
     installed = translator;
     return true;
-}
-
-std::unique_ptr<QApplication> createChineseApplication(int& argc, char** argv) {
-    std::unique_ptr<QApplication> app;
-    {
-        const ChineseLocaleInEnvironment chinese;
-        app = std::make_unique<QApplication>(argc, argv);
-        (void)QLocale::system();  // read now, while the environment names Chinese
-    }
-    loadQtChineseTranslation();
-    app->installEventFilter(new FileDialogColumnsFit(app.get()));
-    return app;
 }

@@ -47,6 +47,15 @@ SaveFaultHook& saveFaultHook() {
     static SaveFaultHook hook;
     return hook;
 }
+
+FileEventWatcher& fileEventWatcher() {
+    static FileEventWatcher watcher;
+    return watcher;
+}
+
+void tellWatcher(FileEvent event, const QString& path) {
+    if (fileEventWatcher()) fileEventWatcher()(event, path);
+}
 }  // namespace
 
 void setSaveFaultHook(SaveFaultHook hook) { saveFaultHook() = std::move(hook); }
@@ -54,6 +63,8 @@ void setSaveFaultHook(SaveFaultHook hook) { saveFaultHook() = std::move(hook); }
 bool saveStepRefused(const QString& path, SaveStep step) {
     return saveFaultHook() && saveFaultHook()(path, step);
 }
+
+void setFileEventWatcher(FileEventWatcher watcher) { fileEventWatcher() = std::move(watcher); }
 
 namespace {
 // Whether the file's bytes have reached the disk: a disk that accepted a write into its cache
@@ -69,10 +80,11 @@ bool syncedToDisk(const QString& path) {
 }  // namespace
 
 void syncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    if (::fsync(fd) == 0) tellWatcher(FileEvent::FolderSynced, folder);
     ::close(fd);
 }
 
@@ -99,6 +111,7 @@ QString saveFileFailure(const QString& path, const QByteArray& bytes) {
     }
     errno = 0;
     if (!file.commit()) return failure();
+    tellWatcher(FileEvent::Renamed, path);
     syncFolderOf(path);
     return QString();
 }
@@ -115,6 +128,7 @@ bool renameOver(const QString& written, const QString& path) {
 QString moveFileFailure(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return fileFailureReason(errno);
+    tellWatcher(FileEvent::Renamed, to);
     syncFolderOf(to);
     return QString();
 }

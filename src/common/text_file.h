@@ -52,6 +52,13 @@ void setSaveFaultHook(SaveFaultHook hook);
 // saving is done by a library (the settings files, the workbooks), asked before they save.
 bool saveStepRefused(const QString& path, SaveStep step);
 
+// What the file layer did to make a change durable: a file renamed into place or aside (the
+// path is its new name), and a folder synced after such a rename. Tests watch these to see
+// that every rename is made durable; the program never installs a watcher.
+enum class FileEvent { Renamed, FolderSynced };
+using FileEventWatcher = std::function<void(FileEvent event, const QString& path)>;
+void setFileEventWatcher(FileEventWatcher watcher);
+
 // The bytes some files hold now, so that an action that rewrites them and then fails can
 // put them back: its files and its database change together or not at all.
 class FileSnapshot {

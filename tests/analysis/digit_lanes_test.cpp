@@ -80,11 +80,16 @@ TEST(DigitLanes, KeepApartAndInsideFromOneDrawToAFullHistory) {
                     EXPECT_LT(lane.wall.boundingRect().width(), nearer.wall.boundingRect().width());
                 }
                 EXPECT_EQ(lane.points.size(), count) << where;
-                // The band stays on its lane's wall, below a 0 as well.
+                // The band stays on its lane's wall, and between its "0" and "9" lines: an
+                // edge below the "0" line reads as a digit less than 0.
                 const QRectF wall = lane.wall.boundingRect();
                 const QList<QPointF> all = lane.points + lane.line + lane.edge;
                 EXPECT_TRUE(std::all_of(all.begin(), all.end(),
-                                        [&wall](QPointF point) { return wall.contains(point); }))
+                                        [&](QPointF point) {
+                                            return wall.contains(point) &&
+                                                   point.y() >= digitY(lane, 9) - 0.01 &&
+                                                   point.y() <= digitY(lane, 0) + 0.01;
+                                        }))
                     << where << " position " << p + 1;
                 // The same digits labelled on every lane: all ten where the window leaves
                 // the back lane room for them.

@@ -14,14 +14,18 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <map>
 
+#include "common/file_dialog_list.h"
 #include "common/geometry.h"
 #include "common/qt_boxes.h"
 #include "common/qt_translation.h"
@@ -139,6 +143,83 @@ TEST_F(QtDialogs, BoxesStayWholeInsideASmallWorkArea) {
     setWorkAreaOverride(std::nullopt);
 }
 
+// The lines a label shows its text in, as Qt lays them out at the label's width, and whether
+// any of them is wider than the label, which would cut it.
+struct ShownLines {
+    QStringList lines;
+    bool cut = false;
+};
+ShownLines shownLines(const QLabel& label) {
+    ShownLines shown;
+    const int width = label.contentsRect().width();
+    for (const QString& paragraph : label.text().split('\n')) {
+        QTextLayout layout(paragraph, label.font());
+        QTextOption option;
+        option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            shown.lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            shown.cut = shown.cut || line.naturalTextWidth() > width;
+        }
+        layout.endLayout();
+    }
+    return shown;
+}
+
+// A box's text breaks between words only, at spaces and between Chinese characters, never
+// inside a path or a file name; a name longer than a line begins a line of its own.
+TEST_F(QtDialogs, BoxTextBreaksBetweenWordsOnly) {
+    setWorkAreaOverride(QRect(0, 0, 1024, 768));
+    const QString folder = "/home/张三/.local/share/lotto3d/新用户1";
+    const QString kept = "新用户1.mdb.20261213-091632.bak";
+    const QString notice = "用户数据库 " + folder + "/新用户1.mdb 已损坏，已另存为同一文件夹中的 " +
+                           kept + "，并以空白数据库替换。";
+    const QString longPath = "/home/" + QString(150, 'x') + "/filnum.mdb";
+    struct Case {
+        const char* name;
+        bool input;  // an input box's prompt, else a message box's text
+        QString text;
+        QStringList whole;     // each shown on one line
+        QString ownLine = {};  // longer than a line: begins a line of its own
+    };
+    const Case cases[] = {
+        {"notice", false, notice, {folder + "/新用户1.mdb", kept}},
+        {"prompt", true, notice + "请输入新的名字：", {folder + "/新用户1.mdb", kept}},
+        {"long path", false, "无法写入文件：" + longPath + " 请检查磁盘。", {}, longPath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QDialog> box =
+            c.input ? std::unique_ptr<QDialog>(makeInputBox(c.text, "用户", "新用户2", nullptr))
+                    : makeMessageBox(c.text, "用户", MsgIcon::Warning, MsgButtons::Ok, nullptr);
+        box->show();
+        QTest::qWait(20);
+        const QLabel& label =
+            c.input ? *box->findChild<QLabel*>() : *box->findChild<QLabel*>("qt_msgbox_label");
+        const ShownLines shown = shownLines(label);
+        const std::string seen = shown.lines.join(" | ").toStdString();
+        EXPECT_FALSE(shown.cut) << seen;
+        EXPECT_GT(shown.lines.size(), 1) << seen;
+        // Nothing lost or doubled: the lines hold the text, spaces aside.
+        EXPECT_EQ(shown.lines.join("").remove(' '), QString(c.text).remove(' ')) << seen;
+        for (const QString& name : c.whole)
+            EXPECT_TRUE(std::any_of(shown.lines.begin(), shown.lines.end(),
+                                    [&](const QString& line) { return line.contains(name); }))
+                << name.toStdString() << " is cut: " << seen;
+        if (!c.ownLine.isEmpty()) {
+            const auto first =
+                std::find_if(shown.lines.begin(), shown.lines.end(),
+                             [&](const QString& line) { return line.startsWith("/"); });
+            ASSERT_NE(first, shown.lines.end()) << seen;
+            EXPECT_TRUE(QStringList(first, shown.lines.end()).join("").startsWith(c.ownLine))
+                << seen;
+        }
+    }
+    setWorkAreaOverride(std::nullopt);
+}
+
 TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {
     QTemporaryDir dir;
     QStringList labels, buttons;
@@ -169,7 +250,8 @@ TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {
 }
 
 // The file dialog's list on a system without a Chinese locale (the tests' main starts every
-// test program so): type names, sizes and dates as Chinese (China) gives them, none cut.
+// test program so): type names and dates as Chinese (China) gives them, sizes in Chinese
+// units whatever their size, none cut.
 TEST_F(QtDialogs, FileDialogListsInChineseWithNothingCut) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("历史"));
@@ -209,9 +291,23 @@ TEST_F(QtDialogs, FileDialogListsInChineseWithNothingCut) {
 
     EXPECT_EQ(rows["历史"], QStringList({"", "文件夹", dateOf("历史")}));
     EXPECT_EQ(rows["短.txt"], QStringList({"50 字节", "纯文本文档", dateOf("短.txt")}));
-    EXPECT_EQ(rows["长.txt"],
-              QStringList({chinese.formattedDataSize(5000), "纯文本文档", dateOf("长.txt")}));
+    EXPECT_EQ(rows["长.txt"], QStringList({"4.88 千字节", "纯文本文档", dateOf("长.txt")}));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
+
+// Sizes keep one language from a byte to the largest: Qt's Chinese locale itself would give
+// "KiB", "MiB" beside "字节".
+TEST(ChineseDataSize, EveryUnitIsChinese) {
+    const std::pair<qint64, const char*> sizes[] = {
+        {0, "0 字节"},
+        {1023, "1,023 字节"},
+        {1024, "1.00 千字节"},
+        {53248, "52.00 千字节"},
+        {5000000, "4.77 兆字节"},
+        {qint64(3) << 30, "3.00 吉字节"},
+        {qint64(5) << 40, "5.00 太字节"},
+    };
+    for (const auto& [bytes, shown] : sizes) EXPECT_EQ(chineseDataSize(bytes), shown) << bytes;
 }
 
 // Qt formats in Chinese while the environment stays the user's, so the programs the desktop

@@ -12,16 +12,19 @@
 // so the restart sees every write made before the end, synced or not. It shows the order of
 // the writes and renames, never what a power cut that loses the unsynced ones would leave.
 // That part is checked in the counted run instead: when the history text is renamed into
-// place, every write of the history database must already have been synced.
+// place, every write of the history database must already have been synced, and every file
+// renamed into place or aside must have its folder synced right after.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -112,13 +115,15 @@ std::optional<QString> textApartFromDatabase() {
 // Starts this test again in a child on the folders under root, ended at its nth write; its
 // exit status (-1 when it crashed or hung). The event loop runs meanwhile, so the download
 // server of this process answers the child.
-int runChild(const WriterRow& row, const QString& root, int n) {
+// The child's temporary folder is `temp`.
+int runChild(const WriterRow& row, const QString& root, const QString& temp, int n) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kRowEnv, QString::fromLatin1(row.name));
     env.insert(kRootEnv, root);
     env.insert(kAtEnv, QString::number(n));
     env.insert(kGoldenFolderEnv, goldenFolder());
+    env.insert(QStringLiteral("TMPDIR"), temp);
     QProcess child;
     child.setProcessEnvironment(env);
     child.setStandardOutputFile(QProcess::nullDevice());
@@ -162,6 +167,23 @@ void expectHistoryDurableAtTextRenames() {
     }
 }
 
+// What a child left in its temporary folder, Qt's runtime folder aside: a child ended with
+// _exit removes nothing, so whatever it made there would stay for good.
+QStringList leftInTemp(const QString& temp) {
+    QStringList left =
+        QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    left.removeIf([](const QString& name) { return name.startsWith(QLatin1String("runtime-")); });
+    return left;
+}
+
+// Each file the action renamed into place or aside had its folder synced right after: until
+// then a power cut may undo the rename while the steps that count on it survive.
+void expectFolderSyncedAfterRenames() {
+    for (const write_faults::RenameMade& rename : write_faults::renamesMade())
+        EXPECT_TRUE(rename.folderSynced)
+            << "renamed without a sync of its folder: " << rename.path.toStdString();
+}
+
 struct Found {
     StoredState state;
     std::optional<QString> textApart;  // where the history text and the database part
@@ -202,6 +224,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         row.act(session);
         writes = write_faults::disarm();
         expectHistoryDurableAtTextRenames();
+        expectFolderSyncedAfterRenames();
         session.closeAll();
         ASSERT_GT(writes, 0) << "the action wrote nothing";
         const Found completed = afterRestart(session.root(), windows);
@@ -219,8 +242,12 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         SCOPED_TRACE(
             QStringLiteral("ended before write %1 of %2").arg(n).arg(writes).toStdString());
         WriterSession session;
-        ASSERT_EQ(runChild(row, session.root(), n), write_faults::kKilledStatus)
+        const QTemporaryDir childTemp;
+        ASSERT_EQ(runChild(row, session.root(), childTemp.path(), n), write_faults::kKilledStatus)
             << "the child was not ended at its write";
+        const QStringList left = leftInTemp(childTemp.path());
+        EXPECT_TRUE(left.isEmpty())
+            << "the child left these in its temporary folder: " << left.join(", ").toStdString();
         const QStringList damaged = integrityProblems(session.folders());
         EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();
         const Found restarted = afterRestart(session.root(), windows);

@@ -55,15 +55,16 @@ void forgetProgramState() {
 }  // namespace
 
 struct WriterSession::Folders {
-    explicit Folders(const QString& under)
-        : dir(under.isEmpty() ? QDir::tempPath() + QStringLiteral("/writer-XXXXXX")
-                              : QDir(under).filePath(QStringLiteral("writer-XXXXXX"))) {}
-    QTemporaryDir dir;
+    // Made only by a session that copies the prepared user; a run on folders an earlier run
+    // left makes none, since a child ended with _exit could never remove it.
+    std::optional<QTemporaryDir> made;
     QString root;
     std::optional<WorkbenchRole> role;  // of the workbench window opened
 };
 
-WriterSession::WriterSession(const LeftIn& left) : folders_(std::make_unique<Folders>(QString())) {
+namespace {
+
+void startRun(const QString& root) {
     static const bool wired = [] {
         wireApplication();
         return true;
@@ -71,19 +72,27 @@ WriterSession::WriterSession(const LeftIn& left) : folders_(std::make_unique<Fol
     (void)wired;
     setWorkAreaOverride(QRect(0, 0, 800, 592));
     forgetProgramState();
-    folders_->root = left.root;
-    setProgramFolders(QDir(left.root).filePath(QStringLiteral("program")),
-                      QDir(left.root).filePath(QStringLiteral("settings")));
+    setProgramFolders(QDir(root).filePath(QStringLiteral("program")),
+                      QDir(root).filePath(QStringLiteral("settings")));
 }
 
-WriterSession::WriterSession(const QString& under) : WriterSession(LeftIn{}) {
-    folders_ = std::make_unique<Folders>(under);
-    folders_->root = folders_->dir.path();
+}  // namespace
+
+WriterSession::WriterSession(const LeftIn& left) : folders_(std::make_unique<Folders>()) {
+    folders_->root = left.root;
+    startRun(root());
+}
+
+WriterSession::WriterSession(const QString& under) : folders_(std::make_unique<Folders>()) {
+    const QTemporaryDir& dir = folders_->made.emplace(
+        under.isEmpty() ? QDir::tempPath() + QStringLiteral("/writer-XXXXXX")
+                        : QDir(under).filePath(QStringLiteral("writer-XXXXXX")));
+    if (!dir.isValid()) qFatal("cannot make the session's folder");
+    folders_->root = dir.path();
     for (const QString& part : {QStringLiteral("program"), QStringLiteral("settings")})
         if (!copyTree(QDir(goldenFolder()).filePath(part), QDir(root()).filePath(part)))
             qFatal("cannot copy the prepared user");
-    setProgramFolders(QDir(root()).filePath(QStringLiteral("program")),
-                      QDir(root()).filePath(QStringLiteral("settings")));
+    startRun(root());
 }
 
 WriterSession::~WriterSession() {

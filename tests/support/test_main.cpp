@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <stdexcept>
 
-#include "common/qt_translation.h"
+#include "common/chinese_locale.h"
 
 namespace {
 

@@ -32,6 +32,8 @@ struct Durability {
     QStringList written;
     QSet<QString> unsynced;
     std::vector<RenameSeen> renames;
+    std::vector<RenameMade> made;
+    bool awaitingFolderSync = false;  // the last event was the last rename made
 };
 
 Durability& durability() {
@@ -244,6 +246,18 @@ void install() {
         }
         return failsNow(what, path);
     });
+    setFileEventWatcher([](FileEvent event, const QString& path) {
+        if (!counter().armed) return;
+        Durability& d = durability();
+        if (event == FileEvent::Renamed) {
+            d.made.push_back({path, false});
+            d.awaitingFolderSync = true;
+            return;
+        }
+        if (d.awaitingFolderSync && QFileInfo(d.made.back().path).absolutePath() == path)
+            d.made.back().folderSynced = true;
+        d.awaitingFolderSync = false;
+    });
 }
 
 void arm(int n, Kind kind) {
@@ -260,5 +274,6 @@ bool fired() { return counter().fired; }
 QString firedAt() { return counter().firedAt; }
 
 std::vector<RenameSeen> renamesSeen() { return durability().renames; }
+std::vector<RenameMade> renamesMade() { return durability().made; }
 
 }  // namespace write_faults

@@ -20,8 +20,8 @@ enum class Kind {
 // The exit status of a process that a Kill ended.
 constexpr int kKilledStatus = 86;
 
-// Registers the failing file system as SQLite's default and hooks the file layer. Every
-// connection opened afterwards goes through it; idempotent.
+// Registers the failing file system as SQLite's default, and hooks and watches the file
+// layer. Every connection opened afterwards goes through it; idempotent.
 void install();
 
 // Counts writes from now; the nth one fails with `kind`. n = 0 counts without failing.
@@ -44,5 +44,15 @@ struct RenameSeen {
     QStringList unsynced;
 };
 std::vector<RenameSeen> renamesSeen();
+
+// A file the file layer renamed since arm, into place or aside (its new name), and whether
+// the very next thing the layer did was to sync the file's folder. Until then the rename is
+// only in the system's cache: a power cut may undo it while later steps that count on it
+// survive.
+struct RenameMade {
+    QString path;
+    bool folderSynced = false;
+};
+std::vector<RenameMade> renamesMade();
 
 }  // namespace write_faults

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -220,9 +219,9 @@ class RenameSteps {
   public:
     ~RenameSteps() {
         if (kept_) return;
+        // Undone durably too: a power cut must not bring back a half-done step.
         for (auto it = done_.rbegin(); it != done_.rend(); ++it)
-            std::rename(QFile::encodeName(it->second).constData(),
-                        QFile::encodeName(it->first).constData());
+            (void)moveFileFailure(it->second, it->first);
     }
     // Throws DbError naming `what` when the rename fails.
     void rename(const QString& from, const QString& to, const QString& what) {

@@ -18,7 +18,7 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 bool isDigit(qint64 value) { return value >= 0 && value <= 9; }
 
 // The filter database's copy: rows in draw order (idx where the copy still has it), each
-// with its issue (fig0, which holds the draw's index for a draw without one) and digits.
+// with its issue (fig0) and digits.
 std::optional<DrawsCopy> filterCopy(Database& filnum) {
     if (!filnum.hasTable(QStringLiteral("fig"))) return std::nullopt;
     QStringList present;
@@ -27,18 +27,17 @@ std::optional<DrawsCopy> filterCopy(Database& filnum) {
         if (!present.contains(QLatin1String(digit))) return std::nullopt;
     const bool hasIdx = present.contains(QStringLiteral("idx"));
     const bool hasIssue = present.contains(QStringLiteral("fig0"));
-    Statement rows = filnum.prepare(
-        QStringLiteral("SELECT %1, %2, [fig1], [fig2], [fig3] FROM [fig] ORDER BY %3")
-            .arg(hasIdx ? QStringLiteral("[idx]") : QStringLiteral("NULL"),
-                 hasIssue ? QStringLiteral("[fig0]") : QStringLiteral("NULL"),
-                 hasIdx ? QStringLiteral("[idx]") : QStringLiteral("rowid")));
+    Statement rows =
+        filnum.prepare(QStringLiteral("SELECT %1, [fig1], [fig2], [fig3] FROM [fig] ORDER BY %2")
+                           .arg(hasIssue ? QStringLiteral("[fig0]") : QStringLiteral("NULL"),
+                                hasIdx ? QStringLiteral("[idx]") : QStringLiteral("rowid")));
     DrawsCopy copy;
     copy.kind = DrawsCopy::Kind::FilterCopy;
     copy.path = filnum.path();
     copy.change = drawsChangeNumber(filnum);
-    for (qint64 row = 1; rows.next(); ++row) {
-        const qint64 digits[3] = {rows.integer(2), rows.integer(3), rows.integer(4)};
-        if (rows.isNull(2) || rows.isNull(3) || rows.isNull(4) || !isDigit(digits[0]) ||
+    while (rows.next()) {
+        const qint64 digits[3] = {rows.integer(1), rows.integer(2), rows.integer(3)};
+        if (rows.isNull(1) || rows.isNull(2) || rows.isNull(3) || !isDigit(digits[0]) ||
             !isDigit(digits[1]) || !isDigit(digits[2])) {
             ++copy.unreadable;
             continue;
@@ -47,12 +46,12 @@ std::optional<DrawsCopy> filterCopy(Database& filnum) {
             ++copy.beyondLimit;
             continue;
         }
-        const qint64 index = hasIdx ? rows.integer(0) : row;
-        const qint64 issue = rows.isNull(1) ? 0 : rows.integer(1);
-        const bool ownIssue =
-            issue != index && issue > 0 && issue <= std::numeric_limits<int32_t>::max();
+        // The issue as stored, as the history and its text hold it (a draw without one has
+        // its index there); one out of range stores the index again.
+        const qint64 issue = rows.isNull(0) ? 0 : rows.integer(0);
+        const bool inRange = issue > 0 && issue <= std::numeric_limits<int32_t>::max();
         copy.draws.push_back(
-            {ownIssue ? int32_t(issue) : 0, {int(digits[0]), int(digits[1]), int(digits[2])}});
+            {inRange ? int32_t(issue) : 0, {int(digits[0]), int(digits[1]), int(digits[2])}});
     }
     return copy;
 }
@@ -82,17 +81,16 @@ QString describe(const DrawsCopy& copy) {
         case DrawsCopy::Kind::FilterCopy:
             return QStringLiteral("筛选数据库 %1 中的历史号码副本").arg(shown(copy.path));
         case DrawsCopy::Kind::StagedText:
-            return QStringLiteral("上次保存时未及放置的历史号码文本 %1").arg(shown(copy.path));
+            return QStringLiteral("上次保存时未及放置的历史号码文本 %1 ").arg(shown(copy.path));
         case DrawsCopy::Kind::HistoryText:
             break;
     }
-    return QStringLiteral("历史号码文本 %1").arg(shown(copy.path));
+    return QStringLiteral("历史号码文本 %1 ").arg(shown(copy.path));
 }
 
 QString sourceText(const DrawsCopy& source, const QString& user) {
-    QString told = QStringLiteral("已从%1 读回 %2 期历史号码。")
-                       .arg(describe(source))
-                       .arg(source.draws.size());
+    QString told =
+        QStringLiteral("已从%1读回 %2 期历史号码。").arg(describe(source)).arg(source.draws.size());
     if (source.kind == DrawsCopy::Kind::StagedText) {
         const QString text = userHistoryTextPath(user);
         const QString failure = moveFileFailure(source.path, text);

@@ -223,6 +223,20 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
     }
 }
 
+// Draws typed into an empty history carry the issues 1, 2, ...: the draws read back from the
+// filter copy keep them, and the history text, which holds the same, is not called older.
+TEST_F(HistoryRebuild, DrawsTypedIntoAnEmptyHistoryComeBackAsTheyWere) {
+    for (const char* digits : {"123", "456", "789"}) enterDraw(digits);
+    const QStringList typed = heldDraws();
+    ASSERT_EQ(linesOf(text()), typed);
+    damage(historyFile());
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(heldDraws(), typed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("筛选数据库")) << lastTold().toStdString();
+    EXPECT_FALSE(ui.messages[0].text.contains("较早")) << lastTold().toStdString();
+}
+
 // Lines of the text that are no draws are counted in the notice.
 TEST_F(HistoryRebuild, SaysHowManyLinesOfTheTextWereNotRead) {
     read(ReadKind::Whole, first);

@@ -216,13 +216,18 @@ void openHistory(const std::optional<DatabaseVerdict>& verdict) {
     prepareDrawsChange(*g.dbHistory);
 }
 
+// The filter database, opened as any file of the set, with what an older file lacks.
+void openFilterDatabase(QStringList& notices, bool* asItWas = nullptr) {
+    g.dbFilnum = openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"),
+                               notices, asItWas);
+    upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
+    prepareDrawsChange(*g.dbFilnum);
+}
+
 // The filter database, and its copy of the draws brought in line with the history when a
 // refused write left it behind in an earlier session.
 void openFilter(QStringList& notices) {
-    g.dbFilnum =
-        openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"), notices);
-    upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
-    prepareDrawsChange(*g.dbFilnum);
+    openFilterDatabase(notices);
     if (drawsChangeNumber(*g.dbFilnum) != drawsChangeNumber(*g.dbHistory))
         followHistory(g.dbFilnum.get(), *g.dbHistory);
 }
@@ -236,10 +241,7 @@ void rebuildHistory(QStringList& notices) {
     bool filterSound = false;
     HistoryRebuild rebuild;
     try {
-        g.dbFilnum = openOrReplace(TemplateKind::Filnum, filnumPath(), QStringLiteral("筛选数据库"),
-                                   notices, &filterSound);
-        upgradeSchema(*g.dbFilnum, TemplateKind::Filnum);
-        prepareDrawsChange(*g.dbFilnum);
+        openFilterDatabase(notices, &filterSound);
         rebuild = planHistoryRebuild(filterSound ? g.dbFilnum.get() : nullptr, g.CurrentUser);
     } catch (const DbError& error) {
         // The copies of the draws cannot all be looked at: the history is not rebuilt yet.

@@ -35,6 +35,7 @@ std::optional<DrawsCopy> filterCopy(Database& filnum) {
     copy.kind = DrawsCopy::Kind::FilterCopy;
     copy.path = filnum.path();
     copy.change = drawsChangeNumber(filnum);
+    copy.numbered = true;
     while (rows.next()) {
         const qint64 digits[3] = {rows.integer(1), rows.integer(2), rows.integer(3)};
         if (rows.isNull(1) || rows.isNull(2) || rows.isNull(3) || !isDigit(digits[0]) ||
@@ -56,19 +57,21 @@ std::optional<DrawsCopy> filterCopy(Database& filnum) {
     return copy;
 }
 
-// A text of the user's as a whole read takes it; known tells whether the settings recorded
-// its change number.
-std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, const QString& user,
-                                  bool& known) {
-    known = false;
+// A text of the user's as a whole read takes it, with the change number the settings
+// recorded for it.
+std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, const QString& user) {
     if (!isPlainFile(path)) return std::nullopt;
     const std::optional<QStringList> lines = readGbkLines(path);
     if (!lines) return std::nullopt;
     const ParsedHistory parsed = parseWholeHistory(*lines);
     const std::optional<qint64> change = writtenTextChange(user, *lines);
-    known = change.has_value();
-    return DrawsCopy{
-        kind, path, change.value_or(0), parsed.draws, parsed.unreadable, parsed.beyondLimit};
+    return DrawsCopy{kind,
+                     path,
+                     change.value_or(0),
+                     change.has_value(),
+                     parsed.draws,
+                     parsed.unreadable,
+                     parsed.beyondLimit};
 }
 
 bool newer(const DrawsCopy& a, const DrawsCopy& b) {
@@ -129,13 +132,11 @@ QString olderText(const DrawsCopy& copy) {
 }  // namespace
 
 HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
-    bool textKnown = false;
-    bool stagedKnown = false;
     const std::optional<DrawsCopy> text =
-        textCopy(DrawsCopy::Kind::HistoryText, userHistoryTextPath(user), user, textKnown);
+        textCopy(DrawsCopy::Kind::HistoryText, userHistoryTextPath(user), user);
     std::optional<DrawsCopy> staged =
-        textCopy(DrawsCopy::Kind::StagedText, stagedHistoryTextPath(user), user, stagedKnown);
-    if (staged && !stagedKnown && text) staged->change = text->change;
+        textCopy(DrawsCopy::Kind::StagedText, stagedHistoryTextPath(user), user);
+    if (staged && !staged->numbered && text) staged->change = text->change;
     std::vector<DrawsCopy> found;  // in the order that wins between equals
     if (staged) found.push_back(*staged);
     if (filnum)

@@ -14,8 +14,9 @@ class Database;
 struct DrawsCopy {
     enum class Kind { StagedText, FilterCopy, HistoryText };
     Kind kind = Kind::HistoryText;
-    QString path;       // the file that holds it
-    qint64 change = 0;  // the change number of its draws; 0 when none is known
+    QString path;           // the file that holds it
+    qint64 change = 0;      // the change number of its draws; 0 when none is known
+    bool numbered = false;  // whether its number was recorded (a text the settings know)
     std::vector<NewDraw> draws;
     int unreadable = 0;   // lines or rows that hold no draw
     int beyondLimit = 0;  // draws past the history's limit, left out

@@ -14,7 +14,6 @@
 #include "app/users.h"
 #include "common/damaged_database.h"
 #include "common/database.h"
-#include "common/draws_change.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
 #include "common/state.h"
@@ -24,6 +23,7 @@
 #include "history/draw_copy.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
+#include "history/draws_change.h"
 #include "history/history_rebuild.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "common/database.h"
-#include "common/draws_change.h"
 #include "common/text_file.h"
 
 namespace {
@@ -240,6 +239,11 @@ const TableDef* findTableDef(TemplateKind kind, const QString& table) {
     return nullptr;
 }
 
+QString createDrawsChangeTableSql() {
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Number] INTEGER NOT NULL)")
+        .arg(kDrawsChangeTable);
+}
+
 QString createTableSql(const TableDef& table) {
     QStringList columns;
     for (const ColumnDef& column : table.columns)
@@ -262,7 +266,7 @@ void createTemplateDatabase(const QString& path, TemplateKind kind) {
             for (const TableDef& table : templateTables(kind)) createTable(*db, table);
             // The draws' change number, beside the tables a template must hold.
             if (kind == TemplateKind::History || kind == TemplateKind::Filnum)
-                prepareDrawsChange(*db);
+                db->exec(createDrawsChangeTableSql());
             db->setUserVersion(kSchemaVersion);
             transaction.commit();
             db->checkpoint();  // the file is whole without its log, which goes with the close

@@ -33,6 +33,11 @@ const TableDef* findTableDef(TemplateKind kind, const QString& table);
 // CREATE TABLE statement of one definition (table name in brackets).
 QString createTableSql(const TableDef& table);
 
+// The table of ours beside a history's or filter database's template tables that holds the
+// change numbers of its draws (history/draws_change.h); files without it count as number 0.
+inline const QString kDrawsChangeTable = QStringLiteral("DrawsChange");
+QString createDrawsChangeTableSql();
+
 // Creates a fresh template database file at path (replacing nothing: fails if it exists).
 void createTemplateDatabase(const QString& path, TemplateKind kind);
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common/draws_change.h"
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
+#include "history/draws_change.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QSet>
 
 #include "common/database.h"
-#include "common/draws_change.h"
 #include "common/schema.h"
 #include "common/ui_service.h"
+#include "history/draws_change.h"
 
 namespace {
 

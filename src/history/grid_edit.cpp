@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "common/draws_change.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
+#include "history/draws_change.h"
 #include "history/history_text.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "common/draws_change.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
+#include "history/draws_change.h"
 #include "history/history_text.h"
 
 namespace {

@@ -6,10 +6,11 @@
 
 #include "common/damaged_database.h"
 #include "common/database.h"
-#include "common/draws_change.h"
 #include "common/state.h"
 #include "common/text_file.h"
+#include "history/draws_change.h"
 #include "history/history_text.h"
+#include "history/history_text_record.h"
 
 namespace {
 

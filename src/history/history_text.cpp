@@ -1,18 +1,17 @@
 #include "history/history_text.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
 #include "common/database.h"
-#include "common/draws_change.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
+#include "history/draws_change.h"
+#include "history/history_text_record.h"
 
 namespace {
 
@@ -146,63 +145,6 @@ bool isPlainFile(const QString& path) {
     return file.isFile() && !file.isSymLink();
 }
 
-namespace {
-
-// Section "HistoryText" of the user's own small settings file (not "FDL<user>", which holds a
-// section per typed draw and would make every change's save slow): the change number and the
-// digest of the lines of the text in place as last seen, and of the last staged text.
-const QString kTextRecord = QStringLiteral("HistoryText");
-const QString kTextChange = QStringLiteral("TextChange");
-const QString kTextDigest = QStringLiteral("TextDigest");
-const QString kStagedChange = QStringLiteral("StagedChange");
-const QString kStagedDigest = QStringLiteral("StagedDigest");
-
-QString userSettingsApp(const QString& user) { return user; }
-
-QString recorded(const QString& user, const QString& key) {
-    return settings().get(userSettingsApp(user), kTextRecord, key);
-}
-
-QString linesDigest(const QStringList& lines) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256)
-            .toHex());
-}
-
-std::optional<QStringList> plainFileLines(const QString& path) {
-    return isPlainFile(path) ? readGbkLines(path) : std::nullopt;
-}
-
-// Records the staged text under its number. The text in place takes the number of the text
-// staged before when it is that text (put in place since), so the record never needs a save
-// of its own after a rename.
-void recordStagedText(const QString& user, qint64 change, const QStringList& lines) {
-    QList<QPair<QString, QString>> values;
-    const QString stagedDigest = recorded(user, kStagedDigest);
-    const std::optional<QStringList> text = plainFileLines(userHistoryTextPath(user));
-    if (!stagedDigest.isEmpty() && text && linesDigest(*text) == stagedDigest)
-        values << qMakePair(kTextChange, recorded(user, kStagedChange))
-               << qMakePair(kTextDigest, stagedDigest);
-    values << qMakePair(kStagedChange, QString::number(change))
-           << qMakePair(kStagedDigest, linesDigest(lines));
-    if (!settings().setMany(userSettingsApp(user), kTextRecord, values))
-        throw DbError(QStringLiteral("设置文件未能保存：") +
-                      QDir::toNativeSeparators(settings().filePath(userSettingsApp(user))));
-}
-
-}  // namespace
-
-std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines) {
-    const QString digest = linesDigest(lines);
-    for (const auto& [changeKey, digestKey] :
-         {std::pair{kStagedChange, kStagedDigest}, std::pair{kTextChange, kTextDigest}}) {
-        bool ok = false;
-        const qint64 change = recorded(user, changeKey).toLongLong(&ok);
-        if (ok && recorded(user, digestKey) == digest) return change;
-    }
-    return std::nullopt;
-}
-
 HistoryTextChange::~HistoryTextChange() {
     if (placing_) return;
     if (staged_) removeFile(stagedHistoryTextPath(g.CurrentUser));
@@ -223,7 +165,7 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                            "请移走或删除这个文件夹后再试。")
                 .arg(QDir::toNativeSeparators(staged)));
     const QStringList lines = historyTextLines(draws, count);
-    if (!record_) record_.emplace(QStringList{settings().filePath(userSettingsApp(g.CurrentUser))});
+    if (!record_) record_.emplace(QStringList{textRecordFile(g.CurrentUser)});
     recordStagedText(g.CurrentUser, drawsChangeNumber(history), lines);
     staged_ = true;
     if (!writeGbkLines(staged, lines))

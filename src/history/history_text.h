@@ -94,11 +94,6 @@ QString stagedHistoryTextPath(const QString& user);
 // a staged text is ever put in place.
 bool isPlainFile(const QString& path);
 
-// The change number of a history text of the user's holding these lines, as the settings
-// recorded it when the program wrote it; nothing for a text it did not write (or that was
-// edited since).
-std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines);
-
 // Run when the main window has loaded the user's history. A staged text left beside the user's text
 // (a plain file: a link in its place is removed, never what it points to)
 // belongs to an action that ended between writing it and putting it in place. When it holds the

@@ -10,7 +10,6 @@
 
 #include "common/addresses.h"
 #include "common/busy_cursor.h"
-#include "common/draws_change.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
@@ -20,6 +19,7 @@
 #include "common/ui_service.h"
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
+#include "history/draws_change.h"
 #include "history/history_text.h"
 
 namespace {

@@ -1,15 +1,12 @@
-#include "common/draws_change.h"
+#include "history/draws_change.h"
 
 #include "common/database.h"
+#include "common/schema.h"
 
 namespace {
-// A table of ours beside the template's tables; files without it count as number 0.
-const QString kTable = QStringLiteral("DrawsChange");
+const QString& kTable = kDrawsChangeTable;
 
-void createTable(Database& db) {
-    db.exec(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Number] INTEGER NOT NULL)").arg(kTable));
-}
+void createTable(Database& db) { db.exec(createDrawsChangeTableSql()); }
 }  // namespace
 
 void prepareDrawsChange(Database& db) {

@@ -1,0 +1,98 @@
+#include "history/history_text_record.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <algorithm>
+
+#include "common/database.h"
+#include "common/program_folder.h"
+#include "common/settings_store.h"
+#include "common/text_file.h"
+#include "history/history_text.h"
+
+namespace {
+
+// Not "FDL<user>", which holds a section per typed draw and would make every change's save
+// slow: the user's own small settings file.
+const QString kSection = QStringLiteral("HistoryText");
+const QString kTextChange = QStringLiteral("TextChange");
+const QString kTextDigest = QStringLiteral("TextDigest");
+const QString kStagedChange = QStringLiteral("StagedChange");
+const QString kStagedDigest = QStringLiteral("StagedDigest");
+const QString kReadPath = QStringLiteral("ReadPath");
+const QString kReadChange = QStringLiteral("ReadChange");
+const QString kReadDigest = QStringLiteral("ReadDigest");
+
+QString recorded(const QString& user, const QString& key) {
+    return settings().get(user, kSection, key);
+}
+
+std::optional<qint64> recordedNumber(const QString& user, const QString& key) {
+    bool ok = false;
+    const qint64 number = recorded(user, key).toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+QString linesDigest(const QStringList& lines) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+}
+
+void save(const QString& user, const QList<QPair<QString, QString>>& values) {
+    if (!settings().setMany(user, kSection, values))
+        throw DbError(QStringLiteral("设置文件未能保存：") +
+                      QDir::toNativeSeparators(textRecordFile(user)));
+}
+
+}  // namespace
+
+QString textRecordFile(const QString& user) { return settings().filePath(user); }
+
+void recordStagedText(const QString& user, qint64 change, const QStringList& lines) {
+    QList<QPair<QString, QString>> values;
+    const QString stagedDigest = recorded(user, kStagedDigest);
+    const QString textPath = userHistoryTextPath(user);
+    const std::optional<QStringList> text =
+        isPlainFile(textPath) ? readGbkLines(textPath) : std::nullopt;
+    if (!stagedDigest.isEmpty() && text && linesDigest(*text) == stagedDigest)
+        values << qMakePair(kTextChange, recorded(user, kStagedChange))
+               << qMakePair(kTextDigest, stagedDigest);
+    values << qMakePair(kStagedChange, QString::number(change))
+           << qMakePair(kStagedDigest, linesDigest(lines));
+    save(user, values);
+}
+
+std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines) {
+    const QString digest = linesDigest(lines);
+    for (const auto& [changeKey, digestKey] :
+         {std::pair{kStagedChange, kStagedDigest}, std::pair{kTextChange, kTextDigest}}) {
+        const std::optional<qint64> change = recordedNumber(user, changeKey);
+        if (change && recorded(user, digestKey) == digest) return change;
+    }
+    return std::nullopt;
+}
+
+void recordWholeRead(const QString& user, const QString& path, qint64 change,
+                     const QStringList& lines) {
+    save(user, {qMakePair(kReadPath, path), qMakePair(kReadChange, QString::number(change)),
+                qMakePair(kReadDigest, linesDigest(lines))});
+}
+
+std::optional<ReadRecord> recordedWholeRead(const QString& user) {
+    const QString path = recorded(user, kReadPath);
+    const std::optional<qint64> change = recordedNumber(user, kReadChange);
+    if (path.isEmpty() || !change) return std::nullopt;
+    return ReadRecord{path, *change, recorded(user, kReadDigest)};
+}
+
+bool sameLines(const QString& digest, const QStringList& lines) {
+    return !digest.isEmpty() && linesDigest(lines) == digest;
+}
+
+qint64 highestRecordedChange(const QString& user) {
+    qint64 highest = 0;
+    for (const QString& key : {kTextChange, kStagedChange, kReadChange})
+        highest = std::max(highest, recordedNumber(user, key).value_or(0));
+    return highest;
+}

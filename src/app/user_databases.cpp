@@ -36,12 +36,15 @@ struct Unusable {};
 
 QString userFolder() { return QDir(programDir()).filePath(g.CurrentUser); }
 
-void copyTemplate(TemplateKind kind, const QString& target) {
+// Copies the template to target; what fails is told of `file`, the user's file the copy is
+// for (target may be a scratch name beside it the user never sees).
+void copyTemplate(TemplateKind kind, const QString& target, const QString& file) {
     if (const QString failure = copyTemplateIfMissing(programDir(), kind, target);
         !failure.isEmpty())
         throw DbError(QStringLiteral("无法复制模板数据库 %1 到 %2：%3")
-                          .arg(templateFileName(kind), QDir::toNativeSeparators(target), failure));
+                          .arg(templateFileName(kind), QDir::toNativeSeparators(file), failure));
 }
+void copyTemplate(TemplateKind kind, const QString& target) { copyTemplate(kind, target, target); }
 
 QString historyPath() { return programDir() + g.UserDbRelPath; }
 QString filnumPath() { return QDir(userFolder()).filePath(QStringLiteral("filnum.mdb")); }
@@ -98,18 +101,32 @@ QString replaceWith(const QString& path, const QString& what,
         .arg(what, shown, QFileInfo(backup).fileName(), replacement);
 }
 
+// A replacement that ended before the fresh file took the damaged one's place is finished
+// first; what the user is told of it.
+void finishLeftReplacement(const QString& path, const QString& what, QStringList& notices) {
+    try {
+        if (finishReplacement(path))
+            notices << QStringLiteral("%1 %2 上次替换时中断，替换它的新数据库现已放到它的位置。")
+                           .arg(what, QDir::toNativeSeparators(path));
+    } catch (const DbError& error) {
+        throw DbError(QStringLiteral("%1 %2 上次替换时中断，新数据库未能放到它的位置：%3")
+                          .arg(what, QDir::toNativeSeparators(path), error.message()));
+    }
+}
+
 // One database of the set, opened. A missing file comes from its template. A damaged or
 // foreign one (or a folder in its place) is kept under a backup name and a fresh template
 // copy takes its place; notices then receives what the user is told. *asItWas (if given)
 // tells whether the file opened is the one that was there.
 DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what,
                     QStringList& notices, bool* asItWas = nullptr) {
+    finishLeftReplacement(path, what, notices);
     const std::optional<DatabaseVerdict> verdict = judgeIfPresent(kind, path, what);
     if (asItWas) *asItWas = verdict && verdict->kind == DatabaseVerdict::Sound;
     if (!verdict) copyTemplate(kind, path);
     if (verdict && verdict->kind == DatabaseVerdict::Damaged)
         notices << replaceWith(
-            path, what, [kind](const QString& fresh) { copyTemplate(kind, fresh); },
+            path, what, [kind, &path](const QString& fresh) { copyTemplate(kind, fresh, path); },
             QStringLiteral("空白数据库"));
     return Database::open(path);
 }
@@ -206,9 +223,8 @@ void readOmission(Database& db) {
     }
 }
 
-// The history database as it is, or a template copy where none is.
-void openHistory(const std::optional<DatabaseVerdict>& verdict) {
-    if (!verdict) copyTemplate(TemplateKind::History, g.UserDbPath);
+// The history database found sound, opened with what an older file lacks.
+void openHistory() {
     g.dbHistory = Database::open(g.UserDbPath);
     // The history text is put in place after each commit: the commit must be on the disk first.
     g.dbHistory->syncEveryCommit();
@@ -224,20 +240,69 @@ void openFilterDatabase(QStringList& notices, bool* asItWas = nullptr) {
     prepareDrawsChange(*g.dbFilnum);
 }
 
-// The filter database, and its copy of the draws brought in line with the history when a
-// refused write left it behind in an earlier session.
-void openFilter(QStringList& notices) {
-    openFilterDatabase(notices);
+// A history that carries no change number yet (a template's, or a file of an older version)
+// takes one above every surviving copy's, so that none of them outranks its draws. The filter
+// copy is then copied afresh, as it is whenever its number is not the history's: a refused
+// write in an earlier session (or an older version) may have left it behind. A history that
+// cannot take its number ends the entry, as one that cannot take its upgrade does.
+void bringFilterCopyInLine(bool filterSound) {
+    if (drawsChangeNumber(*g.dbHistory) == 0) {
+        try {
+            setDrawsChangeNumber(
+                *g.dbHistory, numberAboveSurvivingCopies(filterSound ? g.dbFilnum.get() : nullptr,
+                                                         g.CurrentUser));
+        } catch (const DbError& error) {
+            throw DbError(QStringLiteral("历史数据库 %1 无法写入：%2")
+                              .arg(QDir::toNativeSeparators(g.UserDbPath), error.message()));
+        }
+    }
     if (drawsChangeNumber(*g.dbFilnum) != drawsChangeNumber(*g.dbHistory))
         followHistory(g.dbFilnum.get(), *g.dbHistory);
 }
 
-// A damaged history database is replaced by one rebuilt from the newest copy of the draws
+// Replaces a damaged or lost history database by one rebuilt from the newest copy of the draws
 // that survives, filled beside it before anything moves: when it cannot be filled (a full
-// disk), the damaged file stays where it was and the entry ends, telling why. The filter
+// disk), a damaged file stays where it was and the entry ends, telling why. The filter
 // database is opened first, as its copy is one of those the rebuild looks at.
-void rebuildHistory(QStringList& notices) {
+void rebuildHistory(const HistoryRebuild& rebuild, bool lost, QStringList& notices) {
     const QString what = QStringLiteral("历史数据库");
+    const QString shown = QDir::toNativeSeparators(g.UserDbPath);
+    const auto fill = [&rebuild](const QString& fresh) {
+        copyTemplate(TemplateKind::History, fresh, g.UserDbPath);
+        fillRebuiltHistory(fresh, rebuild);
+    };
+    QString replaced;
+    if (lost) {
+        try {
+            // Journal files left where the file was go aside, as with a damaged one.
+            replaceDamaged(g.UserDbPath, backupName(g.UserDbPath), fill);
+        } catch (const DbError& error) {
+            throw DbError(
+                QStringLiteral("%1 %2 不见了，未能重建：%3").arg(what, shown, error.message()));
+        }
+        replaced = QStringLiteral("%1 %2 不见了，已重建。").arg(what, shown);
+    } else {
+        replaced = replaceWith(g.UserDbPath, what, fill, QStringLiteral("重建的历史数据库"));
+    }
+    openHistory();
+    notices << replaced + QLatin1Char('\n') + settleRebuiltHistory(rebuild, g.CurrentUser);
+    followHistory(g.dbFilnum.get(), *g.dbHistory);
+}
+
+// The history database, and the filter database whose copy of the draws follows it. A damaged
+// history is rebuilt from the copies of the draws that survive it; so is a missing one where
+// they hold draws of the user's (it was lost), while a user with none (a new user, a folder
+// removed whole) starts from the template without a word.
+void openHistoryAndFilter(QStringList& notices) {
+    const QString what = QStringLiteral("历史数据库");
+    finishLeftReplacement(g.UserDbPath, what, notices);
+    const std::optional<DatabaseVerdict> history =
+        judgeIfPresent(TemplateKind::History, g.UserDbPath, what);
+    if (history && history->kind == DatabaseVerdict::Sound) {
+        openHistory();
+        openFilterDatabase(notices);
+        return bringFilterCopyInLine(true);
+    }
     bool filterSound = false;
     HistoryRebuild rebuild;
     try {
@@ -245,18 +310,13 @@ void rebuildHistory(QStringList& notices) {
         rebuild = planHistoryRebuild(filterSound ? g.dbFilnum.get() : nullptr, g.CurrentUser);
     } catch (const DbError& error) {
         // The copies of the draws cannot all be looked at: the history is not rebuilt yet.
+        if (!history) throw;
         throw keptAsItWas(what, g.UserDbPath, error.message());
     }
-    const QString replaced = replaceWith(
-        g.UserDbPath, what,
-        [&rebuild](const QString& fresh) {
-            copyTemplate(TemplateKind::History, fresh);
-            fillRebuiltHistory(fresh, rebuild);
-        },
-        QStringLiteral("重建的历史数据库"));
-    openHistory(DatabaseVerdict{DatabaseVerdict::Sound, {}});
-    notices << replaced + QLatin1Char('\n') + settleRebuiltHistory(rebuild, g.CurrentUser);
-    followHistory(g.dbFilnum.get(), *g.dbHistory);
+    if (history || holdsLostDraws(rebuild)) return rebuildHistory(rebuild, !history, notices);
+    copyTemplate(TemplateKind::History, g.UserDbPath);
+    openHistory();
+    bringFilterCopyInLine(filterSound);
 }
 
 void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
@@ -267,14 +327,7 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
         throw DbError(QStringLiteral("无法建立用户文件夹 ") +
                       QDir::toNativeSeparators(userFolder()));
     g.UserDbPath = historyPath();
-    const std::optional<DatabaseVerdict> history =
-        judgeIfPresent(TemplateKind::History, g.UserDbPath, QStringLiteral("历史数据库"));
-    if (history && history->kind == DatabaseVerdict::Damaged) {
-        rebuildHistory(notices);
-    } else {
-        openHistory(history);
-        openFilter(notices);
-    }
+    openHistoryAndFilter(notices);
     readOmission(*g.dbHistory);
     g.dbSave = openOrReplace(TemplateKind::Numsave,
                              QDir(userFolder()).filePath(QStringLiteral("numsave.mdb")),

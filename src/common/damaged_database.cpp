@@ -239,11 +239,15 @@ class RenameSteps {
     bool kept_ = false;
 };
 
-void moveWithJournals(RenameSteps& steps, const QString& path, const QString& backup) {
-    const QString what = QStringLiteral("无法另存");
-    steps.rename(path, backup, what);
+void moveJournals(RenameSteps& steps, const QString& path, const QString& backup) {
     for (const QString& suffix : kDatabaseSideFiles)
-        if (QFileInfo::exists(path + suffix)) steps.rename(path + suffix, backup + suffix, what);
+        if (QFileInfo::exists(path + suffix))
+            steps.rename(path + suffix, backup + suffix, QStringLiteral("无法另存"));
+}
+
+void moveWithJournals(RenameSteps& steps, const QString& path, const QString& backup) {
+    steps.rename(path, backup, QStringLiteral("无法另存"));
+    moveJournals(steps, path, backup);
 }
 
 }  // namespace
@@ -262,18 +266,42 @@ DatabaseVerdict judgeDatabase(const QString& path, TemplateKind kind, TablesWant
 
 void replaceDamaged(const QString& path, const QString& backup,
                     const std::function<void(const QString& fresh)>& makeFresh) {
-    const QString fresh = path + QStringLiteral(".fresh");
-    removeDatabaseFiles(fresh);  // left by a step that ended half way
+    const QString making = path + QStringLiteral(".making");
+    const QString fresh = path + kFreshSuffix;
+    // Left by a step that ended half way while the file it was to replace stayed in place (a
+    // fresh file whole already is made again from what made it, which is still there).
+    removeDatabaseFiles(making);
+    removeDatabaseFiles(fresh);
     try {
-        makeFresh(fresh);
+        makeFresh(making);
         RenameSteps steps;
-        moveWithJournals(steps, path, backup);
-        steps.rename(fresh, path, QStringLiteral("无法放置新的数据库"));
+        const QString placing = QStringLiteral("无法放置新的数据库");
+        // From here on a file under the fresh name is whole: a start that finds it and no file
+        // in its place finishes the step.
+        steps.rename(making, fresh, placing);
+        if (entryAt(path))
+            moveWithJournals(steps, path, backup);
+        else
+            moveJournals(steps, path, backup);
+        steps.rename(fresh, path, placing);
         steps.keep();
     } catch (const DbError&) {
+        removeDatabaseFiles(making);
         removeDatabaseFiles(fresh);
         throw;
     }
+}
+
+bool finishReplacement(const QString& path) {
+    const QString fresh = path + kFreshSuffix;
+    const std::optional<struct stat> made = entryAt(fresh);
+    if (entryAt(path) || !made || !S_ISREG(made->st_mode)) return false;
+    RenameSteps steps;
+    // The journals of the file moved aside, were they left behind, would be played into it.
+    moveJournals(steps, path, backupName(path));
+    steps.rename(fresh, path, QStringLiteral("无法放置新的数据库"));
+    steps.keep();
+    return true;
 }
 
 void moveAside(const QString& path, const QString& backup) {

@@ -39,12 +39,20 @@ DatabaseVerdict judgeDatabase(const QString& path, TemplateKind kind, TablesWant
 
 // Keeps what stands at path (a damaged file, or a folder in its place) as backup and puts a
 // fresh database there, as one step that cannot half happen: makeFresh writes the fresh file
-// at the path it is given, beside path; only once it exists are the damaged file and its
-// journal files moved aside and the fresh file renamed into place. When any step fails, what
-// was moved goes back and the fresh file is removed, so the damaged file stays where it was,
-// and DbError says why.
+// at the path it is given, beside path; only once it is whole does it take the name
+// "<path>.fresh", and then the damaged file and its journal files are moved aside and the
+// fresh file renamed into place. A path where nothing stands (a lost file) just receives the
+// fresh file. When any step fails, what was moved goes back and the fresh file is removed, so
+// the damaged file stays where it was, and DbError says why.
 void replaceDamaged(const QString& path, const QString& backup,
                     const std::function<void(const QString& fresh)>& makeFresh);
+inline const QString kFreshSuffix = QStringLiteral(".fresh");
+
+// Finishes a replacement that ended between moving the damaged file aside and putting the
+// fresh one in its place: when nothing stands at path and a whole "<path>.fresh" does, the
+// fresh file takes its place (any journal files left at path go aside first under a backup
+// name). True when it did; DbError when the rename failed.
+bool finishReplacement(const QString& path);
 
 // Moves a file that has no fresh replacement (a settings file that cannot be read) to backup,
 // with the journal files that belong to it; throws DbError when it cannot be moved.

@@ -21,11 +21,25 @@ void tellRefused(const Database& filnum, const DbError& error) {
                  QStringLiteral("数据库错误"), MsgIcon::Warning);
 }
 
+// The draws copied afresh from the history; a refusal is told and leaves the copy behind.
+void copyAfresh(Database& filnum, Database& history) {
+    try {
+        rebuildDrawCopy(filnum, history);
+        behind().remove(filnum.path());
+    } catch (const DbError& error) {
+        tellRefused(filnum, error);
+    }
+}
+
 }  // namespace
 
 void updateDrawCopy(Database& filnum, Database& history,
                     const std::function<void(Database&)>& change) {
     if (drawCopyBehind(filnum)) return catchUpDrawCopy(filnum, history);
+    // The change applies to the copy of the history as it was just before it; a copy at any
+    // other number (left behind by an older version, say) is copied whole instead.
+    if (drawsChangeNumber(filnum) != drawsChangeNumber(history) - 1)
+        return followHistory(&filnum, history);
     try {
         Database::Transaction transaction(filnum);
         change(filnum);
@@ -37,19 +51,11 @@ void updateDrawCopy(Database& filnum, Database& history,
 }
 
 void followHistory(Database* filnum, Database& history) {
-    if (!filnum) return;
-    updateDrawCopy(*filnum, history,
-                   [&history](Database& copy) { rebuildDrawCopy(copy, history); });
+    if (filnum) copyAfresh(*filnum, history);
 }
 
 void catchUpDrawCopy(Database& filnum, Database& history) {
-    if (!drawCopyBehind(filnum)) return;
-    try {
-        rebuildDrawCopy(filnum, history);
-        behind().remove(filnum.path());
-    } catch (const DbError& error) {
-        tellRefused(filnum, error);
-    }
+    if (drawCopyBehind(filnum)) copyAfresh(filnum, history);
 }
 
 bool drawCopyBehind(const Database& filnum) { return behind().contains(filnum.path()); }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 #include "common/damaged_database.h"
@@ -94,7 +95,12 @@ QString describe(const DrawsCopy& copy) {
 
 QString sourceText(const DrawsCopy& source, const QString& user) {
     QString told =
-        QStringLiteral("已从%1读回 %2 期历史号码。").arg(describe(source)).arg(source.draws.size());
+        source.draws.empty()
+            ? QStringLiteral("%1中的历史号码是空的（历史号码曾被清空），历史号码现在也是空的。")
+                  .arg(describe(source))
+            : QStringLiteral("已从%1读回 %2 期历史号码。")
+                  .arg(describe(source))
+                  .arg(source.draws.size());
     if (source.kind == DrawsCopy::Kind::StagedText) {
         const QString text = userHistoryTextPath(user);
         const QString failure = moveFileFailure(source.path, text);
@@ -121,6 +127,12 @@ QString olderText(const DrawsCopy& copy) {
                              .arg(shown(copy.path), failure);
         }
         case DrawsCopy::Kind::HistoryText:
+            if (!copy.numbered)
+                return QStringLiteral(
+                           "历史号码文本 %1 中有 %2 期历史号码，不知道它是何时保存的，保持原样；"
+                           "如果它比读回的历史号码新，请用“读取历史”整体读入它。")
+                    .arg(shown(copy.path))
+                    .arg(copy.draws.size());
             return QStringLiteral("历史号码文本 %1 中是较早的 %2 期历史号码，保持原样。")
                 .arg(shown(copy.path))
                 .arg(copy.draws.size());
@@ -148,25 +160,44 @@ HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
     std::erase_if(found,
                   [](const DrawsCopy& copy) { return copy.change == 0 && copy.draws.empty(); });
     HistoryRebuild rebuild;
+    qint64 highest = highestRecordedChange(user);
     for (const DrawsCopy& copy : found) {
-        rebuild.change = std::max(rebuild.change, copy.change);
+        highest = std::max(highest, copy.change);
         if (!rebuild.source || newer(copy, *rebuild.source)) rebuild.source = copy;
     }
+    rebuild.change = highest + 1;
     for (const DrawsCopy& copy : found)
         if (copy.kind != rebuild.source->kind) rebuild.older.push_back(copy);
     return rebuild;
 }
 
+bool holdsLostDraws(const HistoryRebuild& rebuild) {
+    const auto lost = [](const DrawsCopy& copy) {
+        // A history text the settings hold no record of may be anyone's, an older user's of
+        // the same name too: it is no sign that this user's history was lost.
+        return !copy.draws.empty() && (copy.kind != DrawsCopy::Kind::HistoryText || copy.numbered);
+    };
+    return (rebuild.source && lost(*rebuild.source)) || std::ranges::any_of(rebuild.older, lost);
+}
+
+qint64 numberAboveSurvivingCopies(Database* filnum, const QString& user) {
+    const qint64 copy = filnum ? drawsChangeNumber(*filnum) : 0;
+    return std::max(copy, highestRecordedChange(user)) + 1;
+}
+
 void fillRebuiltHistory(const QString& path, const HistoryRebuild& rebuild) {
-    const DbPtr history = Database::open(path);
-    history->syncEveryCommit();
     const std::vector<NewDraw> none;
-    const AppendResult result =
-        AppendDraws(*history, nullptr, rebuild.source ? rebuild.source->draws : none,
-                    AppendMode::ReplaceHistory);
+    AppendResult result;
+    {
+        const DbPtr history = Database::open(path);
+        history->syncEveryCommit();
+        // The draws and their number in one commit: the file never holds one without the other.
+        result = AppendDraws(*history, nullptr, rebuild.source ? rebuild.source->draws : none,
+                             AppendMode::ReplaceHistory,
+                             [&] { setDrawsChangeNumber(*history, rebuild.change); });
+        if (result.ok()) history->checkpoint();
+    }
     if (!result.ok()) throw DbError(result.error);
-    setDrawsChangeNumber(*history, rebuild.change);
-    history->checkpoint();
 }
 
 QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user) {

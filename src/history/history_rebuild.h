@@ -25,7 +25,7 @@ struct DrawsCopy {
 struct HistoryRebuild {
     std::optional<DrawsCopy> source;  // the newest copy; none when no copy survives
     std::vector<DrawsCopy> older;     // the other copies found
-    qint64 change = 0;                // the number the rebuilt history carries: none is higher
+    qint64 change = 0;  // the number the rebuilt history carries: above every copy's and record's
 };
 
 // Looks for the user's copies. filnum is the filter database when it was found sound (null
@@ -34,6 +34,16 @@ struct HistoryRebuild {
 // filter copy before the history text. A staged text the settings do not know is at least as
 // new as the history text, which it was to replace.
 HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user);
+
+// Whether the copies found hold draws of this user's, so that a history database found
+// missing was lost and is rebuilt rather than started empty: a copy with draws, but for a
+// history text the settings hold no record of.
+bool holdsLostDraws(const HistoryRebuild& rebuild);
+
+// The number a history made from the template takes, so that no surviving copy outranks its
+// draws (nor, after its first change, any later draws): above the filter copy's number (filnum
+// may be null) and every number the settings recorded for the user's texts.
+qint64 numberAboveSurvivingCopies(Database* filnum, const QString& user);
 
 // Fills the blank history database at path with the source's draws (every statistic, Ylqs,
 // Gailv) and its change number, and syncs it. Throws DbError when anything could not be

@@ -96,3 +96,4 @@ qint64 highestRecordedChange(const QString& user) {
         highest = std::max(highest, recordedNumber(user, key).value_or(0));
     return highest;
 }
+

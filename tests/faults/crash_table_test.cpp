@@ -231,9 +231,9 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         after = completed.state;
         textAgrees = !completed.textApart;
         ASSERT_NE(after, before) << "the action changed nothing";
-        for (const QString& record : row.recordParts) {
-            before.parts.erase(record);
-            after.parts.erase(record);
+        for (const QString& part : row.recordParts + row.ownWayParts) {
+            before.parts.erase(part);
+            after.parts.erase(part);
         }
     }
     const std::vector<int> points = crashPoints(writes);
@@ -257,7 +257,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
                 << restarted.textApart->toStdString();
         }
         StoredState found = restarted.state;
-        for (const QString& record : row.recordParts) found.parts.erase(record);
+        for (const QString& part : row.recordParts + row.ownWayParts) found.parts.erase(part);
         EXPECT_TRUE(found == before || found == after ||
                     (row.keepsPrefix && isPartialAppend(before, found, after, row.derivedParts)))
             << "neither before nor after: against before "

@@ -53,7 +53,7 @@ TEST(FolderSync, EveryRenameIsFollowedBySyncOfItsFolder) {
              replaceDamaged(d.filePath("data.mdb"), d.filePath("data.mdb.bak"),
                             [](const QString& fresh) { place(fresh, "fresh"); });
          },
-         {"data.mdb.bak", "data.mdb.bak-wal", "data.mdb"}},
+         {"data.mdb.fresh", "data.mdb.bak", "data.mdb.bak-wal", "data.mdb"}},
         {"a database kept aside",
          [](const QDir& d) { moveAside(d.filePath("data.mdb"), d.filePath("data.mdb.bak")); },
          {"data.mdb.bak", "data.mdb.bak-wal"}},

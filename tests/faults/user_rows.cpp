@@ -9,6 +9,7 @@
 #include "common/program_folder.h"
 #include "common/schema.h"
 #include "common/settings_store.h"
+#include "faults/golden.h"
 #include "faults/writer_table.h"
 
 namespace {
@@ -69,6 +70,15 @@ std::vector<WriterRow> userRows() {
              s.start->Label4_Click();
          },
          usersMemory},
-        {"EnterUser", openStart, enterSecondUser, usersMemory},
+        // A user's first entry gives the history its change number, whatever else that entry
+        // could or could not write: nothing the user finds.
+        {"EnterUser",
+         openStart,
+         enterSecondUser,
+         usersMemory,
+         false,
+         {},
+         {},
+         {QStringLiteral("program/%1/%1.mdb|DrawsChange").arg(kOtherUser)}},
     };
 }

@@ -38,6 +38,10 @@ std::vector<int> sampledWrites(int writes) {
     return ns;
 }
 
+void dropOwnWayParts(const WriterRow& row, Outcome& outcome) {
+    for (const QString& part : row.ownWayParts) outcome.stored.parts.erase(part);
+}
+
 class WriterFaults : public ::testing::TestWithParam<WriterRow> {
   protected:
     static void SetUpTestSuite() { write_faults::install(); }
@@ -52,6 +56,8 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         row.setUp(session);
         before = {seenState(session.folders()), row.memory(session), {}};
         writes = runAction(row, session, 0, after);
+        dropOwnWayParts(row, before);
+        dropOwnWayParts(row, after);
         ASSERT_GT(writes, 0) << "the action wrote nothing";
         ASSERT_NE(after.stored, before.stored) << "the action changed nothing";
         session.reopen();
@@ -64,6 +70,7 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         row.setUp(session);
         Outcome failed;
         runAction(row, session, n, failed);
+        dropOwnWayParts(row, failed);
         SCOPED_TRACE(QStringLiteral("write %1 of %2 failed: %3")
                          .arg(n)
                          .arg(writes)
@@ -104,6 +111,7 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         if (HasFailure()) break;  // one failed write shows the fault; the rest would repeat it
         Outcome again;
         runAction(row, session, 0, again);
+        dropOwnWayParts(row, again);
         EXPECT_TRUE(again.stored == after.stored)
             << "the action without a failure: "
             << differingParts(after.stored, again.stored).join(", ").toStdString();

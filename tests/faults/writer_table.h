@@ -87,6 +87,10 @@ struct WriterRow {
     // before the commit: a process ended between the two may leave them a step ahead of or
     // behind the rest (the crash table).
     QStringList recordParts = {};
+    // Parts nothing reads back that the action writes whatever else it could or could not
+    // write (the change number a user's first entry gives the history): left out of both
+    // tables' comparisons.
+    QStringList ownWayParts = {};
 };
 
 inline std::ostream& operator<<(std::ostream& out, const WriterRow& row) { return out << row.name; }

@@ -9,6 +9,7 @@
 #include "common/state.h"
 #include "common/text_file.h"
 #include "history/draw_store.h"
+#include "history/draws_change.h"
 
 std::vector<FixtureDraw> readFixtureDraws(const QString& path, int limit) {
     std::vector<FixtureDraw> draws;
@@ -34,6 +35,8 @@ void storeFixtureDraws(Database& history, Database* filnum, const std::vector<Fi
     g.CurrentOmission = {};
     {
         Database::Transaction transaction(history);
+        // Numbered as a change of the program's own numbers its draws.
+        advanceHistoryChange(history);
         DrawRowWriter writer(history);
         for (int n = 1; n <= count; ++n) {
             const FixtureDraw& draw = draws[n - 1];
@@ -48,6 +51,7 @@ void storeFixtureDraws(Database& history, Database* filnum, const std::vector<Fi
         Database::Transaction transaction(*filnum);
         DrawCopyWriter copy(*filnum);
         for (int n = 1; n <= count; ++n) copy.write(n);
+        setDrawsChangeNumber(*filnum, drawsChangeNumber(history));
         transaction.commit();
     }
     g.DrawCount = static_cast<int16_t>(count);

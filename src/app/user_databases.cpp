@@ -313,7 +313,8 @@ void openHistoryAndFilter(QStringList& notices) {
         if (!history) throw;
         throw keptAsItWas(what, g.UserDbPath, error.message());
     }
-    if (history || holdsLostDraws(rebuild)) return rebuildHistory(rebuild, !history, notices);
+    if (history || historyWasLost(rebuild, filterSound ? g.dbFilnum.get() : nullptr))
+        return rebuildHistory(rebuild, !history, notices);
     copyTemplate(TemplateKind::History, g.UserDbPath);
     openHistory();
     bringFilterCopyInLine(filterSound);

@@ -171,13 +171,21 @@ HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
     return rebuild;
 }
 
-bool holdsLostDraws(const HistoryRebuild& rebuild) {
-    const auto lost = [](const DrawsCopy& copy) {
-        // A history text the settings hold no record of may be anyone's, an older user's of
-        // the same name too: it is no sign that this user's history was lost.
+bool historyWasLost(const HistoryRebuild& rebuild, Database* filnum) {
+    const auto holdsDraws = [](const DrawsCopy& copy) {
+        // A history text the settings hold no record of may be anyone's: no sign of a loss.
         return !copy.draws.empty() && (copy.kind != DrawsCopy::Kind::HistoryText || copy.numbered);
     };
-    return (rebuild.source && lost(*rebuild.source)) || std::ranges::any_of(rebuild.older, lost);
+    std::vector<DrawsCopy> copies = rebuild.older;
+    if (rebuild.source) copies.push_back(*rebuild.source);
+    const bool copyHoldsDraws = std::ranges::any_of(copies, [](const DrawsCopy& copy) {
+        return copy.kind == DrawsCopy::Kind::FilterCopy && !copy.draws.empty();
+    });
+    // The texts live outside the user's folder and outlast it: they tell of a lost history
+    // only where the folder's filter database has followed one (it carries a number), not
+    // for a folder made anew or a new user of a deleted user's name.
+    const bool folderHeldAHistory = filnum && drawsChangeNumber(*filnum) > 0;
+    return (copyHoldsDraws || folderHeldAHistory) && std::ranges::any_of(copies, holdsDraws);
 }
 
 qint64 numberAboveSurvivingCopies(Database* filnum, const QString& user) {

@@ -35,10 +35,12 @@ struct HistoryRebuild {
 // new as the history text, which it was to replace.
 HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user);
 
-// Whether the copies found hold draws of this user's, so that a history database found
-// missing was lost and is rebuilt rather than started empty: a copy with draws, but for a
-// history text the settings hold no record of.
-bool holdsLostDraws(const HistoryRebuild& rebuild);
+// Whether a history database found missing was lost, and so is rebuilt rather than started
+// empty: the copies found hold draws of the user's (a history text only where the settings
+// recorded it), and the user's folder vouches that they are this user's (its filter copy
+// holds draws, or its filter database followed a history and took its number). filnum is the
+// filter database when it was found sound.
+bool historyWasLost(const HistoryRebuild& rebuild, Database* filnum);
 
 // The number a history made from the template takes, so that no surviving copy outranks its
 // draws (nor, after its first change, any later draws): above the filter copy's number (filnum

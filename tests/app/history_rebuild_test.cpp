@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <functional>
 
 #include "app/frmmain.h"
@@ -11,6 +12,7 @@
 #include "app/users.h"
 #include "common/database.h"
 #include "common/program_folder.h"
+#include "common/settings_store.h"
 #include "common/text_file.h"
 #include "history/history_delete.h"
 #include "history/history_read.h"
@@ -85,11 +87,15 @@ class HistoryRebuild : public ProgramFolderTest {
             return step == SaveStep::Rename && path == target;
         });
     }
-    // The program ends; the history database is then found damaged.
-    void damage(const QString& file) {
+    // The program ends.
+    void leave() {
         setSaveFaultHook(nullptr);
         window_.reset();
         resetProgramState();
+    }
+    // The program ends; the history database is then found damaged.
+    void damage(const QString& file) {
+        leave();
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, 'x'));
@@ -202,8 +208,10 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         const QString told = lastTold();
         EXPECT_TRUE(told.contains("并以重建的历史数据库替换")) << told.toStdString();
         EXPECT_TRUE(told.contains(row.source)) << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("读回 %1 期历史号码").arg(row.draws.size())) ||
-                    row.draws.isEmpty())
+        // An emptied history is told as empty, never as "0 draws read back".
+        EXPECT_TRUE(row.draws.isEmpty()
+                        ? told.contains("现在也是空的") || told.contains("没有找到")
+                        : told.contains(QStringLiteral("读回 %1 期历史号码").arg(row.draws.size())))
             << told.toStdString();
         EXPECT_EQ(linesOf(text()), row.textAfter);
         EXPECT_FALSE(QFileInfo::exists(staged()));
@@ -249,6 +257,126 @@ TEST_F(HistoryRebuild, SaysHowManyLinesOfTheTextWereNotRead) {
     ASSERT_EQ(ui.messages.size(), 2u);  // the filter database, then the history
     EXPECT_TRUE(ui.messages[1].text.contains("其中有 2 行不是历史号码，没有读入。"))
         << ui.messages[1].text.toStdString();
+}
+
+// A history database found missing where the user's folder held one is a lost one: it is
+// rebuilt from the newest copy that survives, and the user is told. Nothing moves aside.
+TEST_F(HistoryRebuild, AMissingHistoryIsRebuiltFromTheNewestCopy) {
+    const QStringList enteredLast = base + QStringList{"2004005 345"};
+    const struct {
+        const char* label;
+        std::function<void(HistoryRebuild&)> events;
+        QStringList draws;
+        QString source;
+    } rows[] = {
+        {"the filter copy", [](HistoryRebuild&) {}, base, "筛选数据库"},
+        {"the text ahead of a refused copy write",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.enterDraw("345");
+         },
+         enteredLast, "历史号码文本"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetUp();
+        read(ReadKind::Whole, first);
+        enterDraw("012");
+        row.events(*this);
+        leave();
+        ASSERT_TRUE(QFile::remove(historyFile()));
+
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_EQ(heldDraws(), row.draws);
+        EXPECT_EQ(g.dbFilnum->scalar("SELECT count(*) FROM fig").toInt(), row.draws.size());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(lastTold().contains("不见了，已重建")) << lastTold().toStdString();
+        EXPECT_TRUE(lastTold().contains(row.source)) << lastTold().toStdString();
+        EXPECT_TRUE(QDir(userFile("")).entryList({"*.bak", "*.fresh", "*.making"}).isEmpty());
+
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_TRUE(ui.messages.empty()) << lastTold().toStdString();
+        EXPECT_EQ(heldDraws(), row.draws);
+        TearDown();
+    }
+}
+
+// The history text and the settings' record of it outlive the user's folder. A folder made
+// anew, or a user created again under a deleted user's name, starts empty without a word, and
+// the old draws come back neither at entry nor after a damage: the new history's number is
+// above every number the record carries.
+TEST_F(HistoryRebuild, AUserCreatedAgainNeverGetsTheDeletedUsersDraws) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    for (const bool historyCopied : {true, false}) {
+        SCOPED_TRACE(historyCopied ? "created again" : "created again, its history lost");
+        leave();
+        ASSERT_TRUE(QDir(userFile("")).removeRecursively());
+        fillUserFolder(programDir(), kUser);
+        if (!historyCopied) {
+            ASSERT_TRUE(QFile::remove(historyFile()));
+        }
+        ASSERT_EQ(linesOf(text()), base);
+
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_TRUE(ui.messages.empty()) << lastTold().toStdString();
+        EXPECT_EQ(g.DrawCount, 0);
+    }
+    read(ReadKind::Whole, other);
+    damage(historyFile());
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(heldDraws(), other);
+    EXPECT_TRUE(lastTold().contains("较早的 4 期")) << lastTold().toStdString();
+    EXPECT_EQ(linesOf(text()), base);
+}
+
+// Files of the previous version carry no change numbers, and its filter copy may be a draw
+// behind (it allowed a refused copy update). The first entry numbers the history and copies
+// the filter copy afresh, so the next draw typed reaches a whole copy, and a damage then brings
+// every draw back without calling the complete text older.
+TEST_F(HistoryRebuild, FilesOfThePreviousVersionAreBroughtInLine) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    leave();
+    for (const QString& file : {historyFile(), userFile("filnum.mdb")})
+        Database::open(file)->exec("DROP TABLE DrawsChange");
+    Database::open(userFile("filnum.mdb"))->exec("DELETE FROM fig WHERE idx = 4");
+    ASSERT_TRUE(settings().removeSection(kUser, "HistoryText"));
+
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(g.dbFilnum->scalar("SELECT count(*) FROM fig").toInt(), 4);
+    enterDraw("555");
+    const QStringList all = base + QStringList{"2004005 555"};
+    QStringList copied;
+    QSqlQuery rows = g.dbFilnum->exec("SELECT fig0, fig1, fig2, fig3 FROM fig ORDER BY idx");
+    while (rows.next())
+        copied << historyTextLine(
+            rows.value(0).toInt(),
+            {rows.value(1).toInt(), rows.value(2).toInt(), rows.value(3).toInt()});
+    EXPECT_EQ(copied, all);
+
+    damage(historyFile());
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(heldDraws(), all);
+    EXPECT_FALSE(lastTold().contains("较早")) << lastTold().toStdString();
+}
+
+// A text the settings hold no record of (edited by hand, or written before the record) ranks
+// below every numbered copy, but the notice does not call it older: its age is not known.
+TEST_F(HistoryRebuild, ATextOfUnknownAgeIsToldAsSuch) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    const QStringList edited = base + QStringList{"2004005 345"};
+    ASSERT_TRUE(writeGbkLines(text(), edited));
+    damage(historyFile());
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(heldDraws(), base);
+    const QString told = lastTold();
+    EXPECT_TRUE(told.contains("中有 5 期历史号码，不知道它是何时保存的，保持原样"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("整体读入")) << told.toStdString();
+    EXPECT_FALSE(told.contains("较早")) << told.toStdString();
+    EXPECT_EQ(linesOf(text()), edited);
 }
 
 // On a disk too full for the rebuilt history, the damaged file stays where it was, the user is

@@ -1,6 +1,7 @@
 // A damaged history database rebuilt at entry from the newest copy of the user's draws that
 // survives it, after each order of events that leaves one copy behind another.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,16 @@
 #include "common/program_folder.h"
 #include "common/settings_store.h"
 #include "common/text_file.h"
+#include "history/grid_edit.h"
 #include "history/history_delete.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
+#include "history/history_text_record.h"
 #include "history/manual_entry.h"
+#include "history/online_update.h"
 #include "support/full_disk.h"
+#include "support/history_download.h"
+#include "support/http_test_server.h"
 #include "support/program_folder_fixture.h"
 
 namespace {
@@ -78,6 +84,27 @@ class HistoryRebuild : public ProgramFolderTest {
         ui.messageAnswers.push_back(MsgResult::Ok);
         ASSERT_TRUE(clearHistory(*g.dbHistory, g.dbFilnum.get()));
     }
+    void deleteLast() { ASSERT_TRUE(deleteLastDraw(*g.dbHistory, g.dbFilnum.get())); }
+    void editGrid(int row, int column, int32_t value) {
+        const EditResult edit = commitGridEdit(*g.dbHistory, g.dbFilnum.get(), row, column, value);
+        ASSERT_TRUE(edit.stored) << edit.error.toStdString();
+    }
+    // The online update takes these lines' draws from the download server.
+    void update(const QStringList& lines) {
+        std::vector<std::array<int, 4>> draws;
+        for (const NewDraw& d : parseWholeHistory(lines).draws)
+            draws.push_back({d.issue, d.digits[0], d.digits[1], d.digits[2]});
+        const GameChoice game{updateGames()[2], 2};
+        server_.routes[historyDatabaseUrl(QUrl(), game.game).path()] = {
+            200, historyDatabaseBytes(dir.path(), draws), false};
+        ui.messageAnswers.push_back(MsgResult::Ok);  // go ahead
+        ui.messageAnswers.push_back(MsgResult::Ok);  // take the issues downloaded
+        const auto pick = [game] { return std::optional(game); };
+        const DatabaseUpdate request{server_.base(), QFileInfo(historyFile()).path(), "FDL" + kUser,
+                                     pick};
+        ASSERT_EQ(runDatabaseUpdate(*g.dbHistory, *g.dbFilnum, request), UpdateOutcome::Updated)
+            << lastTold().toStdString();
+    }
     // The disk refuses every write of the filter database's copy.
     void refuseCopyWrites() { g.dbFilnum->exec("PRAGMA query_only = ON"); }
     // The staged text is never put in place, as at a power cut right after the commit.
@@ -87,6 +114,16 @@ class HistoryRebuild : public ProgramFolderTest {
             return step == SaveStep::Rename && path == target;
         });
     }
+    // The settings file is put back as it was before the events, as a restore of the settings
+    // folder from a backup would: the record of the text they staged is lost.
+    void losingTextRecord(const std::function<void()>& events) {
+        const FileSnapshot before({textRecordFile(kUser)});
+        events();
+        ASSERT_TRUE(before.restore());
+    }
+    // The filter copy holds no draws but keeps its number. No change of the program's leaves
+    // it so, as every change that empties the copy takes a number of its own: made directly.
+    void emptyCopyKeepingItsNumber() { g.dbFilnum->exec("DELETE FROM fig"); }
     // The program ends.
     void leave() {
         setSaveFaultHook(nullptr);
@@ -110,6 +147,17 @@ class HistoryRebuild : public ProgramFolderTest {
         }
         return lines;
     }
+    // Where the notice says what the draws were read back from; all of it when none was.
+    static QString readBackFrom(const QString& told) {
+        const qsizetype from = told.indexOf(QStringLiteral("已从"));
+        return from < 0 ? told : told.mid(from, told.indexOf(QStringLiteral("读回"), from) - from);
+    }
+    // A file moved keeps its inode; one written anew or copied does not.
+    static std::optional<ino_t> inode(const QString& path) {
+        struct stat file {};
+        if (::lstat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
+        return file.st_ino;
+    }
     static QStringList linesOf(const QString& path) {
         return readGbkLines(path).value_or(QStringList{QStringLiteral("(no file)")});
     }
@@ -124,16 +172,22 @@ class HistoryRebuild : public ProgramFolderTest {
 
   private:
     int reads_ = 0;
+    TestServer server_;
     std::unique_ptr<Frmmain> window_;
 };
 
 // Each row: what happened after the base history (a whole read, then one draw entered, so the
 // text, the filter copy and the history agree), the draws the entry must find after the
 // history database was damaged, where the notice says they came from, and the history text
-// after the entry.
+// after the entry. A staged text that was the source is moved into the text's place by the
+// rebuild, not rewritten nor left for the window's load.
 TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
     using Events = std::function<void(HistoryRebuild&)>;
     const QStringList enteredLast = base + QStringList{"2004005 345"};
+    const QStringList digitEdited = first + QStringList{"2004004 912"};
+    const QStringList issueEdited{"2004001 123", "2004010 456", "2004011 789", "2004012 012"};
+    // The draw entered last written by hand without its issue: the same draws, other lines.
+    const QStringList stagedByHand = base + QStringList{"345"};
     const struct {
         const char* label;
         Events events;
@@ -180,6 +234,71 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
              t.damage(t.userFile("filnum.mdb"));
          },
          base, "历史号码文本", base, false},
+        // Each change that goes past the filter copy writes a text that carries its number.
+        {"copy write refused after deleting the last draw",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.deleteLast();
+         },
+         first, "历史号码文本", first, false},
+        {"copy write refused after a digit edit",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.editGrid(4, kFirstDigitColumn, 9);
+         },
+         digitEdited, "历史号码文本", digitEdited, false},
+        {"copy write refused after an issue edit",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.editGrid(2, kIssueColumn, 2004010);
+         },
+         issueEdited, "历史号码文本", issueEdited, false},
+        {"copy write refused after an online update",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.update(t.other);
+         },
+         other, "历史号码文本", other, false},
+        // The text in place is known by the number it was staged under after a later change
+        // staged its own text, which was then lost.
+        {"text in place ahead of the copy, the later staged text lost",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.enterDraw("345");
+             t.refuseTextPlacing();
+             t.enterDraw("678");
+             QFile::remove(t.staged());
+         },
+         enteredLast, "历史号码文本", enteredLast, false},
+        {"text with draws beside an empty copy of the same number",
+         [](HistoryRebuild& t) { t.emptyCopyKeepingItsNumber(); }, base, "历史号码文本", base,
+         false},
+        // A staged text the settings do not know ranks with the text it was to replace.
+        {"staged text whose record was lost, beside a copy as old as the text",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.losingTextRecord([&t] {
+                 t.refuseTextPlacing();
+                 t.enterDraw("345");
+             });
+         },
+         enteredLast, "未及放置的历史号码文本", enteredLast, false},
+        {"staged text edited by hand, beside a copy as old as the text",
+         [&](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.refuseTextPlacing();
+             t.enterDraw("345");
+             ASSERT_TRUE(writeGbkLines(t.staged(), stagedByHand));
+         },
+         enteredLast, "未及放置的历史号码文本", stagedByHand, false},
+        {"staged text whose record was lost, behind a newer copy",
+         [](HistoryRebuild& t) {
+             t.losingTextRecord([&t] {
+                 t.refuseTextPlacing();
+                 t.enterDraw("345");
+             });
+         },
+         enteredLast, "筛选数据库", base, true},
         {"nothing survives",
          [](HistoryRebuild& t) {
              t.damage(t.userFile("filnum.mdb"));
@@ -198,6 +317,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         ASSERT_EQ(linesOf(text()), base);
         row.events(*this);
         damage(historyFile());
+        const std::optional<ino_t> stagedFile = inode(staged());
 
         ASSERT_TRUE(enter()) << lastTold().toStdString();
         EXPECT_EQ(heldDraws(), row.draws);
@@ -207,7 +327,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         ASSERT_FALSE(ui.messages.empty());
         const QString told = lastTold();
         EXPECT_TRUE(told.contains("并以重建的历史数据库替换")) << told.toStdString();
-        EXPECT_TRUE(told.contains(row.source)) << told.toStdString();
+        EXPECT_TRUE(readBackFrom(told).contains(row.source)) << told.toStdString();
         // An emptied history is told as empty, never as "0 draws read back".
         EXPECT_TRUE(row.draws.isEmpty()
                         ? told.contains("现在也是空的") || told.contains("没有找到")
@@ -215,6 +335,13 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
             << told.toStdString();
         EXPECT_EQ(linesOf(text()), row.textAfter);
         EXPECT_FALSE(QFileInfo::exists(staged()));
+        if (row.source == QStringLiteral("未及放置的历史号码文本")) {
+            EXPECT_TRUE(told.contains(QStringLiteral("这个文本已放到历史号码文本 %1 的位置。")
+                                          .arg(QDir::toNativeSeparators(text()))))
+                << told.toStdString();
+            EXPECT_TRUE(stagedFile && inode(text()) == stagedFile)
+                << "the staged text was not moved into the text's place";
+        }
         const QStringList kept = keptStagedTexts();
         EXPECT_EQ(kept.size(), row.stagedKeptAside ? 1 : 0);
         if (!kept.isEmpty()) {

@@ -25,46 +25,15 @@
 #include "history/draw_store.h"
 #include "history/frmlsturl.h"
 #include "history/history_text.h"
+#include "support/history_download.h"
 #include "support/history_fixture.h"
 #include "support/http_test_server.h"
 
 namespace {
 
-int madeFiles = 0;
-
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A history database of our schema holding the given draws (issue, three digits).
-QByteArray historyFile(const QString& dir, const std::vector<std::array<int, 4>>& draws,
-                       bool withGailv = true) {
-    const QString path = QDir(dir).filePath(QStringLiteral("made-%1.mdb").arg(++madeFiles));
-    createTemplateDatabase(path, TemplateKind::History);
-    {
-        DbPtr db = Database::open(path);
-        Database::Transaction transaction(*db);
-        DrawRowWriter writer(*db);
-        OmissionState omission{};
-        for (size_t i = 0; i < draws.size(); ++i) {
-            const int n = static_cast<int>(i) + 1;
-            const DrawTriple digits{draws[i][1], draws[i][2], draws[i][3]};
-            const DrawParams params = DeriveDrawParams(
-                digits,
-                i ? std::optional<DrawTriple>({draws[i - 1][1], draws[i - 1][2], draws[i - 1][3]})
-                  : std::nullopt,
-                omission);
-            omission = AdvanceOmission(omission, digits);
-            writer.writeFig(n, draws[i][0], digits, params);
-            writer.writeYlqs(draws[i][0], omission);
-        }
-        db->exec("UPDATE Gailv SET Gailv1 = 12.5");
-        if (!withGailv) db->exec("DROP TABLE Gailv");
-        transaction.commit();
-        db->checkpoint();
-    }
-    return fileBytes(path);
 }
 
 // A user with a history of two draws, the filter copy and a scratch table of their own.
@@ -87,7 +56,8 @@ struct UpdateFixture : ::testing::Test {
         QDir().mkpath(programPath(kDigitHistoryFolder));
         const QString h = QDir(userFolder).filePath("甲.mdb");
         createTemplateDatabase(QDir(userFolder).filePath("filnum.mdb"), TemplateKind::Filnum);
-        const QByteArray own = historyFile(dir.path(), {{2004001, 1, 2, 3}, {2004002, 4, 5, 6}});
+        const QByteArray own =
+            historyDatabaseBytes(dir.path(), {{2004001, 1, 2, 3}, {2004002, 4, 5, 6}});
         QFile out(h);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(own);
@@ -139,8 +109,8 @@ const QString kDb = "/download/lshm/中国福利彩票3D.mdb";
 }  // namespace
 
 TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
-    const QByteArray download =
-        historyFile(dir.path(), {{2009005, 9, 9, 1}, {2009003, 0, 1, 2}, {2009004, 5, 5, 5}});
+    const QByteArray download = historyDatabaseBytes(
+        dir.path(), {{2009005, 9, 9, 1}, {2009003, 0, 1, 2}, {2009004, 5, 5, 5}});
     server.routes[kDb] = {200, download, false};
     picks = {"中国福利彩票3D"};
     ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
@@ -168,7 +138,7 @@ TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
 TEST_F(UpdateFixture, ALongerHistoryKeepsItsFirst4096DrawsAndSaysSo) {
     std::vector<std::array<int, 4>> draws;
     for (int n = 1; n <= 4100; ++n) draws.push_back({2004000 + n, n % 10, n / 10 % 10, 7});
-    server.routes[kDb] = {200, historyFile(dir.path(), draws), false};
+    server.routes[kDb] = {200, historyDatabaseBytes(dir.path(), draws), false};
     picks = {"中国福利彩票3D"};
     ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
     ASSERT_EQ(run(), UpdateOutcome::Updated);
@@ -191,7 +161,8 @@ TEST_F(UpdateFixture, ALongerHistoryKeepsItsFirst4096DrawsAndSaysSo) {
 }
 
 TEST_F(UpdateFixture, FallsBackToTheSecondAddress) {
-    server.routes["/download/lshm/Sz2.mdb"] = {200, historyFile(dir.path(), {{7, 1, 1, 1}}), false};
+    server.routes["/download/lshm/Sz2.mdb"] = {
+        200, historyDatabaseBytes(dir.path(), {{7, 1, 1, 1}}), false};
     picks = {"中国福利彩票3D"};
     ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
     ASSERT_EQ(run(), UpdateOutcome::Updated);
@@ -200,8 +171,8 @@ TEST_F(UpdateFixture, FallsBackToTheSecondAddress) {
 }
 
 TEST_F(UpdateFixture, EveryBadDownloadLeavesTheHistoryAsItWas) {
-    const QByteArray noGailv = historyFile(dir.path(), {{1, 1, 2, 3}}, false);
-    QByteArray damaged = historyFile(dir.path(), {{1, 1, 2, 3}});
+    const QByteArray noGailv = historyDatabaseBytes(dir.path(), {{1, 1, 2, 3}}, false);
+    QByteArray damaged = historyDatabaseBytes(dir.path(), {{1, 1, 2, 3}});
     damaged.truncate(damaged.size() / 2);
     const std::pair<const char*, TestServer::Reply> cases[] = {
         {"404 everywhere", {404, "gone", false}},
@@ -234,7 +205,7 @@ TEST_F(UpdateFixture, EveryBadDownloadLeavesTheHistoryAsItWas) {
 }
 
 TEST_F(UpdateFixture, CancelAtTheConfirmationChangesNothing) {
-    server.routes[kDb] = {200, historyFile(dir.path(), {{5, 1, 2, 3}}), false};
+    server.routes[kDb] = {200, historyDatabaseBytes(dir.path(), {{5, 1, 2, 3}}), false};
     picks = {"中国福利彩票3D"};
     ui.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
     const QByteArray before = historyState();
@@ -360,7 +331,8 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
         200, "2009001 321\r\n2009002 654\r\n2009003 987\r\n2009004 000\r\n", false};
     server.routes["/download/lshm/" + game + ".mdb"] = {
         200,
-        historyFile(scratch.path(), {{2010001, 7, 7, 7}, {2010002, 0, 0, 1}, {2010003, 9, 8, 7}}),
+        historyDatabaseBytes(scratch.path(),
+                             {{2010001, 7, 7, 7}, {2010002, 0, 0, 1}, {2010003, 9, 8, 7}}),
         false};
     setWorkAreaOverride(QRect(0, 0, 800, 592));
     {

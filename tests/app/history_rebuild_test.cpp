@@ -537,21 +537,28 @@ TEST(HistoryRebuildOnFullDisk, MovesNothingUntilTheRebuiltHistoryIsWhole) {
     file.write(damaged);
     file.close();
     for (const QString& side : kDatabaseSideFiles) QFile::remove(history + side);
-    ASSERT_TRUE(disk.fill(200 << 10)) << disk.freeBytes();
-
-    EXPECT_EQ(enter(), InitOutcome::EndProcess);
-    ASSERT_FALSE(ui.messages.empty());
-    const QString told = ui.messages.back().text;
-    EXPECT_TRUE(told.contains("磁盘已满")) << told.toStdString();
-    EXPECT_TRUE(told.contains("文件保持原样")) << told.toStdString();
-    EXPECT_FALSE(told.contains("删除")) << told.toStdString();
-    QFile kept(history);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), damaged);
-    kept.close();
-    EXPECT_EQ(QDir(programDir() + "/" + kUser).entryList({kUser + ".mdb*"}),
-              QStringList{kUser + ".mdb"});
-    resetProgramState();
+    // Room for neither the template's copy nor the draws: the reason names the user's file,
+    // never the scratch file beside it.
+    for (const qint64 left : {200 << 10, 40 << 10}) {
+        SCOPED_TRACE(left);
+        ASSERT_TRUE(disk.fill(left)) << disk.freeBytes();
+        EXPECT_EQ(enter(), InitOutcome::EndProcess);
+        ASSERT_FALSE(ui.messages.empty());
+        const QString told = ui.messages.back().text;
+        EXPECT_TRUE(told.contains("磁盘已满")) << told.toStdString();
+        EXPECT_TRUE(told.contains("文件保持原样")) << told.toStdString();
+        EXPECT_FALSE(told.contains("删除")) << told.toStdString();
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(history))) << told.toStdString();
+        EXPECT_FALSE(told.contains(".fresh") || told.contains(".making")) << told.toStdString();
+        QFile kept(history);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged);
+        kept.close();
+        EXPECT_EQ(QDir(programDir() + "/" + kUser).entryList({kUser + ".mdb*"}),
+                  QStringList{kUser + ".mdb"});
+        resetProgramState();
+        disk.makeRoom();
+    }
 
     disk.makeRoom();
     ASSERT_EQ(enter(), InitOutcome::Ready) << ui.messages.back().text.toStdString();

@@ -3,6 +3,7 @@
 // the copy or the next opening of a workbench window.
 #include "history/draw_copy.h"
 
+#include "history/draws_change.h"
 #include "history/grid_edit.h"
 #include "history/manual_entry.h"
 #include "history_fixture.h"
@@ -75,6 +76,18 @@ TEST_F(DrawCopy, ARefusedCopyIsToldOnceAndTakenAgainWhenAWorkbenchWindowOpens) {
         EXPECT_FALSE(drawCopyBehind(*filnum()));
         EXPECT_TRUE(ui_.messages.empty());
     }
+}
+
+// A change applies to the copy of the history just before it. A copy at any other number (one
+// an older version left a draw behind, with no refusal seen in this session) is copied whole,
+// so the change never lands on a copy with a hole in it.
+TEST_F(DrawCopy, ACopyNotAtTheHistorysNumberIsCopiedWhole) {
+    filnum()->exec("DELETE FROM fig WHERE idx = 2");
+    setDrawsChangeNumber(*filnum(), 0);
+    ASSERT_FALSE(drawCopyBehind(*filnum()));
+    ASSERT_TRUE(AppendDraws(history(), filnum(), {draws_[2]}).ok());
+    EXPECT_EQ(copyRows(), historyRows());
+    EXPECT_EQ(drawsChangeNumber(*filnum()), drawsChangeNumber(history()));
 }
 
 TEST_F(DrawCopy, EveryWriterLeavesTheCopyEqualToTheHistory) {

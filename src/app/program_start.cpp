@@ -1,12 +1,12 @@
 #include "app/program_start.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "common/damaged_database.h"
 #include "common/database.h"
 #include "common/program_folder.h"
 #include "common/settings_store.h"
+#include "common/shown_name.h"
 #include "common/ui_service.h"
 
 namespace {
@@ -23,11 +23,11 @@ void replaceUnreadableSettings() {
         try {
             moveAside(path, backup);
         } catch (const DbError&) {
-            stuck << QDir::toNativeSeparators(path);
+            stuck << shownPath(path);
             continue;
         }
         replaced << QStringLiteral("%1，已另存为 %2")
-                        .arg(QDir::toNativeSeparators(path), QFileInfo(backup).fileName());
+                        .arg(shownPath(path), shownName(QFileInfo(backup).fileName()));
     }
     if (!replaced.isEmpty())
         ui().message(QStringLiteral("以下设置文件无法读取，已另存备份，并以空白设置代替：\n") +
@@ -56,9 +56,10 @@ bool prepareProgramStart() {
     for (const auto& [path, backup] : report.renewedTemplates)
         ui().message(
             QStringLiteral("程序文件夹中的模板数据库 %1 已损坏，已另存为 %2，并已重新建立。")
-                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)),
+                .arg(shownPath(path), shownPath(backup)),
             kStartTitle, MsgIcon::Warning);
-    const QStringList& unwritten = report.unwritten;
+    QStringList unwritten;
+    for (const QString& path : report.unwritten) unwritten << shownPath(path);
     if (!unwritten.isEmpty())
         ui().message(QStringLiteral("以下文件无法写入，程序将在下次启动时再写：\n") +
                          unwritten.join(QLatin1Char('\n')),

@@ -13,6 +13,7 @@
 
 #include "common/failure_reasons.h"
 #include "common/long_path_vfs.h"
+#include "common/shown_name.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ Database::~Database() {
 
 // Which file could not be opened, and why.
 DbError Database::openFailure(const QString& path, const DbError& error) {
-    return DbError(QStringLiteral("无法打开数据库 %1：%2").arg(path, error.message()),
+    return DbError(QStringLiteral("无法打开数据库 %1：%2").arg(shownPath(path), error.message()),
                    error.detail());
 }
 
@@ -295,7 +296,8 @@ const QString kConnectOptions = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TI
 }  // namespace
 
 std::shared_ptr<Database> Database::open(const QString& path) {
-    if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("数据库文件不存在: ") + path);
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("数据库文件不存在: ") + shownPath(path));
     // mode=rw makes SQLite itself refuse to create a missing file.
     return openWith(path, fileUri(path, "rw"), kConnectOptions);
 }

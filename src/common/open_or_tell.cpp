@@ -1,13 +1,12 @@
 #include "common/open_or_tell.h"
 
-#include <QDir>
-
+#include "common/shown_name.h"
 #include "common/ui_service.h"
 
 QString placeShown(const QUrl& url) {
-    if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
-    if (url.scheme() == QLatin1String("mailto")) return url.path();
-    return url.toString();
+    if (url.isLocalFile()) return shownPath(url.toLocalFile());
+    if (url.scheme() == QLatin1String("mailto")) return shownName(url.path());
+    return shownName(url.toString());
 }
 
 void tellNotOpened(const QUrl& url, const QString& notice, const QString& title) {

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QUrl>
 
-// A file by its path, a mail address without "mailto:", any other address as written.
+// A file by its path, a mail address without "mailto:", any other address as written, each
+// marked as a name to keep whole on one line (shown_name.h).
 QString placeShown(const QUrl& url);
 
 // Shows `notice` and below it the file or address, as a warning titled `title` (the

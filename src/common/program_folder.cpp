@@ -11,6 +11,7 @@
 #include "common/failure_reasons.h"
 #include "common/schema.h"
 #include "common/settings_store.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "common/text_file.h"
 
@@ -96,7 +97,7 @@ DbPtr userFilterDatabase(const QStringList& reportedWhenMissing) {
     const QString path = programPath(g.CurrentUser + QStringLiteral("/filnum.mdb"));
     if (const QString failure = copyTemplateIfMissing(gProgramDir, TemplateKind::Filnum, path);
         !failure.isEmpty())
-        throw DbError(QStringLiteral("无法复制模板数据库到 %1：%2").arg(path, failure));
+        throw DbError(QStringLiteral("无法复制模板数据库到 %1：%2").arg(shownPath(path), failure));
     DbPtr db = Database::open(path);
     upgradeSchema(*db, TemplateKind::Filnum, reportedWhenMissing);
     g.dbFilnum = db;

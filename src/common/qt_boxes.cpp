@@ -9,9 +9,10 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "common/box_lines.h"
 #include "common/geometry.h"
+#include "common/shown_name.h"
 
 namespace {
 
@@ -91,107 +92,34 @@ void fitEditToAnswer(QLineEdit& edit, const QString& answer, const QRect& room) 
     edit.setMinimumWidth(std::min(needed, room.width() * 4 / 5));
 }
 
-// Chinese characters, their punctuation and full-width forms: a line may break between two
-// of them.
-bool isCjk(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
-           (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
-}
-
-// No line begins with a closing mark, none ends with an opening one.
-bool closes(QChar c) { return QStringLiteral("，。、：；！？）」』》〉】〕”’…").contains(c); }
-bool opens(QChar c) { return QStringLiteral("（「『《〈【〔“‘").contains(c); }
-
-// Where a line may break inside a run of characters without spaces: between two Chinese
-// characters, and after a closing mark ("，", "：") whatever follows; but Han characters that
-// begin a file name or a path ("新用户1.mdb", ".../新用户1/...") stay together: those followed,
-// without a space or a mark, by other characters with a letter or digit among them.
-std::vector<bool> breaksBefore(const QString& word) {
-    const qsizetype n = word.size();
-    std::vector<bool> startsName(n, false);
-    for (qsizetype i = 0; i < n;) {
-        if (isCjk(word[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        bool named = false;
-        for (; end < n && !isCjk(word[end]); ++end) named = named || word[end].isLetterOrNumber();
-        for (qsizetype k = i - 1; named && k >= 0 && word[k].script() == QChar::Script_Han; --k)
-            startsName[k] = true;
-        i = end;
-    }
-    std::vector<bool> breaks(n, false);
-    for (qsizetype i = 1; i < n; ++i)
-        breaks[i] =
-            isCjk(word[i - 1]) && isCjk(word[i])
-                ? !(startsName[i - 1] && startsName[i]) && !closes(word[i]) && !opens(word[i - 1])
-                : closes(word[i - 1]);
-    return breaks;
-}
-
-// A text broken into lines no wider than `width`, only at spaces and between Chinese
-// characters, so that a path or a file name is never cut: a name longer than the line gets
-// a line of its own, broken where the line ends, the one place left. Lines the text already
-// has stay.
-QStringList breakIntoLines(const QString& text, const QFontMetricsF& metrics, qreal width) {
-    const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; };
-    QStringList lines;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QString line;
-        // Each piece after the gap before it (spaces, or nothing between Chinese characters).
-        const auto place = [&](const QString& gap, const QString& piece) {
-            if (!line.isEmpty() && fits(line + gap + piece)) {
-                line += gap + piece;
-                return;
-            }
-            QString rest = line.isEmpty() ? gap + piece : piece;  // a paragraph's indent stays
-            if (!line.isEmpty()) lines << line;
-            while (!fits(rest)) {
-                qsizetype cut = 1;
-                while (cut < rest.size() && fits(rest.left(cut + 1))) ++cut;
-                if (cut > 1 && rest[cut - 1].isHighSurrogate()) --cut;
-                lines << rest.left(cut);
-                rest = rest.mid(cut);
-            }
-            line = rest;
-        };
-        for (qsizetype at = 0; at < paragraph.size();) {
-            const qsizetype gapStart = at;
-            while (at < paragraph.size() && paragraph[at].isSpace()) ++at;
-            const QString gap = paragraph.mid(gapStart, at - gapStart);
-            const qsizetype wordStart = at;
-            while (at < paragraph.size() && !paragraph[at].isSpace()) ++at;
-            const QString word = paragraph.mid(wordStart, at - wordStart);
-            const std::vector<bool> breaks = breaksBefore(word);
-            qsizetype from = 0;
-            for (qsizetype i = 1; i <= word.size(); ++i) {
-                if (i == word.size() || breaks[i]) {
-                    place(from == 0 ? gap : QString(), word.mid(from, i - from));
-                    from = i;
-                }
-            }
-        }
-        lines << line;
-    }
-    return lines;
-}
-
-// The label shows the text in lines no wider than `width`, each whole: Qt's own breaking,
-// which may cut a file name, never comes into play. The label's width is what its text
-// needs, and a little more, as Qt measures a line to a fraction of a pixel.
-void breakLabelText(QLabel& label, const QString& text, int width) {
+// The label shows the text in lines no wider than `width`, a marked name's up to `widest`,
+// each whole: Qt's own breaking, which may cut a file name, never comes into play. The
+// label's width is what its text needs, and a little more, as Qt measures a line to a
+// fraction of a pixel.
+void breakLabelText(QLabel& label, const QString& text, int width, int widest) {
     constexpr int kSlack = 2;
     const QFontMetricsF metrics(label.font());
     label.setTextFormat(Qt::PlainText);
-    const QStringList lines = breakIntoLines(text, metrics, width - kSlack);
+    const QStringList lines = boxLines(text, metrics, width - kSlack, widest - kSlack);
     label.setText(lines.join(QLatin1Char('\n')));
-    qreal widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    qreal longest = 0;
+    for (const QString& line : lines) longest = std::max(longest, metrics.horizontalAdvance(line));
     const QMargins margins = label.contentsMargins();
-    label.setMinimumWidth(int(std::ceil(widest)) + kSlack + margins.left() + margins.right() +
+    label.setMinimumWidth(int(std::ceil(longest)) + kSlack + margins.left() + margins.right() +
                           2 * label.margin());
+}
+
+// The widest the label may grow: the room less what stands beside it in its box, measured
+// with the label as wide as the room.
+int widestLabel(QDialog& box, QLabel& label, const QRect& room) {
+    QLayout* layout = box.layout();
+    if (!layout) return room.width();
+    label.setMinimumWidth(room.width());
+    layout->invalidate();
+    const int beside = layout->totalMinimumSize().width() - room.width();
+    label.setMinimumWidth(0);
+    layout->invalidate();
+    return room.width() - std::max(beside, 0);
 }
 
 // About forty characters, never more than half the room.
@@ -233,17 +161,23 @@ QMessageBox::StandardButtons toQt(MsgButtons buttons) {
 
 }  // namespace
 
+// The box shows the text without the marks of its names, which only tell where it may
+// break its lines.
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, const QString& title, MsgIcon icon,
                                             MsgButtons buttons, QWidget* parent) {
     auto box = std::make_unique<FittedMessageBox>(parent);
     box->setObjectName(QStringLiteral("MsgBox"));
     box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        breakLabelText(*label, text, readableWidth(*label, roomFor(*box)));
-    box->setWindowTitle(title.isEmpty() ? defaultTitle() : title);
+    box->setText(withoutNameMarks(text));
+    box->setWindowTitle(title.isEmpty() ? defaultTitle() : withoutNameMarks(title));
     box->setIcon(toQt(icon));
     box->setStandardButtons(toQt(buttons));
+    // Broken last, with the icon and the buttons in place beside and below the text.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QRect room = roomFor(*box);
+        const int widest = widestLabel(*box, *label, room);
+        breakLabelText(*label, text, std::min(readableWidth(*label, room), widest), widest);
+    }
     return box;
 }
 
@@ -251,18 +185,21 @@ std::unique_ptr<QInputDialog> makeInputBox(const QString& prompt, const QString&
                                            const QString& defaultText, QWidget* parent) {
     auto box = std::make_unique<FittedInputBox>(parent);
     box->setObjectName(QStringLiteral("InputBox"));
-    box->setWindowTitle(title.isEmpty() ? defaultTitle() : title);
-    box->setLabelText(prompt);
-    box->setTextValue(defaultText);
+    box->setWindowTitle(title.isEmpty() ? defaultTitle() : withoutNameMarks(title));
+    const QString shown = withoutNameMarks(prompt);
+    box->setLabelText(shown);
+    const QString answer = withoutNameMarks(defaultText);
+    box->setTextValue(answer);
     const QRect room = roomFor(*box);
     auto* edit = box->findChild<QLineEdit*>();
-    if (edit) fitEditToAnswer(*edit, defaultText, room);
+    if (edit) fitEditToAnswer(*edit, answer, room);
     // A prompt wider than a readable line breaks into lines as wide as the box.
     auto* label = box->findChild<QLabel*>();
     const int readable = label ? readableWidth(*label, room) : 0;
-    if (label && label->fontMetrics().size(0, prompt).width() > readable) {
-        const int width = std::max(readable, edit ? edit->minimumWidth() : 0);
-        breakLabelText(*label, prompt, width);
+    if (label && label->fontMetrics().size(0, shown).width() > readable) {
+        const int widest = widestLabel(*box, *label, room);
+        const int width = std::min(std::max(readable, edit ? edit->minimumWidth() : 0), widest);
+        breakLabelText(*label, prompt, width, widest);
         label->setFixedWidth(label->minimumWidth());
     }
     return box;

@@ -1,7 +1,8 @@
 #pragma once
 // The Qt message and input boxes the UI service shows, built but not yet shown. Shown, each
 // stays whole inside the work area of its parent's screen: a long prompt breaks into lines
-// of a readable width instead of stretching the box past the screen's edge.
+// of a readable width instead of stretching the box past the screen's edge, never inside a
+// path or name its writer marked (shown_name.h). No mark reaches the box's widgets.
 #include <QString>
 #include <memory>
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "common/database.h"
+#include "common/shown_name.h"
 #include "common/text_file.h"
 
 namespace {
@@ -253,7 +254,8 @@ QString createTableSql(const TableDef& table) {
 }
 
 void createTemplateDatabase(const QString& path, TemplateKind kind) {
-    if (QFileInfo::exists(path)) throw DbError(QStringLiteral("模板数据库已存在: ") + path);
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("模板数据库已存在: ") + shownPath(path));
     // A half-made template would pass for a good one at the next start: it is built under
     // another name and renamed into place once whole, so that neither a failed write nor a
     // process ended half way leaves one.
@@ -272,7 +274,7 @@ void createTemplateDatabase(const QString& path, TemplateKind kind) {
             db->checkpoint();  // the file is whole without its log, which goes with the close
         }
         if (!renameOver(building, path))
-            throw DbError(QStringLiteral("模板数据库无法放置: ") + path);
+            throw DbError(QStringLiteral("模板数据库无法放置: ") + shownPath(path));
     } catch (const DbError&) {
         removeDatabaseFiles(building);
         throw;

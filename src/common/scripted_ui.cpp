@@ -5,10 +5,16 @@
 #include <QMenu>
 #include <QPrinter>
 
+#include "common/shown_name.h"
+
 ScriptedUi::ScriptedUi() { setUiService(this); }
 ScriptedUi::~ScriptedUi() { setUiService(nullptr); }
 
 namespace {
+QString shownTitle(const QString& title) {
+    return title.isEmpty() ? defaultTitle() : withoutNameMarks(title);
+}
+
 template <typename T>
 std::optional<T> take(std::deque<T>& queue) {
     if (queue.empty()) return std::nullopt;
@@ -20,25 +26,26 @@ std::optional<T> take(std::deque<T>& queue) {
 
 MsgResult ScriptedUi::message(const QString& text, const QString& title, MsgIcon icon,
                               MsgButtons buttons) {
-    messages.push_back({text, title.isEmpty() ? defaultTitle() : title, icon, buttons});
+    messages.push_back({withoutNameMarks(text), shownTitle(title), icon, buttons, text});
     if (auto answer = take(messageAnswers)) return *answer;
     return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
 }
 
 std::optional<QString> ScriptedUi::input(const QString& prompt, const QString& title,
                                          const QString& defaultText) {
-    inputs.push_back({prompt, title.isEmpty() ? defaultTitle() : title, defaultText});
+    inputs.push_back(
+        {withoutNameMarks(prompt), shownTitle(title), withoutNameMarks(defaultText), prompt});
     if (auto answer = take(inputAnswers)) return *answer;
     return std::nullopt;
 }
 
 QString ScriptedUi::openFile(const QString& title, const QString&, const QString&) {
-    fileTitles << title;
+    fileTitles << withoutNameMarks(title);
     return take(fileAnswers).value_or(QString());
 }
 
 QString ScriptedUi::saveFile(const QString& title, const QString&, const QString&) {
-    fileTitles << title;
+    fileTitles << withoutNameMarks(title);
     return take(fileAnswers).value_or(QString());
 }
 

@@ -11,16 +11,20 @@
 
 class ScriptedUi final : public UiService {
   public:
+    // Texts as the user reads them, without the marks of their names; the marked text as
+    // its writer gave it, to see which names it marked.
     struct Shown {
         QString text;
         QString title;
         MsgIcon icon;
         MsgButtons buttons;
+        QString markedText;
     };
     struct Asked {
         QString prompt;
         QString title;
         QString defaultText;
+        QString markedPrompt;
     };
 
     ScriptedUi();            // installs itself

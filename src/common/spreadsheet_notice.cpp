@@ -1,10 +1,9 @@
 #include "common/spreadsheet_notice.h"
 
-#include <QDir>
+#include "common/shown_name.h"
 
 QString noSpreadsheetText(const QString& savedPath) {
     QString text = QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
-    if (!savedPath.isEmpty())
-        text += QStringLiteral("\n列表已保存在：") + QDir::toNativeSeparators(savedPath);
+    if (!savedPath.isEmpty()) text += QStringLiteral("\n列表已保存在：") + shownPath(savedPath);
     return text;
 }

@@ -14,6 +14,7 @@
 #include "common/opener_window.h"
 #include "common/product.h"
 #include "common/qt_boxes.h"
+#include "common/shown_name.h"
 
 namespace {
 
@@ -44,15 +45,15 @@ class QtUi final : public UiService {
     }
 
     QString openFile(const QString& title, const QString& dir, const QString& filter) override {
-        return QFileDialog::getOpenFileName(openerWindow(),
-                                            title.isEmpty() ? kOpenFileTitle : title, dir, filter,
-                                            nullptr, kFileDialogOptions);
+        return QFileDialog::getOpenFileName(
+            openerWindow(), title.isEmpty() ? kOpenFileTitle : withoutNameMarks(title),
+            withoutNameMarks(dir), withoutNameMarks(filter), nullptr, kFileDialogOptions);
     }
 
     QString saveFile(const QString& title, const QString& path, const QString& filter) override {
-        return QFileDialog::getSaveFileName(openerWindow(),
-                                            title.isEmpty() ? kSaveFileTitle : title, path, filter,
-                                            nullptr, kFileDialogOptions);
+        return QFileDialog::getSaveFileName(
+            openerWindow(), title.isEmpty() ? kSaveFileTitle : withoutNameMarks(title),
+            withoutNameMarks(path), withoutNameMarks(filter), nullptr, kFileDialogOptions);
     }
 
     std::optional<QFont> chooseFont(const QFont& initial) override {

@@ -2,7 +2,8 @@
 // Everything that talks to the user or the desktop goes through this service: message and
 // input boxes, file, font and print dialogs, the beep, pop-up menus, showing the program's
 // own modal windows and opening files or addresses. The program uses the Qt dialogs; tests
-// install a ScriptedUi that answers from a script and records what was shown.
+// install a ScriptedUi that answers from a script and records what was shown. Texts may mark
+// the paths and names they hold (shown_name.h): no mark reaches what the user sees.
 #include <QFont>
 #include <QPoint>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "common/program_folder.h"
 #include "common/settings_store.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
@@ -33,7 +34,8 @@ void recordTypedDigits(int n, const DrawTriple& digits) {
     for (int p = 1; p <= 3; ++p)
         values.append({QString::number(p), QString::number(digits[p - 1])});
     if (!settings().setMany(typedDigitsApp(), QString::number(n), values))
-        throw DbError(QStringLiteral("设置文件未能保存：") + settings().filePath(typedDigitsApp()));
+        throw DbError(QStringLiteral("设置文件未能保存：") +
+                      shownPath(settings().filePath(typedDigitsApp())));
 }
 
 EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* filnum) {

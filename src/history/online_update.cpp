@@ -14,6 +14,7 @@
 #include "common/program_folder.h"
 #include "common/schema.h"
 #include "common/settings_store.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
@@ -133,7 +134,8 @@ std::optional<GameChoice> chooseGame(const DatabaseUpdate& request) {
     const SettingsStore& store = settings();
     const QString section = QStringLiteral("Initial");
     const QString stored = store.get(request.settingsApp, section, QStringLiteral("SelectHst"));
-    if (isUpdateGame(stored) && ask(QStringLiteral("您将更新的历史号码文件：") + stored)) {
+    if (isUpdateGame(stored) &&
+        ask(QStringLiteral("您将更新的历史号码文件：") + shownName(stored))) {
         const QString index = store.get(request.settingsApp, section, QStringLiteral("Selectint"),
                                         QStringLiteral("5"));
         return GameChoice{stored, toInt16(index).value_or(5)};
@@ -314,7 +316,7 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         return UpdateOutcome::Failed;
     }
     QString confirmation = QStringLiteral("您下载的是：%1 %2 至 %3期，是否确认为当前历史号码？")
-                               .arg(choice->game)
+                               .arg(shownName(choice->game))
                                .arg(range->first)
                                .arg(range->last);
     if (range->draws > kMaxDraws)

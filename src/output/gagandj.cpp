@@ -12,6 +12,7 @@
 #include "common/database.h"
 #include "common/designed_controls.h"
 #include "common/geometry.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "common/ui_service.h"
 #include "output/prize_report.h"
@@ -277,11 +278,12 @@ void GAganDj::writeReport() {
         for (const QVariantList& row : fetchPrizeRows(filterDatabase(), bets).rows)
             report.bets.push_back({row[1].toInt(), row[2].toInt(), row[3].toInt()});
     } catch (const DbError& error) {
-        ui().message(
-            QStringLiteral("无法写入兑奖报告：") + path + QLatin1Char('\n') + error.message(),
-            kTitle, MsgIcon::Warning);
+        ui().message(QStringLiteral("无法写入兑奖报告：") + shownPath(path) + QLatin1Char('\n') +
+                         error.message(),
+                     kTitle, MsgIcon::Warning);
         return;
     }
     if (!writePrizeReport(prizeReportFolder(g.CurrentUser), report))
-        ui().message(QStringLiteral("无法写入兑奖报告：") + path, kTitle, MsgIcon::Warning);
+        ui().message(QStringLiteral("无法写入兑奖报告：") + shownPath(path), kTitle,
+                     MsgIcon::Warning);
 }

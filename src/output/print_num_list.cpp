@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "common/database.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
@@ -38,7 +39,8 @@ void PrintNumList(int16_t perLine) {
         printFileLines(*bets, perLine, g.DrawDigits[g.DrawCount][0], QDateTime::currentDateTime());
     // An old print file must never be shown as if it held this list.
     if (!writeGbkLines(path, lines)) {
-        ui().message(QStringLiteral("无法写入打印文件：") + path, kPrintTitle, MsgIcon::Warning);
+        ui().message(QStringLiteral("无法写入打印文件：") + shownPath(path), kPrintTitle,
+                     MsgIcon::Warning);
         return;
     }
     if (ui().openUrl(QUrl::fromLocalFile(path))) return;  // the user prints from the editor

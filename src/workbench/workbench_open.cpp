@@ -6,6 +6,7 @@
 #include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/program_folder.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
@@ -52,7 +53,7 @@ const QString kStartColumnPrompt = QStringLiteral(
 bool readCombinationText(const QString& path, int startColumn) {
     const std::optional<QStringList> lines = readGbkLines(path);
     if (!lines) {
-        ui().message(QStringLiteral("无法读取文件：") + path, QStringLiteral("读取设置"),
+        ui().message(QStringLiteral("无法读取文件：") + shownPath(path), QStringLiteral("读取设置"),
                      MsgIcon::Warning);
         return false;
     }

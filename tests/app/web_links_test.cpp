@@ -17,6 +17,7 @@
 #include "common/program_folder.h"
 #include "common/scripted_ui.h"
 #include "common/settings_store.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "history/history_text.h"
 #include "support/main_window_fixture.h"
@@ -178,6 +179,9 @@ TEST_F(LinkMenus, WhenNothingOpensItTheUserIsToldTheFileOrAddress) {
             ui.messages.empty() ? ScriptedUi::Shown{} : ui.messages.back();
         EXPECT_EQ(told.icon, MsgIcon::Warning) << item;
         EXPECT_TRUE(told.text.endsWith("\n" + place)) << item << ": " << told.text.toStdString();
+        // Marked as one name, so that the box keeps it whole on a line.
+        EXPECT_TRUE(told.markedText.endsWith("\n" + shownName(place)))
+            << item << ": " << told.markedText.toStdString();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "common/damaged_database.h"
 #include "common/database.h"
 #include "common/failure_reasons.h"
+#include "common/shown_name.h"
 #include "support/hot_journal.h"
 #include "support/read_only_path.h"
 #include "support/write_faults.h"
@@ -89,7 +90,7 @@ TEST_F(DatabaseFailures, ADamagedFileNamesTheFile) {
         Database::open(path);
         FAIL() << "a damaged file opened";
     } catch (const DbError& error) {
-        EXPECT_EQ(error.message(), "无法打开数据库 " + path + "：数据库文件已损坏。");
+        EXPECT_EQ(error.message(), "无法打开数据库 " + shownPath(path) + "：数据库文件已损坏。");
     }
 }
 

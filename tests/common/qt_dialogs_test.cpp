@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -24,11 +25,13 @@
 #include <clocale>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "common/file_dialog_list.h"
 #include "common/geometry.h"
 #include "common/qt_boxes.h"
 #include "common/qt_translation.h"
+#include "common/shown_name.h"
 #include "common/ui_service.h"
 
 namespace {
@@ -118,7 +121,7 @@ TEST_F(QtDialogs, InputBoxIsAsWideAsItsDefaultAnswer) {
 
 // On a work area smaller than the screen Qt sizes a box for, the box stays whole inside it,
 // buttons included, and its text shows every line: a prompt breaks into lines, and a path,
-// which has no place to break a line, breaks anywhere.
+// which has no place to break a line, breaks anywhere, marked or not.
 TEST_F(QtDialogs, BoxesStayWholeInsideASmallWorkArea) {
     const QRect area(0, 0, 640, 480);
     setWorkAreaOverride(area);
@@ -128,6 +131,8 @@ TEST_F(QtDialogs, BoxesStayWholeInsideASmallWorkArea) {
     std::unique_ptr<QDialog> boxes[] = {
         makeMessageBox("无法写入文件：" + path, "导出", MsgIcon::Warning, MsgButtons::OkCancel,
                        nullptr),
+        makeMessageBox("无法写入文件：" + shownPath(path), "导出", MsgIcon::Warning,
+                       MsgButtons::OkCancel, nullptr),
         makeInputBox(prompt, "历史过滤", path, nullptr)};
     for (const std::unique_ptr<QDialog>& box : boxes) {
         SCOPED_TRACE(box->objectName().toStdString());
@@ -139,6 +144,8 @@ TEST_F(QtDialogs, BoxesStayWholeInsideASmallWorkArea) {
                 << button->text().toStdString();
         const QLabel& text = *box->findChildren<QLabel*>().constLast();
         EXPECT_LE(text.heightForWidth(text.width()), text.height());
+        EXPECT_TRUE(box->rect().contains(text.geometry())) << text.width();
+        EXPECT_GE(text.width(), text.minimumWidth());
     }
     setWorkAreaOverride(std::nullopt);
 }
@@ -168,53 +175,117 @@ ShownLines shownLines(const QLabel& label) {
     return shown;
 }
 
-// A box's text breaks between words only, at spaces and between Chinese characters, never
-// inside a path or a file name; a name longer than a line begins a line of its own.
+// The names a text marks, as the user reads them.
+QStringList markedNames(const QString& text) {
+    QStringList names;
+    static const QRegularExpression marked(QStringLiteral("\u2068([^\u2069]*)\u2069"));
+    for (const QRegularExpressionMatch& match : marked.globalMatch(text))
+        names << match.captured(1);
+    return names;
+}
+
+bool holdsMark(const QString& text) {
+    return text.contains(QChar(0x2068)) || text.contains(QChar(0x2069));
+}
+
+// A box's text breaks between words only, at spaces, between Chinese characters and after
+// closing marks, never inside a path or a name its writer marked, wherever the name falls in
+// the prose: a name that fits a line is never cut by a line's end, a name longer than a line
+// gets a line of its own, and only one longer than the box can grow breaks, there alone. No
+// mark reaches what the box shows.
 TEST_F(QtDialogs, BoxTextBreaksBetweenWordsOnly) {
     setWorkAreaOverride(QRect(0, 0, 1024, 768));
     const QString folder = "/home/张三/.local/share/lotto3d/新用户1";
     const QString kept = "新用户1.mdb.20261213-091632.bak";
-    const QString notice = "用户数据库 " + folder + "/新用户1.mdb 已损坏，已另存为同一文件夹中的 " +
-                           kept + "，并以空白数据库替换。";
+    const QString notice = "用户数据库 " + shownPath(folder + "/新用户1.mdb") +
+                           " 已损坏，已另存为同一文件夹中的 " + shownName(kept) +
+                           "，并以空白数据库替换。";
     const QString longPath = "/home/" + QString(150, 'x') + "/filnum.mdb";
     struct Case {
-        const char* name;
+        QString name;
         bool input;  // an input box's prompt, else a message box's text
         QString text;
-        QStringList whole;     // each shown on one line
-        QString ownLine = {};  // longer than a line: begins a line of its own
+        QString ownLine = {};  // longer than the box can grow: begins a line of its own
+        bool alone = false;    // its marked name is longer than a line: a line of its own
     };
-    const Case cases[] = {
-        {"notice", false, notice, {folder + "/新用户1.mdb", kept}},
-        {"prompt", true, notice + "请输入新的名字：", {folder + "/新用户1.mdb", kept}},
-        {"long path", false, "无法写入文件：" + longPath + " 请检查磁盘。", {}, longPath},
+    std::vector<Case> cases = {
+        {"notice", false, notice},
+        {"prompt", true, notice + "请输入新的名字："},
+        {"long path", false, "无法写入文件：" + shownPath(longPath) + " 请检查磁盘。", longPath},
     };
+    // Names that a guess at where a name ends used to break, each placed after more and more
+    // prose so that some line ends where the name stands, with and without blanks around it.
+    const QString longUser = QString("北京体彩排列三号码分析").repeated(2);
+    const QString longerUser = QString("北京体彩排列三号码分析").repeated(4);
+    const std::tuple<const char*, QString, bool> names[] = {
+        {"path with Chinese",
+         shownPath("/home/张三/.local/share/lotto3d/数字历史号码/新用户1 3D号码.TXT"), false},
+        {"name with a blank", shownName("新用户1 3D号码.TXT"), false},
+        {"database", shownName("新用户1.mdb"), false},
+        {"kept copy", shownName(longUser + ".mdb.20261213-091632.bak"), false},
+        {"kept copy longer than a line", shownName(longerUser + ".mdb.20261213-091632.bak"), true},
+    };
+    const QString prose =
+        "程序在读取用户文件夹中的历史号码文本与数据库时发现了问题，请先检查这些文件";
+    for (const auto& [what, name, alone] : names) {
+        for (qsizetype before = 0; before <= 40; before += 3) {
+            const QString text =
+                prose.left(before) + (before % 2 ? " " : "") + name +
+                (before % 2 ? " 已损坏" : "，已损坏") +
+                "。请检查这个文件和它所在文件夹的写入权限，以及磁盘是否已满，然后再试。";
+            const QString tag = QString("%1 after %2").arg(what).arg(before);
+            cases.push_back({tag, false, text, {}, alone});
+            if (before % 9 == 0) cases.push_back({tag + " (prompt)", true, text, {}, alone});
+        }
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.toStdString());
+        const QString title = shownName("新用户1") + "的数据库";
         const std::unique_ptr<QDialog> box =
-            c.input ? std::unique_ptr<QDialog>(makeInputBox(c.text, "用户", "新用户2", nullptr))
-                    : makeMessageBox(c.text, "用户", MsgIcon::Warning, MsgButtons::Ok, nullptr);
+            c.input ? std::unique_ptr<QDialog>(makeInputBox(c.text, title, "新用户2", nullptr))
+                    : makeMessageBox(c.text, title, MsgIcon::Warning, MsgButtons::Ok, nullptr);
         box->show();
-        QTest::qWait(20);
+        QTest::qWait(5);
         const QLabel& label =
             c.input ? *box->findChild<QLabel*>() : *box->findChild<QLabel*>("qt_msgbox_label");
         const ShownLines shown = shownLines(label);
         const std::string seen = shown.lines.join(" | ").toStdString();
         EXPECT_FALSE(shown.cut) << seen;
         EXPECT_GT(shown.lines.size(), 1) << seen;
+        EXPECT_FALSE(holdsMark(label.text())) << seen;
+        EXPECT_FALSE(holdsMark(box->windowTitle()));
+        if (auto* message = qobject_cast<QMessageBox*>(box.get())) {
+            EXPECT_FALSE(holdsMark(message->text()));
+        } else {
+            EXPECT_FALSE(holdsMark(static_cast<QInputDialog&>(*box).labelText()));
+        }
         // Nothing lost or doubled: the lines hold the text, spaces aside.
-        EXPECT_EQ(shown.lines.join("").remove(' '), QString(c.text).remove(' ')) << seen;
-        for (const QString& name : c.whole)
-            EXPECT_TRUE(std::any_of(shown.lines.begin(), shown.lines.end(),
-                                    [&](const QString& line) { return line.contains(name); }))
-                << name.toStdString() << " is cut: " << seen;
+        const QString plain = withoutNameMarks(c.text);
+        EXPECT_EQ(shown.lines.join("").remove(' ').toStdString(),
+                  QString(plain).remove(' ').toStdString());
         if (!c.ownLine.isEmpty()) {
             const auto first =
                 std::find_if(shown.lines.begin(), shown.lines.end(),
                              [&](const QString& line) { return line.startsWith("/"); });
-            ASSERT_NE(first, shown.lines.end()) << seen;
-            EXPECT_TRUE(QStringList(first, shown.lines.end()).join("").startsWith(c.ownLine))
+            EXPECT_TRUE(first != shown.lines.end() &&
+                        QStringList(first, shown.lines.end()).join("").startsWith(c.ownLine))
                 << seen;
+            continue;
+        }
+        const QFontMetricsF metrics(label.font());
+        for (const QString& name : markedNames(c.text)) {
+            const auto whole =
+                std::find_if(shown.lines.begin(), shown.lines.end(),
+                             [&](const QString& line) { return line.contains(name); });
+            EXPECT_NE(whole, shown.lines.end()) << name.toStdString() << " is cut: " << seen;
+            if (whole == shown.lines.end() || !c.alone) continue;
+            // Longer than any line of prose, it stands alone, a closing mark aside.
+            qreal widestProse = 0;
+            for (const QString& line : shown.lines)
+                if (line != *whole)
+                    widestProse = std::max(widestProse, metrics.horizontalAdvance(line));
+            EXPECT_GT(metrics.horizontalAdvance(name), widestProse) << seen;
+            EXPECT_LE(QString(*whole).remove(name).size(), 1) << seen;
         }
     }
     setWorkAreaOverride(std::nullopt);

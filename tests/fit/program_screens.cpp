@@ -114,13 +114,14 @@ void ProgramScreens::lookAtBoxes() {
         const QStringList box{asked.title, asked.prompt, asked.defaultText};
         if (seen.contains(box)) continue;
         seen.insert(box);
-        look(*makeInputBox(asked.prompt, asked.title, asked.defaultText, main_.get()), asked.title);
+        look(*makeInputBox(asked.markedPrompt, asked.title, asked.defaultText, main_.get()),
+             asked.title);
     }
     for (const ScriptedUi::Shown& shown : ui.messages) {
         const QStringList box{shown.title, shown.text};
         if (seen.contains(box)) continue;
         seen.insert(box);
-        look(*makeMessageBox(shown.text, shown.title, shown.icon, shown.buttons, main_.get()),
+        look(*makeMessageBox(shown.markedText, shown.title, shown.icon, shown.buttons, main_.get()),
              shown.title);
     }
 }

@@ -11,6 +11,7 @@
 #include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/mouse_args.h"
+#include "common/shown_name.h"
 #include "common/spreadsheet_notice.h"
 #include "common/ui_service.h"
 #include "workbench/conditions/condition_area.h"
@@ -127,7 +128,8 @@ void IntegratedFilterPanel::Option42_Click() {
     } else if (outcome == ExportOutcome::NothingLeft) {
         ui().message(kNothingLeft, kExportTitle, MsgIcon::Warning);  // an earlier export stays
     } else if (outcome == ExportOutcome::NotSaved) {
-        ui().message(kNotSaved + path + QLatin1Char('\n') + error, kExportTitle, MsgIcon::Warning);
+        ui().message(kNotSaved + shownPath(path) + QLatin1Char('\n') + error, kExportTitle,
+                     MsgIcon::Warning);
     } else if (!ui().openUrl(QUrl::fromLocalFile(path))) {
         ui().message(noSpreadsheetText(path), kExportTitle);
     }

@@ -9,6 +9,7 @@
 
 #include "common/database.h"
 #include "common/numbers.h"
+#include "common/shown_name.h"
 #include "common/ui_service.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
@@ -156,7 +157,7 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
 
 bool replaceAgreed(Database& db, const QString& name, const QString& title) {
     if (!conditionSetExists(db, name)) return true;
-    return ui().message(
-               QStringLiteral("已有名为“%1”的过滤设置，要用本次的设置替换它吗？").arg(name), title,
-               MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+    return ui().message(QStringLiteral("已有名为“%1”的过滤设置，要用本次的设置替换它吗？")
+                            .arg(shownName(name)),
+                        title, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
 }

@@ -16,6 +16,7 @@
 #include "common/database.h"
 #include "common/program_folder.h"
 #include "common/schema.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
@@ -42,7 +43,7 @@ void copyTemplate(TemplateKind kind, const QString& target, const QString& file)
     if (const QString failure = copyTemplateIfMissing(programDir(), kind, target);
         !failure.isEmpty())
         throw DbError(QStringLiteral("无法复制模板数据库 %1 到 %2：%3")
-                          .arg(templateFileName(kind), QDir::toNativeSeparators(file), failure));
+                          .arg(templateFileName(kind), shownPath(file), failure));
 }
 void copyTemplate(TemplateKind kind, const QString& target) { copyTemplate(kind, target, target); }
 
@@ -74,14 +75,14 @@ std::optional<DatabaseVerdict> judgeIfPresent(TemplateKind kind, const QString& 
     const DatabaseVerdict verdict = verdictOf(path, kind);
     if (verdict.kind == DatabaseVerdict::Unjudged)
         throw DbError(QStringLiteral("%1 %2 无法读取，文件保持原样：%3")
-                          .arg(what, QDir::toNativeSeparators(path), verdict.reason));
+                          .arg(what, shownPath(path), verdict.reason));
     return verdict;
 }
 
 // Told when a damaged file could not be replaced and so stays where it was.
 DbError keptAsItWas(const QString& what, const QString& path, const QString& reason) {
     return DbError(QStringLiteral("%1 %2 已损坏，但未能另存并替换，文件保持原样：%3")
-                       .arg(what, QDir::toNativeSeparators(path), reason));
+                       .arg(what, shownPath(path), reason));
 }
 
 // Keeps a damaged file under a backup name and puts the file makeFresh fills in its place;
@@ -90,7 +91,7 @@ DbError keptAsItWas(const QString& what, const QString& path, const QString& rea
 QString replaceWith(const QString& path, const QString& what,
                     const std::function<void(const QString& fresh)>& makeFresh,
                     const QString& replacement) {
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = shownPath(path);
     const QString backup = backupName(path);
     try {
         replaceDamaged(path, backup, makeFresh);
@@ -98,7 +99,7 @@ QString replaceWith(const QString& path, const QString& what,
         throw keptAsItWas(what, path, error.message());
     }
     return QStringLiteral("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以%4替换。")
-        .arg(what, shown, QFileInfo(backup).fileName(), replacement);
+        .arg(what, shown, shownName(QFileInfo(backup).fileName()), replacement);
 }
 
 // A replacement that ended before the fresh file took the damaged one's place is finished
@@ -107,10 +108,10 @@ void finishLeftReplacement(const QString& path, const QString& what, QStringList
     try {
         if (finishReplacement(path))
             notices << QStringLiteral("%1 %2 上次替换时中断，替换它的新数据库现已放到它的位置。")
-                           .arg(what, QDir::toNativeSeparators(path));
+                           .arg(what, shownPath(path));
     } catch (const DbError& error) {
         throw DbError(QStringLiteral("%1 %2 上次替换时中断，新数据库未能放到它的位置：%3")
-                          .arg(what, QDir::toNativeSeparators(path), error.message()));
+                          .arg(what, shownPath(path), error.message()));
     }
 }
 
@@ -253,7 +254,7 @@ void bringFilterCopyInLine(bool filterSound) {
                                                          g.CurrentUser));
         } catch (const DbError& error) {
             throw DbError(QStringLiteral("历史数据库 %1 无法写入：%2")
-                              .arg(QDir::toNativeSeparators(g.UserDbPath), error.message()));
+                              .arg(shownPath(g.UserDbPath), error.message()));
         }
     }
     if (drawsChangeNumber(*g.dbFilnum) != drawsChangeNumber(*g.dbHistory))
@@ -266,7 +267,7 @@ void bringFilterCopyInLine(bool filterSound) {
 // database is opened first, as its copy is one of those the rebuild looks at.
 void rebuildHistory(const HistoryRebuild& rebuild, bool lost, QStringList& notices) {
     const QString what = QStringLiteral("历史数据库");
-    const QString shown = QDir::toNativeSeparators(g.UserDbPath);
+    const QString shown = shownPath(g.UserDbPath);
     const auto fill = [&rebuild](const QString& fresh) {
         copyTemplate(TemplateKind::History, fresh, g.UserDbPath);
         fillRebuiltHistory(fresh, rebuild);
@@ -325,8 +326,7 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
     if (unusableUserFolder(g.CurrentUser, programDir()))
         throw DbError(QStringLiteral("用户名不能用作文件夹: ") + g.CurrentUser);
     if (!QDir().mkpath(userFolder()))
-        throw DbError(QStringLiteral("无法建立用户文件夹 ") +
-                      QDir::toNativeSeparators(userFolder()));
+        throw DbError(QStringLiteral("无法建立用户文件夹 ") + shownPath(userFolder()));
     g.UserDbPath = historyPath();
     openHistoryAndFilter(notices);
     readOmission(*g.dbHistory);

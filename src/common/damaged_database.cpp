@@ -20,6 +20,7 @@
 #include "common/failure_reasons.h"
 #include "common/long_path_vfs.h"
 #include "common/scratch_folder.h"
+#include "common/shown_name.h"
 #include "common/text_file.h"
 
 QString backupName(const QString& path) {
@@ -228,8 +229,7 @@ class RenameSteps {
         const QString failure = saveStepRefused(to, SaveStep::Rename) ? fileFailureReason(EIO)
                                                                       : moveFileFailure(from, to);
         if (!failure.isEmpty())
-            throw DbError(
-                QStringLiteral("%1 %2：%3").arg(what, QDir::toNativeSeparators(from), failure));
+            throw DbError(QStringLiteral("%1 %2：%3").arg(what, shownPath(from), failure));
         done_.emplace_back(from, to);
     }
     void keep() { kept_ = true; }

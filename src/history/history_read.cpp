@@ -7,6 +7,7 @@
 
 #include "common/open_or_tell.h"
 #include "common/program_folder.h"
+#include "common/shown_name.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
 #include "history/append_draws.h"
@@ -73,12 +74,13 @@ QString datedHistoryTextPath(const QString& folder, const QString& user, const Q
 }
 
 QString renameQuestion(const QString& user, const QDateTime& now) {
-    const QString text = user + QStringLiteral(" 3D号码.TXT");
-    return QStringLiteral("读取的历史号码将保存为名为: ") + user +
-           QStringLiteral(" 3D号码.TXT 的文本文件,") + text +
-           QStringLiteral("的文本已经存在,将要") + text + QStringLiteral("改名为:") + user +
-           QStringLiteral(" 3D号码 ") + now.date().toString(QStringLiteral("yyyy-MM-dd")) +
-           now.time().toString(QStringLiteral("HH:mm:ss")) +
+    const QString text = shownName(user + QStringLiteral(" 3D号码.TXT"));
+    const QString renamed = shownName(user + QStringLiteral(" 3D号码 ") +
+                                      now.date().toString(QStringLiteral("yyyy-MM-dd")) +
+                                      now.time().toString(QStringLiteral("HH:mm:ss")));
+    return QStringLiteral("读取的历史号码将保存为名为: ") + text + QStringLiteral(" 的文本文件,") +
+           text + QStringLiteral("的文本已经存在,将要") + text + QStringLiteral("改名为:") +
+           renamed +
            QStringLiteral("再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?") +
            text + QStringLiteral("的历史号码文本吗?");
 }
@@ -141,7 +143,7 @@ EditOutcome editHistoryText() {
     const QString path = userHistoryTextPath(g.CurrentUser);
     ui().message(QStringLiteral("您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本，"
                                 "文件名为：“") +
-                     QDir::toNativeSeparators(path) +
+                     shownPath(path) +
                      QStringLiteral("”修改之后如果需要加载到软件里面请使用“读取历史”功能！"),
                  QStringLiteral("编辑历史"), MsgIcon::None, MsgButtons::Ok);
     if (QFileInfo(path).isFile()) {

@@ -7,6 +7,7 @@
 
 #include "common/damaged_database.h"
 #include "common/database.h"
+#include "common/shown_name.h"
 #include "common/state.h"
 #include "common/text_file.h"
 #include "history/draws_change.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path) { return shownPath(path); }
 
 bool isDigit(qint64 value) { return value >= 0 && value <= 9; }
 

@@ -8,6 +8,7 @@
 #include "common/database.h"
 #include "common/numbers.h"
 #include "common/program_folder.h"
+#include "common/shown_name.h"
 #include "common/text_file.h"
 #include "common/ui_service.h"
 #include "history/draws_change.h"
@@ -163,14 +164,14 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
         throw DbError(
             QStringLiteral("历史号码文本未能保存：%1 是一个文件夹，挡住了历史号码文本的写入。"
                            "请移走或删除这个文件夹后再试。")
-                .arg(QDir::toNativeSeparators(staged)));
+                .arg(shownPath(staged)));
     const QStringList lines = historyTextLines(draws, count);
     if (!record_) record_.emplace(QStringList{textRecordFile(g.CurrentUser)});
     recordStagedText(g.CurrentUser, drawsChangeNumber(history), lines);
     staged_ = true;
     if (!writeGbkLines(staged, lines))
         throw DbError(QStringLiteral("历史号码文本未能保存：") +
-                      QDir::toNativeSeparators(userHistoryTextPath(g.CurrentUser)));
+                      shownPath(userHistoryTextPath(g.CurrentUser)));
 }
 
 void HistoryTextChange::place() {
@@ -179,8 +180,7 @@ void HistoryTextChange::place() {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     const QString text = userHistoryTextPath(g.CurrentUser);
     if (renameOver(staged, text) || renameOver(staged, text)) return;
-    ui().message(QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") +
-                     QDir::toNativeSeparators(text) +
+    ui().message(QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") + shownPath(text) +
                      QStringLiteral("\n下次打开本用户的历史号码时将按历史号码重写该文本。"),
                  QString(), MsgIcon::Warning, MsgButtons::Ok);
 }

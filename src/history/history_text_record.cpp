@@ -7,6 +7,7 @@
 #include "common/database.h"
 #include "common/program_folder.h"
 #include "common/settings_store.h"
+#include "common/shown_name.h"
 #include "common/text_file.h"
 #include "history/history_text.h"
 
@@ -41,8 +42,7 @@ QString linesDigest(const QStringList& lines) {
 
 void save(const QString& user, const QList<QPair<QString, QString>>& values) {
     if (!settings().setMany(user, kSection, values))
-        throw DbError(QStringLiteral("设置文件未能保存：") +
-                      QDir::toNativeSeparators(textRecordFile(user)));
+        throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(textRecordFile(user)));
 }
 
 }  // namespace
@@ -96,4 +96,3 @@ qint64 highestRecordedChange(const QString& user) {
         highest = std::max(highest, recordedNumber(user, key).value_or(0));
     return highest;
 }
-

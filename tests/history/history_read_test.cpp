@@ -206,7 +206,7 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
     // Cancel: nothing read, the older text stays.
     ui_.messageAnswers = {MsgResult::Cancel};
     EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
-    EXPECT_EQ(ui_.messages.back().text, renameQuestion(kUser, now));
+    EXPECT_EQ(ui_.messages.back().markedText, renameQuestion(kUser, now));
     EXPECT_EQ(ui_.messages.back().icon, MsgIcon::None);
     EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
     EXPECT_TRUE(QFileInfo::exists(chosen));

@@ -2,6 +2,7 @@
 // the user's history text.
 #include <QDate>
 
+#include "common/shown_name.h"
 #include "history_fixture.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST(HistoryText, NamesBesideTheChosenFile) {
               QStringLiteral("/d/U 2024-03-07日前 3D号码 .TXT"));
     const QString question =
         renameQuestion(QStringLiteral("U"), QDateTime(QDate(2024, 3, 7), QTime(9, 5, 1)));
-    EXPECT_EQ(question,
+    EXPECT_EQ(withoutNameMarks(question),
               QStringLiteral("读取的历史号码将保存为名为: U 3D号码.TXT 的文本文件,U 3D号码.TXT"
                              "的文本已经存在,将要U 3D号码.TXT改名为:U 3D号码 2024-03-0709:05:01"
                              "再选择文本作为历史号码的文本,然后再次读如历史数据.确实要改名吗?"

@@ -11,7 +11,9 @@
 #include "common/text_file.h"
 #include "common/ui_service.h"
 #include "history/append_draws.h"
+#include "history/draws_change.h"
 #include "history/history_text.h"
+#include "history/history_text_record.h"
 
 namespace {
 
@@ -59,6 +61,23 @@ void moveAsideOlderText(const QString& historyText, const QString& user, const Q
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
     if (kind == ReadKind::Whole) return parseWholeHistory(lines);
     return parseAppendedHistory(lines, g.DrawDigits[g.DrawCount][0], kMaxDraws - g.DrawCount);
+}
+
+// A whole read records its file, under the number it gives the draws, in its own transaction:
+// the file is then a copy of the draws that a lost history is rebuilt from, even when the filter
+// copy refused them. A record that cannot be saved rolls the read back; a read that rolls back
+// leaves the record as it was. An append read's file is not the whole history: no record.
+AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHistory& parsed,
+                            const QString& file, const QStringList& lines) {
+    std::optional<FileSnapshot> recordBefore;
+    const AppendResult result =
+        AppendDraws(history, filnum, parsed.draws, AppendMode::ReplaceHistory, [&] {
+            recordBefore.emplace(QStringList{textRecordFile(g.CurrentUser)});
+            recordWholeRead(g.CurrentUser, QFileInfo(file).absoluteFilePath(),
+                            drawsChangeNumber(history), lines);
+        });
+    if (recordBefore && !result.ok()) recordBefore->restore();
+    return result;
 }
 
 }  // namespace
@@ -125,10 +144,11 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
         return std::nullopt;
     }
     // The renamed file holds the same lines that were just parsed.
-    if (!prepareChosenFile(chosen, g.CurrentUser, now)) return std::nullopt;
-    const AppendMode mode =
-        kind == ReadKind::Whole ? AppendMode::ReplaceHistory : AppendMode::Continue;
-    const AppendResult result = AppendDraws(history, filnum, parsed.draws, mode);
+    const std::optional<QString> file = prepareChosenFile(chosen, g.CurrentUser, now);
+    if (!file) return std::nullopt;
+    const AppendResult result = kind == ReadKind::Whole
+                                    ? storeWholeRead(history, filnum, parsed, *file, *lines)
+                                    : AppendDraws(history, filnum, parsed.draws);
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
     // The draws kept are those the limit leaves room for; the others are never dropped unsaid.

@@ -33,10 +33,10 @@ std::optional<QString> prepareChosenFile(const QString& chosen, const QString& u
 std::optional<QString> chooseHistoryText(ReadKind kind);
 
 // Parses the chosen file, then prepareChosenFile, then stores its draws (AppendDraws,
-// ReplaceHistory for a whole read) and refreshes. A file that cannot be read, and for a
-// whole read a file without one usable draw line, end with a message; the history, its
-// copies and the chosen file are then untouched (nullopt), as after the rename question.
-// A batch that stopped early is reported; the view then shows what was stored.
+// ReplaceHistory for a whole read, which also records its file: recordWholeRead) and refreshes. A
+// file that cannot be read, and for a whole read a file without one usable draw line, end with a
+// message; the history, its copies and the chosen file are then untouched (nullopt), as after the
+// rename question. A batch that stopped early is reported; the view then shows what was stored.
 std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen, Database& history,
                                            Database* filnum,
                                            const QDateTime& now = QDateTime::currentDateTime());

@@ -77,6 +77,32 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, con
                      parsed.beyondLimit};
 }
 
+// The file the last whole read took the draws from, as that read took it, while it holds the
+// lines the read took: its draws are then the ones the read stored under its number.
+std::optional<DrawsCopy> readFileCopy(const QString& user) {
+    const std::optional<ReadRecord> read = recordedWholeRead(user);
+    if (!read || !isPlainFile(read->path)) return std::nullopt;
+    const std::optional<QStringList> lines = readGbkLines(read->path);
+    if (!lines || !sameLines(read->digest, *lines)) return std::nullopt;
+    const ParsedHistory parsed = parseWholeHistory(*lines);
+    return DrawsCopy{.kind = DrawsCopy::Kind::ReadFile,
+                     .path = read->path,
+                     .change = read->change,
+                     .numbered = true,
+                     .draws = parsed.draws,
+                     .unreadable = parsed.unreadable,
+                     .beyondLimit = parsed.beyondLimit};
+}
+
+// The last whole read's record when it is newer than the source: the source being the newest
+// copy found, its file was not found (gone, changed, or no plain file any more).
+std::optional<ReadRecord> lostWholeRead(const QString& user,
+                                        const std::optional<DrawsCopy>& source) {
+    const std::optional<ReadRecord> read = recordedWholeRead(user);
+    if (read && read->change > (source ? source->change : 0)) return read;
+    return std::nullopt;
+}
+
 bool newer(const DrawsCopy& a, const DrawsCopy& b) {
     if (a.change != b.change) return a.change > b.change;
     return !a.draws.empty() && b.draws.empty();
@@ -88,6 +114,8 @@ QString describe(const DrawsCopy& copy) {
             return QStringLiteral("筛选数据库 %1 中的历史号码副本").arg(shown(copy.path));
         case DrawsCopy::Kind::StagedText:
             return QStringLiteral("上次保存时未及放置的历史号码文本 %1 ").arg(shown(copy.path));
+        case DrawsCopy::Kind::ReadFile:
+            return QStringLiteral("读取历史时读入的文本 %1 ").arg(shown(copy.path));
         case DrawsCopy::Kind::HistoryText:
             break;
     }
@@ -139,8 +167,21 @@ QString olderText(const DrawsCopy& copy) {
                 .arg(copy.draws.size());
         case DrawsCopy::Kind::FilterCopy:
             break;  // it follows the rebuilt history
+        case DrawsCopy::Kind::ReadFile:
+            break;  // a file the user read once; the draws changed since are in the source
     }
     return QString();
+}
+
+// What was told, and then the file of a newer whole read that could not be read back: the user
+// may still have it elsewhere.
+QString withLostRead(const QString& told, const HistoryRebuild& rebuild) {
+    if (!rebuild.lostRead) return told;
+    return told + QLatin1Char('\n') +
+           QStringLiteral(
+               "较新的历史号码曾于读取历史时从 %1 读入，这个文本已不在或已改动，未能读回；"
+               "如仍保存着，请用“读取历史”再次读入。")
+               .arg(shown(rebuild.lostRead->path));
 }
 
 }  // namespace
@@ -153,6 +194,10 @@ HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
     if (staged && !staged->numbered && text) staged->change = text->change;
     std::vector<DrawsCopy> found;  // in the order that wins between equals
     if (staged) found.push_back(*staged);
+    // Between equals the read file comes before the filter copy, which then followed that very
+    // read: its digest shows it holds the lines the read stored, where the filter copy is known
+    // only by its number. After the staged text, which as the source also takes the text's place.
+    if (std::optional<DrawsCopy> read = readFileCopy(user)) found.push_back(*read);
     if (filnum)
         if (std::optional<DrawsCopy> copy = filterCopy(*filnum)) found.push_back(*copy);
     if (text) found.push_back(*text);
@@ -169,6 +214,7 @@ HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
     rebuild.change = highest + 1;
     for (const DrawsCopy& copy : found)
         if (copy.kind != rebuild.source->kind) rebuild.older.push_back(copy);
+    rebuild.lostRead = lostWholeRead(user, rebuild.source);
     return rebuild;
 }
 
@@ -211,10 +257,11 @@ void fillRebuiltHistory(const QString& path, const HistoryRebuild& rebuild) {
 
 QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user) {
     if (!rebuild.source)
-        return QStringLiteral(
-                   "没有找到可读回的历史号码（筛选数据库中的历史号码副本和历史号码文本 %1 "
-                   "都没有），历史号码现在是空的，请用“读取历史”重新读入您的历史号码。")
-            .arg(shown(userHistoryTextPath(user)));
+        return withLostRead(
+            QStringLiteral("没有找到可读回的历史号码（筛选数据库中的历史号码副本和历史号码文本 %1 "
+                           "都没有），历史号码现在是空的，请用“读取历史”重新读入您的历史号码。")
+                .arg(shown(userHistoryTextPath(user))),
+            rebuild);
     QStringList told{sourceText(*rebuild.source, user)};
     const bool textReplaced = rebuild.source->kind == DrawsCopy::Kind::StagedText;
     for (const DrawsCopy& copy : rebuild.older) {
@@ -222,5 +269,5 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user)
         if (copy.kind == DrawsCopy::Kind::HistoryText && (textReplaced || sameDraws)) continue;
         if (const QString line = olderText(copy); !line.isEmpty()) told << line;
     }
-    return told.join(QLatin1Char('\n'));
+    return withLostRead(told.join(QLatin1Char('\n')), rebuild);
 }

@@ -1,18 +1,20 @@
 #pragma once
 // Rebuilding a lost history database from the copies of the user's draws that survive it: the
-// filter database's copy, a staged text left by a change that ended half way, and the user's
-// history text. Each carries the change number of the draws it holds (common/draws_change.h); the
-// rebuilt history takes the newest, and no copy is overwritten by an older one or removed.
+// filter database's copy, a staged text left by a change that ended half way, the file the last
+// whole read took the draws from, and the user's history text. Each carries the change number of
+// the draws it holds (common/draws_change.h); the rebuilt history takes the newest, and no copy is
+// overwritten by an older one or removed.
 #include <QString>
 #include <optional>
 #include <vector>
 
 #include "history/append_draws.h"
+#include "history/history_text_record.h"
 
 class Database;
 
 struct DrawsCopy {
-    enum class Kind { StagedText, FilterCopy, HistoryText };
+    enum class Kind { StagedText, ReadFile, FilterCopy, HistoryText };
     Kind kind = Kind::HistoryText;
     QString path;           // the file that holds it
     qint64 change = 0;      // the change number of its draws; 0 when none is known
@@ -26,13 +28,16 @@ struct HistoryRebuild {
     std::optional<DrawsCopy> source;  // the newest copy; none when no copy survives
     std::vector<DrawsCopy> older;     // the other copies found
     qint64 change = 0;  // the number the rebuilt history carries: above every copy's and record's
+    // The last whole read's file where it is newer than the source but gone or changed.
+    std::optional<ReadRecord> lostRead;
 };
 
 // Looks for the user's copies. filnum is the filter database when it was found sound (null
 // otherwise: a template copy holds nothing of the user's). The newest is the copy with the
 // highest change number; between equals, the one with draws, then the staged text before the
-// filter copy before the history text. A staged text the settings do not know is at least as
-// new as the history text, which it was to replace.
+// read file before the filter copy before the history text. A staged text the settings do not
+// know is at least as new as the history text, which it was to replace. A read file counts only
+// while it holds the lines the read took.
 HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user);
 
 // Whether a history database found missing was lost, and so is rebuilt rather than started

@@ -186,6 +186,11 @@ void HistoryTextChange::place() {
 }
 
 void bringHistoryTextInLine() {
+    try {
+        if (g.dbHistory) forgetReadAbove(g.CurrentUser, drawsChangeNumber(*g.dbHistory));
+    } catch (const DbError&) {
+        // A history that cannot tell its number now keeps the record until the next opening.
+    }
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     if (QFileInfo(staged).isSymLink()) {
         removeFile(staged);

@@ -100,5 +100,6 @@ bool isPlainFile(const QString& path);
 // history as loaded, the action committed and the staged text is put in place; otherwise the action
 // never committed, the staged text is removed and the user's text stays as it is (the user may have
 // edited it, or kept it after clearing the history to read it later). Costs one lookup of a file
-// name when nothing is left over.
+// name when nothing is left over. The record of a whole read the history does not hold is
+// forgotten here too (forgetReadAbove).
 void bringHistoryTextInLine();

@@ -86,6 +86,14 @@ std::optional<ReadRecord> recordedWholeRead(const QString& user) {
     return ReadRecord{path, *change, recorded(user, kReadDigest)};
 }
 
+void forgetReadAbove(const QString& user, qint64 historyChange) {
+    const std::optional<ReadRecord> read = recordedWholeRead(user);
+    if (!read || read->change <= historyChange) return;
+    settings().setMany(user, kSection,
+                       {qMakePair(kReadPath, QString()), qMakePair(kReadChange, QString()),
+                        qMakePair(kReadDigest, QString())});
+}
+
 bool sameLines(const QString& digest, const QStringList& lines) {
     return !digest.isEmpty() && linesDigest(lines) == digest;
 }

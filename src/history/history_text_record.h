@@ -31,6 +31,11 @@ struct ReadRecord {
 void recordWholeRead(const QString& user, const QString& path, qint64 change,
                      const QStringList& lines);
 std::optional<ReadRecord> recordedWholeRead(const QString& user);
+// A record above the history's number is of a read the history does not hold: one whose process
+// ended before its commit, or one whose file was lost with the history (the rebuild took an older
+// copy). It is forgotten, or the next change, which takes that number, would tie with the read's
+// file. Best effort: a settings file that cannot be saved keeps it until the next opening.
+void forgetReadAbove(const QString& user, qint64 historyChange);
 
 // Whether these lines are the ones a record's digest was taken of.
 bool sameLines(const QString& digest, const QStringList& lines);

@@ -73,7 +73,10 @@ class HistoryRebuild : public ProgramFolderTest {
         const QString chosen = folder + "/h.txt";
         ASSERT_TRUE(writeGbkLines(chosen, lines));
         ASSERT_TRUE(readHistoryText(kind, chosen, *g.dbHistory, g.dbFilnum.get()));
+        readFile_ = QDir(folder).filePath(historyTextName(kUser));
     }
+    // The file the last read took its draws from: the chosen file, renamed.
+    QString readFile() const { return readFile_; }
     void enterDraw(const QString& digits) {
         const EntryBoxes boxes{digits.mid(0, 1), digits.mid(1, 1), digits.mid(2, 1)};
         ASSERT_EQ(entryBoxChanged(3, boxes, *g.dbHistory, g.dbFilnum.get()).action,
@@ -173,6 +176,7 @@ class HistoryRebuild : public ProgramFolderTest {
   private:
     int reads_ = 0;
     TestServer server_;
+    QString readFile_;
     std::unique_ptr<Frmmain> window_;
 };
 
@@ -197,7 +201,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         bool stagedKeptAside;
     } rows[] = {
         {"text behind a whole read", [&](HistoryRebuild& t) { t.read(ReadKind::Whole, other); },
-         other, "筛选数据库", base, false},
+         other, "已从读取历史时读入的文本", base, false},
         {"text behind an append read",
          [](HistoryRebuild& t) { t.read(ReadKind::Append, {"2004005 555"}); },
          base + QStringList{"2004005 555"}, "筛选数据库", base, false},
@@ -227,13 +231,13 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
              setSaveFaultHook(nullptr);
              t.read(ReadKind::Whole, other);
          },
-         other, "筛选数据库", base, true},
+         other, "已从读取历史时读入的文本", base, true},
         {"filter database damaged too",
          [](HistoryRebuild& t) {
              t.read(ReadKind::Whole, t.other);
              t.damage(t.userFile("filnum.mdb"));
          },
-         base, "历史号码文本", base, false},
+         other, "已从读取历史时读入的文本", base, false},
         // Each change that goes past the filter copy writes a text that carries its number.
         {"copy write refused after deleting the last draw",
          [](HistoryRebuild& t) {
@@ -299,10 +303,17 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
              });
          },
          enteredLast, "筛选数据库", base, true},
+        {"a whole read whose copy write was refused",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.read(ReadKind::Whole, t.other);
+         },
+         other, "已从读取历史时读入的文本", base, false},
         {"nothing survives",
          [](HistoryRebuild& t) {
              t.damage(t.userFile("filnum.mdb"));
              QFile::remove(t.text());
+             QFile::remove(t.readFile());
          },
          {},
          "没有找到可读回的历史号码",
@@ -358,6 +369,125 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
     }
 }
 
+// A whole read whose copy write was refused, its file then gone or changed: the draws come from
+// the newest copy that survives, and the notice names the file the newer draws were read from.
+// The file, once back as it was, is never taken over a draw entered after the rebuild.
+TEST_F(HistoryRebuild, NamesANewerReadFileThatIsGoneOrChanged) {
+    using Step = std::function<void(const QString& file)>;
+    const struct {
+        const char* label;
+        Step lose, bringBack;
+    } rows[] = {
+        {"gone", [](const QString& file) { ASSERT_TRUE(QFile::rename(file, file + ".aside")); },
+         [](const QString& file) { ASSERT_TRUE(QFile::rename(file + ".aside", file)); }},
+        {"changed",
+         [this](const QString& file) {
+             ASSERT_TRUE(writeGbkLines(file, other + QStringList{"2010003 333"}));
+         },
+         [this](const QString& file) { ASSERT_TRUE(writeGbkLines(file, other)); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetUp();
+        read(ReadKind::Whole, first);
+        enterDraw("012");
+        refuseCopyWrites();
+        read(ReadKind::Whole, other);
+        const QString file = readFile();
+        row.lose(file);
+        damage(historyFile());
+
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_EQ(heldDraws(), base);
+        const QString told = lastTold();
+        EXPECT_TRUE(told.contains("已从筛选数据库")) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("较新的历史号码曾于读取历史时从 %1 读入")
+                                      .arg(QDir::toNativeSeparators(file))))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("已不在或已改动")) << told.toStdString();
+
+        row.bringBack(file);
+        enterDraw("345");
+        damage(historyFile());
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_EQ(heldDraws(), base + QStringList{"2004005 345"});
+        // An older read's file is no loss: the notice says nothing of it.
+        EXPECT_FALSE(lastTold().contains(QDir::toNativeSeparators(file)))
+            << lastTold().toStdString();
+        TearDown();
+    }
+}
+
+// A whole read that does not commit leaves no record of its file, whether the record itself
+// could not be saved or the commit after it failed: the user is told, and a later rebuild takes
+// the draws the history kept, not the file's.
+TEST_F(HistoryRebuild, AWholeReadThatRollsBackLeavesNoRecord) {
+    const struct {
+        const char* label;
+        std::function<void()> refuse;
+    } rows[] = {
+        {"record refused",
+         [] {
+             const QString record = textRecordFile(kUser);
+             setSaveFaultHook([record](const QString& path, SaveStep step) {
+                 return step == SaveStep::Write && path == record;
+             });
+         }},
+        // A deferred constraint broken by every stored draw fails only the commit.
+        {"commit refused",
+         [] {
+             for (const char* sql :
+                  {"PRAGMA foreign_keys = ON", "CREATE TABLE held (id INTEGER PRIMARY KEY)",
+                   "CREATE TABLE holding (id REFERENCES held (id) DEFERRABLE INITIALLY DEFERRED)",
+                   "CREATE TRIGGER broken AFTER INSERT ON fig BEGIN INSERT INTO holding VALUES "
+                   "(1); END"})
+                 g.dbHistory->exec(sql);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetUp();
+        read(ReadKind::Whole, first);
+        enterDraw("012");
+        const QString record = textRecordFile(kUser);
+        const QStringList recordBefore = linesOf(record);
+        row.refuse();
+        read(ReadKind::Whole, other);
+        EXPECT_TRUE(lastTold().contains("保存历史号码时出错")) << lastTold().toStdString();
+        EXPECT_EQ(heldDraws(), base);
+        EXPECT_EQ(linesOf(record), recordBefore);
+
+        damage(historyFile());
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_EQ(heldDraws(), base);
+        TearDown();
+    }
+}
+
+// A read whose process ended before its commit, as at a power cut, leaves its record a step
+// ahead of the history it never reached. The next start forgets it: the draw entered then takes
+// the read's number, and a rebuild must still take that draw over the read's file.
+TEST_F(HistoryRebuild, ForgetsTheRecordOfAReadThatNeverCommitted) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    leave();
+    QStringList databases;
+    for (const QString& file : {historyFile(), userFile("filnum.mdb")})
+        for (const QString& side : QStringList{""} + kDatabaseSideFiles) databases << file + side;
+    const FileSnapshot beforeRead(databases);
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    read(ReadKind::Whole, other);
+    leave();
+    ASSERT_TRUE(beforeRead.restore());  // the read's commit never reached the disk
+
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    ASSERT_EQ(heldDraws(), base);
+    enterDraw("345");
+    damage(historyFile());
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(heldDraws(), base + QStringList{"2004005 345"});
+}
+
 // Draws typed into an empty history carry the issues 1, 2, ...: the draws read back from the
 // filter copy keep them, and the history text, which holds the same, is not called older.
 TEST_F(HistoryRebuild, DrawsTypedIntoAnEmptyHistoryComeBackAsTheyWere) {
@@ -377,6 +507,7 @@ TEST_F(HistoryRebuild, SaysHowManyLinesOfTheTextWereNotRead) {
     read(ReadKind::Whole, first);
     enterDraw("012");
     damage(userFile("filnum.mdb"));
+    ASSERT_TRUE(QFile::remove(readFile()));  // the text is the one copy left
     ASSERT_TRUE(writeGbkLines(text(), {"2004001 123", "第二行", "2004002 4x6", "", "2004004 012"}));
     damage(historyFile());
     ASSERT_TRUE(enter()) << lastTold().toStdString();

@@ -51,9 +51,14 @@ int pickServedGame(QDialog& picker) {
 
 std::vector<WriterRow> historyRows() {
     return {
-        {"WholeRead", openMain,
+        // The file a whole read took is recorded in the user's settings before the read commits.
+        {"WholeRead",
+         openMain,
          [](WriterSession& s) { readText(s, wholeReadText(), &Frmmain::mnuRed_Click); },
-         historyMemory},
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
         {"AppendRead",
          openMain,
          [](WriterSession& s) { readText(s, appendReadText(), &Frmmain::mnuRead_Click); },

@@ -23,6 +23,15 @@ QByteArray withoutTimeLines(const QString& path, const QByteArray& bytes) {
     return lines.join('\n');
 }
 
+// A file that names a file under the folders (the settings' record of a read's file) names it
+// as the state's keys do, so that runs on folders of their own compare.
+QByteArray withFolderNames(const QStringList& folders, QByteArray bytes) {
+    for (const QString& folder : folders)
+        bytes.replace(QFileInfo(folder).absoluteFilePath().toUtf8(),
+                      QFileInfo(folder).fileName().toUtf8());
+    return bytes;
+}
+
 bool isDatabase(const QString& path) { return path.endsWith(QLatin1String(".mdb")); }
 
 bool isJournal(const QString& path) {
@@ -129,8 +138,9 @@ StoredState readStoredState(const QStringList& folders) {
         }
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        const QByteArray digest = QCryptographicHash::hash(withoutTimeLines(path, file.readAll()),
-                                                           QCryptographicHash::Md5);
+        const QByteArray digest = QCryptographicHash::hash(
+            withoutTimeLines(path, withFolderNames(folders, file.readAll())),
+            QCryptographicHash::Md5);
         if (isReport(path)) {
             std::vector<QByteArray>& reports = state.parts[QFileInfo(key).path() + "/*"];
             reports.push_back(digest);

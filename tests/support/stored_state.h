@@ -16,7 +16,8 @@ struct StoredState {
     bool operator==(const StoredState&) const = default;
 };
 
-// Database files are the *.mdb files; their -wal, -shm and -journal files belong to them.
+// Database files are the *.mdb files; their -wal, -shm and -journal files belong to them. A path
+// under the folders inside a file counts as its key names it.
 StoredState readStoredState(const QStringList& folders);
 
 // The parts in which two states differ, for a test's message.

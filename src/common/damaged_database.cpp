@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -292,13 +293,47 @@ void replaceDamaged(const QString& path, const QString& backup,
     }
 }
 
+namespace {
+
+bool changedBefore(const struct stat& a, const struct stat& b) {
+    if (a.st_ctim.tv_sec != b.st_ctim.tv_sec) return a.st_ctim.tv_sec < b.st_ctim.tv_sec;
+    return a.st_ctim.tv_nsec < b.st_ctim.tv_nsec;
+}
+
+// Where the journal files left at path go when a replacement ended between moving the file
+// aside and putting the fresh one in its place: to the backup that step moved the file (or
+// its first journals) to, for a log apart from its file is lost to it. That backup is the one
+// renamed since the fresh file took its name (a rename changes an entry's status time), as
+// every earlier backup was renamed before the fresh file was made. A new backup name when
+// there is none, or it holds such journals already.
+QString backupOfLeftJournals(const QString& path, const struct stat& fresh) {
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    const QRegularExpression dated(
+        QStringLiteral("^(%1\\.\\d{8}-\\d{6}(?:-\\d+)?\\.bak)(?:-wal|-shm|-journal)?$")
+            .arg(QRegularExpression::escape(file.fileName())));
+    QString backup;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = dated.match(name);
+        const std::optional<struct stat> entry =
+            match.hasMatch() ? entryAt(folder.filePath(name)) : std::nullopt;
+        if (entry && !changedBefore(*entry, fresh)) backup = folder.filePath(match.captured(1));
+    }
+    if (backup.isEmpty()) return backupName(path);
+    for (const QString& suffix : kDatabaseSideFiles)
+        if (entryAt(path + suffix) && entryAt(backup + suffix)) return backupName(path);
+    return backup;
+}
+
+}  // namespace
+
 bool finishReplacement(const QString& path) {
     const QString fresh = path + kFreshSuffix;
     const std::optional<struct stat> made = entryAt(fresh);
     if (entryAt(path) || !made || !S_ISREG(made->st_mode)) return false;
     RenameSteps steps;
     // The journals of the file moved aside, were they left behind, would be played into it.
-    moveJournals(steps, path, backupName(path));
+    moveJournals(steps, path, backupOfLeftJournals(path, *made));
     steps.rename(fresh, path, QStringLiteral("无法放置新的数据库"));
     steps.keep();
     return true;

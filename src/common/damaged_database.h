@@ -50,8 +50,8 @@ inline const QString kFreshSuffix = QStringLiteral(".fresh");
 
 // Finishes a replacement that ended between moving the damaged file aside and putting the
 // fresh one in its place: when nothing stands at path and a whole "<path>.fresh" does, the
-// fresh file takes its place (any journal files left at path go aside first under a backup
-// name). True when it did; DbError when the rename failed.
+// fresh file takes its place (any journal files left at path go aside first, beside the
+// backup the file went to). True when it did; DbError when the rename failed.
 bool finishReplacement(const QString& path);
 
 // Moves a file that has no fresh replacement (a settings file that cannot be read) to backup,

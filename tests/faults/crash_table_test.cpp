@@ -18,14 +18,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -33,6 +28,7 @@
 #include "common/program_folder.h"
 #include "common/text_file.h"
 #include "faults/golden.h"
+#include "faults/killed_child.h"
 #include "faults/outcome.h"
 #include "faults/writer_table.h"
 #include "history/history_text.h"
@@ -42,11 +38,6 @@
 namespace {
 
 using write_faults::Kind;
-
-constexpr char kRowEnv[] = "LOTTO3D_CRASH_ROW";
-constexpr char kRootEnv[] = "LOTTO3D_CRASH_ROOT";
-constexpr char kAtEnv[] = "LOTTO3D_CRASH_AT";
-constexpr int kChildSeconds = 120;
 
 // Where to end the child: every write of a short action; of a longer one the first writes and
 // the last ones, where it opens and commits its changes, one by one, and evenly spread points
@@ -100,12 +91,12 @@ std::optional<QString> textApartFromDatabase() {
 }
 
 // The child's part: the row until its nth write, which never comes back.
-[[noreturn]] void runUntilKilled(const WriterRow& row) {
+[[noreturn]] void runUntilKilled(const WriterRow& row, const killed_child::Orders& orders) {
     write_faults::install();
     {
-        WriterSession session(WriterSession::LeftIn{qEnvironmentVariable(kRootEnv)});
+        WriterSession session(WriterSession::LeftIn{orders.root});
         row.setUp(session);
-        write_faults::arm(qEnvironmentVariableIntValue(kAtEnv), Kind::Kill);
+        write_faults::arm(orders.at, Kind::Kill);
         row.act(session);
         write_faults::disarm();
     }
@@ -113,32 +104,11 @@ std::optional<QString> textApartFromDatabase() {
 }
 
 // Starts this test again in a child on the folders under root, ended at its nth write; its
-// exit status (-1 when it crashed or hung). The event loop runs meanwhile, so the download
-// server of this process answers the child.
-// The child's temporary folder is `temp`.
+// exit status. The download server of this process answers the child.
 int runChild(const WriterRow& row, const QString& root, const QString& temp, int n) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kRowEnv, QString::fromLatin1(row.name));
-    env.insert(kRootEnv, root);
-    env.insert(kAtEnv, QString::number(n));
-    env.insert(kGoldenFolderEnv, goldenFolder());
-    env.insert(QStringLiteral("TMPDIR"), temp);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setStandardOutputFile(QProcess::nullDevice());
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QEventLoop loop;
-    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kChildSeconds * 1000, &loop, [&] { child.kill(); });
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(test->test_suite_name()),
-                          QString::fromLatin1(test->name()))});
-    if (child.state() != QProcess::NotRunning) loop.exec();
-    child.waitForFinished();
-    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    QProcessEnvironment golden;
+    golden.insert(kGoldenFolderEnv, goldenFolder());
+    return killed_child::run(QString::fromLatin1(row.name), {root, n}, temp, golden);
 }
 
 // A file being saved goes to a temporary beside it ("<name>.XXXXXX") that the final rename
@@ -167,21 +137,11 @@ void expectHistoryDurableAtTextRenames() {
     }
 }
 
-// What a child left in its temporary folder, Qt's runtime folder aside: a child ended with
-// _exit removes nothing, so whatever it made there would stay for good.
-QStringList leftInTemp(const QString& temp) {
-    QStringList left =
-        QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    left.removeIf([](const QString& name) { return name.startsWith(QLatin1String("runtime-")); });
-    return left;
-}
-
 // Each file the action renamed into place or aside had its folder synced right after: until
 // then a power cut may undo the rename while the steps that count on it survive.
 void expectFolderSyncedAfterRenames() {
-    for (const write_faults::RenameMade& rename : write_faults::renamesMade())
-        EXPECT_TRUE(rename.folderSynced)
-            << "renamed without a sync of its folder: " << rename.path.toStdString();
+    for (const QString& path : killed_child::renamedWithoutFolderSync())
+        ADD_FAILURE() << "renamed without a sync of its folder: " << path.toStdString();
 }
 
 struct Found {
@@ -207,7 +167,8 @@ class CrashTable : public ::testing::TestWithParam<WriterRow> {
 
 TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
     const WriterRow& row = GetParam();
-    if (qEnvironmentVariable(kRowEnv) == QLatin1String(row.name)) runUntilKilled(row);
+    if (const auto orders = killed_child::ordersFor(QString::fromLatin1(row.name)))
+        runUntilKilled(row, *orders);
     StoredState before, after;
     WriterSession::OpenWindows windows;
     int writes = 0;
@@ -245,7 +206,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         const QTemporaryDir childTemp;
         ASSERT_EQ(runChild(row, session.root(), childTemp.path(), n), write_faults::kKilledStatus)
             << "the child was not ended at its write";
-        const QStringList left = leftInTemp(childTemp.path());
+        const QStringList left = killed_child::leftInTemp(childTemp.path());
         EXPECT_TRUE(left.isEmpty())
             << "the child left these in its temporary folder: " << left.join(", ").toStdString();
         const QStringList damaged = integrityProblems(session.folders());

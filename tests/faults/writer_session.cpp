@@ -28,8 +28,6 @@
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_state.h"
 
-namespace {
-
 bool copyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -42,6 +40,8 @@ bool copyTree(const QString& from, const QString& to) {
     }
     return true;
 }
+
+namespace {
 
 // Program state that lives outside g: the workbench roles, the shared list of rows, pickers.
 void forgetProgramState() {

@@ -95,6 +95,9 @@ struct WriterRow {
 
 inline std::ostream& operator<<(std::ostream& out, const WriterRow& row) { return out << row.name; }
 
+// Copies the folder `from` with everything in it to `to`; false when anything was not copied.
+bool copyTree(const QString& from, const QString& to);
+
 // What the program holds, for the rows' memory functions.
 QStringList historyMemory(WriterSession& session);
 // For writers whose data the program does not hold in memory.

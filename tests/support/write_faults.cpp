@@ -20,6 +20,7 @@ struct Counter {
     Kind kind = Kind::IoError;
     bool fired = false;
     QString firedAt;
+    QStringList made;  // what each write counted was
 };
 
 Counter& counter() {
@@ -41,16 +42,22 @@ Durability& durability() {
     return d;
 }
 
+QString& refusedRenameTarget() {
+    static QString path;
+    return path;
+}
+
 // One more write; true when it is the one to fail.
 bool failsNow(const char* what, const QString& file) {
     Counter& c = counter();
     if (!c.armed) return false;
     ++c.count;
+    c.made << QString::fromLatin1(what) + QLatin1Char(' ') + QFileInfo(file).fileName();
     if (c.count != c.failAt) return false;
     // Nothing more reaches the disk: no destructor, no buffer flushed, no lock released.
     if (c.kind == Kind::Kill) _exit(kKilledStatus);
     c.fired = true;
-    c.firedAt = QString::fromLatin1(what) + QLatin1Char(' ') + QFileInfo(file).fileName();
+    c.firedAt = c.made.last();
     return true;
 }
 
@@ -236,6 +243,9 @@ void install() {
     static sqlite3_vfs vfs = makeVfs();
     sqlite3_vfs_register(&vfs, 1);
     setSaveFaultHook([](const QString& path, SaveStep step) {
+        if (step == SaveStep::Rename && !refusedRenameTarget().isEmpty() &&
+            path == refusedRenameTarget())
+            return true;
         const char* what = step == SaveStep::Write    ? "save"
                            : step == SaveStep::Rename ? "rename"
                                                       : "remove";
@@ -261,7 +271,7 @@ void install() {
 }
 
 void arm(int n, Kind kind) {
-    counter() = Counter{true, 0, n, kind, false, QString()};
+    counter() = Counter{true, 0, n, kind, false, QString(), QStringList()};
     durability() = Durability{};
 }
 
@@ -272,6 +282,9 @@ int disarm() {
 
 bool fired() { return counter().fired; }
 QString firedAt() { return counter().firedAt; }
+QStringList writesMade() { return counter().made; }
+
+void refuseRenamesTo(const QString& path) { refusedRenameTarget() = path; }
 
 std::vector<RenameSeen> renamesSeen() { return durability().renames; }
 std::vector<RenameMade> renamesMade() { return durability().made; }

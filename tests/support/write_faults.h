@@ -33,6 +33,12 @@ bool fired();
 
 // What the failed write was (for test output), e.g. "write filnum.mdb-wal".
 QString firedAt();
+// What each write counted since arm was, in order, named as firedAt names them.
+QStringList writesMade();
+
+// Every rename of the file layer that puts a file at path is refused from now on, as by a
+// disk that takes no more renames there, without counting; an empty path ends it.
+void refuseRenamesTo(const QString& path);
 
 // A file put in place by the file layer's rename since arm, and the database files (as SQLite
 // names them, "-wal" and all) that had been written by then, and of those, the ones whose

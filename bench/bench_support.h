@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../tests/support/history_fixture.h"
-#include "common/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 namespace benchmark {
 class State;

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 
 #include "bench_support.h"
-#include "common/schema.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
 #include "sqlite_floor.h"
+#include "storage/schema.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "app/frmmain.h"
 #include "bench_support.h"
 #include "common/state.h"
-#include "common/text_file.h"
 #include "history/history_text.h"
 #include "sqlite_floor.h"
+#include "storage/text_file.h"
 
 namespace {
 

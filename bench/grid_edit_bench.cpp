@@ -5,12 +5,12 @@
 #include <QTemporaryDir>
 
 #include "bench_support.h"
-#include "common/text_file.h"
 #include "history/append_draws.h"
 #include "history/draw_store.h"
 #include "history/grid_edit.h"
 #include "history/history_text.h"
 #include "sqlite_floor.h"
+#include "storage/text_file.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "app/frmmain.h"
 #include "bench_support.h"
-#include "common/program_folder.h"
 #include "common/state.h"
 #include "sqlite_floor.h"
+#include "storage/program_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/schema.h"
+#include "storage/schema.h"
 
 // One connection of a floor. Failures throw std::runtime_error: a floor that cannot run
 // ends the benchmark program.

@@ -16,9 +16,9 @@
 #include "app/program_start.h"
 #include "app/single_instance.h"
 #include "app/wiring.h"
-#include "common/chinese_locale.h"
-#include "common/program_folder.h"
 #include "common/state.h"
+#include "desktop/chinese_locale.h"
+#include "storage/program_folder.h"
 
 // LOTTO3D_SMOKE_START set: a start with no one at the keyboard, as the build's own test runs
 // the program. "进入系统" is pressed for the preselected user and the main window closed as

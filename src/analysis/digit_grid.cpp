@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "common/database.h"
 #include "common/numbers.h"
+#include "storage/database.h"
 
 int digitColumn(int position, int digit) { return 11 * (position - 1) + digit + 1; }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 std::vector<ValueCount> valueDistribution(Database& history, const QString& column) {
     QSqlQuery query = history.exec(

@@ -10,7 +10,7 @@
 #include "analysis/digit_lanes_view.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 namespace {
 QChartView* chartView(QDialog* window) {

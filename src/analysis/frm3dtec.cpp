@@ -4,10 +4,10 @@
 #include <QPainter>
 
 #include "analysis/view_params.h"
-#include "common/designed_controls.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/designed_controls.h"
+#include "desktop/ui_service.h"
 
 namespace {
 constexpr double kUnitsWide = kTrendWidth + 1;  // the last unit stays an empty margin

@@ -13,7 +13,7 @@
 #include "analysis/view_params.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 namespace {
 // The count axis carries at most this many steps between labels.

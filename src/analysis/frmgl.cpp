@@ -8,7 +8,7 @@
 #include "analysis/moments.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 frmGl::frmGl(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmGl"));

@@ -8,7 +8,7 @@
 #include "analysis/view_params.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 FrmGs::FrmGs(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmGs"));

@@ -7,12 +7,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "common/busy_cursor.h"
 #include "common/numbers.h"
-#include "common/program_folder.h"
-#include "common/spreadsheet_notice.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/busy_cursor.h"
+#include "desktop/spreadsheet_notice.h"
+#include "desktop/ui_service.h"
+#include "storage/program_folder.h"
 
 int ParameterListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());

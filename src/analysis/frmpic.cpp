@@ -12,11 +12,11 @@
 
 #include "analysis/digit_grid.h"
 #include "analysis/digit_grid_model.h"
-#include "common/geometry.h"
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/geometry.h"
+#include "desktop/ui_service.h"
 #include "selection/pick_state.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "analysis/cell_grid.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 FrmXg::FrmXg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmXg"));

@@ -6,11 +6,11 @@
 #include <QSqlQuery>
 #include <cerrno>
 
-#include "common/database.h"
-#include "common/failure_reasons.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/text_file.h"
+#include "storage/database.h"
+#include "storage/failure_reasons.h"
+#include "storage/text_file.h"
 
 namespace {
 const QString kHead = QStringLiteral(

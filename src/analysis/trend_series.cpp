@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 TrendScale trendScaleFor(std::optional<int> maximum) {
     struct Row {

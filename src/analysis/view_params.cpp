@@ -1,6 +1,6 @@
 #include "analysis/view_params.h"
 
-#include "common/database.h"
+#include "storage/database.h"
 
 QString ParamColumnName;
 int16_t FollowLag = 0;

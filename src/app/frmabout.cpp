@@ -12,7 +12,7 @@
 
 #include "app/web_links.h"
 #include "common/product.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 QString versionLine(int major, int minor, int revision) {
     return QStringLiteral("版本 %1.%2.%3").arg(major).arg(minor).arg(revision);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "app/users.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmLogin"));

@@ -16,9 +16,9 @@
 #include "app/user_settings.h"
 #include "common/numbers.h"
 #include "common/product.h"
-#include "common/program_folder.h"
 #include "common/state.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
 
 namespace {
 // Widths of the grid's label and issue columns in twips at design size.

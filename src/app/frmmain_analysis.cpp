@@ -1,7 +1,7 @@
 // The main window's opener of the history analysis window (also behind CmdHtyals).
 #include "analysis/frmpic.h"
 #include "app/frmmain.h"
-#include "common/busy_cursor.h"
+#include "desktop/busy_cursor.h"
 
 // An open analysis window is closed first, so every opening builds from the history of the
 // moment; the window stays modeless.

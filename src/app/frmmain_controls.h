@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "common/designed_controls.h"
+#include "desktop/designed_controls.h"
 
 class QWidget;
 

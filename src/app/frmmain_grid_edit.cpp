@@ -11,7 +11,7 @@
 #include "app/frmmain_grid.h"
 #include "app/frmmain_panel.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "history/grid_edit.h"
 #include "history/history_view.h"
 

@@ -6,8 +6,8 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_panel.h"
-#include "common/busy_cursor.h"
 #include "common/state.h"
+#include "desktop/busy_cursor.h"
 #include "history/history_delete.h"
 #include "history/history_read.h"
 #include "history/manual_entry.h"

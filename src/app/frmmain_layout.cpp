@@ -10,8 +10,8 @@
 #include "app/frmmain_grid.h"
 #include "app/frmmain_load.h"
 #include "app/frmmain_panel.h"
-#include "common/geometry.h"
 #include "common/numbers.h"
+#include "desktop/geometry.h"
 
 namespace {
 

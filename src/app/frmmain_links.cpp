@@ -8,11 +8,11 @@
 #include "app/frmmain.h"
 #include "app/frmtips.h"
 #include "app/web_links.h"
-#include "common/program_folder.h"
 #include "common/state.h"
 #include "history/frmlsturl.h"
 #include "history/history_text.h"
 #include "history/online_update.h"
+#include "storage/program_folder.h"
 
 namespace {
 

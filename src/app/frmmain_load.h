@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 // A failure of the steps after the history is read: the load step cleans up and stops.
 class LoadFailure : public std::runtime_error {

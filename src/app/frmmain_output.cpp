@@ -3,7 +3,7 @@
 
 #include "app/frmmain.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "output/frmyk.h"
 #include "output/gagandj.h"
 

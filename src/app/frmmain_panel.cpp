@@ -8,9 +8,9 @@
 
 #include "app/frmmain_bars.h"
 #include "app/frmmain_controls.h"
-#include "common/designed_controls.h"
 #include "common/numbers.h"
 #include "common/state.h"
+#include "desktop/designed_controls.h"
 #include "selection/pick_state.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "app/frmlogin.h"
 #include "app/wiring.h"
 #include "common/product.h"
-#include "common/program_folder.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
+#include "storage/program_folder.h"
 
 namespace {
 

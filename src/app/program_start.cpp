@@ -2,12 +2,12 @@
 
 #include <QFileInfo>
 
-#include "common/damaged_database.h"
-#include "common/database.h"
-#include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/shown_name.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
+#include "storage/damaged_database.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 
 namespace {
 const QString kStartTitle = QStringLiteral("启动");

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/users.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 namespace {
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");

@@ -12,20 +12,20 @@
 #include <vector>
 
 #include "app/users.h"
-#include "common/damaged_database.h"
-#include "common/database.h"
-#include "common/program_folder.h"
-#include "common/schema.h"
 #include "common/shown_name.h"
 #include "common/state.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "history/append_draws.h"
 #include "history/draw_copy.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_rebuild.h"
+#include "storage/damaged_database.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/schema.h"
+#include "storage/text_file.h"
 
 namespace {
 

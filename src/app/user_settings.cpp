@@ -2,10 +2,10 @@
 
 #include "app/users.h"
 #include "common/numbers.h"
-#include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 
 namespace {
 const QString kPrizeKey = QStringLiteral("PRIZE");

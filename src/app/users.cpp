@@ -5,14 +5,14 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "common/damaged_database.h"
 #include "common/numbers.h"
-#include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
+#include "storage/damaged_database.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "common/addresses.h"
-#include "common/schema.h"
+#include "storage/schema.h"
 
 class SettingsStore;
 class UiService;

@@ -5,9 +5,9 @@
 #include <QUrl>
 
 #include "common/addresses.h"
-#include "common/open_or_tell.h"
-#include "common/program_folder.h"
-#include "common/ui_service.h"
+#include "desktop/open_or_tell.h"
+#include "desktop/ui_service.h"
+#include "storage/program_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QWidget>
 
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 namespace {
 bool printImage(QPrinter& printer, const QPixmap& image) {

@@ -8,8 +8,8 @@
 #include <QWindow>
 
 #include "charts/chart_print.h"
-#include "common/designed_controls.h"
-#include "common/ui_service.h"
+#include "desktop/designed_controls.h"
+#include "desktop/ui_service.h"
 
 namespace {
 const QString kPrintCaption = QStringLiteral("打印图形窗体(&P)");

@@ -7,7 +7,7 @@
 #include <QDialog>
 
 #include "charts/chart_box.h"
-#include "common/geometry.h"
+#include "desktop/geometry.h"
 
 class QAction;
 class QMenu;

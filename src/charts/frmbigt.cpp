@@ -2,7 +2,7 @@
 
 #include "charts/chart_data.h"
 #include "charts/enlarged_views.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 namespace {
 const QString kCaption = QStringLiteral(

@@ -2,7 +2,7 @@
 
 #include "charts/chart_data.h"
 #include "charts/frmbigt.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 namespace {
 const QString kSumBoxTip = QStringLiteral("单击鼠标左键显示放大坐标图");

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "charts/chart_marks.h"
-#include "common/geometry.h"
 #include "common/state.h"
+#include "desktop/geometry.h"
 
 using CountSeries = int16_t (*)(const ParamArrays&, int draw);
 using FlagSeries = bool (*)(const ParamArrays&, int draw);

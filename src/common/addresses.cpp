@@ -1,7 +1,7 @@
 #include "common/addresses.h"
 
-#include "common/program_folder.h"
-#include "common/settings_store.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 constexpr int kMaxDraws = 4096;
 constexpr int kDrawSlots = kMaxDraws + 1;  // element 0 is never used

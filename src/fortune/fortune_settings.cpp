@@ -1,9 +1,9 @@
 #include "fortune/fortune_settings.h"
 
 #include "common/numbers.h"
-#include "common/settings_store.h"
 #include "fortune/fortune_index.h"
 #include "fortune/fortune_run.h"
+#include "storage/settings_store.h"
 
 namespace {
 const QString kApp = QStringLiteral("KMWX");

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/program_folder.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "fortune/fortune_box.h"
 #include "fortune/fortune_run.h"
 #include "fortune/frmsplash1.h"
+#include "storage/program_folder.h"
 
 namespace {
 const QColor kGridWhite(0xFF, 0xFF, 0xFF);

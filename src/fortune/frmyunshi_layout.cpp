@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/designed_controls.h"
+#include "desktop/designed_controls.h"
 #include "fortune/fortune_box.h"
 #include "fortune/frmyunshi.h"
 

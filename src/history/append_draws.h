@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "common/database.h"
 #include "history/draw_record.h"
+#include "storage/database.h"
 
 // A draw read from a text or typed, before it is derived and stored.
 struct NewDraw {

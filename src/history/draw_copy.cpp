@@ -2,10 +2,10 @@
 
 #include <QSet>
 
-#include "common/database.h"
-#include "common/schema.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "history/draws_change.h"
+#include "storage/database.h"
+#include "storage/schema.h"
 
 namespace {
 

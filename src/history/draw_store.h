@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/database.h"
 #include "common/state.h"
 #include "history/draw_record.h"
+#include "storage/database.h"
 
 using HitCounts = decltype(Module1::DigitHitCount);      // [position 1..3][digit]
 using HitPercents = decltype(Module1::DigitHitPercent);  // [position 1..3][digit]

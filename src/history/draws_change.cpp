@@ -1,7 +1,7 @@
 #include "history/draws_change.h"
 
-#include "common/database.h"
-#include "common/schema.h"
+#include "storage/database.h"
+#include "storage/schema.h"
 
 namespace {
 const QString& kTable = kDrawsChangeTable;

@@ -3,7 +3,7 @@
 #include <QListWidget>
 
 #include "common/numbers.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 QString frmLstUrl::strPubLst;
 int16_t frmLstUrl::intPublst = 0;

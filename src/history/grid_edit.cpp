@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/numbers.h"
-#include "common/text_file.h"
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
+#include "storage/text_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/database.h"
 #include "history/draw_record.h"
+#include "storage/database.h"
 
 constexpr int kLabelColumn = 0;
 constexpr int kIssueColumn = 1;

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "common/state.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
+#include "storage/text_file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // Shrinking the history: deleting the last draw and clearing every draw.
 #include <optional>
 
-#include "common/database.h"
 #include "history/draw_record.h"
 #include "history/history_view.h"
+#include "storage/database.h"
 
 // The omission state of an empty history: 1 for every digit at every position.
 OmissionState emptyHistoryOmission();

@@ -5,15 +5,15 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "common/open_or_tell.h"
-#include "common/program_folder.h"
 #include "common/shown_name.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/open_or_tell.h"
+#include "desktop/ui_service.h"
 #include "history/append_draws.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 
 namespace {
 

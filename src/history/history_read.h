@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-#include "common/database.h"
 #include "history/history_view.h"
+#include "storage/database.h"
 
 enum class ReadKind {
     Whole,   // replaces the history by the file's draws

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "common/damaged_database.h"
-#include "common/database.h"
 #include "common/shown_name.h"
 #include "common/state.h"
-#include "common/text_file.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
+#include "storage/damaged_database.h"
+#include "storage/database.h"
+#include "storage/text_file.h"
 
 namespace {
 

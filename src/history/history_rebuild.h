@@ -2,7 +2,7 @@
 // Rebuilding a lost history database from the copies of the user's draws that survive it: the
 // filter database's copy, a staged text left by a change that ended half way, the file the last
 // whole read took the draws from, and the user's history text. Each carries the change number of
-// the draws it holds (common/draws_change.h); the rebuilt history takes the newest, and no copy is
+// the draws it holds (history/draws_change.h); the rebuilt history takes the newest, and no copy is
 // overwritten by an older one or removed.
 #include <QString>
 #include <optional>

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "common/database.h"
 #include "common/numbers.h"
-#include "common/program_folder.h"
 #include "common/shown_name.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "history/draws_change.h"
 #include "history/history_text_record.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 
 namespace {
 

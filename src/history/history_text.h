@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "common/text_file.h"
 #include "history/append_draws.h"
+#include "storage/text_file.h"
 
 class Database;
 

@@ -4,12 +4,12 @@
 #include <QDir>
 #include <algorithm>
 
-#include "common/database.h"
-#include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/shown_name.h"
-#include "common/text_file.h"
 #include "history/history_text.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 namespace {
 

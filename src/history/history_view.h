@@ -5,7 +5,7 @@
 #include <QString>
 #include <array>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 // [position 1..3][digit 0..9]; position 0 unused.
 using PercentLabels = std::array<std::array<QString, 10>, 4>;

@@ -1,13 +1,13 @@
 #include "history/manual_entry.h"
 
-#include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/shown_name.h"
 #include "common/state.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "history/append_draws.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <optional>
 
-#include "common/database.h"
 #include "history/history_view.h"
+#include "storage/database.h"
 
 // Texts of boxes 1..3 (index 0..2). A box counts as empty unless its text, trimmed, is
 // one ASCII digit: "_", "+", "-" and "" are empty.

@@ -9,19 +9,19 @@
 #include <memory>
 
 #include "common/addresses.h"
-#include "common/busy_cursor.h"
 #include "common/numbers.h"
-#include "common/program_folder.h"
-#include "common/schema.h"
-#include "common/settings_store.h"
 #include "common/shown_name.h"
 #include "common/state.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/busy_cursor.h"
+#include "desktop/ui_service.h"
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
+#include "storage/schema.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 namespace {
 

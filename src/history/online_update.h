@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 // The download server the menu commands use: the address in the settings.
 QUrl downloadServer();

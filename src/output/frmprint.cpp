@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "common/geometry.h"
 #include "common/state.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/geometry.h"
+#include "desktop/ui_service.h"
 #include "output/print_list.h"
 #include "output/print_text.h"
+#include "storage/text_file.h"
 
 frmPrint::frmPrint(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPrint"));

@@ -5,14 +5,14 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "common/geometry.h"
-#include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/state.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/geometry.h"
+#include "desktop/ui_service.h"
 #include "output/print_text.h"
 #include "output/prize_report.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 namespace {
 const QString kDeleteTitle = QStringLiteral("删除清空");

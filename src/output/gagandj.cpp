@@ -8,15 +8,15 @@
 #include <QTableView>
 
 #include "app/user_settings.h"
-#include "common/busy_cursor.h"
-#include "common/database.h"
-#include "common/designed_controls.h"
-#include "common/geometry.h"
 #include "common/shown_name.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/busy_cursor.h"
+#include "desktop/designed_controls.h"
+#include "desktop/geometry.h"
+#include "desktop/ui_service.h"
 #include "output/prize_report.h"
 #include "selection/text_grid_model.h"
+#include "storage/database.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"
 

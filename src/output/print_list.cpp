@@ -1,6 +1,6 @@
 #include "output/print_list.h"
 
-#include "common/program_folder.h"
+#include "storage/program_folder.h"
 
 int betNumberWidth(qint64 total) { return int(QString::number(total).size()); }
 

@@ -2,13 +2,13 @@
 
 #include <QUrl>
 
-#include "common/database.h"
 #include "common/shown_name.h"
 #include "common/state.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "output/frmprint.h"
 #include "output/print_list.h"
+#include "storage/database.h"
+#include "storage/text_file.h"
 #include "workbench/number_list.h"
 #include "workbench/workbench_panels.h"
 #include "workbench/workbench_state.h"

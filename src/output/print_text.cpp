@@ -6,7 +6,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 std::unique_ptr<QTextDocument> documentToPrint(const QTextEdit& box) {
     const QTextCursor cursor = box.textCursor();

@@ -3,8 +3,8 @@
 #include <QSqlRecord>
 #include <limits>
 
-#include "common/database.h"
 #include "common/numbers.h"
+#include "storage/database.h"
 
 namespace {
 const QStringList kWorkColumns = {QStringLiteral("temp"), QStringLiteral("jiben"),

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "common/program_folder.h"
-#include "common/text_file.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 
 namespace {
 const QString kReportPattern = QStringLiteral("*兑奖.txt");

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 class MainWindowApi;
 

@@ -14,7 +14,7 @@
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "selection/saved_selections.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"

@@ -7,17 +7,17 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "common/geometry.h"
 #include "common/main_window_api.h"
 #include "common/numbers.h"
-#include "common/program_folder.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/geometry.h"
+#include "desktop/ui_service.h"
 #include "selection/frmnmfind.h"
 #include "selection/saved_selections.h"
 #include "selection/selection_template.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
+#include "storage/program_folder.h"
 
 namespace {
 

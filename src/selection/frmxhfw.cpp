@@ -9,11 +9,11 @@
 #include <QRadioButton>
 #include <limits>
 
-#include "common/geometry.h"
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/geometry.h"
+#include "desktop/ui_service.h"
 #include "workbench/key_filter.h"
 
 namespace {

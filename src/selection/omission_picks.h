@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 class MainWindowApi;
 

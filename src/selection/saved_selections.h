@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 class MainWindowApi;
 

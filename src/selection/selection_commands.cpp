@@ -5,7 +5,7 @@
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "selection/frmnmfind.h"
 #include "selection/frmxhfw.h"
 #include "selection/saved_selections.h"

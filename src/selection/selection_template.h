@@ -5,9 +5,9 @@
 #include <QString>
 #include <vector>
 
-#include "common/database.h"
 #include "selection/frequency_picks.h"
 #include "selection/omission_picks.h"
+#include "storage/database.h"
 
 class MainWindowApi;
 

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "common/designed_controls.h"
+#include "desktop/designed_controls.h"
 
 class QAbstractItemModel;
 class QAction;

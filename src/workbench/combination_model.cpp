@@ -4,7 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/number_list.h"
 
 bool CombinationModel::bind(Database& db, const NumberListQuery& list) {

@@ -1,8 +1,8 @@
 #include "workbench/combination_table.h"
 
-#include "common/database.h"
-#include "common/schema.h"
 #include "common/state.h"
+#include "storage/database.h"
+#include "storage/schema.h"
 
 namespace {
 const TableDef& tableDef(const QString& table) {

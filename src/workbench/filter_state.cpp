@@ -1,6 +1,6 @@
 #include "workbench/filter_state.h"
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "workbench/group_template.h"
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 
 namespace {

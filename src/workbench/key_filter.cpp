@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 KeyAsciiFilter::KeyAsciiFilter(Test accepts, QObject* parent)
     : QObject(parent), accepts_(std::move(accepts)) {}

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "common/busy_cursor.h"
-#include "common/database.h"
-#include "common/mouse_args.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/busy_cursor.h"
+#include "desktop/mouse_args.h"
+#include "desktop/ui_service.h"
+#include "storage/database.h"
 #include "workbench/combination_model.h"
 #include "workbench/combination_table.h"
 #include "workbench/filter_state.h"

@@ -3,7 +3,7 @@
 // the grid part on the left and the places of the later subsystems.
 #include <QRect>
 
-#include "common/geometry.h"
+#include "desktop/geometry.h"
 #include "workbench/workbench_panels.h"
 
 class QWidget;

@@ -3,14 +3,14 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "common/busy_cursor.h"
-#include "common/database.h"
-#include "common/program_folder.h"
 #include "common/shown_name.h"
 #include "common/state.h"
-#include "common/text_file.h"
-#include "common/ui_service.h"
+#include "desktop/busy_cursor.h"
+#include "desktop/ui_service.h"
 #include "history/draw_copy.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 #include "workbench/progress_dialog.h"
 #include "workbench/text_import.h"
 #include "workbench/workbench_window.h"

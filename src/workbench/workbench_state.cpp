@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-#include "common/database.h"
-#include "common/program_folder.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
 
 namespace {
 std::array<WorkbenchRoleState, 4>& states() {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/main_window_api.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
 #include "selection/pick_state.h"
 #include "support/history_fixture.h"
+#include "support/scripted_ui.h"
 
 class FakeMainWindow final : public MainWindowApi {
   public:

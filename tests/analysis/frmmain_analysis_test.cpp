@@ -16,7 +16,7 @@
 #include "app/frmmain.h"
 #include "app/frmmain_panel.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"
 

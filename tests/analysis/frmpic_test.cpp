@@ -14,7 +14,7 @@
 #include "analysis/digit_grid_model.h"
 #include "analysis/view_params.h"
 #include "analysis_fixture.h"
-#include "common/geometry.h"
+#include "desktop/geometry.h"
 #include "selection/frmxhfw.h"
 
 namespace {

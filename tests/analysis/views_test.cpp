@@ -23,7 +23,7 @@
 #include "analysis/frmxg.h"
 #include "analysis/view_params.h"
 #include "analysis_fixture.h"
-#include "common/program_folder.h"
+#include "storage/program_folder.h"
 
 namespace {
 

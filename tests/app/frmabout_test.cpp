@@ -11,7 +11,7 @@
 
 #include "app/web_links.h"
 #include "common/product.h"
-#include "common/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 TEST(About, ShowsNameSeriesVersionAndServiceSite) {
     EXPECT_EQ(versionLine(2008, 10, 18), "版本 2008.10.18");

@@ -16,11 +16,11 @@
 #include "app/frmlogin.h"
 #include "app/frmmain.h"
 #include "app/wiring.h"
-#include "common/geometry.h"
 #include "common/product.h"
-#include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/state.h"
+#include "desktop/geometry.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 #include "support/program_folder_fixture.h"
 
 namespace {

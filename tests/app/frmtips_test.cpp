@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/program_folder.h"
-#include "common/text_file.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 
 namespace {
 

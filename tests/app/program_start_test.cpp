@@ -9,8 +9,8 @@
 #include <QSettings>
 
 #include "common/addresses.h"
-#include "common/settings_store.h"
-#include "common/text_file.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 #include "support/program_folder_fixture.h"
 #include "support/read_only_path.h"
 

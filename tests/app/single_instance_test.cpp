@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/users.h"
-#include "common/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 TEST(SingleInstance, SecondCopyIsRefusedAndItsRaiseRequestArrives) {
     QTemporaryDir dir;

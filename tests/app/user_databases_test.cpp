@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "app/users.h"
-#include "common/damaged_database.h"
-#include "common/database.h"
-#include "common/program_folder.h"
 #include "common/state.h"
-#include "common/text_file.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
 #include "history/history_text.h"
+#include "storage/damaged_database.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 #include "support/program_folder_fixture.h"
 
 namespace {

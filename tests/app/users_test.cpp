@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/database.h"
-#include "common/program_folder.h"
-#include "common/settings_store.h"
 #include "common/state.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 #include "support/program_folder_fixture.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include "app/frmabout.h"
 #include "app/frmmain.h"
 #include "app/frmtips.h"
-#include "common/program_folder.h"
-#include "common/scripted_ui.h"
-#include "common/settings_store.h"
 #include "common/shown_name.h"
 #include "common/state.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 #include "support/main_window_fixture.h"
+#include "support/scripted_ui.h"
 
 TEST(WebLinks, PagesOfTheMakersSite) {
     EXPECT_EQ(links::messagePage(), links::homePage() + "contact.html");

@@ -11,8 +11,8 @@
 #include "charts/frmbigt.h"
 #include "charts/small_multiple_window.h"
 #include "charts_fixture.h"
-#include "common/scripted_ui.h"
 #include "support/history_fixture.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

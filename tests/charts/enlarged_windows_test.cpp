@@ -8,7 +8,7 @@
 #include "charts/frmbigg.h"
 #include "charts/frmbigt.h"
 #include "charts_fixture.h"
-#include "common/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

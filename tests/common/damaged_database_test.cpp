@@ -1,6 +1,6 @@
 // The judge's read-only look at a database file leaves the file as it found it: what SQLite
 // made beside it for the look goes, what the file had stays.
-#include "common/damaged_database.h"
+#include "storage/damaged_database.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QThread>
 #include <functional>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Opening with the desktop's program through stand-in openers: scripts that fail, succeed
 // or keep running, as xdg-open does on a desktop with no program, with one, or in its
 // generic mode.
-#include "common/desktop_opener.h"
+#include "desktop/desktop_opener.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 namespace {
 

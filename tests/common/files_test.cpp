@@ -5,9 +5,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "common/database.h"
-#include "common/settings_store.h"
-#include "common/text_file.h"
+#include "storage/database.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 TEST(GbkText, RoundTripWithCrLf) {
     QTemporaryDir dir;

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "common/settings_store.h"
-#include "common/text_file.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/program_folder.h"
+#include "storage/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <QUrl>
 
 #include "common/addresses.h"
-#include "common/database.h"
-#include "common/settings_store.h"
-#include "common/text_file.h"
+#include "storage/database.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 TEST(ProgramFolder, CreatesTemplatesFoldersAndShippedFilesOnlyWhenMissing) {
     QTemporaryDir dir;

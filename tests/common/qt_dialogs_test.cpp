@@ -27,12 +27,12 @@
 #include <map>
 #include <tuple>
 
-#include "common/file_dialog_list.h"
-#include "common/geometry.h"
-#include "common/qt_boxes.h"
-#include "common/qt_translation.h"
 #include "common/shown_name.h"
-#include "common/ui_service.h"
+#include "desktop/file_dialog_list.h"
+#include "desktop/geometry.h"
+#include "desktop/qt_boxes.h"
+#include "desktop/qt_translation.h"
+#include "desktop/ui_service.h"
 
 namespace {
 

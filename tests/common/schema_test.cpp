@@ -1,10 +1,10 @@
-#include "common/schema.h"
+#include "storage/schema.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "common/database.h"
+#include "storage/database.h"
 
 namespace {
 

@@ -25,13 +25,13 @@
 #include <cstdio>
 
 #include "app/program_start.h"
-#include "common/program_folder.h"
-#include "common/text_file.h"
 #include "faults/golden.h"
 #include "faults/killed_child.h"
 #include "faults/outcome.h"
 #include "faults/writer_table.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 #include "support/stored_state.h"
 #include "support/write_faults.h"
 

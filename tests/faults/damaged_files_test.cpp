@@ -20,18 +20,18 @@
 #include "app/frmmain.h"
 #include "app/program_start.h"
 #include "app/users.h"
-#include "common/database.h"
-#include "common/program_folder.h"
-#include "common/scripted_ui.h"
-#include "common/settings_store.h"
 #include "common/state.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"
 #include "history/history_text.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 #include "support/full_disk.h"
 #include "support/history_fixture.h"
 #include "support/hot_journal.h"
 #include "support/read_only_path.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <QFileInfo>
 
 #include "common/state.h"
-#include "common/text_file.h"
 #include "faults/outcome.h"
 #include "output/print_list.h"
+#include "storage/text_file.h"
 #include "support/full_disk.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "common/damaged_database.h"
-#include "common/text_file.h"
+#include "storage/damaged_database.h"
+#include "storage/text_file.h"
 #include "support/write_faults.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "app/program_start.h"
 #include "app/wiring.h"
 #include "common/addresses.h"
-#include "common/program_folder.h"
-#include "common/schema.h"
-#include "common/settings_store.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"
+#include "storage/program_folder.h"
+#include "storage/schema.h"
+#include "storage/settings_store.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "common/text_file.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"
+#include "storage/text_file.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/conditions/page_rule.h"
 #include "workbench/filters/export_xlsx.h"

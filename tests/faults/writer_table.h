@@ -12,7 +12,7 @@
 
 #include "app/frmmain.h"
 #include "app/frmpre.h"
-#include "common/scripted_ui.h"
+#include "support/scripted_ui.h"
 #include "workbench/workbench_role.h"
 #include "workbench/workbench_window.h"
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/scripted_ui.h"
 #include "fit/text_fit.h"
 #include "support/history_fixture.h"
+#include "support/scripted_ui.h"
 
 class Frmmain;
 class QDialog;

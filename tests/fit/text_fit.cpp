@@ -20,7 +20,7 @@
 #include <cmath>
 #include <set>
 
-#include "common/designed_controls.h"
+#include "desktop/designed_controls.h"
 
 namespace {
 

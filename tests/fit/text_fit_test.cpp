@@ -18,7 +18,7 @@
 #include <QTest>
 #include <functional>
 
-#include "common/designed_controls.h"
+#include "desktop/designed_controls.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QTemporaryDir>
 
-#include "common/settings_store.h"
+#include "storage/settings_store.h"
 
 namespace {
 

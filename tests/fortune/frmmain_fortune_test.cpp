@@ -6,9 +6,9 @@
 #include <QPointer>
 
 #include "app/frmmain.h"
-#include "common/scripted_ui.h"
 #include "fortune/frmyunshi.h"
 #include "support/history_fixture.h"
+#include "support/scripted_ui.h"
 
 TEST(FrmmainFortune, MenuItemOpensOneCalculatorAndReloadsAfterClosing) {
     ScriptedUi ui;

@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "common/numbers.h"
-#include "common/program_folder.h"
-#include "common/scripted_ui.h"
-#include "common/settings_store.h"
 #include "fortune/fortune_box.h"
 #include "fortune/frmsplash1.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

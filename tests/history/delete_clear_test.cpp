@@ -1,7 +1,7 @@
 // Deleting the last draw and clearing the history.
-#include "common/settings_store.h"
 #include "history/manual_entry.h"
 #include "history_fixture.h"
+#include "storage/settings_store.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "common/schema.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
+#include "storage/schema.h"
 
 namespace {
 

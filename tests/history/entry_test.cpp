@@ -2,9 +2,9 @@
 // place, the settings section, the rewritten history text and the guards.
 #include <QSettings>
 
-#include "common/settings_store.h"
 #include "history/manual_entry.h"
 #include "history_fixture.h"
+#include "storage/settings_store.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "app/frmmain_grid.h"
 #include "common/numbers.h"
-#include "common/program_folder.h"
 #include "common/state.h"
-#include "common/text_file.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"
 

@@ -9,15 +9,15 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
-#include "common/program_folder.h"
-#include "common/schema.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
-#include "common/text_file.h"
 #include "history/append_draws.h"
 #include "history/history_delete.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
+#include "storage/schema.h"
+#include "storage/text_file.h"
+#include "support/scripted_ui.h"
 
 class HistoryFixture : public ::testing::Test {
   protected:

@@ -16,18 +16,18 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_grid.h"
-#include "common/geometry.h"
-#include "common/program_folder.h"
-#include "common/schema.h"
-#include "common/scripted_ui.h"
-#include "common/settings_store.h"
-#include "common/text_file.h"
+#include "desktop/geometry.h"
 #include "history/draw_store.h"
 #include "history/frmlsturl.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
+#include "storage/schema.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 #include "support/history_download.h"
 #include "support/history_fixture.h"
 #include "support/http_test_server.h"
+#include "support/scripted_ui.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QListWidget>
 #include <QTextEdit>
 
-#include "common/settings_store.h"
 #include "output/prize_report.h"
 #include "output_fixture.h"
+#include "storage/settings_store.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "common/designed_controls.h"
 #include "common/numbers.h"
-#include "common/settings_store.h"
+#include "desktop/designed_controls.h"
 #include "output/prize_report.h"
 #include "output_fixture.h"
+#include "storage/settings_store.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/state.h"
-#include "common/text_file.h"
+#include "storage/text_file.h"
 #include "workbench/workbench_fixture.h"
 
 class OutputTest : public WorkbenchTest {

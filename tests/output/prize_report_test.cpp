@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "common/text_file.h"
+#include "storage/text_file.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "common/main_window_api.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
 #include "selection/frmnmfind.h"
 #include "selection/frmsltnum.h"
 #include "selection/frmxhfw.h"
 #include "selection/pick_state.h"
 #include "support/history_fixture.h"
+#include "support/scripted_ui.h"
 
 struct PickCall {
     char op;  // 'T' toggle, 'A' add, 'S' whole position

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <optional>
 
-#include "common/database.h"
-#include "common/schema.h"
 #include "history/draw_store.h"
+#include "storage/database.h"
+#include "storage/schema.h"
 
 QByteArray historyDatabaseBytes(const QString& dir, const std::vector<std::array<int, 4>>& draws,
                                 bool withGailv) {

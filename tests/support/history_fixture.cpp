@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "app/users.h"
-#include "common/program_folder.h"
 #include "common/state.h"
-#include "common/text_file.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "storage/program_folder.h"
+#include "storage/text_file.h"
 
 std::vector<FixtureDraw> readFixtureDraws(const QString& path, int limit) {
     std::vector<FixtureDraw> draws;

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "common/database.h"
 #include "history/draw_record.h"
+#include "storage/database.h"
 
 struct FixtureDraw {
     int32_t issue = 0;

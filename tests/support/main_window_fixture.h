@@ -13,9 +13,9 @@
 #include "app/frmmain.h"
 #include "app/frmmain_bars.h"
 #include "app/frmmain_panel.h"
-#include "common/geometry.h"
-#include "common/scripted_ui.h"
+#include "desktop/geometry.h"
 #include "support/history_fixture.h"
+#include "support/scripted_ui.h"
 
 // The main window's designed outer size.
 inline const QRect kDesignWorkArea(0, 0, 800, 592);

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "app/users.h"
-#include "common/program_folder.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
+#include "storage/program_folder.h"
+#include "support/scripted_ui.h"
 
 class ProgramFolderTest : public ::testing::Test {
   protected:

@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <stdexcept>
 
-#include "common/chinese_locale.h"
+#include "desktop/chinese_locale.h"
 
 namespace {
 

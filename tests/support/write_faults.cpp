@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/text_file.h"
+#include "storage/text_file.h"
 
 namespace write_faults {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/frmmain.h"
 #include "common/state.h"
-#include "common/text_file.h"
+#include "storage/text_file.h"
 #include "support/main_window_fixture.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "common/text_file.h"
+#include "storage/text_file.h"
 #include "workbench/workbench_open.h"
 #include "workbench_fixture.h"
 

@@ -10,11 +10,11 @@
 #include <set>
 #include <vector>
 
-#include "common/database.h"
-#include "common/program_folder.h"
-#include "common/schema.h"
-#include "common/scripted_ui.h"
 #include "common/state.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/schema.h"
+#include "support/scripted_ui.h"
 #include "workbench/number_list.h"
 #include "workbench/workbench_panels.h"
 #include "workbench/workbench_state.h"

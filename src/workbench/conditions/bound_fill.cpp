@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 void showBounds(QLineEdit& lowBox, QLineEdit& highBox, const std::optional<ColumnBounds>& bounds) {
     if (!bounds || !lowBox.isEnabled()) return;

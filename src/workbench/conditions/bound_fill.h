@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/conditions/bound_statistics.h"
 
 class Database;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/database.h"
 #include "common/numbers.h"
+#include "storage/database.h"
 #include "workbench/conditions/page_table.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "workbench/conditions/bound_statistics.h"
 #include "workbench/conditions/bounds_period.h"
 #include "workbench/conditions/condition_area.h"

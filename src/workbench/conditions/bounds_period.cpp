@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/conditions/bound_fill.h"
 #include "workbench/conditions/bound_statistics.h"
 

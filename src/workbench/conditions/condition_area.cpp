@@ -13,7 +13,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "common/designed_controls.h"
+#include "desktop/designed_controls.h"
 #include "workbench/conditions/condition_layout.h"
 #include "workbench/conditions/filter_mode.h"
 #include "workbench/conditions/page_rule.h"

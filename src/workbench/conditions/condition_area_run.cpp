@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "common/busy_cursor.h"
-#include "common/database.h"
-#include "common/mouse_args.h"
 #include "common/state.h"
+#include "desktop/busy_cursor.h"
+#include "desktop/mouse_args.h"
+#include "storage/database.h"
 #include "workbench/conditions/bounds_period.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/conditions/filter_mode.h"

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "common/database.h"
 #include "common/numbers.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "workbench/conditions/page_table.h"
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/conditions/page_values.h"
 #include "workbench/conditions/pair_pages.h"
 #include "workbench/conditions/pattern_pages.h"

@@ -1,6 +1,6 @@
 #include "workbench/conditions/row_values.h"
 
-#include "common/database.h"
+#include "storage/database.h"
 
 TickedValues tickedDigits(const Digits& digits, const std::array<int, 3>& weights) {
     TickedValues t;

@@ -1,6 +1,6 @@
 #include "workbench/filters/group_template_match.h"
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/database.h"
 #include "common/numbers.h"
 #include "common/state.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 #include "workbench/filters/super_filter_keys.h"
 

@@ -1,7 +1,7 @@
 #include "workbench/filters/integrated_filter.h"
 
-#include "common/database.h"
 #include "common/numbers.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 #include "workbench/conditions/page_rule.h"
 #include "workbench/conditions/page_table.h"

@@ -8,12 +8,12 @@
 #include <QUrl>
 #include <optional>
 
-#include "common/busy_cursor.h"
-#include "common/database.h"
-#include "common/mouse_args.h"
 #include "common/shown_name.h"
-#include "common/spreadsheet_notice.h"
-#include "common/ui_service.h"
+#include "desktop/busy_cursor.h"
+#include "desktop/mouse_args.h"
+#include "desktop/spreadsheet_notice.h"
+#include "desktop/ui_service.h"
+#include "storage/database.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/export_xlsx.h"
 #include "workbench/filters/integrated_filter.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/conditions/condition_area.h"
 
 namespace {

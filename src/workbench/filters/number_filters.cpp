@@ -1,6 +1,6 @@
 #include "workbench/filters/number_filters.h"
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 #include "workbench/filters/super_filter_keys.h"
 

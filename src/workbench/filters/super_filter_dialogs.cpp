@@ -5,7 +5,7 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "workbench/workbench_state.h"
 
 namespace {

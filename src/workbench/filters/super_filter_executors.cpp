@@ -4,9 +4,9 @@
 #include <QTableView>
 #include <optional>
 
-#include "common/busy_cursor.h"
-#include "common/database.h"
 #include "common/numbers.h"
+#include "desktop/busy_cursor.h"
+#include "storage/database.h"
 #include "workbench/combination_model.h"
 #include "workbench/filters/group_filters.h"
 #include "workbench/filters/group_template_match.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/database.h"
 #include "common/numbers.h"
+#include "storage/database.h"
 #include "workbench/combination_table.h"
 
 void buildSortedDigits(Database& db, const QString& table) {

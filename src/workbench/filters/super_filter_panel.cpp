@@ -5,10 +5,10 @@
 #include <QRadioButton>
 #include <optional>
 
-#include "common/busy_cursor.h"
-#include "common/database.h"
-#include "common/mouse_args.h"
-#include "common/ui_service.h"
+#include "desktop/busy_cursor.h"
+#include "desktop/mouse_args.h"
+#include "desktop/ui_service.h"
+#include "storage/database.h"
 #include "workbench/filters/super_filter_dialogs.h"
 #include "workbench/filters/super_filter_executors.h"
 #include "workbench/filters/super_filter_keys.h"

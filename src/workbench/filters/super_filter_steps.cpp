@@ -3,7 +3,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/filters/super_filter_executors.h"
 #include "workbench/workbench_window.h"
 

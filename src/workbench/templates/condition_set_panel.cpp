@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "common/database.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
+#include "storage/database.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/templates/condition_set_controls.h"
 #include "workbench/templates/frmfind.h"

@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "common/database.h"
 #include "selection/saved_selections.h"
+#include "storage/database.h"
 
 namespace {
 

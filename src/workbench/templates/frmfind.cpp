@@ -7,12 +7,12 @@
 #include <QTableView>
 #include <cmath>
 
-#include "common/database.h"
 #include "common/numbers.h"
 #include "common/shown_name.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
+#include "storage/database.h"
 #include "workbench/templates/condition_sets.h"
 #include "workbench/workbench_window.h"
 

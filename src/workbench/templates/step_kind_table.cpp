@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/integrated_panel.h"
 #include "workbench/filters/integrated_step.h"

@@ -8,9 +8,9 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
-#include "common/database.h"
-#include "common/designed_controls.h"
-#include "common/ui_service.h"
+#include "desktop/designed_controls.h"
+#include "desktop/ui_service.h"
+#include "storage/database.h"
 #include "workbench/templates/step_kind_table.h"
 #include "workbench/templates/template_replay.h"
 #include "workbench/templates/template_steps.h"

@@ -4,8 +4,8 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-#include "common/database.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
+#include "storage/database.h"
 #include "workbench/templates/step_kind_table.h"
 #include "workbench/templates/template_steps.h"
 #include "workbench/workbench_window.h"

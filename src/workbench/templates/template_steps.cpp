@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QSqlQuery>
 
-#include "common/database.h"
+#include "storage/database.h"
 #include "workbench/templates/step_kind_table.h"
 #include "workbench/workbench_window.h"
 

@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "storage/text_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "common/failure_reasons.h"
+#include "storage/failure_reasons.h"
 
 QByteArray toGbk(const QString& text) {
     QStringEncoder encoder("GBK");

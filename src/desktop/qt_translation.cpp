@@ -1,4 +1,4 @@
-#include "common/qt_translation.h"
+#include "desktop/qt_translation.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 class ScriptedUi final : public UiService {
   public:

@@ -1,4 +1,4 @@
-#include "common/long_path_vfs.h"
+#include "storage/long_path_vfs.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

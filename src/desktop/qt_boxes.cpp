@@ -1,4 +1,4 @@
-#include "common/qt_boxes.h"
+#include "desktop/qt_boxes.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/box_lines.h"
-#include "common/geometry.h"
 #include "common/shown_name.h"
+#include "desktop/box_lines.h"
+#include "desktop/geometry.h"
 
 namespace {
 

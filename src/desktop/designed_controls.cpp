@@ -1,4 +1,4 @@
-#include "common/designed_controls.h"
+#include "desktop/designed_controls.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

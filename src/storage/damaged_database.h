@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "common/schema.h"
+#include "storage/schema.h"
 
 // The name a damaged file is kept under: "<file>.<yyyyMMdd-HHmmss>.bak", unused so far.
 QString backupName(const QString& path);

@@ -1,4 +1,4 @@
-#include "common/database.h"
+#include "storage/database.h"
 
 #include <sqlite3.h>
 
@@ -11,9 +11,9 @@
 #include <QUrl>
 #include <QUuid>
 
-#include "common/failure_reasons.h"
-#include "common/long_path_vfs.h"
 #include "common/shown_name.h"
+#include "storage/failure_reasons.h"
+#include "storage/long_path_vfs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/settings_store.h"
+#include "storage/settings_store.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "common/scratch_folder.h"
-#include "common/text_file.h"
+#include "storage/scratch_folder.h"
+#include "storage/text_file.h"
 
 SettingsStore::SettingsStore(QString settingsDir) : dir_(std::move(settingsDir)) {}
 

@@ -1,4 +1,4 @@
-#include "common/scripted_ui.h"
+#include "support/scripted_ui.h"
 
 #include <QAction>
 #include <QDialog>

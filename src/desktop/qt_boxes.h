@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 class QInputDialog;
 class QMessageBox;

@@ -1,4 +1,4 @@
-#include "common/opener_window.h"
+#include "desktop/opener_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "common/geometry.h"
+#include "desktop/geometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "common/desktop_opener.h"
+#include "desktop/desktop_opener.h"
 
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "common/busy_cursor.h"
+#include "desktop/busy_cursor.h"
 
 QString desktopOpener() { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); }
 

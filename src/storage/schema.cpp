@@ -1,10 +1,10 @@
-#include "common/schema.h"
+#include "storage/schema.h"
 
 #include <QFileInfo>
 
-#include "common/database.h"
 #include "common/shown_name.h"
-#include "common/text_file.h"
+#include "storage/database.h"
+#include "storage/text_file.h"
 
 namespace {
 

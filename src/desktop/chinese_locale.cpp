@@ -1,12 +1,12 @@
-#include "common/chinese_locale.h"
+#include "desktop/chinese_locale.h"
 
 #include <QLocale>
 #include <clocale>
 #include <optional>
 #include <vector>
 
-#include "common/file_dialog_list.h"
-#include "common/qt_translation.h"
+#include "desktop/file_dialog_list.h"
+#include "desktop/qt_translation.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "common/database.h"
-#include "common/schema.h"
+#include "storage/database.h"
+#include "storage/schema.h"
 
 class SettingsStore;
 

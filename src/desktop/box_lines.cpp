@@ -1,4 +1,4 @@
-#include "common/box_lines.h"
+#include "desktop/box_lines.h"
 
 #include <QFontMetricsF>
 #include <algorithm>

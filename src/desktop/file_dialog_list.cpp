@@ -1,4 +1,4 @@
-#include "common/file_dialog_list.h"
+#include "desktop/file_dialog_list.h"
 
 #include <QApplication>
 #include <QFileDialog>

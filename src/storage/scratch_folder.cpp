@@ -1,4 +1,4 @@
-#include "common/scratch_folder.h"
+#include "storage/scratch_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

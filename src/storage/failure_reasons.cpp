@@ -1,4 +1,4 @@
-#include "common/failure_reasons.h"
+#include "storage/failure_reasons.h"
 
 #include <sqlite3.h>
 #include <xlsxwriter.h>

@@ -1,7 +1,7 @@
-#include "common/open_or_tell.h"
+#include "desktop/open_or_tell.h"
 
 #include "common/shown_name.h"
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 QString placeShown(const QUrl& url) {
     if (url.isLocalFile()) return shownPath(url.toLocalFile());

@@ -1,4 +1,4 @@
-#include "common/ui_service.h"
+#include "desktop/ui_service.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,11 +10,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "common/desktop_opener.h"
-#include "common/opener_window.h"
 #include "common/product.h"
-#include "common/qt_boxes.h"
 #include "common/shown_name.h"
+#include "desktop/desktop_opener.h"
+#include "desktop/opener_window.h"
+#include "desktop/qt_boxes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/program_folder.h"
+#include "storage/program_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "common/addresses.h"
-#include "common/damaged_database.h"
-#include "common/failure_reasons.h"
-#include "common/schema.h"
-#include "common/settings_store.h"
 #include "common/shown_name.h"
 #include "common/state.h"
-#include "common/text_file.h"
+#include "storage/damaged_database.h"
+#include "storage/failure_reasons.h"
+#include "storage/schema.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 namespace {
 QString gProgramDir;

@@ -1,4 +1,4 @@
-#include "common/damaged_database.h"
+#include "storage/damaged_database.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/database.h"
-#include "common/failure_reasons.h"
-#include "common/long_path_vfs.h"
-#include "common/scratch_folder.h"
 #include "common/shown_name.h"
-#include "common/text_file.h"
+#include "storage/database.h"
+#include "storage/failure_reasons.h"
+#include "storage/long_path_vfs.h"
+#include "storage/scratch_folder.h"
+#include "storage/text_file.h"
 
 QString backupName(const QString& path) {
     const QString stem = QFileInfo(path).absoluteFilePath() + QLatin1Char('.') +

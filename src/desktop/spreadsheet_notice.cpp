@@ -1,4 +1,4 @@
-#include "common/spreadsheet_notice.h"
+#include "desktop/spreadsheet_notice.h"
 
 #include "common/shown_name.h"
 

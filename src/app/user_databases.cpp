@@ -264,7 +264,8 @@ void bringFilterCopyInLine(bool filterSound) {
 // Replaces a damaged or lost history database by one rebuilt from the newest copy of the draws
 // that survives, filled beside it before anything moves: when it cannot be filled (a full
 // disk), a damaged file stays where it was and the entry ends, telling why. The filter
-// database is opened first, as its copy is one of those the rebuild looks at.
+// database, whose copy is one of those the rebuild looks at, is open already; its copy then
+// follows the rebuilt history.
 void rebuildHistory(const HistoryRebuild& rebuild, bool lost, QStringList& notices) {
     const QString what = QStringLiteral("历史数据库");
     const QString shown = shownPath(g.UserDbPath);

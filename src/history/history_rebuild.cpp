@@ -60,14 +60,14 @@ std::optional<DrawsCopy> filterCopy(Database& filnum) {
     return copy;
 }
 
-// A text of the user's as a whole read takes it, with the change number the settings
-// recorded for it.
-std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, const QString& user) {
+// A text as a whole read takes it, with the change number `numberOf` knows for its lines.
+template <typename NumberOf>
+std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, NumberOf numberOf) {
     if (!isPlainFile(path)) return std::nullopt;
     const std::optional<QStringList> lines = readGbkLines(path);
     if (!lines) return std::nullopt;
     const ParsedHistory parsed = parseWholeHistory(*lines);
-    const std::optional<qint64> change = writtenTextChange(user, *lines);
+    const std::optional<qint64> change = numberOf(*lines);
     return DrawsCopy{kind,
                      path,
                      change.value_or(0),
@@ -77,21 +77,26 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, con
                      parsed.beyondLimit};
 }
 
-// The file the last whole read took the draws from, as that read took it, while it holds the
-// lines the read took: its draws are then the ones the read stored under its number.
+// A text of the user's, with the change number the settings recorded for it.
+std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
+                                      const QString& user) {
+    return textCopy(kind, path,
+                    [&user](const QStringList& lines) { return writtenTextChange(user, lines); });
+}
+
+// The file the last whole read took the draws from, while it holds the lines the read took:
+// its draws are then the ones the read stored under its number.
 std::optional<DrawsCopy> readFileCopy(const QString& user) {
     const std::optional<ReadRecord> read = recordedWholeRead(user);
-    if (!read || !isPlainFile(read->path)) return std::nullopt;
-    const std::optional<QStringList> lines = readGbkLines(read->path);
-    if (!lines || !sameLines(read->digest, *lines)) return std::nullopt;
-    const ParsedHistory parsed = parseWholeHistory(*lines);
-    return DrawsCopy{.kind = DrawsCopy::Kind::ReadFile,
-                     .path = read->path,
-                     .change = read->change,
-                     .numbered = true,
-                     .draws = parsed.draws,
-                     .unreadable = parsed.unreadable,
-                     .beyondLimit = parsed.beyondLimit};
+    if (!read) return std::nullopt;
+    std::optional<DrawsCopy> copy =
+        textCopy(DrawsCopy::Kind::ReadFile, read->path,
+                 [&read](const QStringList& lines) -> std::optional<qint64> {
+                     if (!sameLines(read->digest, lines)) return std::nullopt;
+                     return read->change;
+                 });
+    if (copy && !copy->numbered) return std::nullopt;
+    return copy;
 }
 
 // The last whole read's record when it is newer than the source: the source being the newest
@@ -188,9 +193,9 @@ QString withLostRead(const QString& told, const HistoryRebuild& rebuild) {
 
 HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
     const std::optional<DrawsCopy> text =
-        textCopy(DrawsCopy::Kind::HistoryText, userHistoryTextPath(user), user);
+        userTextCopy(DrawsCopy::Kind::HistoryText, userHistoryTextPath(user), user);
     std::optional<DrawsCopy> staged =
-        textCopy(DrawsCopy::Kind::StagedText, stagedHistoryTextPath(user), user);
+        userTextCopy(DrawsCopy::Kind::StagedText, stagedHistoryTextPath(user), user);
     if (staged && !staged->numbered && text) staged->change = text->change;
     std::vector<DrawsCopy> found;  // in the order that wins between equals
     if (staged) found.push_back(*staged);

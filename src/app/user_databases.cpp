@@ -66,16 +66,23 @@ DatabaseVerdict verdictOf(const QString& path, TemplateKind kind) {
     return verdict;
 }
 
+// A file whose surroundings kept SQLite from it: `reason` is theirs (a full disk, say).
+struct Unjudged : DbError {
+    Unjudged(const QString& message, const QString& why) : DbError(message), reason(why) {}
+    QString reason;
+};
+
 // What SQLite says of a file of the set; nothing when the file is missing. A file SQLite
 // cannot read (a full disk, a lock, no permission) is no damage: it stays exactly as it is,
-// and DbError tells why.
+// and Unjudged tells why.
 std::optional<DatabaseVerdict> judgeIfPresent(TemplateKind kind, const QString& path,
                                               const QString& what) {
     if (!QFileInfo::exists(path)) return std::nullopt;
     const DatabaseVerdict verdict = verdictOf(path, kind);
     if (verdict.kind == DatabaseVerdict::Unjudged)
-        throw DbError(QStringLiteral("%1 %2 无法读取，文件保持原样：%3")
-                          .arg(what, shownPath(path), verdict.reason));
+        throw Unjudged(QStringLiteral("%1 %2 无法读取，文件保持原样：%3")
+                           .arg(what, shownPath(path), verdict.reason),
+                       verdict.reason);
     return verdict;
 }
 
@@ -85,21 +92,25 @@ DbError keptAsItWas(const QString& what, const QString& path, const QString& rea
                        .arg(what, shownPath(path), reason));
 }
 
+QString replacedText(const QString& what, const QString& path, const QString& backup,
+                     const QString& replacement) {
+    return QStringLiteral("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以%4替换。")
+        .arg(what, shownPath(path), shownName(QFileInfo(backup).fileName()), replacement);
+}
+
 // Keeps a damaged file under a backup name and puts the file makeFresh fills in its place;
 // what the user is told of it. A damaged file that cannot be replaced stays where it was,
 // and DbError tells why.
 QString replaceWith(const QString& path, const QString& what,
                     const std::function<void(const QString& fresh)>& makeFresh,
                     const QString& replacement) {
-    const QString shown = shownPath(path);
     const QString backup = backupName(path);
     try {
         replaceDamaged(path, backup, makeFresh);
     } catch (const DbError& error) {
         throw keptAsItWas(what, path, error.message());
     }
-    return QStringLiteral("%1 %2 已损坏，已另存为同一文件夹中的 %3，并以%4替换。")
-        .arg(what, shown, shownName(QFileInfo(backup).fileName()), replacement);
+    return replacedText(what, path, backup, replacement);
 }
 
 // A replacement that ended before the fresh file took the damaged one's place is finished
@@ -224,13 +235,15 @@ void readOmission(Database& db) {
     }
 }
 
-// The history database found sound, opened with what an older file lacks.
-void openHistory() {
+// The history database found sound, opened with what an older file lacks. What a rebuild that
+// made it was to tell goes to notices, where that rebuild could not tell it.
+void openHistory(QStringList& notices) {
     g.dbHistory = Database::open(g.UserDbPath);
     // The history text is put in place after each commit: the commit must be on the disk first.
     g.dbHistory->syncEveryCommit();
     repairHistory(*g.dbHistory);
     prepareDrawsChange(*g.dbHistory);
+    if (const QString left = takeRebuildNotice(*g.dbHistory); !left.isEmpty()) notices << left;
 }
 
 // The filter database, opened as any file of the set, with what an older file lacks.
@@ -246,7 +259,7 @@ void openFilterDatabase(QStringList& notices, bool* asItWas = nullptr) {
 // copy is then copied afresh, as it is whenever its number is not the history's: a refused
 // write in an earlier session (or an older version) may have left it behind. A history that
 // cannot take its number ends the entry, as one that cannot take its upgrade does.
-void bringFilterCopyInLine(bool filterSound) {
+void bringFilterCopyInLine(bool filterSound, QStringList& notices) {
     if (drawsChangeNumber(*g.dbHistory) == 0) {
         try {
             setDrawsChangeNumber(
@@ -258,68 +271,76 @@ void bringFilterCopyInLine(bool filterSound) {
         }
     }
     if (drawsChangeNumber(*g.dbFilnum) != drawsChangeNumber(*g.dbHistory))
-        followHistory(g.dbFilnum.get(), *g.dbHistory);
+        followHistory(g.dbFilnum.get(), *g.dbHistory, &notices);
+}
+
+// Told when a lost history database could not be rebuilt.
+DbError lostNotRebuilt(const QString& reason) {
+    return DbError(
+        QStringLiteral("历史数据库 %1 不见了，未能重建：%2").arg(shownPath(g.UserDbPath), reason));
 }
 
 // Replaces a damaged or lost history database by one rebuilt from the newest copy of the draws
 // that survives, filled beside it before anything moves: when it cannot be filled (a full
 // disk), a damaged file stays where it was and the entry ends, telling why. The filter
 // database, whose copy is one of those the rebuild looks at, is open already; its copy then
-// follows the rebuilt history.
+// follows the rebuilt history. What the user is told is stored in the rebuilt file, so that a
+// start that finishes a rebuild ended half way still tells it.
 void rebuildHistory(const HistoryRebuild& rebuild, bool lost, QStringList& notices) {
     const QString what = QStringLiteral("历史数据库");
     const QString shown = shownPath(g.UserDbPath);
-    const auto fill = [&rebuild](const QString& fresh) {
-        copyTemplate(TemplateKind::History, fresh, g.UserDbPath);
-        fillRebuiltHistory(fresh, rebuild);
-    };
-    QString replaced;
-    if (lost) {
-        try {
-            // Journal files left where the file was go aside, as with a damaged one.
-            replaceDamaged(g.UserDbPath, backupName(g.UserDbPath), fill);
-        } catch (const DbError& error) {
-            throw DbError(
-                QStringLiteral("%1 %2 不见了，未能重建：%3").arg(what, shown, error.message()));
-        }
-        replaced = QStringLiteral("%1 %2 不见了，已重建。").arg(what, shown);
-    } else {
-        replaced = replaceWith(g.UserDbPath, what, fill, QStringLiteral("重建的历史数据库"));
+    const QString backup = backupName(g.UserDbPath);
+    const QString replaced =
+        lost ? QStringLiteral("%1 %2 不见了，已重建。").arg(what, shown)
+             : replacedText(what, g.UserDbPath, backup, QStringLiteral("重建的历史数据库"));
+    const QString told = replaced + QLatin1Char('\n') + rebuiltSourceText(rebuild, g.CurrentUser);
+    try {
+        // Journal files left where a lost file was go aside, as with a damaged one.
+        replaceDamaged(g.UserDbPath, backup, [&rebuild, &told](const QString& fresh) {
+            copyTemplate(TemplateKind::History, fresh, g.UserDbPath);
+            fillRebuiltHistory(fresh, rebuild, told);
+        });
+    } catch (const DbError& error) {
+        if (!lost) throw keptAsItWas(what, g.UserDbPath, error.message());
+        throw lostNotRebuilt(error.message());
     }
-    openHistory();
-    notices << replaced + QLatin1Char('\n') + settleRebuiltHistory(rebuild, g.CurrentUser);
-    followHistory(g.dbFilnum.get(), *g.dbHistory);
+    QStringList rebuilt;
+    openHistory(rebuilt);
+    rebuilt << settleRebuiltHistory(rebuild, g.CurrentUser, *g.dbHistory);
+    followHistory(g.dbFilnum.get(), *g.dbHistory, &rebuilt);
+    rebuilt.removeAll(QString());
+    notices << rebuilt.join(QLatin1Char('\n'));
 }
 
 // The history database, and the filter database whose copy of the draws follows it. A damaged
 // history is rebuilt from the copies of the draws that survive it; so is a missing one where
-// they hold draws of the user's (it was lost), while a user with none (a new user, a folder
-// removed whole) starts from the template without a word.
+// they hold draws of the user's (it was lost), while a user with none (a new user, one created
+// again after the program deleted the old one) starts from the template without a word.
 void openHistoryAndFilter(QStringList& notices) {
     const QString what = QStringLiteral("历史数据库");
     finishLeftReplacement(g.UserDbPath, what, notices);
     const std::optional<DatabaseVerdict> history =
         judgeIfPresent(TemplateKind::History, g.UserDbPath, what);
     if (history && history->kind == DatabaseVerdict::Sound) {
-        openHistory();
+        openHistory(notices);
         openFilterDatabase(notices);
-        return bringFilterCopyInLine(true);
+        return bringFilterCopyInLine(true, notices);
     }
     bool filterSound = false;
-    HistoryRebuild rebuild;
     try {
         openFilterDatabase(notices, &filterSound);
-        rebuild = planHistoryRebuild(filterSound ? g.dbFilnum.get() : nullptr, g.CurrentUser);
-    } catch (const DbError& error) {
-        // The copies of the draws cannot all be looked at: the history is not rebuilt yet.
-        if (!history) throw;
-        throw keptAsItWas(what, g.UserDbPath, error.message());
+    } catch (const Unjudged& error) {
+        // The copies of the draws cannot all be looked at: the history is not rebuilt yet, and
+        // what kept the filter database from being read (a full disk, say) is the one reason.
+        if (!history) throw lostNotRebuilt(error.reason);
+        throw keptAsItWas(what, g.UserDbPath, error.reason);
     }
-    if (history || historyWasLost(rebuild, filterSound ? g.dbFilnum.get() : nullptr))
-        return rebuildHistory(rebuild, !history, notices);
+    const HistoryRebuild rebuild =
+        planHistoryRebuild(filterSound ? g.dbFilnum.get() : nullptr, g.CurrentUser);
+    if (history || historyWasLost(rebuild)) return rebuildHistory(rebuild, !history, notices);
     copyTemplate(TemplateKind::History, g.UserDbPath);
-    openHistory();
-    bringFilterCopyInLine(filterSound);
+    openHistory(notices);
+    bringFilterCopyInLine(filterSound, notices);
 }
 
 void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {

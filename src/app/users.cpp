@@ -10,9 +10,12 @@
 #include "desktop/ui_service.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
+#include "history/history_text_record.h"
+#include "history/kept_draws.h"
 #include "storage/damaged_database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "storage/text_file.h"
 
 namespace {
 
@@ -90,15 +93,18 @@ void removeUserFiles(const QString& programDir, const QString& name) {
 
 // Every file name the program makes from a user's name, each in its longest form: the
 // user's folder, the history database with its journal and its dated backups, the settings
-// files with their backups, lock and save files, the history text with its save file and the
-// dated name it is moved aside to.
+// files with their backups, lock and save files, the history text with its save file, the
+// dated name it is moved aside to and the dated name of draws kept.
 QStringList namesMadeFrom(const QString& name) {
     const QString saving = QStringLiteral(".XXXXXX");  // QSaveFile's file beside the target
     const QString database = name + QStringLiteral(".mdb");
     QStringList names{
-        name, database + QStringLiteral("-journal"),
-        database + kLongestBackupSuffix + QStringLiteral("-wal"), historyTextName(name) + saving,
-        QFileInfo(datedHistoryTextPath(QString(), name, QDate(2099, 12, 31))).fileName()};
+        name,
+        database + QStringLiteral("-journal"),
+        database + kLongestBackupSuffix + QStringLiteral("-wal"),
+        historyTextName(name) + saving,
+        QFileInfo(datedHistoryTextPath(QString(), name, QDate(2099, 12, 31))).fileName(),
+        longestKeptDrawsName(name)};
     for (const QString& app : {QStringLiteral("FDL") + name, name}) {
         const QString ini = app + QStringLiteral(".ini");
         names << ini + kLongestBackupSuffix << ini + QStringLiteral(".lock") << ini + saving;
@@ -277,7 +283,12 @@ bool deleteUser(UiService& ui, const SettingsStore& store, const QString& progra
         entries.append({section(i), kPasswordKey, remaining.passwords[i - 1]});
     }
     entries.append({kOption, kUsernum, QString::number(remaining.count())});
-    if (!store.setEntries(kUserSettingsApp, entries)) {
+    // The record of the user's texts would vouch for the old draws to a new user of the name:
+    // it goes with the user, or the user stays.
+    const FileSnapshot records({textRecordFile(users.names[row])});
+    const bool forgotten = forgetTextRecords(users.names[row]);
+    if (!forgotten || !store.setEntries(kUserSettingsApp, entries)) {
+        if (forgotten) records.restore();
         ui.message(kSettingsNotSaved + QStringLiteral("该用户没有删除。"), kUserNameError,
                    MsgIcon::Critical);
         return false;

@@ -2,8 +2,10 @@
 
 #include <QSet>
 
+#include "common/state.h"
 #include "desktop/ui_service.h"
 #include "history/draws_change.h"
+#include "history/kept_draws.h"
 #include "storage/database.h"
 #include "storage/schema.h"
 
@@ -21,9 +23,19 @@ void tellRefused(const Database& filnum, const DbError& error) {
                  QStringLiteral("数据库错误"), MsgIcon::Warning);
 }
 
-// The draws copied afresh from the history; a refusal is told and leaves the copy behind.
-void copyAfresh(Database& filnum, Database& history) {
+// The draws copied afresh from the history, once a copy that holds draws the history lacks is
+// kept as a text; a refusal is told and leaves the copy behind.
+void copyAfresh(Database& filnum, Database& history, QStringList* notices) {
     try {
+        std::optional<DrawsCopy> copy;
+        if (const CopyVerdict verdict = judgeDatabaseCopy(filnum, history, &copy);
+            !verdict.absorbed) {
+            const QString kept = keepCopy(*copy, verdict, g.CurrentUser);
+            if (notices)
+                *notices << kept;
+            else
+                ui().message(kept, QString(), MsgIcon::Warning, MsgButtons::Ok);
+        }
         rebuildDrawCopy(filnum, history);
         behind().remove(filnum.path());
     } catch (const DbError& error) {
@@ -50,12 +62,12 @@ void updateDrawCopy(Database& filnum, Database& history,
     }
 }
 
-void followHistory(Database* filnum, Database& history) {
-    if (filnum) copyAfresh(*filnum, history);
+void followHistory(Database* filnum, Database& history, QStringList* notices) {
+    if (filnum) copyAfresh(*filnum, history, notices);
 }
 
 void catchUpDrawCopy(Database& filnum, Database& history) {
-    if (drawCopyBehind(filnum)) copyAfresh(filnum, history);
+    if (drawCopyBehind(filnum)) copyAfresh(filnum, history, nullptr);
 }
 
 bool drawCopyBehind(const Database& filnum) { return behind().contains(filnum.path()); }

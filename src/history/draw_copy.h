@@ -5,6 +5,7 @@
 // draws have been copied afresh, which the next change of the copy or the next opening of a
 // workbench window does. The copy carries the change number of the history it holds.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Database;
@@ -17,8 +18,10 @@ void updateDrawCopy(Database& filnum, Database& history,
 // Brings the copy in line after a change that did more than add draws behind the last
 // one (a whole read, an edit, a deletion, clearing, an online update): the draws are copied
 // afresh, so rows the copy kept of removed or replaced draws go too. Nothing when filnum
-// is null; a refusal is told and leaves the copy behind, as with updateDrawCopy.
-void followHistory(Database* filnum, Database& history);
+// is null; a refusal is told and leaves the copy behind, as with updateDrawCopy. A copy that
+// holds draws the history lacks is first kept as a dated history text in its folder; what the
+// user is told of that goes to *notices where given, in a box of its own otherwise.
+void followHistory(Database* filnum, Database& history, QStringList* notices = nullptr);
 
 // Copies the draws afresh when a refused write left the copy behind; nothing otherwise.
 void catchUpDrawCopy(Database& filnum, Database& history);

@@ -37,3 +37,18 @@ qint64 advanceHistoryChange(Database& history) {
     setDrawsChangeNumber(history, next);
     return next;
 }
+
+bool heldDrawsChange(Database& db, qint64 number) {
+    if (number <= 0 || !db.hasTable(kTable)) return false;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Number] = ?").arg(kTable),
+                     {number})
+               .toLongLong() > 0;
+}
+
+void startRebuiltDrawsChange(Database& history, const std::vector<qint64>& held, qint64 number) {
+    setDrawsChangeNumber(history, number);
+    for (const qint64 earlier : held)
+        if (earlier > 0 && earlier < number)
+            history.exec(QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kTable),
+                         {earlier});
+}

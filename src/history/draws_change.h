@@ -5,6 +5,7 @@
 // written. When the history database is lost, the copies that survive are told apart by these
 // numbers: the highest is the newest, across restarts, whatever order the copies were written in.
 #include <QtGlobal>
+#include <vector>
 
 class Database;
 
@@ -23,3 +24,13 @@ void setDrawsChangeNumber(Database& db, qint64 number);
 
 // The history's draws change: the next number, stored inside the change's transaction.
 qint64 advanceHistoryChange(Database& history);
+
+// Whether the database's draws passed through the state of this number: the history keeps a row
+// for every number its draws took, so a copy of that number is an earlier state of the same
+// draws. A history rebuilt from a copy holds that copy's number and its own, never the numbers
+// of copies it passed over.
+bool heldDrawsChange(Database& db, qint64 number);
+
+// Starts a rebuilt history's numbers: its own, above every copy's, and the numbers of the
+// copies whose draws it holds whole (the copy it was filled from among them).
+void startRebuiltDrawsChange(Database& history, const std::vector<qint64>& held, qint64 number);

@@ -10,6 +10,7 @@
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
+#include "history/history_text_record.h"
 #include "storage/text_file.h"
 
 namespace {
@@ -94,6 +95,7 @@ std::optional<HistoryView> clearHistory(Database& history, Database* filnum) {
                      QStringLiteral("数据库错误"), MsgIcon::Critical, MsgButtons::Ok);
         return std::nullopt;
     }
+    recordClear(g.CurrentUser, drawsChangeNumber(history));
     followHistory(filnum, history);
     g.DrawCount = 0;
     g.CurrentOmission = emptyHistoryOmission();

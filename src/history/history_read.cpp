@@ -65,8 +65,10 @@ ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
 
 // A whole read records its file, under the number it gives the draws, in its own transaction:
 // the file is then a copy of the draws that a lost history is rebuilt from, even when the filter
-// copy refused them. A record that cannot be saved rolls the read back; a read that rolls back
-// leaves the record as it was. An append read's file is not the whole history: no record.
+// copy refused them. The record says the read is not committed yet until it is confirmed after
+// the commit, so that a read whose process ends in between never outranks the history it never
+// replaced. A record that cannot be saved rolls the read back; a read that rolls back leaves the
+// record as it was. A confirmation that cannot be saved is made by the next opening.
 AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHistory& parsed,
                             const QString& file, const QStringList& lines) {
     std::optional<FileSnapshot> recordBefore;
@@ -77,6 +79,23 @@ AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHis
                             drawsChangeNumber(history), lines);
         });
     if (recordBefore && !result.ok()) recordBefore->restore();
+    if (result.ok()) {
+        try {
+            confirmWholeRead(g.CurrentUser);
+        } catch (const DbError&) {
+        }
+    }
+    return result;
+}
+
+// An append read writes the history text as an entry does: the draws it adds are then in two
+// files even when the filter copy refuses them.
+AppendResult storeAppendRead(Database& history, Database* filnum, const ParsedHistory& parsed) {
+    HistoryTextChange text;
+    const AppendResult result =
+        AppendDraws(history, filnum, parsed.draws, AppendMode::Continue,
+                    [&] { text.stage(history, g.DrawDigits, g.DrawCount); });
+    if (result.ok()) text.place();
     return result;
 }
 
@@ -113,8 +132,9 @@ std::optional<QString> prepareChosenFile(const QString& chosen, const QString& u
         moveAsideOlderText(target, user, now);
         return std::nullopt;
     }
-    moveFile(chosen, target);  // a failure reads whatever file carries the name
-    return target;
+    // A folder that takes no rename leaves the draws in the file chosen: that is the one read
+    // and recorded.
+    return moveStepFailure(chosen, target).isEmpty() ? target : chosen;
 }
 
 std::optional<QString> chooseHistoryText(ReadKind kind) {
@@ -148,7 +168,7 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     if (!file) return std::nullopt;
     const AppendResult result = kind == ReadKind::Whole
                                     ? storeWholeRead(history, filnum, parsed, *file, *lines)
-                                    : AppendDraws(history, filnum, parsed.draws);
+                                    : storeAppendRead(history, filnum, parsed);
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
     // The draws kept are those the limit leaves room for; the others are never dropped unsaid.

@@ -10,6 +10,7 @@
 #include "desktop/ui_service.h"
 #include "history/draws_change.h"
 #include "history/history_text_record.h"
+#include "history/kept_draws.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/text_file.h"
@@ -133,8 +134,16 @@ QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int cou
 
 bool SaveHistoryText() {
     if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return false;
-    return writeGbkLines(userHistoryTextPath(g.CurrentUser),
-                         historyTextLines(g.DrawDigits, g.DrawCount));
+    const QStringList lines = historyTextLines(g.DrawDigits, g.DrawCount);
+    if (!writeGbkLines(userHistoryTextPath(g.CurrentUser), lines)) return false;
+    // The text is the history's own state: no later change finds draws in it the history lacks.
+    if (g.dbHistory) {
+        try {
+            recordTextInPlace(g.CurrentUser, drawsChangeNumber(*g.dbHistory), lines);
+        } catch (const DbError&) {
+        }
+    }
+    return true;
 }
 
 QString stagedHistoryTextPath(const QString& user) {
@@ -146,8 +155,36 @@ bool isPlainFile(const QString& path) {
     return file.isFile() && !file.isSymLink();
 }
 
+namespace {
+
+using TextToKeep = HistoryTextChange::TextToKeep;
+
+// The draws of the history as these lines write it.
+std::function<std::vector<NewDraw>()> drawsOf(const QStringList& lines) {
+    return [&lines] { return parseWholeHistory(lines).draws; };
+}
+
+void tell(const QString& notice) {
+    ui().message(notice, QString(), MsgIcon::Warning, MsgButtons::Ok);
+}
+
+// The text of the user's at path when the history (its draws as `lines` write them) does not
+// hold all of it; nothing when it does, or there is none.
+std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path, Database& history,
+                                      const QStringList& lines) {
+    if (!isPlainFile(path)) return std::nullopt;
+    const std::optional<DrawsCopy> copy = userTextCopy(kind, path, g.CurrentUser);
+    if (!copy) return std::nullopt;
+    const CopyVerdict verdict = judgeCopy(*copy, history, drawsOf(lines));
+    if (verdict.absorbed) return std::nullopt;
+    return TextToKeep{*copy, verdict};
+}
+
+}  // namespace
+
 HistoryTextChange::~HistoryTextChange() {
     if (placing_) return;
+    for (const QString& notice : notices_) tell(notice);
     if (staged_) removeFile(stagedHistoryTextPath(g.CurrentUser));
     if (record_) record_->restore();
 }
@@ -156,16 +193,25 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                               int count) {
     if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return;
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
-    // Within a session a staged text is left only by an action that committed but whose
-    // rename was refused (the opening settled any older one): it goes in place first.
-    if (isPlainFile(staged)) renameOver(staged, userHistoryTextPath(g.CurrentUser));
     if (QFileInfo(staged).isSymLink()) removeFile(staged);
     if (QFileInfo(staged).isDir())
         throw DbError(
             QStringLiteral("历史号码文本未能保存：%1 是一个文件夹，挡住了历史号码文本的写入。"
                            "请移走或删除这个文件夹后再试。")
                 .arg(shownPath(staged)));
+    // Within a session a staged text is left only by an action that committed but whose rename
+    // was refused: it goes in place first, once a text there that holds draws it lacks is kept.
+    if (isPlainFile(staged)) {
+        if (const std::optional<QStringList> left = readGbkLines(staged)) {
+            const std::optional<TextToKeep> text = textNotHeld(
+                DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser), history, *left);
+            if (text) notices_ << keepCopy(text->copy, text->verdict, g.CurrentUser);
+            renameOver(staged, userHistoryTextPath(g.CurrentUser));
+        }
+    }
     const QStringList lines = historyTextLines(draws, count);
+    textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
+                              history, lines);
     if (!record_) record_.emplace(QStringList{textRecordFile(g.CurrentUser)});
     recordStagedText(g.CurrentUser, drawsChangeNumber(history), lines);
     staged_ = true;
@@ -177,19 +223,30 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
 void HistoryTextChange::place() {
     if (!staged_) return;
     placing_ = true;
+    for (const QString& notice : notices_) tell(notice);
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     const QString text = userHistoryTextPath(g.CurrentUser);
+    const QString notUpdated = QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n");
+    const QString nextTime = QStringLiteral("\n下次打开本用户的历史号码时将按历史号码重写该文本。");
+    if (textToKeep_) {
+        try {
+            tell(keepCopy(textToKeep_->copy, textToKeep_->verdict, g.CurrentUser));
+        } catch (const DbError& error) {
+            tell(notUpdated + error.message() + nextTime);
+            return;
+        }
+    }
     if (renameOver(staged, text) || renameOver(staged, text)) return;
-    ui().message(QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") + shownPath(text) +
-                     QStringLiteral("\n下次打开本用户的历史号码时将按历史号码重写该文本。"),
-                 QString(), MsgIcon::Warning, MsgButtons::Ok);
+    tell(notUpdated + shownPath(text) + nextTime);
 }
 
 void bringHistoryTextInLine() {
+    if (!g.dbHistory) return;
+    Database& history = *g.dbHistory;
     try {
-        if (g.dbHistory) forgetReadAbove(g.CurrentUser, drawsChangeNumber(*g.dbHistory));
+        settleReadRecord(g.CurrentUser, history);
     } catch (const DbError&) {
-        // A history that cannot tell its number now keeps the record until the next opening.
+        // A history that cannot tell its numbers now keeps the record until the next opening.
     }
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     if (QFileInfo(staged).isSymLink()) {
@@ -197,11 +254,32 @@ void bringHistoryTextInLine() {
         return;
     }
     if (!QFileInfo(staged).isFile()) return;
-    // A staged text of the history as it stands was committed but not put in place; any other
-    // belongs to an action that never committed, and the text as it is stays.
-    const std::optional<QStringList> lines = readGbkLines(staged);
-    if (lines && *lines == historyTextLines(g.DrawDigits, g.DrawCount) &&
-        renameOver(staged, userHistoryTextPath(g.CurrentUser)))
-        return;
-    removeFile(staged);
+    const QStringList held = historyTextLines(g.DrawDigits, g.DrawCount);
+    try {
+        // A staged text of the history as it stands was committed but not put in place: it
+        // takes the text's place, once a text there that holds draws the history lacks is kept.
+        if (readGbkLines(staged) == held) {
+            if (const std::optional<TextToKeep> text =
+                    textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
+                                history, held))
+                tell(keepCopy(text->copy, text->verdict, g.CurrentUser));
+            renameOver(staged, userHistoryTextPath(g.CurrentUser));
+            return;
+        }
+        // Any other belongs to an action that never committed (it carries the number the
+        // history's next change takes), or is kept where the history lacks its draws.
+        const std::optional<DrawsCopy> copy =
+            userTextCopy(DrawsCopy::Kind::StagedText, staged, g.CurrentUser);
+        const bool neverCommitted =
+            copy && copy->numbered && copy->change > drawsChangeNumber(history);
+        if (!neverCommitted)
+            if (const std::optional<TextToKeep> left =
+                    textNotHeld(DrawsCopy::Kind::StagedText, staged, history, held)) {
+                tell(keepCopy(left->copy, left->verdict, g.CurrentUser));
+                return;
+            }
+        removeFile(staged);
+    } catch (const DbError& error) {
+        tell(error.message());  // the file stays where it is, for the next opening
+    }
 }

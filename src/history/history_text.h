@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history/append_draws.h"
+#include "history/kept_draws.h"
 #include "storage/text_file.h"
 
 class Database;
@@ -52,8 +53,9 @@ QString historyTextLine(int32_t issue, const DrawTriple& digits);
 QString historyTextName(const QString& user);
 QString userHistoryTextPath(const QString& user);
 
-// Rewrites the user's history text from draws 1..DrawCount of g, all or nothing. Writes
-// nothing (and returns false) when the folder "数字历史号码" is missing or writing fails.
+// Rewrites the user's history text from draws 1..DrawCount of g, all or nothing, and records it
+// under the open history's number. Writes nothing (and returns false) when the folder
+// "数字历史号码" is missing or writing fails.
 bool SaveHistoryText();
 
 // The user's history text of an action that changes the history, put in place only after the
@@ -75,14 +77,23 @@ class HistoryTextChange {
     // A text or record that cannot be written throws DbError, so the action is rolled back. A
     // missing folder "数字历史号码" stages nothing and is no failure.
     void stage(Database& history, const decltype(Module1::DrawDigits)& draws, int count);
-    // After the commit: the staged text replaces the user's text. A refused rename is tried
-    // once more; when that fails too the user is told, and the staged text stays, for the next
-    // change or opening of the user's history to put in place.
+    // After the commit: the staged text replaces the user's text, which is first kept under a
+    // dated name where the history lacks some of its draws (an edit by hand, a text the
+    // history was not rebuilt from). A refused rename is tried once more; when that or the
+    // keeping fails the user is told, and the staged text stays, for the next change or
+    // opening of the user's history to put in place.
     void place();
+
+    struct TextToKeep {
+        DrawsCopy copy;
+        CopyVerdict verdict;
+    };
 
   private:
     bool staged_ = false;
     bool placing_ = false;
+    std::optional<TextToKeep> textToKeep_;
+    QStringList notices_;  // what staging kept, told once the change committed
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<FileSnapshot> record_;
 };
@@ -95,11 +106,11 @@ QString stagedHistoryTextPath(const QString& user);
 bool isPlainFile(const QString& path);
 
 // Run when the main window has loaded the user's history. A staged text left beside the user's text
-// (a plain file: a link in its place is removed, never what it points to)
-// belongs to an action that ended between writing it and putting it in place. When it holds the
-// history as loaded, the action committed and the staged text is put in place; otherwise the action
-// never committed, the staged text is removed and the user's text stays as it is (the user may have
-// edited it, or kept it after clearing the history to read it later). Costs one lookup of a file
-// name when nothing is left over. The record of a whole read the history does not hold is
-// forgotten here too (forgetReadAbove).
+// (a plain file: a link in its place is removed, never what it points to) belongs to an action that
+// ended between writing it and putting it in place. When it holds the history as loaded, the action
+// committed and the staged text is put in place. Otherwise the action never committed, and the
+// staged text is removed, unless it holds draws the history lacks: then it is kept under a dated
+// name and the user told. The user's text stays as it is (the user may have edited it, or kept it
+// after clearing the history to read it later). Costs one lookup of a file name when nothing is
+// left over. The record of the last whole read is settled here too (settleReadRecord).
 void bringHistoryTextInLine();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/shown_name.h"
+#include "history/draws_change.h"
 #include "history/history_text.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
@@ -23,6 +24,10 @@ const QString kStagedDigest = QStringLiteral("StagedDigest");
 const QString kReadPath = QStringLiteral("ReadPath");
 const QString kReadChange = QStringLiteral("ReadChange");
 const QString kReadDigest = QStringLiteral("ReadDigest");
+// The number of the last clear of the history.
+const QString kClearChange = QStringLiteral("ClearChange");
+// "1" while the read is not known to have committed; absent once it is.
+const QString kReadPending = QStringLiteral("ReadPending");
 
 QString recorded(const QString& user, const QString& key) {
     return settings().get(user, kSection, key);
@@ -70,28 +75,72 @@ std::optional<qint64> writtenTextChange(const QString& user, const QStringList& 
         const std::optional<qint64> change = recordedNumber(user, changeKey);
         if (change && recorded(user, digestKey) == digest) return change;
     }
+    // The lines a committed whole read took (a read of the history text itself, say).
+    if (const std::optional<ReadRecord> read = recordedWholeRead(user);
+        read && read->committed && read->digest == digest)
+        return read->change;
     return std::nullopt;
+}
+
+void recordTextInPlace(const QString& user, qint64 change, const QStringList& lines) {
+    save(user, {qMakePair(kTextChange, QString::number(change)),
+                qMakePair(kTextDigest, linesDigest(lines))});
+}
+
+std::optional<qint64> textInPlaceChange(const QString& user) {
+    const bool stagedLeft = isPlainFile(stagedHistoryTextPath(user));
+    const std::optional<qint64> staged = recordedNumber(user, kStagedChange);
+    const std::optional<qint64> text = recordedNumber(user, kTextChange);
+    if (stagedLeft || !staged) return text;
+    return std::max(*staged, text.value_or(0));
 }
 
 void recordWholeRead(const QString& user, const QString& path, qint64 change,
                      const QStringList& lines) {
     save(user, {qMakePair(kReadPath, path), qMakePair(kReadChange, QString::number(change)),
-                qMakePair(kReadDigest, linesDigest(lines))});
+                qMakePair(kReadDigest, linesDigest(lines)),
+                qMakePair(kReadPending, QStringLiteral("1"))});
 }
+
+void confirmWholeRead(const QString& user) { save(user, {qMakePair(kReadPending, QString())}); }
 
 std::optional<ReadRecord> recordedWholeRead(const QString& user) {
     const QString path = recorded(user, kReadPath);
     const std::optional<qint64> change = recordedNumber(user, kReadChange);
     if (path.isEmpty() || !change) return std::nullopt;
-    return ReadRecord{path, *change, recorded(user, kReadDigest)};
+    return ReadRecord{path, *change, recorded(user, kReadDigest),
+                      recorded(user, kReadPending).isEmpty()};
 }
 
-void forgetReadAbove(const QString& user, qint64 historyChange) {
+void settleReadRecord(const QString& user, Database& history) {
     const std::optional<ReadRecord> read = recordedWholeRead(user);
-    if (!read || read->change <= historyChange) return;
-    settings().setMany(user, kSection,
-                       {qMakePair(kReadPath, QString()), qMakePair(kReadChange, QString()),
-                        qMakePair(kReadDigest, QString())});
+    if (!read) return;
+    if (!heldDrawsChange(history, read->change))
+        settings().setMany(user, kSection,
+                           {qMakePair(kReadPath, QString()), qMakePair(kReadChange, QString()),
+                            qMakePair(kReadDigest, QString()), qMakePair(kReadPending, QString())});
+    else if (!read->committed)
+        settings().setMany(user, kSection, {qMakePair(kReadPending, QString())});
+}
+
+void recordClear(const QString& user, qint64 change) {
+    settings().setMany(user, kSection, {qMakePair(kClearChange, QString::number(change))});
+}
+
+std::vector<qint64> confirmedReplacements(const QString& user) {
+    std::vector<qint64> numbers;
+    if (const std::optional<ReadRecord> read = recordedWholeRead(user); read && read->committed)
+        numbers.push_back(read->change);
+    if (const std::optional<qint64> clear = recordedNumber(user, kClearChange))
+        numbers.push_back(*clear);
+    return numbers;
+}
+
+bool forgetTextRecords(const QString& user) {
+    const QStringList keys{kTextChange, kStagedChange, kReadPath, kClearChange};
+    const bool recorded = std::ranges::any_of(
+        keys, [&user](const QString& key) { return settings().contains(user, kSection, key); });
+    return !recorded || settings().removeSection(user, kSection);
 }
 
 bool sameLines(const QString& digest, const QStringList& lines) {

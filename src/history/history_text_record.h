@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
+
+class Database;
 
 // The settings file the record lives in, for a snapshot taken before a change records.
 QString textRecordFile(const QString& user);
@@ -17,25 +20,55 @@ QString textRecordFile(const QString& user);
 void recordStagedText(const QString& user, qint64 change, const QStringList& lines);
 
 // The change number of a history text of the user's holding these lines, as recorded when the
-// program wrote it; nothing for a text it did not write (or that was edited since).
+// program wrote it or a committed whole read took it; nothing for a text it did not write (or
+// that was edited since).
 std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines);
+
+// Records the text in place as holding the draws of this number: a text a rebuilt history was
+// filled from whole. Throws DbError when the settings file cannot be saved.
+void recordTextInPlace(const QString& user, qint64 change, const QStringList& lines);
+
+// The number the text in place was last written under, whatever its lines are now: the text
+// recorded in place, or the staged text when none is left beside it (it was put in place).
+std::optional<qint64> textInPlaceChange(const QString& user);
 
 // The file a whole read took the history from, under the number the read gave the draws.
 struct ReadRecord {
     QString path;
     qint64 change = 0;
     QString digest;
+    // Whether the read is known to have committed; a record made before the commit says so
+    // only once the commit is confirmed (a record of an older version, made so, says nothing).
+    bool committed = true;
 };
 
-// Records the file of a whole read; throws DbError when the settings file cannot be saved.
+// A whole read's record is made in two steps around its commit: inside the read's transaction
+// the file is recorded as a read not yet committed, and after the commit the record is
+// confirmed. A process ended between the two leaves a read that no rebuild ranks above the
+// copies known to be committed. Both throw DbError when the settings file cannot be saved.
 void recordWholeRead(const QString& user, const QString& path, qint64 change,
                      const QStringList& lines);
+void confirmWholeRead(const QString& user);
 std::optional<ReadRecord> recordedWholeRead(const QString& user);
-// A record above the history's number is of a read the history does not hold: one whose process
-// ended before its commit, or one whose file was lost with the history (the rebuild took an older
-// copy). It is forgotten, or the next change, which takes that number, would tie with the read's
-// file. Best effort: a settings file that cannot be saved keeps it until the next opening.
-void forgetReadAbove(const QString& user, qint64 historyChange);
+
+// Settles the record of a whole read against the history as opened. A read whose number the
+// history never reached (its process ended before the commit, or its file was lost with the
+// history) is forgotten, or the next change, which takes that number, would tie with the read's
+// file; a read the history passed through is confirmed. Best effort: a settings file that
+// cannot be saved keeps the record as it is until the next opening.
+void settleReadRecord(const QString& user, Database& history);
+
+// Records the number of a clear of the history, once committed. Best effort: without it a
+// rebuild keeps the copies the clear replaced rather than losing any.
+void recordClear(const QString& user, qint64 change);
+
+// The numbers of the whole read and the clear the user confirmed last: each replaced every
+// copy of the draws numbered below it.
+std::vector<qint64> confirmedReplacements(const QString& user);
+
+// Forgets everything recorded of the user's texts: a user deleted by the program leaves no
+// record that would vouch for the texts of a new user of the same name.
+bool forgetTextRecords(const QString& user);
 
 // Whether these lines are the ones a record's digest was taken of.
 bool sameLines(const QString& digest, const QStringList& lines);

@@ -227,8 +227,7 @@ class RenameSteps {
     }
     // Throws DbError naming `what` when the rename fails.
     void rename(const QString& from, const QString& to, const QString& what) {
-        const QString failure = saveStepRefused(to, SaveStep::Rename) ? fileFailureReason(EIO)
-                                                                      : moveFileFailure(from, to);
+        const QString failure = moveStepFailure(from, to);
         if (!failure.isEmpty())
             throw DbError(QStringLiteral("%1 %2：%3").arg(what, shownPath(from), failure));
         done_.emplace_back(from, to);

@@ -120,17 +120,28 @@ bool saveFile(const QString& path, const QByteArray& bytes) {
     return saveFileFailure(path, bytes).isEmpty();
 }
 
-bool renameOver(const QString& written, const QString& path) {
-    if (!syncedToDisk(written) || saveStepRefused(path, SaveStep::Rename)) return false;
-    return moveFile(written, path);
-}
+namespace {
 
-QString moveFileFailure(const QString& from, const QString& to) {
+QString renameFailure(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return fileFailureReason(errno);
     tellWatcher(FileEvent::Renamed, to);
     syncFolderOf(to);
     return QString();
+}
+
+}  // namespace
+
+bool renameOver(const QString& written, const QString& path) {
+    if (!syncedToDisk(written) || saveStepRefused(path, SaveStep::Rename)) return false;
+    return renameFailure(written, path).isEmpty();
+}
+
+QString moveFileFailure(const QString& from, const QString& to) { return renameFailure(from, to); }
+
+QString moveStepFailure(const QString& from, const QString& to) {
+    return saveStepRefused(to, SaveStep::Rename) ? fileFailureReason(EIO)
+                                                 : moveFileFailure(from, to);
 }
 
 bool moveFile(const QString& from, const QString& to) {

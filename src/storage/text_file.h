@@ -25,6 +25,9 @@ bool renameOver(const QString& written, const QString& path);
 bool moveFile(const QString& from, const QString& to);
 // The same rename, giving the reason it failed as the user is told it (empty when renamed).
 QString moveFileFailure(const QString& from, const QString& to);
+// The same, as a step of a change that a fault hook may refuse (SaveStep::Rename of `to`); a
+// rename that puts back what a failed change moved is never refused.
+QString moveStepFailure(const QString& from, const QString& to);
 
 // Makes the renames in the path's folder durable, as a file put in place or kept aside must
 // be: until its folder is synced, a power cut may undo a rename that has long returned.

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <functional>
 
@@ -117,6 +120,23 @@ class HistoryRebuild : public ProgramFolderTest {
             return step == SaveStep::Rename && path == target;
         });
     }
+    // A row's start: the base history, read whole and then one draw entered, so that the text,
+    // the filter copy and the history agree.
+    void startFromBase() {
+        SetUp();
+        read(ReadKind::Whole, first);
+        enterDraw("012");
+    }
+    // The program ends and its files are made as the previous version left them: no change
+    // numbers nor record of the texts, and the filter copy a draw behind (that version allowed
+    // a refused copy update).
+    void makePreviousVersionFiles() {
+        leave();
+        for (const QString& file : {historyFile(), userFile("filnum.mdb")})
+            Database::open(file)->exec("DROP TABLE DrawsChange");
+        Database::open(userFile("filnum.mdb"))->exec("DELETE FROM fig WHERE idx = 4");
+        ASSERT_TRUE(settings().removeSection(kUser, "HistoryText"));
+    }
     // The settings file is put back as it was before the events, as a restore of the settings
     // folder from a backup would: the record of the text they staged is lost.
     void losingTextRecord(const std::function<void()>& events) {
@@ -164,9 +184,31 @@ class HistoryRebuild : public ProgramFolderTest {
     static QStringList linesOf(const QString& path) {
         return readGbkLines(path).value_or(QStringList{QStringLiteral("(no file)")});
     }
-    QStringList keptStagedTexts() const {
+    // The texts kept under a dated name beside the history text.
+    QStringList keptTexts() const {
         return QDir(programPath(kDigitHistoryFolder))
-            .entryList({historyTextName(kUser) + ".new.*.bak"}, QDir::Files);
+            .entryList({kUser + " 保留 *.TXT"}, QDir::Files);
+    }
+    // Everything the user was told since the last entry.
+    QString allTold() const {
+        QStringList texts;
+        for (const auto& message : ui.messages) texts << message.text;
+        return texts.join('\n');
+    }
+    // The lines found neither in the history nor in a file the user was told of.
+    QStringList lostOf(const QStringList& wanted, const QString& told) const {
+        const QStringList held = heldDraws();
+        QSet<QString> found(held.begin(), held.end());
+        QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            if (!told.contains(QDir::toNativeSeparators(file))) continue;
+            for (const QString& line : linesOf(file)) found.insert(line);
+        }
+        QStringList lost;
+        for (const QString& line : wanted)
+            if (!found.contains(line)) lost << line;
+        return lost;
     }
 
     const QStringList first{"2004001 123", "2004002 456", "2004003 789"};
@@ -198,32 +240,26 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         QStringList draws;
         QString source;
         QStringList textAfter;
-        bool stagedKeptAside;
     } rows[] = {
         {"text behind a whole read", [&](HistoryRebuild& t) { t.read(ReadKind::Whole, other); },
-         other, "已从读取历史时读入的文本", base, false},
-        {"text behind an append read",
+         other, "已从读取历史时读入的文本", base},
+        {"text written by an append read",
          [](HistoryRebuild& t) { t.read(ReadKind::Append, {"2004005 555"}); },
-         base + QStringList{"2004005 555"}, "筛选数据库", base, false},
-        {"text behind a clear",
-         [](HistoryRebuild& t) { t.clear(); },
-         {},
-         "筛选数据库",
-         base,
-         false},
+         base + QStringList{"2004005 555"}, "筛选数据库", base + QStringList{"2004005 555"}},
+        {"text behind a clear", [](HistoryRebuild& t) { t.clear(); }, {}, "筛选数据库", base},
         {"filter copy behind a refused copy write",
          [](HistoryRebuild& t) {
              t.refuseCopyWrites();
              t.enterDraw("345");
          },
-         enteredLast, "历史号码文本", enteredLast, false},
+         enteredLast, "历史号码文本", enteredLast},
         {"staged text ahead of both",
          [](HistoryRebuild& t) {
              t.refuseCopyWrites();
              t.refuseTextPlacing();
              t.enterDraw("345");
          },
-         enteredLast, "未及放置的历史号码文本", enteredLast, false},
+         enteredLast, "未及放置的历史号码文本", enteredLast},
         {"staged text behind a later whole read",
          [&](HistoryRebuild& t) {
              t.refuseTextPlacing();
@@ -231,38 +267,38 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
              setSaveFaultHook(nullptr);
              t.read(ReadKind::Whole, other);
          },
-         other, "已从读取历史时读入的文本", base, true},
+         other, "已从读取历史时读入的文本", base},
         {"filter database damaged too",
          [](HistoryRebuild& t) {
              t.read(ReadKind::Whole, t.other);
              t.damage(t.userFile("filnum.mdb"));
          },
-         other, "已从读取历史时读入的文本", base, false},
+         other, "已从读取历史时读入的文本", base},
         // Each change that goes past the filter copy writes a text that carries its number.
         {"copy write refused after deleting the last draw",
          [](HistoryRebuild& t) {
              t.refuseCopyWrites();
              t.deleteLast();
          },
-         first, "历史号码文本", first, false},
+         first, "历史号码文本", first},
         {"copy write refused after a digit edit",
          [](HistoryRebuild& t) {
              t.refuseCopyWrites();
              t.editGrid(4, kFirstDigitColumn, 9);
          },
-         digitEdited, "历史号码文本", digitEdited, false},
+         digitEdited, "历史号码文本", digitEdited},
         {"copy write refused after an issue edit",
          [](HistoryRebuild& t) {
              t.refuseCopyWrites();
              t.editGrid(2, kIssueColumn, 2004010);
          },
-         issueEdited, "历史号码文本", issueEdited, false},
+         issueEdited, "历史号码文本", issueEdited},
         {"copy write refused after an online update",
          [](HistoryRebuild& t) {
              t.refuseCopyWrites();
              t.update(t.other);
          },
-         other, "历史号码文本", other, false},
+         other, "历史号码文本", other},
         // The text in place is known by the number it was staged under after a later change
         // staged its own text, which was then lost.
         {"text in place ahead of the copy, the later staged text lost",
@@ -273,10 +309,9 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
              t.enterDraw("678");
              QFile::remove(t.staged());
          },
-         enteredLast, "历史号码文本", enteredLast, false},
+         enteredLast, "历史号码文本", enteredLast},
         {"text with draws beside an empty copy of the same number",
-         [](HistoryRebuild& t) { t.emptyCopyKeepingItsNumber(); }, base, "历史号码文本", base,
-         false},
+         [](HistoryRebuild& t) { t.emptyCopyKeepingItsNumber(); }, base, "历史号码文本", base},
         // A staged text the settings do not know ranks with the text it was to replace.
         {"staged text whose record was lost, beside a copy as old as the text",
          [](HistoryRebuild& t) {
@@ -286,7 +321,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
                  t.enterDraw("345");
              });
          },
-         enteredLast, "未及放置的历史号码文本", enteredLast, false},
+         enteredLast, "未及放置的历史号码文本", enteredLast},
         {"staged text edited by hand, beside a copy as old as the text",
          [&](HistoryRebuild& t) {
              t.refuseCopyWrites();
@@ -294,7 +329,8 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
              t.enterDraw("345");
              ASSERT_TRUE(writeGbkLines(t.staged(), stagedByHand));
          },
-         enteredLast, "未及放置的历史号码文本", stagedByHand, false},
+         enteredLast, "未及放置的历史号码文本", stagedByHand},
+        // Its draws are all in the newer copy: nothing is lost when it goes.
         {"staged text whose record was lost, behind a newer copy",
          [](HistoryRebuild& t) {
              t.losingTextRecord([&t] {
@@ -302,13 +338,13 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
                  t.enterDraw("345");
              });
          },
-         enteredLast, "筛选数据库", base, true},
+         enteredLast, "筛选数据库", base},
         {"a whole read whose copy write was refused",
          [](HistoryRebuild& t) {
              t.refuseCopyWrites();
              t.read(ReadKind::Whole, t.other);
          },
-         other, "已从读取历史时读入的文本", base, false},
+         other, "已从读取历史时读入的文本", base},
         {"nothing survives",
          [](HistoryRebuild& t) {
              t.damage(t.userFile("filnum.mdb"));
@@ -317,14 +353,11 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
          },
          {},
          "没有找到可读回的历史号码",
-         {"(no file)"},
-         false},
+         {"(no file)"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        SetUp();
-        read(ReadKind::Whole, first);
-        enterDraw("012");
+        startFromBase();
         ASSERT_EQ(linesOf(text()), base);
         row.events(*this);
         damage(historyFile());
@@ -353,12 +386,8 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
             EXPECT_TRUE(stagedFile && inode(text()) == stagedFile)
                 << "the staged text was not moved into the text's place";
         }
-        const QStringList kept = keptStagedTexts();
-        EXPECT_EQ(kept.size(), row.stagedKeptAside ? 1 : 0);
-        if (!kept.isEmpty()) {
-            EXPECT_TRUE(told.contains(kept[0])) << told.toStdString();
-            EXPECT_EQ(linesOf(programPath(kDigitHistoryFolder) + "/" + kept[0]), enteredLast);
-        }
+        // Every copy passed over is an earlier state of the draws read back: none is kept.
+        EXPECT_TRUE(keptTexts().isEmpty()) << told.toStdString();
 
         // The next start finds everything in line and says nothing.
         ASSERT_TRUE(enter()) << lastTold().toStdString();
@@ -367,6 +396,146 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         EXPECT_EQ(linesOf(text()), row.textAfter);
         TearDown();
     }
+}
+
+// Each row: an order of events after the base history (a whole read, then one draw entered)
+// that ends with the history lost, and the draws the user had then. Whichever copy the entry
+// takes, one more change later every one of those draws is in the history or in a file the
+// user was told of.
+TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
+    using Events = std::function<void(HistoryRebuild&)>;
+    const QStringList typed = base + QStringList{"2004005 555"};
+    const QStringList edited = typed + QStringList{"2015064 999"};
+    const QStringList appended = base + QStringList{"2004005 555", "2004006 666"};
+    const auto removeHistory = [](HistoryRebuild& t) {
+        t.leave();
+        ASSERT_TRUE(QFile::remove(t.historyFile()));
+    };
+    const struct {
+        const char* label;
+        Events events;
+        QStringList had;
+        QStringList entered;  // the draws the entry shows
+    } rows[] = {
+        {"missing history beside a damaged filter database",
+         [&](HistoryRebuild& t) {
+             t.damage(t.userFile("filnum.mdb"));
+             removeHistory(t);
+         },
+         base, base},
+        {"missing history beside a missing filter database",
+         [&](HistoryRebuild& t) {
+             removeHistory(t);
+             ASSERT_TRUE(QFile::remove(t.userFile("filnum.mdb")));
+         },
+         base, base},
+        {"user folder removed whole",
+         [](HistoryRebuild& t) {
+             t.leave();
+             ASSERT_TRUE(QDir(t.userFile("")).removeRecursively());
+         },
+         base, base},
+        {"a draw added to the text by hand",
+         [&](HistoryRebuild& t) {
+             t.enterDraw("555");
+             ASSERT_TRUE(writeGbkLines(t.text(), edited));
+             t.damage(t.userFile("filnum.mdb"));
+             t.damage(t.historyFile());
+         },
+         edited, edited},
+        {"lines of the text made unreadable",
+         [&](HistoryRebuild& t) {
+             t.enterDraw("555");
+             QStringList mangled = typed;
+             for (const int line : {0, 2})
+                 mangled[line].replace(QLatin1Char('0'), QLatin1Char('o'));
+             ASSERT_TRUE(writeGbkLines(t.text(), mangled));
+             t.damage(t.userFile("filnum.mdb"));
+             t.damage(t.historyFile());
+         },
+         typed,
+         {"2004002 456", "2004004 012", "2004005 555"}},
+        {"an append read whose copy write was refused",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             t.read(ReadKind::Append, {"2004005 555", "2004006 666"});
+             t.damage(t.historyFile());
+         },
+         appended, appended},
+        {"a whole read ended before its commit",
+         [](HistoryRebuild& t) {
+             t.leave();
+             QStringList databases;
+             for (const QString& file : {t.historyFile(), t.userFile("filnum.mdb")})
+                 for (const QString& side : QStringList{""} + kDatabaseSideFiles)
+                     databases << file + side;
+             const FileSnapshot beforeRead(databases);
+             ASSERT_TRUE(t.enter());
+             // The read's process ends after its record and before its commit reaches the disk.
+             const QString record = textRecordFile(kUser);
+             auto saves = std::make_shared<int>(0);
+             setSaveFaultHook([record, saves](const QString& path, SaveStep step) {
+                 return step == SaveStep::Write && path == record && ++*saves > 1;
+             });
+             t.read(ReadKind::Whole, t.other);
+             t.leave();
+             ASSERT_TRUE(beforeRead.restore());
+             t.damage(t.historyFile());
+         },
+         base, base},
+        {"a whole read from a folder that takes no rename",
+         [](HistoryRebuild& t) {
+             t.refuseCopyWrites();
+             setSaveFaultHook([](const QString& path, SaveStep step) {
+                 return step == SaveStep::Rename && path.contains("/reads/") &&
+                        path.endsWith(historyTextName(kUser));
+             });
+             t.read(ReadKind::Whole, t.other);
+             t.damage(t.historyFile());
+         },
+         other, other},
+        {"files of the previous version damaged at the first entry",
+         [](HistoryRebuild& t) {
+             t.makePreviousVersionFiles();
+             t.damage(t.historyFile());
+         },
+         base, first},  // the stale copy is taken; the complete text is kept
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        startFromBase();
+        row.events(*this);
+
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_FALSE(ui.messages.empty()) << "the loss was not told";
+        EXPECT_EQ(heldDraws(), row.entered) << allTold().toStdString();
+        enterDraw("777");
+        const QString told = allTold();
+        EXPECT_EQ(lostOf(row.had, told), QStringList()) << told.toStdString();
+        TearDown();
+    }
+}
+
+// The commands' own questions aside, ordinary use says nothing more and keeps no file: every
+// file a change overwrites is an earlier state of the history.
+TEST_F(HistoryRebuild, OrdinaryUseKeepsNothingAndSaysNothingMore) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    read(ReadKind::Append, {"2004005 555"});
+    enterDraw("345");
+    deleteLast();
+    editGrid(2, kFirstDigitColumn, 9);
+    update(other);
+    enterDraw("111");
+    clear();
+    enterDraw("222");
+    read(ReadKind::Whole, base);
+    enterDraw("333");
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    enterDraw("444");
+    EXPECT_FALSE(allTold().contains("另存为")) << allTold().toStdString();
+    QDirIterator files(dir.path(), {"*保留*"}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
 }
 
 // A whole read whose copy write was refused, its file then gone or changed: the draws come from
@@ -385,19 +554,24 @@ TEST_F(HistoryRebuild, NamesANewerReadFileThatIsGoneOrChanged) {
              ASSERT_TRUE(writeGbkLines(file, other + QStringList{"2010003 333"}));
          },
          [this](const QString& file) { ASSERT_TRUE(writeGbkLines(file, other)); }},
+        // Far larger than any history text: named without being read.
+        {"grown to 2 GB",
+         [](const QString& file) { ASSERT_TRUE(QFile::resize(file, qint64(2) << 30)); },
+         [this](const QString& file) { ASSERT_TRUE(writeGbkLines(file, other)); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        SetUp();
-        read(ReadKind::Whole, first);
-        enterDraw("012");
+        startFromBase();
         refuseCopyWrites();
         read(ReadKind::Whole, other);
         const QString file = readFile();
         row.lose(file);
         damage(historyFile());
 
+        QElapsedTimer entry;
+        entry.start();
         ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_LT(entry.elapsed(), 10000) << "the file was read whole";
         EXPECT_EQ(heldDraws(), base);
         const QString told = lastTold();
         EXPECT_TRUE(told.contains("已从筛选数据库")) << told.toStdString();
@@ -446,9 +620,7 @@ TEST_F(HistoryRebuild, AWholeReadThatRollsBackLeavesNoRecord) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        SetUp();
-        read(ReadKind::Whole, first);
-        enterDraw("012");
+        startFromBase();
         const QString record = textRecordFile(kUser);
         const QStringList recordBefore = linesOf(record);
         row.refuse();
@@ -537,9 +709,7 @@ TEST_F(HistoryRebuild, AMissingHistoryIsRebuiltFromTheNewestCopy) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        SetUp();
-        read(ReadKind::Whole, first);
-        enterDraw("012");
+        startFromBase();
         row.events(*this);
         leave();
         ASSERT_TRUE(QFile::remove(historyFile()));
@@ -559,17 +729,19 @@ TEST_F(HistoryRebuild, AMissingHistoryIsRebuiltFromTheNewestCopy) {
     }
 }
 
-// The history text and the settings' record of it outlive the user's folder. A folder made
-// anew, or a user created again under a deleted user's name, starts empty without a word, and
-// the old draws come back neither at entry nor after a damage: the new history's number is
-// above every number the record carries.
+// A user the program deleted leaves its history text behind, but not the record that vouches
+// for it: a new user of the same name starts empty without a word, with its history made anew
+// or missing alike. The old text is kept under a dated name, not overwritten, at the new user's
+// first change, and no later rebuild brings the old draws back.
 TEST_F(HistoryRebuild, AUserCreatedAgainNeverGetsTheDeletedUsersDraws) {
     read(ReadKind::Whole, first);
     enterDraw("012");
     for (const bool historyCopied : {true, false}) {
         SCOPED_TRACE(historyCopied ? "created again" : "created again, its history lost");
         leave();
-        ASSERT_TRUE(QDir(userFile("")).removeRecursively());
+        UserList users{{kUser}, {QString()}};
+        ui.messageAnswers.push_back(MsgResult::Ok);
+        ASSERT_TRUE(deleteUser(ui, settings(), programDir(), users, 0, [] { return true; }));
         fillUserFolder(programDir(), kUser);
         if (!historyCopied) {
             ASSERT_TRUE(QFile::remove(historyFile()));
@@ -580,12 +752,14 @@ TEST_F(HistoryRebuild, AUserCreatedAgainNeverGetsTheDeletedUsersDraws) {
         EXPECT_TRUE(ui.messages.empty()) << lastTold().toStdString();
         EXPECT_EQ(g.DrawCount, 0);
     }
+    enterDraw("777");
+    ASSERT_EQ(keptTexts().size(), 1);
+    EXPECT_EQ(linesOf(programPath(kDigitHistoryFolder) + "/" + keptTexts()[0]), base);
+    EXPECT_TRUE(lastTold().contains(keptTexts()[0])) << lastTold().toStdString();
     read(ReadKind::Whole, other);
     damage(historyFile());
     ASSERT_TRUE(enter()) << lastTold().toStdString();
     EXPECT_EQ(heldDraws(), other);
-    EXPECT_TRUE(lastTold().contains("较早的 4 期")) << lastTold().toStdString();
-    EXPECT_EQ(linesOf(text()), base);
 }
 
 // Files of the previous version carry no change numbers, and its filter copy may be a draw
@@ -595,11 +769,7 @@ TEST_F(HistoryRebuild, AUserCreatedAgainNeverGetsTheDeletedUsersDraws) {
 TEST_F(HistoryRebuild, FilesOfThePreviousVersionAreBroughtInLine) {
     read(ReadKind::Whole, first);
     enterDraw("012");
-    leave();
-    for (const QString& file : {historyFile(), userFile("filnum.mdb")})
-        Database::open(file)->exec("DROP TABLE DrawsChange");
-    Database::open(userFile("filnum.mdb"))->exec("DELETE FROM fig WHERE idx = 4");
-    ASSERT_TRUE(settings().removeSection(kUser, "HistoryText"));
+    makePreviousVersionFiles();
 
     ASSERT_TRUE(enter()) << lastTold().toStdString();
     EXPECT_EQ(g.dbFilnum->scalar("SELECT count(*) FROM fig").toInt(), 4);
@@ -617,24 +787,6 @@ TEST_F(HistoryRebuild, FilesOfThePreviousVersionAreBroughtInLine) {
     ASSERT_TRUE(enter()) << lastTold().toStdString();
     EXPECT_EQ(heldDraws(), all);
     EXPECT_FALSE(lastTold().contains("较早")) << lastTold().toStdString();
-}
-
-// A text the settings hold no record of (edited by hand, or written before the record) ranks
-// below every numbered copy, but the notice does not call it older: its age is not known.
-TEST_F(HistoryRebuild, ATextOfUnknownAgeIsToldAsSuch) {
-    read(ReadKind::Whole, first);
-    enterDraw("012");
-    const QStringList edited = base + QStringList{"2004005 345"};
-    ASSERT_TRUE(writeGbkLines(text(), edited));
-    damage(historyFile());
-    ASSERT_TRUE(enter()) << lastTold().toStdString();
-    EXPECT_EQ(heldDraws(), base);
-    const QString told = lastTold();
-    EXPECT_TRUE(told.contains("中有 5 期历史号码，不知道它是何时保存的，保持原样"))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains("整体读入")) << told.toStdString();
-    EXPECT_FALSE(told.contains("较早")) << told.toStdString();
-    EXPECT_EQ(linesOf(text()), edited);
 }
 
 // On a disk too full for the rebuilt history, the damaged file stays where it was, the user is

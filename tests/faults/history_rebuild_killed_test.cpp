@@ -283,6 +283,11 @@ void expectNextStartsFindTheNewestDraws(const QString& root, const KillCase& c,
                                         const QByteArray& log) {
     Start next(root);
     ASSERT_TRUE(next.enter()) << next.told().toStdString();
+    // A rebuild finished by this start tells what the rebuild would have told.
+    if (next.told().contains("上次替换时中断")) {
+        EXPECT_TRUE(next.told().contains(QStringLiteral("读回 %1 期历史号码").arg(c.draws.size())))
+            << next.told().toStdString();
+    }
     EXPECT_EQ(shown(heldDraws()), shown(c.draws));
     EXPECT_EQ(shown(drawsIn(*g.dbHistory)), shown(c.draws));
     EXPECT_EQ(shown(drawsIn(*g.dbFilnum)), shown(c.draws)) << "the filter copy";

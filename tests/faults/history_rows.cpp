@@ -51,7 +51,8 @@ int pickServedGame(QDialog& picker) {
 
 std::vector<WriterRow> historyRows() {
     return {
-        // The file a whole read took is recorded in the user's settings before the read commits.
+        // The file a whole read took is recorded in the user's settings before the read commits,
+        // and confirmed after it.
         {"WholeRead",
          openMain,
          [](WriterSession& s) { readText(s, wholeReadText(), &Frmmain::mnuRed_Click); },
@@ -64,7 +65,8 @@ std::vector<WriterRow> historyRows() {
          [](WriterSession& s) { readText(s, appendReadText(), &Frmmain::mnuRead_Click); },
          historyMemory,
          true,
-         {QStringLiteral("|Gailv")}},
+         {QStringLiteral("|Gailv")},
+         {textRecordPart()}},
         // The typed digits of each draw are recorded in the user's settings before the draw
         // commits; the next entry of that draw records its own.
         {"ManualEntry",
@@ -104,11 +106,15 @@ std::vector<WriterRow> historyRows() {
              s.main->mnuNew_Click();
          },
          nothingHeld},
-        {"ClearHistory", openMain,
+        {"ClearHistory",
+         openMain,
          [](WriterSession& s) {
              s.ui.messageAnswers.push_back(MsgResult::Ok);
              s.main->meuCln_Click();
          },
-         historyMemory},
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
     };
 }

@@ -243,7 +243,14 @@ TEST_F(HistoryRead, AppendReadContinuesTheHistory) {
          QStringLiteral("2004004 444"), QStringLiteral("2004005 111")});
     const auto view = read(ReadKind::Append, more);
     ASSERT_TRUE(view);
-    EXPECT_TRUE(ui_.messages.back().text.startsWith(QStringLiteral("确实要读入追加历史号码吗？")));
+    ASSERT_GE(ui_.messages.size(), 2u);
+    EXPECT_TRUE(ui_.messages[ui_.messages.size() - 2].text.startsWith(
+        QStringLiteral("确实要读入追加历史号码吗？")));
+    // The file became the user's history text; the lines the history does not hold (2004002
+    // 000 below the last issue, and 789 read as 2004006) are kept before the history's own
+    // text replaces it.
+    EXPECT_TRUE(ui_.messages.back().text.contains("中有 2 期历史号码是现在的历史号码中没有的"))
+        << ui_.messages.back().text.toStdString();
     const std::vector<NewDraw> expected{{2004001, {1, 2, 3}}, {2004002, {4, 5, 6}},
                                         {2004003, {7, 8, 9}}, {2004005, {5, 5, 5}},
                                         {2004004, {4, 4, 4}}, {2004005, {1, 1, 1}}};

@@ -18,6 +18,7 @@
 #include "app/frmmain_grid.h"
 #include "desktop/geometry.h"
 #include "history/draw_store.h"
+#include "history/draws_change.h"
 #include "history/frmlsturl.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"
@@ -67,6 +68,9 @@ struct UpdateFixture : ::testing::Test {
         history->exec("INSERT INTO Mine VALUES (7)");
         filnum = Database::open(QDir(userFolder).filePath("filnum.mdb"));
         filnum->exec("INSERT INTO fig (idx, fig0, fig1, fig2, fig3) VALUES (1, 2004001, 1, 2, 3)");
+        // The copy behind the history of its number, as a refused copy write leaves it.
+        setDrawsChangeNumber(*history, 1);
+        setDrawsChangeNumber(*filnum, 1);
         frmLstUrl::strPubLst.clear();
         frmLstUrl::intPublst = 0;
     }

@@ -1,0 +1,123 @@
+#include "history/draws_copies.h"
+
+#include <QFileInfo>
+#include <limits>
+
+#include "common/shown_name.h"
+#include "history/draws_change.h"
+#include "history/history_text.h"
+#include "history/history_text_record.h"
+#include "storage/database.h"
+#include "storage/text_file.h"
+
+namespace {
+
+bool isDigit(qint64 value) { return value >= 0 && value <= 9; }
+
+// A text as a whole read takes it, with the change number `numberOf` knows for its lines. A
+// file far larger than any history text is named but not read.
+template <typename NumberOf>
+std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, NumberOf numberOf) {
+    if (!isPlainFile(path)) return std::nullopt;
+    DrawsCopy copy;
+    copy.kind = kind;
+    copy.path = path;
+    if (QFileInfo(path).size() > kMaxHistoryTextBytes) {
+        copy.oversized = true;
+        return copy;
+    }
+    const std::optional<QStringList> lines = readGbkLines(path);
+    if (!lines) return std::nullopt;
+    ParsedHistory parsed = parseWholeHistory(*lines);
+    const std::optional<qint64> change = numberOf(*lines);
+    copy.change = change.value_or(0);
+    copy.numbered = change.has_value();
+    copy.draws = std::move(parsed.draws);
+    copy.unreadable = parsed.unreadable;
+    copy.beyondLimit = parsed.beyondLimit;
+    return copy;
+}
+
+}  // namespace
+
+std::optional<DrawsCopy> databaseDraws(Database& db) {
+    const QString fig = QStringLiteral("fig");
+    if (!db.hasTable(fig)) return std::nullopt;
+    QStringList present;
+    for (const QString& column : db.columns(fig)) present << column.toLower();
+    for (const char* digit : {"fig1", "fig2", "fig3"})
+        if (!present.contains(QLatin1String(digit))) return std::nullopt;
+    const bool hasIdx = present.contains(QStringLiteral("idx"));
+    const bool hasIssue = present.contains(QStringLiteral("fig0"));
+    Statement rows =
+        db.prepare(QStringLiteral("SELECT %1, [fig1], [fig2], [fig3] FROM [fig] ORDER BY %2")
+                       .arg(hasIssue ? QStringLiteral("[fig0]") : QStringLiteral("NULL"),
+                            hasIdx ? QStringLiteral("[idx]") : QStringLiteral("rowid")));
+    DrawsCopy copy;
+    copy.kind = DrawsCopy::Kind::FilterCopy;
+    copy.path = db.path();
+    copy.change = drawsChangeNumber(db);
+    copy.numbered = true;
+    while (rows.next()) {
+        const qint64 digits[3] = {rows.integer(1), rows.integer(2), rows.integer(3)};
+        if (rows.isNull(1) || rows.isNull(2) || rows.isNull(3) || !isDigit(digits[0]) ||
+            !isDigit(digits[1]) || !isDigit(digits[2])) {
+            ++copy.unreadable;
+            continue;
+        }
+        if (int(copy.draws.size()) >= kMaxDraws) {
+            ++copy.beyondLimit;
+            continue;
+        }
+        // The issue as stored, as the history and its text hold it (a draw without one has
+        // its index there); one out of range stores the index again.
+        const qint64 issue = rows.isNull(0) ? 0 : rows.integer(0);
+        const bool inRange = issue > 0 && issue <= std::numeric_limits<int32_t>::max();
+        copy.draws.push_back(
+            {inRange ? int32_t(issue) : 0, {int(digits[0]), int(digits[1]), int(digits[2])}});
+    }
+    return copy;
+}
+
+std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
+                                      const QString& user) {
+    std::optional<DrawsCopy> copy = textCopy(
+        kind, path, [&user](const QStringList& lines) { return writtenTextChange(user, lines); });
+    // The text in place changed after the program wrote it: the edit is newer than the number
+    // it was written under.
+    if (copy && !copy->numbered && !copy->oversized && kind == DrawsCopy::Kind::HistoryText)
+        if (const std::optional<qint64> written = textInPlaceChange(user)) {
+            copy->change = *written;
+            copy->edited = true;
+        }
+    return copy;
+}
+
+std::optional<DrawsCopy> readFileCopy(const QString& user) {
+    const std::optional<ReadRecord> read = recordedWholeRead(user);
+    if (!read) return std::nullopt;
+    std::optional<DrawsCopy> copy =
+        textCopy(DrawsCopy::Kind::ReadFile, read->path,
+                 [&read](const QStringList& lines) -> std::optional<qint64> {
+                     if (!sameLines(read->digest, lines)) return std::nullopt;
+                     return read->change;
+                 });
+    if (!copy || !copy->numbered) return std::nullopt;
+    copy->pending = !read->committed;
+    return copy;
+}
+
+QString describeCopy(const DrawsCopy& copy) {
+    const QString path = shownPath(copy.path);
+    switch (copy.kind) {
+        case DrawsCopy::Kind::FilterCopy:
+            return QStringLiteral("筛选数据库 %1 中的历史号码副本").arg(path);
+        case DrawsCopy::Kind::StagedText:
+            return QStringLiteral("上次保存时未及放置的历史号码文本 %1 ").arg(path);
+        case DrawsCopy::Kind::ReadFile:
+            return QStringLiteral("读取历史时读入的文本 %1 ").arg(path);
+        case DrawsCopy::Kind::HistoryText:
+            break;
+    }
+    return QStringLiteral("历史号码文本 %1 ").arg(path);
+}

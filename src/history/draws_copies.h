@@ -1,0 +1,50 @@
+#pragma once
+// The files that hold copies of the user's draws besides the history database: the filter
+// database's copy, the history text, a staged text a change left beside it, and the file the
+// last whole read took the draws from. Each is read as a whole read reads a text, with the change
+// number the settings or the copy itself carries for it.
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "history/append_draws.h"
+
+class Database;
+
+struct DrawsCopy {
+    enum class Kind { StagedText, ReadFile, FilterCopy, HistoryText };
+    Kind kind = Kind::HistoryText;
+    QString path;           // the file that holds it
+    qint64 change = 0;      // the change number of its draws; 0 when none is known
+    bool numbered = false;  // whether its lines are the ones its number was recorded for
+    // A text whose lines changed after the program wrote them (by hand, say): `change` is the
+    // number it was written under, and the edit is newer than anything of that number.
+    bool edited = false;
+    // A whole read whose commit is not known to have happened: the process may have ended
+    // before it.
+    bool pending = false;
+    // A file far larger than any history text: named, never read (its draws are left empty).
+    bool oversized = false;
+    std::vector<NewDraw> draws;
+    int unreadable = 0;   // lines or rows that hold no draw
+    int beyondLimit = 0;  // draws past the history's limit, left out
+};
+
+// No history text is larger: 4096 lines of at most a few dozen bytes. A file past this is not
+// read whole at all (a record pointing at a large file of another kind).
+constexpr qint64 kMaxHistoryTextBytes = 4 << 20;
+
+// The draws of a database's table fig (the filter database's copy, or the history's own), in
+// draw order, with the change number the database carries; nothing without such a table.
+std::optional<DrawsCopy> databaseDraws(Database& db);
+
+// A text of the user's (the history text or the staged text), with the change number the
+// settings recorded for its lines; nothing when there is no plain file at the path.
+std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
+                                      const QString& user);
+
+// The file the last whole read took the draws from, while it holds the lines the read took.
+std::optional<DrawsCopy> readFileCopy(const QString& user);
+
+// "筛选数据库 … 中的历史号码副本", "历史号码文本 … " and so on, as a notice names the copy.
+QString describeCopy(const DrawsCopy& copy);

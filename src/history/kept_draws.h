@@ -1,0 +1,43 @@
+#pragma once
+// Nothing of the user's draws is thrown away. Before the program overwrites or removes a file
+// that holds draws (the history text rewritten after a change, a staged text, the filter
+// database's copy copied afresh, the copies a rebuild passes over), it asks judgeCopy whether
+// the history holds that file's draws; where it does not, the file is kept under a dated name
+// beside it and the user is told, whatever rule chose the history's draws.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "history/draws_copies.h"
+
+class Database;
+
+// How a copy stands to the history about to replace it.
+struct CopyVerdict {
+    bool absorbed = true;  // nothing of it would be lost
+    int lacking = 0;       // its draws the history does not hold (those past the limit too)
+};
+
+// A copy is absorbed when it is an earlier state of the history's own draws (its lines are
+// the ones recorded for its number, and the history passed through that number), or when every
+// line of it is a draw the history holds. `historyDraws` gives the history's draws; it is asked
+// only when the number does not settle it.
+CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
+                      const std::function<std::vector<NewDraw>()>& historyDraws);
+
+// The same for a database's copy of the draws (the filter database's), read only when its
+// number does not settle it; the copy read is left in *copy for keepCopy.
+CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy);
+
+// "<user> 保留 yyyyMMdd-HHmmss.TXT" in the folder, a name no file has yet.
+QString keptDrawsPath(const QString& folder, const QString& user);
+
+// Keeps a copy that is not absorbed: a text is renamed to a dated name beside it, a database's
+// copy is written out as a history text in its folder, and a whole read's file, which the program
+// never overwrites, stays where it is. What the user is told of it; throws DbError when the copy
+// could not be kept, and then nothing was changed.
+QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
+
+// A file name of the longest form keptDrawsPath gives, for the limit of a user's name.
+QString longestKeptDrawsName(const QString& user);

@@ -109,13 +109,12 @@ class LineFiller {
             line_ = rest;
             return;
         }
-        // Wider than a line: a name gets lines of its own, as few as the box allows; a
-        // word of prose is cut where its line ends, as it has no other place to break.
+        // Wider than a line: a name gets lines of its own, as few as the box allows, a path
+        // broken after a separator; a word of prose is cut where its line ends, as it has no
+        // other place to break.
         const qreal limit = unit.name ? widest_ : width_;
         while (!fits(rest, limit)) {
-            qsizetype cut = 1;
-            while (cut < rest.size() && fits(rest.left(cut + 1), limit)) ++cut;
-            if (cut > 1 && rest[cut - 1].isHighSurrogate()) --cut;
+            const qsizetype cut = unit.name ? pathCut(rest, limit) : fullCut(rest, limit);
             lines_ << rest.left(cut);
             rest = rest.mid(cut);
         }
@@ -131,6 +130,24 @@ class LineFiller {
   private:
     bool fits(const QString& line, qreal limit) const {
         return metrics_.horizontalAdvance(line) <= limit;
+    }
+    // As many characters as fit the line, at least one, never half a surrogate pair.
+    qsizetype fullCut(const QString& text, qreal limit) const {
+        qsizetype cut = 1;
+        while (cut < text.size() && fits(text.left(cut + 1), limit)) ++cut;
+        if (cut > 1 && text[cut - 1].isHighSurrogate()) --cut;
+        return cut;
+    }
+    // Right after the last "/" that fits the line, so that the folder or file name after it
+    // begins the next line whole. A name longer than a line itself, and one that only a
+    // leading "/" would leave on its line, is cut where the line ends.
+    qsizetype pathCut(const QString& text, qreal limit) const {
+        const qsizetype full = fullCut(text, limit);
+        const qsizetype after = text.lastIndexOf(QLatin1Char('/'), full - 1) + 1;
+        if (after <= 1) return full;
+        const qsizetype next = text.indexOf(QLatin1Char('/'), after);
+        const QString name = text.mid(after, next < 0 ? -1 : next + 1 - after);
+        return fits(name, limit) ? after : full;
     }
     void endLine() {
         if (!line_.isEmpty()) lines_ << std::exchange(line_, QString());

@@ -2,12 +2,14 @@
 // How a message or input box breaks its text into lines. Prose breaks at spaces, between
 // Chinese characters and after closing marks; a path or name its writer marked (see
 // shown_name.h) is never broken: it stays on the line where it fits, else begins the next,
-// and one longer than a line gets a line of its own as wide as the box may grow.
+// and one longer than a line gets lines of its own as wide as the box may grow, a path's
+// broken right after a "/", never inside a folder or file name that fits a line.
 #include <QStringList>
 
 class QFontMetricsF;
 
 // The lines of a marked text, without the marks: prose no wider than `width`, a marked name
 // no wider than `widest` (at least `width`). Only a word or a name wider than its limit is
-// cut, where its line ends. Lines the text already has stay.
+// cut: a path after its last "/" that fits, anything else where its line ends. Lines the
+// text already has stay.
 QStringList boxLines(const QString& text, const QFontMetricsF& metrics, qreal width, qreal widest);

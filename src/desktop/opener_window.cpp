@@ -70,9 +70,15 @@ ShownOverOpener::ShownOverOpener(QWidget& dialog, QWidget* opener)
     if (!opener || opener == owner_ || dialog.isVisible() || owns(dialog, opener)) return;
     opener_ = opener;
     dialog.setParent(opener, dialog.windowFlags());
+    // A window tells it is destroyed before it deletes its children.
+    openerGoes_ =
+        QObject::connect(opener, &QObject::destroyed, &dialog, [dialog = dialog_, owner = owner_] {
+            if (dialog) dialog->setParent(owner, dialog->windowFlags());
+        });
 }
 
 ShownOverOpener::~ShownOverOpener() {
+    QObject::disconnect(openerGoes_);
     if (!opener_ || !dialog_ || dialog_->parentWidget() != opener_) return;
     dialog_->setParent(owner_, dialog_->windowFlags());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The window a dialog is opened from, so that the window manager keeps the dialog over that
 // window rather than over the one that happens to own it.
+#include <QObject>
 #include <QPointer>
 #include <Qt>
 
@@ -16,7 +17,9 @@ QWidget* openerWindow();
 void followActiveWindows();
 
 // While it lives, `dialog` is a child of the opener window, then of its own owner again: the
-// owner keeps deciding how long the dialog lives, the opener only where it stands.
+// owner keeps deciding how long the dialog lives, the opener only where it stands. An opener
+// that goes while the dialog runs gives the dialog back to its owner first, which ends the
+// run as cancelled, instead of deleting it.
 class ShownOverOpener {
   public:
     ShownOverOpener(QWidget& dialog, QWidget* opener);
@@ -28,4 +31,5 @@ class ShownOverOpener {
     QPointer<QWidget> dialog_;
     QPointer<QWidget> owner_;
     QPointer<QWidget> opener_;  // null when the dialog stays with its owner
+    QMetaObject::Connection openerGoes_;
 };

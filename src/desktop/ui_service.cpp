@@ -7,8 +7,10 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <memory>
 
 #include "common/product.h"
 #include "common/shown_name.h"
@@ -26,6 +28,44 @@ QString& titleStore() {
 // The native dialogs of some desktops speak the system's language; Qt's own speak Chinese.
 constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
 
+// A dialog the service made as a child of the opener window. The opener may go while the
+// dialog runs (a window closed by a timer or a queued deletion meanwhile) and take the
+// dialog with it, so it is held by a guard, never deleted twice, and then reads as
+// cancelled. Qt's own static dialog functions hold theirs on the stack: the service never
+// uses them.
+template <class D>
+class OpenedDialog {
+  public:
+    explicit OpenedDialog(std::unique_ptr<D> dialog) : dialog_(dialog.release()) {}
+    ~OpenedDialog() { delete dialog_.data(); }
+    OpenedDialog(const OpenedDialog&) = delete;
+    OpenedDialog& operator=(const OpenedDialog&) = delete;
+
+    // Its result code, QDialog::Rejected when it went with its opener.
+    int exec() {
+        const int code = dialog_->exec();
+        return dialog_ ? code : int(QDialog::Rejected);
+    }
+    D* operator->() const { return dialog_.data(); }
+
+  private:
+    QPointer<D> dialog_;
+};
+
+// The file chosen in Qt's own file dialog, opening or saving, or an empty text.
+QString chosenFile(QFileDialog::AcceptMode mode, const QString& title, const QString& start,
+                   const QString& filter) {
+    OpenedDialog dialog(std::make_unique<QFileDialog>(openerWindow(), withoutNameMarks(title),
+                                                      withoutNameMarks(start),
+                                                      withoutNameMarks(filter)));
+    dialog->setOptions(kFileDialogOptions);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog->selectedFiles().value(0);
+}
+
 class QtUi final : public UiService {
   public:
     // Every dialog stands over the window it was opened from, which is followed from the start.
@@ -33,43 +73,40 @@ class QtUi final : public UiService {
 
     MsgResult message(const QString& text, const QString& title, MsgIcon icon,
                       MsgButtons buttons) override {
-        const auto box = makeMessageBox(text, title, icon, buttons, openerWindow());
-        return messageResult(box->exec(), buttons);
+        OpenedDialog box(makeMessageBox(text, title, icon, buttons, openerWindow()));
+        return messageResult(box.exec(), buttons);
     }
 
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override {
-        const auto box = makeInputBox(prompt, title, defaultText, openerWindow());
-        if (box->exec() != QDialog::Accepted) return std::nullopt;
+        OpenedDialog box(makeInputBox(prompt, title, defaultText, openerWindow()));
+        if (box.exec() != QDialog::Accepted) return std::nullopt;
         return box->textValue();
     }
 
     QString openFile(const QString& title, const QString& dir, const QString& filter) override {
-        return QFileDialog::getOpenFileName(
-            openerWindow(), title.isEmpty() ? kOpenFileTitle : withoutNameMarks(title),
-            withoutNameMarks(dir), withoutNameMarks(filter), nullptr, kFileDialogOptions);
+        return chosenFile(QFileDialog::AcceptOpen, title.isEmpty() ? kOpenFileTitle : title, dir,
+                          filter);
     }
 
     QString saveFile(const QString& title, const QString& path, const QString& filter) override {
-        return QFileDialog::getSaveFileName(
-            openerWindow(), title.isEmpty() ? kSaveFileTitle : withoutNameMarks(title),
-            withoutNameMarks(path), withoutNameMarks(filter), nullptr, kFileDialogOptions);
+        return chosenFile(QFileDialog::AcceptSave, title.isEmpty() ? kSaveFileTitle : title, path,
+                          filter);
     }
 
     std::optional<QFont> chooseFont(const QFont& initial) override {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, openerWindow(), QString(),
-                                                QFontDialog::DontUseNativeDialog);
-        if (!ok) return std::nullopt;
-        return font;
+        OpenedDialog dialog(std::make_unique<QFontDialog>(initial, openerWindow()));
+        dialog->setOption(QFontDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog->selectedFont();
     }
 
     bool choosePrinter(QPrinter& printer) override {
-        QPrintDialog dialog(&printer, openerWindow());
+        OpenedDialog dialog(std::make_unique<QPrintDialog>(&printer, openerWindow()));
         // What is printed is all or the selection, never a range of pages.
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection,
-                         printer.printRange() == QPrinter::Selection);
+        dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog->setOption(QAbstractPrintDialog::PrintSelection,
+                          printer.printRange() == QPrinter::Selection);
         return dialog.exec() == QDialog::Accepted;
     }
 

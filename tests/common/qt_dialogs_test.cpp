@@ -28,6 +28,7 @@
 #include <tuple>
 
 #include "common/shown_name.h"
+#include "desktop/box_lines.h"
 #include "desktop/file_dialog_list.h"
 #include "desktop/geometry.h"
 #include "desktop/qt_boxes.h"
@@ -201,6 +202,8 @@ TEST_F(QtDialogs, BoxTextBreaksBetweenWordsOnly) {
                            " 已损坏，已另存为同一文件夹中的 " + shownName(kept) +
                            "，并以空白数据库替换。";
     const QString longPath = "/home/" + QString(150, 'x') + "/filnum.mdb";
+    const QString longHome = "/home/" + QString("数据分析员").repeated(12) +
+                             "/.local/share/lotto3d/数字历史号码/新用户1 3D号码.TXT";
     struct Case {
         QString name;
         bool input;  // an input box's prompt, else a message box's text
@@ -212,6 +215,10 @@ TEST_F(QtDialogs, BoxTextBreaksBetweenWordsOnly) {
         {"notice", false, notice},
         {"prompt", true, notice + "请输入新的名字："},
         {"long path", false, "无法写入文件：" + shownPath(longPath) + " 请检查磁盘。", longPath},
+        {"long home folder", false, "无法读取历史号码文本 " + shownPath(longHome) + " 。",
+         longHome},
+        {"long home folder (prompt)", true, "历史号码文本 " + shownPath(longHome) + " 已存在。",
+         longHome},
     };
     // Names that a guess at where a name ends used to break, each placed after more and more
     // prose so that some line ends where the name stands, with and without blanks around it.
@@ -270,6 +277,20 @@ TEST_F(QtDialogs, BoxTextBreaksBetweenWordsOnly) {
             EXPECT_TRUE(first != shown.lines.end() &&
                         QStringList(first, shown.lines.end()).join("").startsWith(c.ownLine))
                 << seen;
+            // Its lines end right after a "/", inside a folder or file name only where that
+            // name is wider than the box.
+            const QFontMetricsF metrics(label.font());
+            const QString path = QString(c.ownLine).remove(' ');
+            qsizetype at = 0;
+            for (auto line = first; line != shown.lines.end() && at < path.size(); ++line) {
+                at += QString(*line).remove(' ').size();
+                if (at >= path.size() || path[at - 1] == '/') continue;
+                const qsizetype from = path.lastIndexOf('/', at - 1) + 1;
+                const qsizetype to = path.indexOf('/', at);
+                const QString name = path.mid(from, to < 0 ? -1 : to - from);
+                EXPECT_GT(metrics.horizontalAdvance(name), label.contentsRect().width())
+                    << "cut inside " << name.toStdString() << ": " << seen;
+            }
             continue;
         }
         const QFontMetricsF metrics(label.font());
@@ -289,6 +310,71 @@ TEST_F(QtDialogs, BoxTextBreaksBetweenWordsOnly) {
         }
     }
     setWorkAreaOverride(std::nullopt);
+}
+
+// A path wider than the box breaks right after a "/", each line as full as the width allows,
+// so no folder or file name is cut that fits a line; a name longer than a line is cut where
+// its lines end. Nothing is lost, and no line holds a "/" alone.
+TEST(BoxLines, LongPathBreaksAfterASeparator) {
+    const QFontMetricsF metrics(QApplication::font());
+    const auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const QString home = "/home/" + QString("数据分析员").repeated(6) + "/";
+    const QString folders = ".local/share/lotto3d/数字历史号码/";
+    const QString file = "新用户1 3D号码.TXT";
+    const QString path = home + folders + file;
+    const QString longHome = "/home/" + QString("数据分析员").repeated(16) + "/";
+    const QString longName =
+        QString("北京体彩排列三号码分析").repeated(4) + ".mdb.20261213-091632.bak";
+    const QString longFolder = "/home/" + QString(150, 'x') + "/filnum.mdb";
+    const QString slashFirst = "/" + QString(60, 'y') + "/filnum.mdb";
+    struct Case {
+        const char* name;
+        QString text;  // a marked name
+        qreal widest;
+        QStringList lines = {};     // when known exactly
+        bool atSeparators = false;  // every line but the last ends with "/"
+    };
+    const Case cases[] = {
+        {"path at the limit", path, width(path), {path}},
+        {"path a pixel too long", path, width(path) - 1, {home + folders, file}},
+        {"long home folder",
+         longHome + folders + file,
+         width(longHome + "."),
+         {longHome, folders + file}},
+        {"path over several lines",
+         "/home/张三/" + folders + file,
+         width("/home/张三/.local/share/lotto3d/数字"),
+         {},
+         true},
+        {"name longer than a line", longName, width(longName) / 3},
+        {"folder longer than a line", longFolder, width(QString(150, 'x')) / 2},
+        {"only a leading / fits before a name", slashFirst, width(slashFirst.mid(1, 61))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = boxLines(shownPath(c.text), metrics, c.widest, c.widest);
+        const std::string seen = lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.join(""), c.text) << seen;
+        if (!c.lines.isEmpty()) {
+            EXPECT_TRUE(lines == c.lines) << seen;
+        }
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString& line = lines[i];
+            EXPECT_LE(width(line), c.widest) << seen;
+            EXPECT_NE(line, "/") << seen;
+            if (i + 1 == lines.size()) continue;
+            const QString& next = lines[i + 1];
+            if (c.atSeparators) {
+                EXPECT_TRUE(line.endsWith('/')) << seen;
+            }
+            // As full as it may be: the next line's first name, or where none fits whole its
+            // first character, would not fit after it.
+            const qsizetype slash = next.indexOf('/');
+            const QString nextPiece =
+                line.endsWith('/') ? next.left(slash < 0 ? -1 : slash + 1) : next.left(1);
+            EXPECT_GT(width(line + nextPiece), c.widest) << seen;
+        }
+    }
 }
 
 TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {

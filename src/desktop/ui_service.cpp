@@ -11,10 +11,10 @@
 #include <QPrinter>
 
 #include "common/product.h"
-#include "common/shown_name.h"
 #include "desktop/desktop_opener.h"
 #include "desktop/opener_window.h"
 #include "desktop/qt_boxes.h"
+#include "storage/shown_name.h"
 
 namespace {
 

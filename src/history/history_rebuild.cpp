@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "storage/damaged_database.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

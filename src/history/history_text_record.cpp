@@ -4,11 +4,11 @@
 #include <QDir>
 #include <algorithm>
 
-#include "common/shown_name.h"
 #include "history/history_text.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

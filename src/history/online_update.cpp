@@ -10,7 +10,6 @@
 
 #include "common/addresses.h"
 #include "common/numbers.h"
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
 #include "desktop/ui_service.h"
@@ -21,6 +20,7 @@
 #include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <QTableView>
 
 #include "app/user_settings.h"
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
 #include "desktop/designed_controls.h"
@@ -17,6 +16,7 @@
 #include "output/prize_report.h"
 #include "selection/text_grid_model.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"
 

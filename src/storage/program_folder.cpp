@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "common/addresses.h"
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "storage/damaged_database.h"
 #include "storage/failure_reasons.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

@@ -27,12 +27,12 @@
 #include <map>
 #include <tuple>
 
-#include "common/shown_name.h"
 #include "desktop/file_dialog_list.h"
 #include "desktop/geometry.h"
 #include "desktop/qt_boxes.h"
 #include "desktop/qt_translation.h"
 #include "desktop/ui_service.h"
+#include "storage/shown_name.h"
 
 namespace {
 

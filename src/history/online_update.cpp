@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <memory>
 
-#include "common/addresses.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
@@ -17,6 +16,7 @@
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
+#include "storage/addresses.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"

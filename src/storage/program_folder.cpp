@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "common/addresses.h"
 #include "common/state.h"
+#include "storage/addresses.h"
 #include "storage/damaged_database.h"
 #include "storage/failure_reasons.h"
 #include "storage/schema.h"

@@ -7,10 +7,6 @@
 
 class QLabel;
 
-// "版本 " + major + "." + minor + "." + revision.
-QString versionLine(int major, int minor, int revision);
-// The version line of this build.
-QString programVersionLine();
 // The product name's font: 楷体_GB2312 where installed, else an installed CJK font.
 QFont productNameFont(const QFont& base);
 

@@ -2,12 +2,12 @@
 
 #include <QFileInfo>
 
-#include "common/shown_name.h"
 #include "desktop/ui_service.h"
 #include "storage/damaged_database.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 
 namespace {
 const QString kStartTitle = QStringLiteral("启动");

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/users.h"
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
@@ -25,6 +24,7 @@
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

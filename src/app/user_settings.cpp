@@ -4,14 +4,13 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "desktop/ui_service.h"
+#include "output/prize_setting.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 
 namespace {
-const QString kPrizeKey = QStringLiteral("PRIZE");
 const QString kSetup = QStringLiteral("setup");
 const QString kDayin = QStringLiteral("dayin");
-constexpr int32_t kDefaultPrize = 980;
 constexpr int16_t kDefaultPerLine = 6;
 
 QString printApp(const QString& user) { return QStringLiteral("FDL") + user; }
@@ -24,11 +23,6 @@ bool saidIfNotSaved(bool saved) {
     return saved;
 }
 }  // namespace
-
-int32_t readPrizeAmount() {
-    const QString stored = settings().get(kUserSettingsApp, g.SettingsSection, kPrizeKey);
-    return toInt32(stored).value_or(kDefaultPrize);
-}
 
 int16_t readPrintPerLine(const QString& user) {
     const auto stored = toInt16(settings().get(printApp(user), kSetup, kDayin));

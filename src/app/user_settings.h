@@ -4,9 +4,6 @@
 #include <QString>
 #include <cstdint>
 
-// Prize per exact-hit bet: "PRIZE" at the top level of "NVRTK3D", 980 when missing or not a
-// whole number.
-int32_t readPrizeAmount();
 // Numbers per printed line of a user: "dayin" of "FDL" + user, section "setup"; 6 when
 // missing, not a number or below 1 (the printer divides by it).
 int16_t readPrintPerLine(const QString& user);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/addresses.h"
+#include "storage/addresses.h"
 #include "storage/schema.h"
 
 class SettingsStore;

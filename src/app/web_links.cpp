@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QUrl>
 
-#include "common/addresses.h"
 #include "desktop/open_or_tell.h"
 #include "desktop/ui_service.h"
+#include "storage/addresses.h"
 #include "storage/program_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/shown_name.h"
+#include "storage/shown_name.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "desktop/open_or_tell.h"
 
-#include "common/shown_name.h"
 #include "desktop/ui_service.h"
+#include "storage/shown_name.h"
 
 QString placeShown(const QUrl& url) {
     if (url.isLocalFile()) return shownPath(url.toLocalFile());

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/shown_name.h"
 #include "desktop/box_lines.h"
 #include "desktop/geometry.h"
+#include "storage/shown_name.h"
 
 namespace {
 

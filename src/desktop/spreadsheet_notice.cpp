@@ -1,6 +1,6 @@
 #include "desktop/spreadsheet_notice.h"
 
-#include "common/shown_name.h"
+#include "storage/shown_name.h"
 
 QString noSpreadsheetText(const QString& savedPath) {
     QString text = QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");

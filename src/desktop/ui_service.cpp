@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "common/product.h"
-#include "common/shown_name.h"
 #include "desktop/desktop_opener.h"
 #include "desktop/opener_window.h"
 #include "desktop/qt_boxes.h"
+#include "storage/shown_name.h"
 
 namespace {
 

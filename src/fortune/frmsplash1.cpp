@@ -12,7 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/frmabout.h"
+#include "common/product.h"
 
 QString fortuneUsageText() {
     return QStringLiteral(

@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <limits>
 
-#include "common/shown_name.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "common/shown_name.h"
 #include "desktop/open_or_tell.h"
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
@@ -13,6 +12,7 @@
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "storage/program_folder.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <set>
 #include <tuple>
 
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "common/numbers.h"
-#include "common/shown_name.h"
 #include "desktop/ui_service.h"
 #include "history/draws_change.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

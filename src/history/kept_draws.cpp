@@ -6,10 +6,10 @@
 #include <set>
 #include <utility>
 
-#include "common/shown_name.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

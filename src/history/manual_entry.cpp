@@ -1,12 +1,12 @@
 #include "history/manual_entry.h"
 
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

@@ -8,9 +8,7 @@
 #include <QSqlQuery>
 #include <memory>
 
-#include "common/addresses.h"
 #include "common/numbers.h"
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
 #include "desktop/ui_service.h"
@@ -18,9 +16,11 @@
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
+#include "storage/addresses.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

@@ -7,16 +7,16 @@
 #include <QStyle>
 #include <QTableView>
 
-#include "app/user_settings.h"
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
 #include "desktop/designed_controls.h"
 #include "desktop/geometry.h"
 #include "desktop/ui_service.h"
 #include "output/prize_report.h"
+#include "output/prize_setting.h"
 #include "selection/text_grid_model.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"
 

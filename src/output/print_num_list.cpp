@@ -2,12 +2,12 @@
 
 #include <QUrl>
 
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "output/frmprint.h"
 #include "output/print_list.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 #include "workbench/number_list.h"
 #include "workbench/workbench_panels.h"

@@ -10,6 +10,7 @@
 #include "common/main_window_api.h"
 #include "common/numbers.h"
 #include "common/state.h"
+#include "common/user_filter_database.h"
 #include "desktop/geometry.h"
 #include "desktop/ui_service.h"
 #include "selection/frmnmfind.h"
@@ -17,7 +18,6 @@
 #include "selection/selection_template.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
-#include "storage/program_folder.h"
 
 namespace {
 

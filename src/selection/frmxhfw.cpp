@@ -13,8 +13,8 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "desktop/geometry.h"
+#include "desktop/key_filter.h"
 #include "desktop/ui_service.h"
-#include "workbench/key_filter.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/shown_name.h"
 #include "storage/database.h"
 #include "storage/failure_reasons.h"
 #include "storage/long_path_vfs.h"
 #include "storage/scratch_folder.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 QString backupName(const QString& path) {

@@ -11,9 +11,9 @@
 #include <QUrl>
 #include <QUuid>
 
-#include "common/shown_name.h"
 #include "storage/failure_reasons.h"
 #include "storage/long_path_vfs.h"
+#include "storage/shown_name.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "common/addresses.h"
-#include "common/shown_name.h"
-#include "common/state.h"
+#include "storage/addresses.h"
 #include "storage/damaged_database.h"
 #include "storage/failure_reasons.h"
 #include "storage/schema.h"
@@ -90,16 +88,4 @@ QString copyTemplateIfMissing(const QString& programDir, TemplateKind kind, cons
     if (!source.open(QIODevice::ReadOnly)) return fileFailureReason(ENOENT);
     // Saved anew, a copy of a read-only template is writable as the user's own database.
     return saveFileFailure(target, source.readAll());
-}
-
-DbPtr userFilterDatabase(const QStringList& reportedWhenMissing) {
-    if (g.dbFilnum) return g.dbFilnum;
-    const QString path = programPath(g.CurrentUser + QStringLiteral("/filnum.mdb"));
-    if (const QString failure = copyTemplateIfMissing(gProgramDir, TemplateKind::Filnum, path);
-        !failure.isEmpty())
-        throw DbError(QStringLiteral("无法复制模板数据库到 %1：%2").arg(shownPath(path), failure));
-    DbPtr db = Database::open(path);
-    upgradeSchema(*db, TemplateKind::Filnum, reportedWhenMissing);
-    g.dbFilnum = db;
-    return db;
 }

@@ -46,9 +46,3 @@ ProgramFolderReport prepareProgramFolder();
 // nothing and synced (a half copy would be taken for a damaged file). The reason it could not
 // be copied, as the user is told it; empty when target exists afterwards.
 QString copyTemplateIfMissing(const QString& programDir, TemplateKind kind, const QString& target);
-
-// The current user's filter database "filnum.mdb": the handle every window shares when it is
-// open, else the user's file (copied from the template when missing), opened, upgraded and
-// kept as that handle. Tables in reportedWhenMissing are not added by the upgrade: their
-// callers tell the user when they are gone. Throws DbError.
-DbPtr userFilterDatabase(const QStringList& reportedWhenMissing);

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "common/shown_name.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 
 namespace {

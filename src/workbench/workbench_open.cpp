@@ -3,13 +3,13 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
 #include "desktop/ui_service.h"
 #include "history/draw_copy.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
 #include "workbench/progress_dialog.h"
 #include "workbench/text_import.h"

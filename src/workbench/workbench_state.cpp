@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 
 #include "common/state.h"
+#include "common/user_filter_database.h"
 #include "desktop/ui_service.h"
 #include "storage/database.h"
-#include "storage/program_folder.h"
 
 namespace {
 std::array<WorkbenchRoleState, 4>& states() {

@@ -12,11 +12,11 @@
 #include <QTableView>
 
 #include "desktop/busy_cursor.h"
+#include "desktop/key_filter.h"
 #include "desktop/ui_service.h"
 #include "storage/database.h"
 #include "workbench/combination_model.h"
 #include "workbench/combination_table.h"
-#include "workbench/key_filter.h"
 #include "workbench/progress_dialog.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "support/scripted_ui.h"
 
 TEST(About, ShowsNameSeriesVersionAndServiceSite) {
-    EXPECT_EQ(versionLine(2008, 10, 18), "版本 2008.10.18");
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), "关于");
     EXPECT_EQ(about.findChild<QLabel*>("Label2")->text(), kProductName);

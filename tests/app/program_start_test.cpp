@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
-#include "common/addresses.h"
+#include "storage/addresses.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
 #include "support/program_folder_fixture.h"

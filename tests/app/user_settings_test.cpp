@@ -8,6 +8,7 @@
 
 #include "app/users.h"
 #include "common/state.h"
+#include "output/prize_setting.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"

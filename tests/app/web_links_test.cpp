@@ -14,11 +14,11 @@
 #include "app/frmabout.h"
 #include "app/frmmain.h"
 #include "app/frmtips.h"
-#include "common/shown_name.h"
 #include "common/state.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "support/main_window_fixture.h"
 #include "support/scripted_ui.h"
 

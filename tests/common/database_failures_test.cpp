@@ -13,10 +13,10 @@
 #include <cerrno>
 #include <functional>
 
-#include "common/shown_name.h"
 #include "storage/damaged_database.h"
 #include "storage/database.h"
 #include "storage/failure_reasons.h"
+#include "storage/shown_name.h"
 #include "support/hot_journal.h"
 #include "support/read_only_path.h"
 #include "support/write_faults.h"

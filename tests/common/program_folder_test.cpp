@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "common/addresses.h"
+#include "storage/addresses.h"
 #include "storage/database.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"

@@ -27,13 +27,13 @@
 #include <map>
 #include <tuple>
 
-#include "common/shown_name.h"
 #include "desktop/box_lines.h"
 #include "desktop/file_dialog_list.h"
 #include "desktop/geometry.h"
 #include "desktop/qt_boxes.h"
 #include "desktop/qt_translation.h"
 #include "desktop/ui_service.h"
+#include "storage/shown_name.h"
 
 namespace {
 

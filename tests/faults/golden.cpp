@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 
 #include "app/users.h"
-#include "common/addresses.h"
 #include "common/state.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
@@ -13,6 +12,7 @@
 #include "output/prize_report.h"
 #include "selection/saved_selections.h"
 #include "selection/selection_template.h"
+#include "storage/addresses.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"

@@ -5,9 +5,9 @@
 
 #include "app/program_start.h"
 #include "app/wiring.h"
-#include "common/addresses.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"
+#include "storage/addresses.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"

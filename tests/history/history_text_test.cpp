@@ -2,8 +2,8 @@
 // the user's history text.
 #include <QDate>
 
-#include "common/shown_name.h"
 #include "history_fixture.h"
+#include "storage/shown_name.h"
 
 namespace {
 

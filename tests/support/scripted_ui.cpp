@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QPrinter>
 
-#include "common/shown_name.h"
+#include "storage/shown_name.h"
 
 ScriptedUi::ScriptedUi() { setUiService(this); }
 ScriptedUi::~ScriptedUi() { setUiService(nullptr); }

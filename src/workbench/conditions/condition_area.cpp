@@ -14,10 +14,10 @@
 #include <QStylePainter>
 
 #include "desktop/designed_controls.h"
+#include "desktop/key_filter.h"
 #include "workbench/conditions/condition_layout.h"
 #include "workbench/conditions/filter_mode.h"
 #include "workbench/conditions/page_rule.h"
-#include "workbench/key_filter.h"
 #include "workbench/workbench_window.h"
 
 using namespace condition_layout;

@@ -8,12 +8,12 @@
 #include <QUrl>
 #include <optional>
 
-#include "common/shown_name.h"
 #include "desktop/busy_cursor.h"
 #include "desktop/mouse_args.h"
 #include "desktop/spreadsheet_notice.h"
 #include "desktop/ui_service.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/export_xlsx.h"
 #include "workbench/filters/integrated_filter.h"

@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "common/numbers.h"
-#include "common/shown_name.h"
 #include "desktop/ui_service.h"
 #include "selection/selection_widgets.h"
 #include "selection/text_grid_model.h"
 #include "storage/database.h"
+#include "storage/shown_name.h"
 #include "workbench/templates/condition_sets.h"
 #include "workbench/workbench_window.h"
 

@@ -1,4 +1,4 @@
-#include "common/shown_name.h"
+#include "storage/shown_name.h"
 
 #include <QDir>
 

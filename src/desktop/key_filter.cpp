@@ -1,4 +1,4 @@
-#include "workbench/key_filter.h"
+#include "desktop/key_filter.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "common/addresses.h"
+#include "storage/addresses.h"
 
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"

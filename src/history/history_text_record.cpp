@@ -4,11 +4,7 @@
 #include <QDir>
 #include <algorithm>
 
-<<<<<<< HEAD
 #include "history/draws_change.h"
-#include "storage/shown_name.h"
-    =======
->>>>>>> w7-layers
 #include "history/history_text.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
@@ -16,43 +12,43 @@
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
 
-    namespace {
+namespace {
 
-    // Not "FDL<user>", which holds a section per typed draw and would make every change's save
-    // slow: the user's own small settings file.
-    const QString kSection = QStringLiteral("HistoryText");
-    const QString kTextChange = QStringLiteral("TextChange");
-    const QString kTextDigest = QStringLiteral("TextDigest");
-    const QString kStagedChange = QStringLiteral("StagedChange");
-    const QString kStagedDigest = QStringLiteral("StagedDigest");
-    const QString kReadPath = QStringLiteral("ReadPath");
-    const QString kReadChange = QStringLiteral("ReadChange");
-    const QString kReadDigest = QStringLiteral("ReadDigest");
-    // The number of the last clear of the history.
-    const QString kClearChange = QStringLiteral("ClearChange");
-    // "1" while the read is not known to have committed; absent once it is.
-    const QString kReadPending = QStringLiteral("ReadPending");
+// Not "FDL<user>", which holds a section per typed draw and would make every change's save
+// slow: the user's own small settings file.
+const QString kSection = QStringLiteral("HistoryText");
+const QString kTextChange = QStringLiteral("TextChange");
+const QString kTextDigest = QStringLiteral("TextDigest");
+const QString kStagedChange = QStringLiteral("StagedChange");
+const QString kStagedDigest = QStringLiteral("StagedDigest");
+const QString kReadPath = QStringLiteral("ReadPath");
+const QString kReadChange = QStringLiteral("ReadChange");
+const QString kReadDigest = QStringLiteral("ReadDigest");
+// The number of the last clear of the history.
+const QString kClearChange = QStringLiteral("ClearChange");
+// "1" while the read is not known to have committed; absent once it is.
+const QString kReadPending = QStringLiteral("ReadPending");
 
-    QString recorded(const QString& user, const QString& key) {
-        return settings().get(user, kSection, key);
-    }
+QString recorded(const QString& user, const QString& key) {
+    return settings().get(user, kSection, key);
+}
 
-    std::optional<qint64> recordedNumber(const QString& user, const QString& key) {
-        bool ok = false;
-        const qint64 number = recorded(user, key).toLongLong(&ok);
-        return ok ? std::optional<qint64>(number) : std::nullopt;
-    }
+std::optional<qint64> recordedNumber(const QString& user, const QString& key) {
+    bool ok = false;
+    const qint64 number = recorded(user, key).toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
 
-    QString linesDigest(const QStringList& lines) {
-        return QString::fromLatin1(QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(),
-                                                            QCryptographicHash::Sha256)
-                                       .toHex());
-    }
+QString linesDigest(const QStringList& lines) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+}
 
-    void save(const QString& user, const QList<QPair<QString, QString>>& values) {
-        if (!settings().setMany(user, kSection, values))
-            throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(textRecordFile(user)));
-    }
+void save(const QString& user, const QList<QPair<QString, QString>>& values) {
+    if (!settings().setMany(user, kSection, values))
+        throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(textRecordFile(user)));
+}
 
 }  // namespace
 

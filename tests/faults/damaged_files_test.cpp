@@ -365,11 +365,12 @@ TEST_P(FullDiskAtEntry, NothingIsMovedAsideTheReasonIsToldAndEntryWorksWithRoom)
         EXPECT_TRUE(told.contains(QStringLiteral("磁盘已满"))) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("删除"))) << told.toStdString();
         // One reason, the disk's: no other file of the user's is called unreadable.
-        for (const char* other : kEntryOrder)
-            if (qstrcmp(other, GetParam().file) != 0)
-                EXPECT_FALSE(told.contains(QDir::toNativeSeparators(
-                    session.programPath(kGoldenUser + "/" + other))))
-                    << told.toStdString();
+        for (const char* other : kEntryOrder) {
+            if (qstrcmp(other, GetParam().file) == 0) continue;
+            EXPECT_FALSE(told.contains(
+                QDir::toNativeSeparators(session.programPath(kGoldenUser + "/" + other))))
+                << told.toStdString();
+        }
     } else {
         EXPECT_FALSE(GetParam().damaged) << "a damaged file was used";
         EXPECT_EQ(g.DrawCount, kGoldenDraws);

@@ -49,6 +49,7 @@ void copyTemplate(TemplateKind kind, const QString& target) { copyTemplate(kind,
 
 QString historyPath() { return programDir() + g.UserDbRelPath; }
 QString filnumPath() { return QDir(userFolder()).filePath(QStringLiteral("filnum.mdb")); }
+QString numsavePath() { return QDir(userFolder()).filePath(QStringLiteral("numsave.mdb")); }
 QString gailvPath() { return QDir(userFolder()).filePath(templateFileName(TemplateKind::Gailv)); }
 
 // Verdicts reached ahead of the opens, by path; an open takes its file's verdict once.
@@ -126,20 +127,27 @@ void finishLeftReplacement(const QString& path, const QString& what, QStringList
     }
 }
 
-// One database of the set, opened. A missing file comes from its template. A damaged or
+// One database of the set, made sound. A missing file comes from its template. A damaged or
 // foreign one (or a folder in its place) is kept under a backup name and a fresh template
-// copy takes its place; notices then receives what the user is told. *asItWas (if given)
-// tells whether the file opened is the one that was there.
-DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what,
-                    QStringList& notices, bool* asItWas = nullptr) {
+// copy takes its place; notices then receives what the user is told. Whether the file there
+// now is the one that was there.
+bool makeSound(TemplateKind kind, const QString& path, const QString& what, QStringList& notices) {
     finishLeftReplacement(path, what, notices);
     const std::optional<DatabaseVerdict> verdict = judgeIfPresent(kind, path, what);
-    if (asItWas) *asItWas = verdict && verdict->kind == DatabaseVerdict::Sound;
     if (!verdict) copyTemplate(kind, path);
     if (verdict && verdict->kind == DatabaseVerdict::Damaged)
         notices << replaceWith(
             path, what, [kind, &path](const QString& fresh) { copyTemplate(kind, fresh, path); },
             QStringLiteral("空白数据库"));
+    return verdict && verdict->kind == DatabaseVerdict::Sound;
+}
+
+// One database of the set, made sound and opened. *asItWas (if given) tells whether the file
+// opened is the one that was there.
+DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what,
+                    QStringList& notices, bool* asItWas = nullptr) {
+    const bool sound = makeSound(kind, path, what, notices);
+    if (asItWas) *asItWas = sound;
     return Database::open(path);
 }
 
@@ -260,17 +268,18 @@ void openFilterDatabase(QStringList& notices, bool* asItWas = nullptr) {
 // write in an earlier session (or an older version) may have left it behind. A history that
 // cannot take its number ends the entry, as one that cannot take its upgrade does.
 void bringFilterCopyInLine(bool filterSound, QStringList& notices) {
-    if (drawsChangeNumber(*g.dbHistory) == 0) {
+    qint64 historyNumber = drawsChangeNumber(*g.dbHistory);
+    if (historyNumber == 0) {
         try {
-            setDrawsChangeNumber(
-                *g.dbHistory, numberAboveSurvivingCopies(filterSound ? g.dbFilnum.get() : nullptr,
-                                                         g.CurrentUser));
+            historyNumber =
+                numberAboveSurvivingCopies(filterSound ? g.dbFilnum.get() : nullptr, g.CurrentUser);
+            setDrawsChangeNumber(*g.dbHistory, historyNumber);
         } catch (const DbError& error) {
             throw DbError(QStringLiteral("历史数据库 %1 无法写入：%2")
                               .arg(shownPath(g.UserDbPath), error.message()));
         }
     }
-    if (drawsChangeNumber(*g.dbFilnum) != drawsChangeNumber(*g.dbHistory))
+    if (drawsChangeNumber(*g.dbFilnum) != historyNumber)
         followHistory(g.dbFilnum.get(), *g.dbHistory, &notices);
 }
 
@@ -352,13 +361,12 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
     g.UserDbPath = historyPath();
     openHistoryAndFilter(notices);
     readOmission(*g.dbHistory);
-    g.dbSave = openOrReplace(TemplateKind::Numsave,
-                             QDir(userFolder()).filePath(QStringLiteral("numsave.mdb")),
-                             QStringLiteral("选号保存数据库"), notices);
+    g.dbSave = openOrReplace(TemplateKind::Numsave, numsavePath(), QStringLiteral("选号保存数据库"),
+                             notices);
     upgradeSchema(*g.dbSave, TemplateKind::Numsave);
     // Never opened, but kept sound: it is part of the set a user was given.
     if (QFileInfo::exists(gailvPath()))
-        openOrReplace(TemplateKind::Gailv, gailvPath(), QStringLiteral("概率数据库"), notices);
+        makeSound(TemplateKind::Gailv, gailvPath(), QStringLiteral("概率数据库"), notices);
     if (g.ParamArraysLoaded) return;
     try {
         const int draws = LoadParamArrays();
@@ -373,7 +381,9 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
 void startUserDatabaseChecks() {
     if (unusableUserFolder(g.CurrentUser, programDir())) return;
     for (const auto& [path, kind] : {std::pair{historyPath(), TemplateKind::History},
-                                     std::pair{filnumPath(), TemplateKind::Filnum}})
+                                     std::pair{filnumPath(), TemplateKind::Filnum},
+                                     std::pair{numsavePath(), TemplateKind::Numsave},
+                                     std::pair{gailvPath(), TemplateKind::Gailv}})
         if (QFileInfo(path).isFile())
             verdictsAhead()[path] =
                 std::async(std::launch::async, judgeDatabase, path, kind, TablesWanted::OfItsKind);

@@ -20,8 +20,9 @@ enum class InitOutcome {
 // change) ends the process with the database error message.
 InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded = nullptr);
 
-// Starts the damage checks of g.CurrentUser's history and filter databases on threads of
-// their own, so they run while the caller does other work before InitializeUserDatabases.
+// Starts the damage checks of g.CurrentUser's databases (history, filter, saved selections,
+// percentages) on threads of their own, so they run while the caller does other work before
+// InitializeUserDatabases.
 // That open takes a check that passed as its file's check and checks anything else itself;
 // it forgets the checks started ahead when it ends.
 void startUserDatabaseChecks();

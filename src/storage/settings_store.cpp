@@ -1,5 +1,6 @@
 #include "storage/settings_store.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -19,12 +20,30 @@ QString SettingsStore::filePath(const QString& app) const {
 }
 
 namespace {
-// A save's scratch folder is ".<app>.saving-" and six characters.
+// A save's scratch folder is ".<app>.saving-" and six characters beside the settings file, or
+// ".<memory name>.saving-" and six characters in the memory folder.
 const QString kScratchMark = QStringLiteral(".saving-");
+
+// Where a save makes its scratch copies first: a folder in memory (the user's runtime folder,
+// else the system's shared memory), as QSettings syncs every file it writes, and its lock
+// file, to the disk it is on, and a scratch copy need not outlast the save.
+QString memoryFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? QStringLiteral("/dev/shm") : runtime;
+}
+
+// The settings folder's name in the memory folder, which other settings folders share.
+QString memoryName(const QString& settingsDir) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(settingsDir).absoluteFilePath());
+    return QStringLiteral("lotto3d-settings-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+}
 }  // namespace
 
 void SettingsStore::removeLeftScratch() const {
     ::removeLeftScratch(dir_, scratchNames(QString(), kScratchMark));
+    ::removeLeftScratch(memoryFolder(), scratchNames(memoryName(dir_), kScratchMark));
 }
 
 namespace {
@@ -113,24 +132,19 @@ void markChanged(const QString& path, const FileStamp& before) {
     if (file.open(QIODevice::ReadOnly))
         file.setFileTime(before.modified.addMSecs(1), QFileDevice::FileModificationTime);
 }
-}  // namespace
 
 // QSettings writes its files itself and may report success where the disk kept only part of
 // the file (its last bytes are flushed unchecked at the rename). So the change is made to a
 // scratch copy, the copy's bytes are read back to see that they hold every entry, and those
-// bytes are saved by the file layer, all or nothing.
+// bytes are saved by the file layer, all or nothing. The new bytes, or nothing when a step
+// failed; the scratch folder (made from `scratchTemplate`) is gone either way.
 template <typename Change>
-bool SettingsStore::save(const QString& app, Change change) const {
-    QDir().mkpath(dir_);
-    const QString path = filePath(app);
-    const FileStamp before = stampOf(path);
-    const std::optional<QByteArray> current = bytesOf(path);
-    // Beside the settings file, not under TMPDIR: a full temporary folder must not stop a save
-    // the settings folder has room for. Hidden, and not named *.ini: never taken for settings.
-    QTemporaryDir scratch(scratchTemplate(dir_, app, kScratchMark));
+std::optional<QByteArray> changedBytes(const QString& scratchTemplate, const QByteArray& current,
+                                       Change& change) {
+    QTemporaryDir scratch(scratchTemplate);
     const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
     const QString copy = scratch.filePath(QStringLiteral("copy.ini"));
-    if (!current || !scratch.isValid() || !writeScratch(draft, *current)) return false;
+    if (!scratch.isValid() || !writeScratch(draft, current)) return std::nullopt;
     QMap<QString, QVariant> entries;
     {
         QSettings settings(draft, QSettings::IniFormat);
@@ -138,13 +152,31 @@ bool SettingsStore::save(const QString& app, Change change) const {
         settings.sync();
         // A format error concerns lines of the old file that QSettings could not take (a
         // comment, a line without "="); it leaves them out and writes the rest.
-        if (settings.status() == QSettings::AccessError) return false;
+        if (settings.status() == QSettings::AccessError) return std::nullopt;
         entries = entriesOf(settings);
     }
     const std::optional<QByteArray> bytes = bytesOf(draft);
-    if (!bytes || !writeScratch(copy, *bytes)) return false;
+    if (!bytes || !writeScratch(copy, *bytes)) return std::nullopt;
     QSettings written(copy, QSettings::IniFormat);
-    if (entriesOf(written) != entries || !saveFile(path, *bytes)) return false;
+    if (entriesOf(written) != entries) return std::nullopt;
+    return bytes;
+}
+}  // namespace
+
+template <typename Change>
+bool SettingsStore::save(const QString& app, Change change) const {
+    QDir().mkpath(dir_);
+    const QString path = filePath(app);
+    const FileStamp before = stampOf(path);
+    const std::optional<QByteArray> current = bytesOf(path);
+    if (!current) return false;
+    std::optional<QByteArray> bytes = changedBytes(
+        scratchTemplate(memoryFolder(), memoryName(dir_), kScratchMark), *current, change);
+    // Where memory has no room (or no such folder), beside the settings file, not under
+    // TMPDIR: a full temporary folder must not stop a save the settings folder has room for.
+    // Hidden, and not named *.ini: never taken for settings.
+    if (!bytes) bytes = changedBytes(scratchTemplate(dir_, app, kScratchMark), *current, change);
+    if (!bytes || !saveFile(path, *bytes)) return false;
     markChanged(path, before);
     return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -8,6 +9,7 @@
 #include "storage/database.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
+#include "support/scoped_env.h"
 
 TEST(GbkText, RoundTripWithCrLf) {
     QTemporaryDir dir;
@@ -210,5 +212,52 @@ TEST(SettingsStore, LeftScratchIsRemovedNeverThroughALink) {
     QFile kept(usersFile);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "mine");
+    EXPECT_EQ(store.get("NVRTK3D", "Initial", "Selectint"), "3");
+}
+
+// Saves make their scratch copies in the memory folder (XDG_RUNTIME_DIR here) and leave nothing
+// there. What a save that never finished left there is removed at the start, and only the
+// settings folder's own: the scratch of another settings folder, and a name only like it, stay.
+TEST(SettingsStore, LeftScratchInMemoryIsTheSettingsFolders) {
+    QTemporaryDir dir, memory;
+    const QString settings = dir.filePath(QStringLiteral("settings"));
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(memory.path()));
+    const auto nameOf = [](const QString& folder) {
+        return QStringLiteral(".lotto3d-settings-") +
+               QString::fromLatin1(
+                   QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256)
+                       .toHex()
+                       .left(16));
+    };
+    const QString own = nameOf(settings) + QStringLiteral(".saving-a1B2c3");
+    const QStringList others = {
+        nameOf(dir.filePath(QStringLiteral("other"))) + QStringLiteral(".saving-a1B2c3"),
+        nameOf(settings) + QStringLiteral(".saving-a1B2c3d")};
+    for (const QString& name : QStringList{own} + others) {
+        ASSERT_TRUE(QDir(memory.path()).mkpath(name));
+        QFile draft(QDir(memory.path()).filePath(name + QStringLiteral("/draft.ini")));
+        ASSERT_TRUE(draft.open(QIODevice::WriteOnly));
+    }
+    const SettingsStore store(settings);
+    const auto names = [&memory] {
+        QStringList entries =
+            QDir(memory.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        entries.sort();
+        return entries;
+    };
+    QStringList left = QStringList{own} + others;
+    left.sort();
+
+    const bool saved = store.set("NVRTK3D", "Initial", "Selectint", "3");
+    const QStringList afterSave = names();
+    store.removeLeftScratch();
+    const QStringList afterStart = names();
+
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(afterSave, left);
+    QStringList kept = others;
+    kept.sort();
+    EXPECT_EQ(afterStart, kept);
     EXPECT_EQ(store.get("NVRTK3D", "Initial", "Selectint"), "3");
 }

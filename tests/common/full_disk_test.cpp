@@ -1,6 +1,6 @@
 // Saving on a real full disk (a small tmpfs filled to its last byte): a save the disk refused
 // reports failure and leaves the old file whole, and succeeds once there is room again; a
-// full temporary folder does not stop a save.
+// full temporary or memory folder does not stop a save.
 #include "support/full_disk.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -83,28 +86,53 @@ TEST(SettingsOnFullDisk, RefusedSaveKeepsEveryEntry) {
         QStringLiteral("值299"));
 }
 
-// TMPDIR on a full disk, the settings folder with room: saves go on, and leave nothing but
-// the settings file behind.
-TEST(SettingsOnFullDisk, AFullTemporaryFolderDoesNotStopASave) {
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// Folders a save may make its scratch copies in, on a full disk: the temporary folder (TMPDIR),
+// the memory folder (XDG_RUNTIME_DIR), or both. The settings folder has room: saves go on, and
+// leave nothing but the settings file behind, nor anything on the full disk.
+struct FullScratchCase {
+    const char* name;
+    std::vector<const char*> fullFolders;
+};
+
+void PrintTo(const FullScratchCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsScratchOnFullDisk : public ::testing::TestWithParam<FullScratchCase> {};
+
+TEST_P(SettingsScratchOnFullDisk, DoesNotStopASave) {
     const QTemporaryDir settingsDir;
-    SmallDisk temporary(1 << 20);
-    ASSERT_TRUE(temporary.unavailable().isEmpty()) << temporary.unavailable().toStdString();
-    ASSERT_TRUE(temporary.fill());
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    SmallDisk full(1 << 20);
+    ASSERT_TRUE(full.unavailable().isEmpty()) << full.unavailable().toStdString();
+    ASSERT_TRUE(full.fill());
+    const QStringList filled = entriesOf(full.path());
+    std::vector<std::unique_ptr<ScopedEnv>> variables;
+    for (const char* variable : GetParam().fullFolders)
+        variables.push_back(std::make_unique<ScopedEnv>(variable, QFile::encodeName(full.path())));
     const SettingsStore store(settingsDir.path());
-    const bool saved = store.set(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"),
-                                 QStringLiteral("Selectint"), QStringLiteral("3"));
-    hadTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
+    bool saved = true;
+    for (const QString& value : {QStringLiteral("3"), QStringLiteral("一二三")})
+        saved = store.set(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"),
+                          QStringLiteral("Selectint"), value) &&
+                saved;
+    variables.clear();
 
     EXPECT_TRUE(saved);
     EXPECT_EQ(store.get(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"),
                         QStringLiteral("Selectint")),
-              QStringLiteral("3"));
-    EXPECT_EQ(
-        QDir(settingsDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList{QStringLiteral("NVRTK3D.ini")});
+              QStringLiteral("一二三"));
+    EXPECT_EQ(entriesOf(settingsDir.path()), QStringList{QStringLiteral("NVRTK3D.ini")});
+    EXPECT_EQ(entriesOf(full.path()), filled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, SettingsScratchOnFullDisk,
+                         ::testing::Values(FullScratchCase{"TemporaryFolder", {"TMPDIR"}},
+                                           FullScratchCase{"MemoryFolder", {"XDG_RUNTIME_DIR"}},
+                                           FullScratchCase{"TemporaryAndMemoryFolder",
+                                                           {"TMPDIR", "XDG_RUNTIME_DIR"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

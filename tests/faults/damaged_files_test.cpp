@@ -31,6 +31,7 @@
 #include "support/history_fixture.h"
 #include "support/hot_journal.h"
 #include "support/read_only_path.h"
+#include "support/scoped_env.h"
 #include "support/scripted_ui.h"
 
 namespace {
@@ -415,21 +416,6 @@ QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                   QDir::NoDotAndDotDot);
 }
-
-// Sets an environment variable for the scope.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-
-  private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 // A file that needs a writer's journal rolled back is judged on a copy beside it: TMPDIR on a
 // full disk does not stop the entry, and the copy goes with the judgement.

@@ -150,11 +150,6 @@ QString stagedHistoryTextPath(const QString& user) {
     return userHistoryTextPath(user) + QStringLiteral(".new");
 }
 
-bool isPlainFile(const QString& path) {
-    const QFileInfo file(path);
-    return file.isFile() && !file.isSymLink();
-}
-
 namespace {
 
 using TextToKeep = HistoryTextChange::TextToKeep;

@@ -101,10 +101,6 @@ class HistoryTextChange {
 // The staged text beside the user's history text.
 QString stagedHistoryTextPath(const QString& user);
 
-// Whether a path names a file of its own: a symbolic link, even to a file, is none. Only such
-// a staged text is ever put in place.
-bool isPlainFile(const QString& path);
-
 // Run when the main window has loaded the user's history. A staged text left beside the user's text
 // (a plain file: a link in its place is removed, never what it points to) belongs to an action that
 // ended between writing it and putting it in place. When it holds the history as loaded, the action

@@ -170,6 +170,11 @@ bool removeFile(const QString& path) {
     return !saveStepRefused(path, SaveStep::Remove) && QFile::remove(path);
 }
 
+bool isPlainFile(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() && !file.isSymLink();
+}
+
 bool writeGbkLines(const QString& path, const QStringList& lines) {
     QString text;
     for (const QString& line : lines) {

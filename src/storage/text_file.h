@@ -79,6 +79,10 @@ class FileSnapshot {
     std::vector<Kept> kept_;
 };
 
+// Whether a path names a file of its own: a symbolic link, even to a file, is none. Only such a
+// file is read as a copy of the user's draws or put in place.
+bool isPlainFile(const QString& path);
+
 // All lines of a GBK text file (CR LF or LF line ends), or nothing when it cannot be read. A
 // file that begins with UTF-8's byte-order mark is read as UTF-8, without the mark.
 std::optional<QStringList> readGbkLines(const QString& path);

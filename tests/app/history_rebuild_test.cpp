@@ -29,6 +29,7 @@
 #include "support/history_download.h"
 #include "support/http_test_server.h"
 #include "support/program_folder_fixture.h"
+#include "support/user_draws.h"
 
 namespace {
 
@@ -55,11 +56,7 @@ class HistoryRebuild : public ProgramFolderTest {
     // the program.
     bool enter() {
         window_.reset();
-        resetProgramState();
-        g.CurrentUser = kUser;
-        g.UserDbRelPath = "/" + kUser + "/" + kUser + ".mdb";
-        ui.messages.clear();
-        window_ = std::make_unique<Frmmain>();
+        window_ = enterUser(kUser, ui);
         return !window_->mustEnd();
     }
     QString lastTold() const { return ui.messages.empty() ? QString() : ui.messages.back().text; }
@@ -80,12 +77,7 @@ class HistoryRebuild : public ProgramFolderTest {
     }
     // The file the last read took its draws from: the chosen file, renamed.
     QString readFile() const { return readFile_; }
-    void enterDraw(const QString& digits) {
-        const EntryBoxes boxes{digits.mid(0, 1), digits.mid(1, 1), digits.mid(2, 1)};
-        ASSERT_EQ(entryBoxChanged(3, boxes, *g.dbHistory, g.dbFilnum.get()).action,
-                  EntryResult::Action::Stored)
-            << lastTold().toStdString();
-    }
+    void enterDraw(const QString& digits) { ::enterDraw(digits, ui); }
     void clear() {
         ui.messageAnswers.push_back(MsgResult::Ok);
         ASSERT_TRUE(clearHistory(*g.dbHistory, g.dbFilnum.get()));
@@ -111,8 +103,6 @@ class HistoryRebuild : public ProgramFolderTest {
         ASSERT_EQ(runDatabaseUpdate(*g.dbHistory, *g.dbFilnum, request), UpdateOutcome::Updated)
             << lastTold().toStdString();
     }
-    // The disk refuses every write of the filter database's copy.
-    void refuseCopyWrites() { g.dbFilnum->exec("PRAGMA query_only = ON"); }
     // The staged text is never put in place, as at a power cut right after the commit.
     void refuseTextPlacing() {
         const QString target = text();
@@ -156,20 +146,10 @@ class HistoryRebuild : public ProgramFolderTest {
     // The program ends; the history database is then found damaged.
     void damage(const QString& file) {
         leave();
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray(4096, 'x'));
+        damageFile(file);
         for (const QString& side : kDatabaseSideFiles) QFile::remove(file + side);
     }
 
-    static QStringList heldDraws() {
-        QStringList lines;
-        for (int n = 1; n <= g.DrawCount; ++n) {
-            const auto& d = g.DrawDigits[n];
-            lines << historyTextLine(d[0], {d[1], d[2], d[3]});
-        }
-        return lines;
-    }
     // Where the notice says what the draws were read back from; all of it when none was.
     static QString readBackFrom(const QString& told) {
         const qsizetype from = told.indexOf(QStringLiteral("已从"));
@@ -180,9 +160,6 @@ class HistoryRebuild : public ProgramFolderTest {
         struct stat file {};
         if (::lstat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
         return file.st_ino;
-    }
-    static QStringList linesOf(const QString& path) {
-        return readGbkLines(path).value_or(QStringList{QStringLiteral("(no file)")});
     }
     // The texts kept under a dated name beside the history text.
     QStringList keptTexts() const {
@@ -249,13 +226,13 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         {"text behind a clear", [](HistoryRebuild& t) { t.clear(); }, {}, "筛选数据库", base},
         {"filter copy behind a refused copy write",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.enterDraw("345");
          },
          enteredLast, "历史号码文本", enteredLast},
         {"staged text ahead of both",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.refuseTextPlacing();
              t.enterDraw("345");
          },
@@ -277,25 +254,25 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         // Each change that goes past the filter copy writes a text that carries its number.
         {"copy write refused after deleting the last draw",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.deleteLast();
          },
          first, "历史号码文本", first},
         {"copy write refused after a digit edit",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.editGrid(4, kFirstDigitColumn, 9);
          },
          digitEdited, "历史号码文本", digitEdited},
         {"copy write refused after an issue edit",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.editGrid(2, kIssueColumn, 2004010);
          },
          issueEdited, "历史号码文本", issueEdited},
         {"copy write refused after an online update",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.update(t.other);
          },
          other, "历史号码文本", other},
@@ -303,7 +280,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         // staged its own text, which was then lost.
         {"text in place ahead of the copy, the later staged text lost",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.enterDraw("345");
              t.refuseTextPlacing();
              t.enterDraw("678");
@@ -315,7 +292,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         // A staged text the settings do not know ranks with the text it was to replace.
         {"staged text whose record was lost, beside a copy as old as the text",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.losingTextRecord([&t] {
                  t.refuseTextPlacing();
                  t.enterDraw("345");
@@ -324,7 +301,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
          enteredLast, "未及放置的历史号码文本", enteredLast},
         {"staged text edited by hand, beside a copy as old as the text",
          [&](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.refuseTextPlacing();
              t.enterDraw("345");
              ASSERT_TRUE(writeGbkLines(t.staged(), stagedByHand));
@@ -341,7 +318,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
          enteredLast, "筛选数据库", base},
         {"a whole read whose copy write was refused",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.read(ReadKind::Whole, t.other);
          },
          other, "已从读取历史时读入的文本", base},
@@ -457,7 +434,7 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
          {"2004002 456", "2004004 012", "2004005 555"}},
         {"an append read whose copy write was refused",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.read(ReadKind::Append, {"2004005 555", "2004006 666"});
              t.damage(t.historyFile());
          },
@@ -485,7 +462,7 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
          base, base},
         {"a whole read from a folder that takes no rename",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              setSaveFaultHook([](const QString& path, SaveStep step) {
                  return step == SaveStep::Rename && path.contains("/reads/") &&
                         path.endsWith(historyTextName(kUser));
@@ -702,7 +679,7 @@ TEST_F(HistoryRebuild, AMissingHistoryIsRebuiltFromTheNewestCopy) {
         {"the filter copy", [](HistoryRebuild&) {}, base, "筛选数据库"},
         {"the text ahead of a refused copy write",
          [](HistoryRebuild& t) {
-             t.refuseCopyWrites();
+             refuseCopyWrites();
              t.enterDraw("345");
          },
          enteredLast, "历史号码文本"},

@@ -33,6 +33,7 @@
 #include "storage/text_file.h"
 #include "support/scripted_ui.h"
 #include "support/stored_state.h"
+#include "support/user_draws.h"
 #include "support/write_faults.h"
 
 namespace {
@@ -43,8 +44,6 @@ const QString kUser = QStringLiteral("甲");
 const QStringList kFirst{"2004001 123", "2004002 456", "2004003 789"};
 const QStringList kBase = kFirst + QStringList{"2004004 012"};
 const QStringList kEnteredLast = kBase + QStringList{"2004005 345"};
-// What the damaged history holds in place of a database.
-const QByteArray kDamaged(4096, 'x');
 // The child's orders name what it does: it enters, whatever the row.
 const QString kChildRow = QStringLiteral("entry");
 
@@ -57,10 +56,6 @@ std::string shown(const QStringList& lines) {
     return lines.join(QStringLiteral(", ")).toStdString();
 }
 
-QStringList linesOf(const QString& path) {
-    return readGbkLines(path).value_or(QStringList{QStringLiteral("(no file)")});
-}
-
 // The draws a table of draws holds, as history text lines in draw order.
 QStringList drawsIn(Database& db) {
     QStringList lines;
@@ -69,15 +64,6 @@ QStringList drawsIn(Database& db) {
         lines << historyTextLine(
             rows.value(0).toInt(),
             {rows.value(1).toInt(), rows.value(2).toInt(), rows.value(3).toInt()});
-    return lines;
-}
-
-QStringList heldDraws() {
-    QStringList lines;
-    for (int n = 1; n <= g.DrawCount; ++n) {
-        const auto& d = g.DrawDigits[n];
-        lines << historyTextLine(d[0], {d[1], d[2], d[3]});
-    }
     return lines;
 }
 
@@ -97,10 +83,7 @@ class Start {
     // the program.
     bool enter() {
         end();
-        g.CurrentUser = kUser;
-        g.UserDbRelPath = "/" + kUser + "/" + kUser + ".mdb";
-        ui.messages.clear();
-        window_ = std::make_unique<Frmmain>();
+        window_ = enterUser(kUser, ui);
         return !window_->mustEnd();
     }
     // The program ends: every connection closes.
@@ -130,22 +113,6 @@ void read(const QString& reads, const QStringList& lines) {
     ASSERT_TRUE(readHistoryText(ReadKind::Whole, chosen, *g.dbHistory, g.dbFilnum.get()));
 }
 
-void enterDraw(Start& start, const QString& digits) {
-    const EntryBoxes boxes{digits.mid(0, 1), digits.mid(1, 1), digits.mid(2, 1)};
-    ASSERT_EQ(entryBoxChanged(3, boxes, *g.dbHistory, g.dbFilnum.get()).action,
-              EntryResult::Action::Stored)
-        << start.told().toStdString();
-}
-
-// The disk refuses every write of the filter database's copy.
-void refuseCopyWrites() { g.dbFilnum->exec(QStringLiteral("PRAGMA query_only = ON")); }
-
-void damage(const QString& file) {
-    QFile damaged(file);
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(damaged.write(kDamaged), kDamaged.size());
-}
-
 // What became of the history database while the program was not running.
 enum class Left {
     Damaged,
@@ -172,7 +139,7 @@ const std::vector<KillCase>& killCases() {
         {"TextAheadOfARefusedCopy",
          [](Start& start) {
              refuseCopyWrites();
-             enterDraw(start, "345");
+             enterDraw("345", start.ui);
          },
          Left::Damaged, false, kEnteredLast, kEnteredLast},
         // The staged text is never put in place, as at a power cut right after the commit.
@@ -180,7 +147,7 @@ const std::vector<KillCase>& killCases() {
          [](Start& start) {
              refuseCopyWrites();
              write_faults::refuseRenamesTo(userHistoryTextPath(kUser));
-             enterDraw(start, "345");
+             enterDraw("345", start.ui);
              write_faults::refuseRenamesTo(QString());
          },
          Left::Damaged, false, kEnteredLast, kEnteredLast},
@@ -218,20 +185,20 @@ void prepare(const QString& root, const KillCase& c) {
     fillUserFolder(programDir(), kUser);
     ASSERT_TRUE(start.enter()) << start.told().toStdString();
     read(reads, kFirst);
-    enterDraw(start, "012");
+    enterDraw("012", start.ui);
     ASSERT_EQ(linesOf(userHistoryTextPath(kUser)), kBase);
     c.events(start);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     start.end();
     for (const QString& side : kDatabaseSideFiles)
         ASSERT_FALSE(QFile::exists(historyFile() + side));
-    if (c.filterDamaged) damage(filterFile());
+    if (c.filterDamaged) damageFile(filterFile());
     if (c.left == Left::Lost) {
         ASSERT_TRUE(QFile::remove(historyFile()));
         return;
     }
     if (c.left == Left::DamagedWithItsLog) leaveLog(historyFile());
-    damage(historyFile());
+    damageFile(historyFile());
 }
 
 // The dated backups of a database of the user's folder ("<file>.<yyyyMMdd-HHmmss>[-n].bak").
@@ -273,7 +240,7 @@ void expectKeptAside(const QString& file, bool damaged) {
         return;
     }
     ASSERT_EQ(backups.size(), 1) << shown(backups);
-    EXPECT_EQ(bytesOf(QDir(userFolder()).filePath(backups[0])), kDamaged)
+    EXPECT_EQ(bytesOf(QDir(userFolder()).filePath(backups[0])), kDamagedBytes)
         << "the damaged file kept aside";
 }
 

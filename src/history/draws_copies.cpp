@@ -93,8 +93,8 @@ std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
     return copy;
 }
 
-std::optional<DrawsCopy> readFileCopy(const QString& user) {
-    const std::optional<ReadRecord> read = recordedWholeRead(user);
+std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum) {
+    const std::optional<ReadRecord> read = recordedWholeRead(user, filnum);
     if (!read) return std::nullopt;
     std::optional<DrawsCopy> copy =
         textCopy(DrawsCopy::Kind::ReadFile, read->path,

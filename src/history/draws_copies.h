@@ -44,7 +44,8 @@ std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
                                       const QString& user);
 
 // The file the last whole read took the draws from, while it holds the lines the read took.
-std::optional<DrawsCopy> readFileCopy(const QString& user);
+// filnum (may be null): the filter database found sound, which may show the read committed.
+std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum);
 
 // "筛选数据库 … 中的历史号码副本", "历史号码文本 … " and so on, as a notice names the copy.
 QString describeCopy(const DrawsCopy& copy);

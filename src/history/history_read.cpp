@@ -8,6 +8,7 @@
 #include "desktop/open_or_tell.h"
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
+#include "history/draw_copy.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
@@ -65,10 +66,11 @@ ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
 
 // A whole read records its file, under the number it gives the draws, in its own transaction:
 // the file is then a copy of the draws that a lost history is rebuilt from, even when the filter
-// copy refused them. The record says the read is not committed yet until it is confirmed after
-// the commit, so that a read whose process ends in between never outranks the history it never
-// replaced. A record that cannot be saved rolls the read back; a read that rolls back leaves the
-// record as it was. A confirmation that cannot be saved is made by the next opening.
+// copy refused them. The record says the read is not committed yet until the filter copy follows
+// the commit (or, where it cannot, the record is confirmed), so that a read whose process ends
+// in between never outranks the history it never replaced. A record that cannot be saved rolls
+// the read back; a read that rolls back leaves the record as it was. A confirmation that cannot
+// be saved, or was not needed, is made by the next opening.
 AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHistory& parsed,
                             const QString& file, const QStringList& lines) {
     std::optional<FileSnapshot> recordBefore;
@@ -79,7 +81,7 @@ AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHis
                             drawsChangeNumber(history), lines);
         });
     if (recordBefore && !result.ok()) recordBefore->restore();
-    if (result.ok()) {
+    if (result.ok() && (!filnum || drawCopyBehind(*filnum))) {
         try {
             confirmWholeRead(g.CurrentUser);
         } catch (const DbError&) {

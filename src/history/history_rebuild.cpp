@@ -24,8 +24,9 @@ const QString kNoticeTable = QStringLiteral("RebuildNotice");
 // The last whole read's record when it is newer than the source and its file was not found
 // (gone, changed, or no plain file any more). A read not known to have committed is no sign
 // that newer draws existed.
-std::optional<ReadRecord> lostWholeRead(const QString& user, const HistoryRebuild& rebuild) {
-    const std::optional<ReadRecord> read = recordedWholeRead(user);
+std::optional<ReadRecord> lostWholeRead(const QString& user, const HistoryRebuild& rebuild,
+                                        Database* filnum) {
+    const std::optional<ReadRecord> read = recordedWholeRead(user, filnum);
     if (!read || !read->committed || read->change <= (rebuild.source ? rebuild.source->change : 0))
         return std::nullopt;
     const auto isRead = [](const DrawsCopy& copy) {
@@ -97,7 +98,7 @@ HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
     // Between equals the read file comes before the filter copy, which then followed that very
     // read: its digest shows it holds the lines the read stored, where the filter copy is known
     // only by its number. After the staged text, which as the source also takes the text's place.
-    if (std::optional<DrawsCopy> read = readFileCopy(user)) found.push_back(*read);
+    if (std::optional<DrawsCopy> read = readFileCopy(user, filnum)) found.push_back(*read);
     if (filnum)
         if (std::optional<DrawsCopy> copy = databaseDraws(*filnum)) found.push_back(*copy);
     if (text) found.push_back(*text);
@@ -125,13 +126,13 @@ HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
                 rebuild.held.push_back(copy.change);
         // A whole read or a clear the rebuilt history holds replaced, as the user confirmed,
         // every copy of the draws before it.
-        for (const qint64 replacement : confirmedReplacements(user))
+        for (const qint64 replacement : confirmedReplacements(user, filnum))
             if (std::ranges::find(rebuild.held, replacement) != rebuild.held.end())
                 for (const DrawsCopy& copy : rebuild.older)
                     if (copy.numbered && !copy.edited && copy.change < replacement)
                         rebuild.held.push_back(copy.change);
     }
-    rebuild.lostRead = lostWholeRead(user, rebuild);
+    rebuild.lostRead = lostWholeRead(user, rebuild, filnum);
     return rebuild;
 }
 

@@ -104,12 +104,13 @@ void recordWholeRead(const QString& user, const QString& path, qint64 change,
 
 void confirmWholeRead(const QString& user) { save(user, {qMakePair(kReadPending, QString())}); }
 
-std::optional<ReadRecord> recordedWholeRead(const QString& user) {
+std::optional<ReadRecord> recordedWholeRead(const QString& user, Database* filnum) {
     const QString path = recorded(user, kReadPath);
     const std::optional<qint64> change = recordedNumber(user, kReadChange);
     if (path.isEmpty() || !change) return std::nullopt;
-    return ReadRecord{path, *change, recorded(user, kReadDigest),
-                      recorded(user, kReadPending).isEmpty()};
+    const bool committed =
+        recorded(user, kReadPending).isEmpty() || (filnum && drawsChangeNumber(*filnum) >= *change);
+    return ReadRecord{path, *change, recorded(user, kReadDigest), committed};
 }
 
 void settleReadRecord(const QString& user, Database& history) {
@@ -127,9 +128,10 @@ void recordClear(const QString& user, qint64 change) {
     settings().setMany(user, kSection, {qMakePair(kClearChange, QString::number(change))});
 }
 
-std::vector<qint64> confirmedReplacements(const QString& user) {
+std::vector<qint64> confirmedReplacements(const QString& user, Database* filnum) {
     std::vector<qint64> numbers;
-    if (const std::optional<ReadRecord> read = recordedWholeRead(user); read && read->committed)
+    if (const std::optional<ReadRecord> read = recordedWholeRead(user, filnum);
+        read && read->committed)
         numbers.push_back(read->change);
     if (const std::optional<qint64> clear = recordedNumber(user, kClearChange))
         numbers.push_back(*clear);

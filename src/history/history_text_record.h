@@ -38,18 +38,22 @@ struct ReadRecord {
     qint64 change = 0;
     QString digest;
     // Whether the read is known to have committed; a record made before the commit says so
-    // only once the commit is confirmed (a record of an older version, made so, says nothing).
+    // once the commit is confirmed, or the filter copy followed it (a record of an older
+    // version says nothing of it).
     bool committed = true;
 };
 
 // A whole read's record is made in two steps around its commit: inside the read's transaction
-// the file is recorded as a read not yet committed, and after the commit the record is
+// the file is recorded as a read not yet committed; after the commit the filter copy taking
+// the read's number shows it committed, and where the copy could not follow, the record is
 // confirmed. A process ended between the two leaves a read that no rebuild ranks above the
 // copies known to be committed. Both throw DbError when the settings file cannot be saved.
 void recordWholeRead(const QString& user, const QString& path, qint64 change,
                      const QStringList& lines);
 void confirmWholeRead(const QString& user);
-std::optional<ReadRecord> recordedWholeRead(const QString& user);
+// filnum (may be null): the filter database found sound, whose copy takes the read's number
+// only after the read committed.
+std::optional<ReadRecord> recordedWholeRead(const QString& user, Database* filnum = nullptr);
 
 // Settles the record of a whole read against the history as opened. A read whose number the
 // history never reached (its process ended before the commit, or its file was lost with the
@@ -64,7 +68,7 @@ void recordClear(const QString& user, qint64 change);
 
 // The numbers of the whole read and the clear the user confirmed last: each replaced every
 // copy of the draws numbered below it.
-std::vector<qint64> confirmedReplacements(const QString& user);
+std::vector<qint64> confirmedReplacements(const QString& user, Database* filnum = nullptr);
 
 // Forgets everything recorded of the user's texts: a user deleted by the program leaves no
 // record that would vouch for the texts of a new user of the same name.

@@ -245,9 +245,20 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
              t.read(ReadKind::Whole, other);
          },
          other, "已从读取历史时读入的文本", base},
-        {"filter database damaged too",
+        // The filter copy that showed the read committed is lost with the history before any
+        // restart confirmed it: the read cannot be told from one that never committed, so the
+        // text is taken and the read's file named.
+        {"filter database damaged too, before a restart",
          [](HistoryRebuild& t) {
              t.read(ReadKind::Whole, t.other);
+             t.damage(t.userFile("filnum.mdb"));
+         },
+         base, "历史号码文本", base},
+        {"filter database damaged too, after a restart",
+         [](HistoryRebuild& t) {
+             t.read(ReadKind::Whole, t.other);
+             t.leave();
+             ASSERT_TRUE(t.enter());
              t.damage(t.userFile("filnum.mdb"));
          },
          other, "已从读取历史时读入的文本", base},

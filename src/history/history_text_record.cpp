@@ -75,9 +75,10 @@ std::optional<qint64> writtenTextChange(const QString& user, const QStringList& 
         const std::optional<qint64> change = recordedNumber(user, changeKey);
         if (change && recorded(user, digestKey) == digest) return change;
     }
-    // The lines a committed whole read took (a read of the history text itself, say).
+    // The lines the last whole read took (a read of the history text itself, say): a number
+    // the history holds only where that read committed.
     if (const std::optional<ReadRecord> read = recordedWholeRead(user);
-        read && read->committed && read->digest == digest)
+        read && read->digest == digest)
         return read->change;
     return std::nullopt;
 }

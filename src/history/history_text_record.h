@@ -20,8 +20,8 @@ QString textRecordFile(const QString& user);
 void recordStagedText(const QString& user, qint64 change, const QStringList& lines);
 
 // The change number of a history text of the user's holding these lines, as recorded when the
-// program wrote it or a committed whole read took it; nothing for a text it did not write (or
-// that was edited since).
+// program wrote it or the last whole read took it; nothing for a text it did not write (or that
+// was edited since).
 std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines);
 
 // Records the text in place as holding the draws of this number: a text a rebuilt history was

@@ -4,7 +4,7 @@
 //  1. every database file passes its integrity check;
 //  2. the disk holds what it held before (or, for a batch of draws, the draws stored before
 //     the failure), and what the program holds in memory and shows agrees with it; a record
-//     confirmed after the commit may be a step behind;
+//     kept beside the commit may be a step apart;
 //  3. the user was told, in Chinese, that the action did not complete;
 //  4. the same action then succeeds.
 // A failure may also leave the action complete: then everything must be as after the run
@@ -43,16 +43,14 @@ void dropOwnWayParts(const WriterRow& row, Outcome& outcome) {
     for (const QString& part : row.ownWayParts) outcome.stored.parts.erase(part);
 }
 
-// A record the action confirms after its commit, best effort, is left a step behind when that
-// write fails, as a process ended there leaves it: everything else as after the action, the
-// action is complete (the next opening settles the record).
-void takeRecordLeftBehind(const WriterRow& row, const Outcome& after, Outcome& failed) {
-    for (const QString& part : row.recordParts) {
-        if (!write_faults::firedAt().endsWith(part.section(QLatin1Char('/'), -1))) continue;
-        StoredState rest = failed.stored;
-        rest.parts[part] = after.stored.parts.at(part);
-        if (rest == after.stored) failed.stored = rest;
-    }
+// A record the action keeps beside its commit may end a step apart from the run without a
+// failure: left behind when its confirmation after the commit fails, or confirmed where a side
+// write it does without failed (the record then stands in for the filter copy). With everything
+// else as after the action, the action is complete; the next opening settles the record.
+void takeRecordParts(const WriterRow& row, const Outcome& after, Outcome& failed) {
+    StoredState rest = failed.stored;
+    for (const QString& part : row.recordParts) rest.parts[part] = after.stored.parts.at(part);
+    if (rest == after.stored) failed.stored = rest;
 }
 
 class WriterFaults : public ::testing::TestWithParam<WriterRow> {
@@ -84,7 +82,7 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         Outcome failed;
         runAction(row, session, n, failed);
         dropOwnWayParts(row, failed);
-        takeRecordLeftBehind(row, after, failed);
+        takeRecordParts(row, after, failed);
         SCOPED_TRACE(QStringLiteral("write %1 of %2 failed: %3")
                          .arg(n)
                          .arg(writes)

@@ -18,7 +18,8 @@ struct DrawsCopy {
     qint64 change = 0;      // the change number of its draws; 0 when none is known
     bool numbered = false;  // whether its lines are the ones its number was recorded for
     // A text whose lines changed after the program wrote them (by hand, say): `change` is the
-    // number it was written under, and the edit is newer than anything of that number.
+    // number it was written under, and the edit is newer than anything of that number. Never
+    // numbered: its lines are not the ones recorded.
     bool edited = false;
     // A whole read whose commit is not known to have happened: the process may have ended
     // before it.

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <set>
 #include <tuple>
 
 #include "common/state.h"
@@ -42,16 +41,6 @@ std::optional<ReadRecord> lostWholeRead(const QString& user, const HistoryRebuil
 // without.
 auto rank(const DrawsCopy& copy) {
     return std::tuple(!copy.pending, copy.change, copy.edited, !copy.draws.empty());
-}
-
-// Whether every line of the copy is a draw among `draws`.
-bool heldWhole(const DrawsCopy& copy, const std::vector<NewDraw>& draws) {
-    if (copy.unreadable > 0 || copy.beyondLimit > 0 || copy.oversized) return false;
-    std::set<std::pair<int32_t, DrawTriple>> held;
-    for (const NewDraw& draw : draws) held.insert({draw.issue, draw.digits});
-    return std::ranges::all_of(copy.draws, [&held](const NewDraw& draw) {
-        return held.contains({draw.issue, draw.digits});
-    });
 }
 
 // The staged text that was the source takes the history text's place. The text there was
@@ -120,16 +109,16 @@ HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
         if (!rebuild.source || copy.kind != rebuild.source->kind) rebuild.older.push_back(copy);
     if (rebuild.source) {
         const DrawsCopy& source = *rebuild.source;
-        if (source.numbered && !source.edited) rebuild.held.push_back(source.change);
+        if (source.numbered) rebuild.held.push_back(source.change);
         for (const DrawsCopy& copy : rebuild.older)
-            if (copy.numbered && !copy.edited && heldWhole(copy, source.draws))
+            if (copy.numbered && judgeByDraws(copy, source.draws).absorbed)
                 rebuild.held.push_back(copy.change);
         // A whole read or a clear the rebuilt history holds replaced, as the user confirmed,
         // every copy of the draws before it.
         for (const qint64 replacement : confirmedReplacements(user, filnum))
             if (std::ranges::find(rebuild.held, replacement) != rebuild.held.end())
                 for (const DrawsCopy& copy : rebuild.older)
-                    if (copy.numbered && !copy.edited && copy.change < replacement)
+                    if (copy.numbered && copy.change < replacement)
                         rebuild.held.push_back(copy.change);
     }
     rebuild.lostRead = lostWholeRead(user, rebuild, filnum);

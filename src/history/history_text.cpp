@@ -175,6 +175,17 @@ std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path,
     return TextToKeep{*copy, verdict};
 }
 
+// Puts a staged text of the history (its lines `staged`) in the text's place, once a text there
+// that holds draws the staged text lacks is kept; what the keeping told goes to `told`. Throws
+// DbError when that text could not be kept: then nothing moved.
+void placeStagedText(Database& history, const QStringList& staged, QStringList& told) {
+    const QString text = userHistoryTextPath(g.CurrentUser);
+    if (const std::optional<TextToKeep> kept =
+            textNotHeld(DrawsCopy::Kind::HistoryText, text, history, staged))
+        told << keepCopy(kept->copy, kept->verdict, g.CurrentUser);
+    renameOver(stagedHistoryTextPath(g.CurrentUser), text);
+}
+
 }  // namespace
 
 HistoryTextChange::~HistoryTextChange() {
@@ -196,14 +207,9 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                 .arg(shownPath(staged)));
     // Within a session a staged text is left only by an action that committed but whose rename
     // was refused: it goes in place first, once a text there that holds draws it lacks is kept.
-    if (isPlainFile(staged)) {
-        if (const std::optional<QStringList> left = readGbkLines(staged)) {
-            const std::optional<TextToKeep> text = textNotHeld(
-                DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser), history, *left);
-            if (text) notices_ << keepCopy(text->copy, text->verdict, g.CurrentUser);
-            renameOver(staged, userHistoryTextPath(g.CurrentUser));
-        }
-    }
+    if (isPlainFile(staged))
+        if (const std::optional<QStringList> left = readGbkLines(staged))
+            placeStagedText(history, *left, notices_);
     const QStringList lines = historyTextLines(draws, count);
     textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
                               history, lines);
@@ -254,11 +260,9 @@ void bringHistoryTextInLine() {
         // A staged text of the history as it stands was committed but not put in place: it
         // takes the text's place, once a text there that holds draws the history lacks is kept.
         if (readGbkLines(staged) == held) {
-            if (const std::optional<TextToKeep> text =
-                    textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
-                                history, held))
-                tell(keepCopy(text->copy, text->verdict, g.CurrentUser));
-            renameOver(staged, userHistoryTextPath(g.CurrentUser));
+            QStringList told;
+            placeStagedText(history, held, told);
+            for (const QString& notice : told) tell(notice);
             return;
         }
         // Any other belongs to an action that never committed (it carries the number the

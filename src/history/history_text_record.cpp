@@ -122,7 +122,7 @@ void settleReadRecord(const QString& user, Database& history) {
                            {qMakePair(kReadPath, QString()), qMakePair(kReadChange, QString()),
                             qMakePair(kReadDigest, QString()), qMakePair(kReadPending, QString())});
     else if (!read->committed)
-        settings().setMany(user, kSection, {qMakePair(kReadPending, QString())});
+        confirmWholeRead(user);
 }
 
 void recordClear(const QString& user, qint64 change) {

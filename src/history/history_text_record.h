@@ -58,8 +58,8 @@ std::optional<ReadRecord> recordedWholeRead(const QString& user, Database* filnu
 // Settles the record of a whole read against the history as opened. A read whose number the
 // history never reached (its process ended before the commit, or its file was lost with the
 // history) is forgotten, or the next change, which takes that number, would tie with the read's
-// file; a read the history passed through is confirmed. Best effort: a settings file that
-// cannot be saved keeps the record as it is until the next opening.
+// file; a read the history passed through is confirmed. A settings file that cannot be saved
+// keeps the record as it is until the next opening: a confirmation throws DbError then.
 void settleReadRecord(const QString& user, Database& history);
 
 // Records the number of a clear of the history, once committed. Best effort: without it a

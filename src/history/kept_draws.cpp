@@ -41,12 +41,8 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
                       .arg(shown);
 }
 
-}  // namespace
-
-namespace {
-
 bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
-    return copy.numbered && !copy.edited && heldDrawsChange(history, copy.change);
+    return copy.numbered && heldDrawsChange(history, copy.change);
 }
 
 }  // namespace
@@ -54,8 +50,12 @@ bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
                       const std::function<std::vector<NewDraw>()>& historyDraws) {
     if (absorbedByNumber(copy, history)) return {};
+    return judgeByDraws(copy, historyDraws());
+}
+
+CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws) {
     std::set<DrawKey> held;
-    for (const NewDraw& draw : historyDraws()) held.insert({draw.issue, draw.digits});
+    for (const NewDraw& draw : draws) held.insert({draw.issue, draw.digits});
     CopyVerdict verdict;
     verdict.lacking = copy.beyondLimit;
     for (const NewDraw& draw : copy.draws)

@@ -26,6 +26,9 @@ struct CopyVerdict {
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
                       const std::function<std::vector<NewDraw>()>& historyDraws);
 
+// The second half of that rule alone: whether every line of the copy is a draw among `draws`.
+CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws);
+
 // The same for a database's copy of the draws (the filter database's), read only when its
 // number does not settle it; the copy read is left in *copy for keepCopy.
 CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy);

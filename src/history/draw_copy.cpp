@@ -34,7 +34,7 @@ void copyAfresh(Database& filnum, Database& history, QStringList* notices) {
             if (notices)
                 *notices << kept;
             else
-                ui().message(kept, QString(), MsgIcon::Warning, MsgButtons::Ok);
+                tellKept(kept);
         }
         rebuildDrawCopy(filnum, history);
         behind().remove(filnum.path());

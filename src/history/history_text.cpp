@@ -159,10 +159,6 @@ std::function<std::vector<NewDraw>()> drawsOf(const QStringList& lines) {
     return [&lines] { return parseWholeHistory(lines).draws; };
 }
 
-void tell(const QString& notice) {
-    ui().message(notice, QString(), MsgIcon::Warning, MsgButtons::Ok);
-}
-
 // The text of the user's at path when the history (its draws as `lines` write them) does not
 // hold all of it; nothing when it does, or there is none.
 std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path, Database& history,
@@ -190,7 +186,7 @@ void placeStagedText(Database& history, const QStringList& staged, QStringList& 
 
 HistoryTextChange::~HistoryTextChange() {
     if (placing_) return;
-    for (const QString& notice : notices_) tell(notice);
+    for (const QString& notice : notices_) tellKept(notice);
     if (staged_) removeFile(stagedHistoryTextPath(g.CurrentUser));
     if (record_) record_->restore();
 }
@@ -224,21 +220,21 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
 void HistoryTextChange::place() {
     if (!staged_) return;
     placing_ = true;
-    for (const QString& notice : notices_) tell(notice);
+    for (const QString& notice : notices_) tellKept(notice);
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     const QString text = userHistoryTextPath(g.CurrentUser);
     const QString notUpdated = QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n");
     const QString nextTime = QStringLiteral("\n下次打开本用户的历史号码时将按历史号码重写该文本。");
     if (textToKeep_) {
         try {
-            tell(keepCopy(textToKeep_->copy, textToKeep_->verdict, g.CurrentUser));
+            tellKept(keepCopy(textToKeep_->copy, textToKeep_->verdict, g.CurrentUser));
         } catch (const DbError& error) {
-            tell(notUpdated + error.message() + nextTime);
+            tellKept(notUpdated + error.message() + nextTime);
             return;
         }
     }
     if (renameOver(staged, text) || renameOver(staged, text)) return;
-    tell(notUpdated + shownPath(text) + nextTime);
+    tellKept(notUpdated + shownPath(text) + nextTime);
 }
 
 void bringHistoryTextInLine() {
@@ -262,7 +258,7 @@ void bringHistoryTextInLine() {
         if (readGbkLines(staged) == held) {
             QStringList told;
             placeStagedText(history, held, told);
-            for (const QString& notice : told) tell(notice);
+            for (const QString& notice : told) tellKept(notice);
             return;
         }
         // Any other belongs to an action that never committed (it carries the number the
@@ -274,11 +270,11 @@ void bringHistoryTextInLine() {
         if (!neverCommitted)
             if (const std::optional<TextToKeep> left =
                     textNotHeld(DrawsCopy::Kind::StagedText, staged, history, held)) {
-                tell(keepCopy(left->copy, left->verdict, g.CurrentUser));
+                tellKept(keepCopy(left->copy, left->verdict, g.CurrentUser));
                 return;
             }
         removeFile(staged);
     } catch (const DbError& error) {
-        tell(error.message());  // the file stays where it is, for the next opening
+        tellKept(error.message());  // the file stays where it is, for the next opening
     }
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "desktop/ui_service.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "storage/database.h"
@@ -106,4 +107,8 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
                                      "因此保持原样：%3")
                           .arg(describeCopy(copy), shownPath(kept), failure));
     return keptText(copy, verdict, kept);
+}
+
+void tellKept(const QString& notice) {
+    ui().message(notice, QString(), MsgIcon::Warning, MsgButtons::Ok);
 }

@@ -42,5 +42,8 @@ QString keptDrawsPath(const QString& folder, const QString& user);
 // could not be kept, and then nothing was changed.
 QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 
+// Shows what keepCopy (or a writer that could not keep a copy) told, in a warning box.
+void tellKept(const QString& notice);
+
 // A file name of the longest form keptDrawsPath gives, for the limit of a user's name.
 QString longestKeptDrawsName(const QString& user);

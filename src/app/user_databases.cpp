@@ -20,6 +20,7 @@
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_rebuild.h"
+#include "history/kept_notices.h"
 #include "storage/damaged_database.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
@@ -251,7 +252,7 @@ void openHistory(QStringList& notices) {
     g.dbHistory->syncEveryCommit();
     repairHistory(*g.dbHistory);
     prepareDrawsChange(*g.dbHistory);
-    if (const QString left = takeRebuildNotice(*g.dbHistory); !left.isEmpty()) notices << left;
+    if (const QString left = rebuildNotice(*g.dbHistory); !left.isEmpty()) notices << left;
 }
 
 // The filter database, opened as any file of the set, with what an older file lacks.
@@ -327,14 +328,20 @@ void rebuildHistory(const HistoryRebuild& rebuild, bool lost, QStringList& notic
 // again after the program deleted the old one) starts from the template without a word.
 void openHistoryAndFilter(QStringList& notices) {
     const QString what = QStringLiteral("历史数据库");
-    finishLeftReplacement(g.UserDbPath, what, notices);
+    QStringList swapFinished;
+    finishLeftReplacement(g.UserDbPath, what, swapFinished);
     const std::optional<DatabaseVerdict> history =
         judgeIfPresent(TemplateKind::History, g.UserDbPath, what);
     if (history && history->kind == DatabaseVerdict::Sound) {
+        // A rebuild whose swap this start finished tells what became of the draws: that says
+        // all the swap's own words would.
+        const qsizetype told = notices.size();
         openHistory(notices);
+        if (notices.size() == told) notices << swapFinished;
         openFilterDatabase(notices);
         return bringFilterCopyInLine(true, notices);
     }
+    notices << swapFinished;
     bool filterSound = false;
     try {
         openFilterDatabase(notices, &filterSound);
@@ -358,6 +365,8 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
         throw DbError(QStringLiteral("用户名不能用作文件夹: ") + g.CurrentUser);
     if (!QDir().mkpath(userFolder()))
         throw DbError(QStringLiteral("无法建立用户文件夹 ") + shownPath(userFolder()));
+    // What an earlier process kept of the draws without telling it comes first.
+    notices << leftKeptNotices(g.CurrentUser);
     g.UserDbPath = historyPath();
     openHistoryAndFilter(notices);
     readOmission(*g.dbHistory);
@@ -395,10 +404,14 @@ InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
         ~ForgetVerdicts() { verdictsAhead().clear(); }
     } forget;
     QStringList notices;
-    // Every file kept aside is told, also when a later file ends the open.
+    // Every file kept aside is told, also when a later file ends the open; a notice stored
+    // until it was told is forgotten once its box was shown.
     const auto tellKept = [&notices] {
-        for (const QString& notice : notices)
+        for (const QString& notice : notices) {
             ui().message(notice, kDatabaseError, MsgIcon::Warning);
+            forgetShownNotices(g.CurrentUser, notice);
+        }
+        if (g.dbHistory) forgetRebuildNotice(*g.dbHistory);
     };
     try {
         openUserDatabases(drawsLoaded, notices);

@@ -31,10 +31,10 @@ void copyAfresh(Database& filnum, Database& history, QStringList* notices) {
         if (const CopyVerdict verdict = judgeDatabaseCopy(filnum, history, &copy);
             !verdict.absorbed) {
             const QString kept = keepCopy(*copy, verdict, g.CurrentUser);
-            if (notices)
-                *notices << kept;
-            else
+            if (!notices)
                 tellKept(kept);
+            else if (!kept.isEmpty())
+                *notices << kept;
         }
         rebuildDrawCopy(filnum, history);
         behind().remove(filnum.path());

@@ -34,6 +34,7 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, Num
     copy.numbered = change.has_value();
     copy.draws = std::move(parsed.draws);
     copy.unreadable = parsed.unreadable;
+    copy.skipped = std::move(parsed.skipped);
     copy.beyondLimit = parsed.beyondLimit;
     return copy;
 }
@@ -103,6 +104,9 @@ std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum) {
                      return read->change;
                  });
     if (!copy || !copy->numbered) return std::nullopt;
+    // Lines the read left out are not the history's: its number ranks the file, and vouches
+    // for it only where it took every line.
+    copy->numbered = read->tookEveryLine;
     copy->pending = !read->committed;
     return copy;
 }

@@ -28,6 +28,7 @@ struct DrawsCopy {
     bool oversized = false;
     std::vector<NewDraw> draws;
     int unreadable = 0;   // lines or rows that hold no draw
+    QStringList skipped;  // a text's lines among them
     int beyondLimit = 0;  // draws past the history's limit, left out
 };
 
@@ -44,7 +45,8 @@ std::optional<DrawsCopy> databaseDraws(Database& db);
 std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
                                       const QString& user);
 
-// The file the last whole read took the draws from, while it holds the lines the read took.
+// The file the last whole read took the draws from, while it holds the lines the read took, at
+// the read's number; numbered only where the read took every line of it.
 // filnum (may be null): the filter database found sound, which may show the read committed.
 std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum);
 

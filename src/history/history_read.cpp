@@ -78,7 +78,8 @@ AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHis
         AppendDraws(history, filnum, parsed.draws, AppendMode::ReplaceHistory, [&] {
             recordBefore.emplace(QStringList{textRecordFile(g.CurrentUser)});
             recordWholeRead(g.CurrentUser, QFileInfo(file).absoluteFilePath(),
-                            drawsChangeNumber(history), lines);
+                            drawsChangeNumber(history), lines,
+                            parsed.unreadable == 0 && parsed.beyondLimit == 0);
         });
     if (recordBefore && !result.ok()) recordBefore->restore();
     if (result.ok() && (!filnum || drawCopyBehind(*filnum))) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString shown(const QString& path) { return shownPath(path); }
-
 const QString kNoticeTable = QStringLiteral("RebuildNotice");
 
 // The last whole read's record when it is newer than the source and its file was not found
@@ -51,9 +49,9 @@ QString placeStagedSource(const DrawsCopy& source, const QString& user, bool tex
     const QString failure = textInTheWay ? QStringLiteral("历史号码文本未能另存，保持原样")
                                          : moveFileFailure(source.path, text);
     return failure.isEmpty()
-               ? QStringLiteral("这个文本已放到历史号码文本 %1 的位置。").arg(shown(text))
+               ? QStringLiteral("这个文本已放到历史号码文本 %1 的位置。").arg(shownPath(text))
                : QStringLiteral("这个文本未能放到历史号码文本 %1 的位置，留在原处：%2")
-                     .arg(shown(text), failure);
+                     .arg(shownPath(text), failure);
 }
 
 // A text the history was filled from whole is, from now on, the history's own state under its
@@ -109,14 +107,19 @@ HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
         if (!rebuild.source || copy.kind != rebuild.source->kind) rebuild.older.push_back(copy);
     if (rebuild.source) {
         const DrawsCopy& source = *rebuild.source;
-        if (source.numbered) rebuild.held.push_back(source.change);
+        // The read's file holds the history's draws at the read's number even where the read
+        // left lines out; those lines keep the file itself from being absorbed.
+        const bool historyState = source.numbered || source.kind == DrawsCopy::Kind::ReadFile;
+        if (historyState) rebuild.held.push_back(source.change);
         for (const DrawsCopy& copy : rebuild.older)
             if (copy.numbered && judgeByDraws(copy, source.draws).absorbed)
                 rebuild.held.push_back(copy.change);
-        // A whole read or a clear the rebuilt history holds replaced, as the user confirmed,
-        // every copy of the draws before it.
+        // A whole read or a clear the user confirmed replaced every copy of the draws before
+        // it, once the rebuilt history descends from it: its source is a state of the history
+        // at that number or after.
+        const bool descends = (historyState || source.edited) && !source.pending;
         for (const qint64 replacement : confirmedReplacements(user, filnum))
-            if (std::ranges::find(rebuild.held, replacement) != rebuild.held.end())
+            if (descends && source.change >= replacement)
                 for (const DrawsCopy& copy : rebuild.older)
                     if (copy.numbered && copy.change < replacement)
                         rebuild.held.push_back(copy.change);
@@ -129,7 +132,8 @@ bool historyWasLost(const HistoryRebuild& rebuild) {
     std::vector<DrawsCopy> copies = rebuild.older;
     if (rebuild.source) copies.push_back(*rebuild.source);
     return std::ranges::any_of(copies, [](const DrawsCopy& copy) {
-        const bool known = copy.kind == DrawsCopy::Kind::FilterCopy || copy.numbered || copy.edited;
+        const bool known = copy.kind == DrawsCopy::Kind::FilterCopy ||
+                           copy.kind == DrawsCopy::Kind::ReadFile || copy.numbered || copy.edited;
         return known && !copy.draws.empty();
     });
 }
@@ -160,16 +164,18 @@ void fillRebuiltHistory(const QString& path, const HistoryRebuild& rebuild, cons
     if (!result.ok()) throw DbError(result.error);
 }
 
-QString takeRebuildNotice(Database& history) {
+QString rebuildNotice(Database& history) {
     if (!history.hasTable(kNoticeTable)) return QString();
-    const QString told =
-        history.scalar(QStringLiteral("SELECT [Text] FROM [%1]").arg(kNoticeTable)).toString();
+    return history.scalar(QStringLiteral("SELECT [Text] FROM [%1]").arg(kNoticeTable)).toString();
+}
+
+void forgetRebuildNotice(Database& history) {
+    if (!history.hasTable(kNoticeTable)) return;
     try {
         history.exec(QStringLiteral("DROP TABLE [%1]").arg(kNoticeTable));
     } catch (const DbError&) {
         // Told again at the next opening rather than never.
     }
-    return told;
 }
 
 QString rebuiltSourceText(const HistoryRebuild& rebuild, const QString& user) {
@@ -178,7 +184,7 @@ QString rebuiltSourceText(const HistoryRebuild& rebuild, const QString& user) {
         told = QStringLiteral(
                    "没有找到可读回的历史号码（筛选数据库中的历史号码副本和历史号码文本 %1 "
                    "都没有），历史号码现在是空的，请用“读取历史”重新读入您的历史号码。")
-                   .arg(shown(userHistoryTextPath(user)));
+                   .arg(shownPath(userHistoryTextPath(user)));
     } else {
         const DrawsCopy& source = *rebuild.source;
         told =
@@ -192,12 +198,18 @@ QString rebuiltSourceText(const HistoryRebuild& rebuild, const QString& user) {
             told += QStringLiteral("其中有 %1 行不是历史号码，没有读入。").arg(source.unreadable);
         if (source.beyondLimit > 0) told += linesBeyondLimitText(source.beyondLimit);
     }
-    if (rebuild.lostRead)
+    if (rebuild.lostRead) {
+        const QString path = rebuild.lostRead->path;
         told += QLatin1Char('\n') +
-                QStringLiteral(
-                    "较新的历史号码曾于读取历史时从 %1 读入，这个文本已不在或已改动，未能读回；"
-                    "如仍保存着，请用“读取历史”再次读入。")
-                    .arg(shown(rebuild.lostRead->path));
+                (isPlainFile(path) && QFileInfo(path).size() > kMaxHistoryTextBytes
+                     ? QStringLiteral("较新的历史号码曾于读取历史时从 %1 读入，这个文件太大（超过 "
+                                      "%2 MB），不是历史号码文本，未能读回。")
+                           .arg(shownPath(path))
+                           .arg(kMaxHistoryTextBytes >> 20)
+                     : QStringLiteral("较新的历史号码曾于读取历史时从 %1 读入，这个文本已不在或已"
+                                      "改动，未能读回；如仍保存着，请用“读取历史”再次读入。")
+                           .arg(shownPath(path)));
+    }
     return told;
 }
 
@@ -215,7 +227,7 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user,
             continue;
         }
         try {
-            told << keepCopy(copy, verdict, user);
+            if (const QString kept = keepCopy(copy, verdict, user); !kept.isEmpty()) told << kept;
         } catch (const DbError& error) {
             told << error.message();
             textInTheWay = textInTheWay || copy.kind == DrawsCopy::Kind::HistoryText;

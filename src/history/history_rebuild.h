@@ -49,9 +49,11 @@ qint64 numberAboveSurvivingCopies(Database* filnum, const QString& user);
 // DbError when anything could not be stored, so that the caller moves nothing.
 void fillRebuiltHistory(const QString& path, const HistoryRebuild& rebuild, const QString& told);
 
-// What a rebuilt history put in place was to tell the user, taken once: a rebuild whose
-// process ended before it told it is told by the next opening. Empty when there is none.
-QString takeRebuildNotice(Database& history);
+// What a rebuilt history put in place is to tell the user, until forgetRebuildNotice once its
+// box was shown: a rebuild whose process ended before it told it is told by the next opening.
+// Empty when there is none.
+QString rebuildNotice(Database& history);
+void forgetRebuildNotice(Database& history);
 
 // Where the draws came from and how many were read back.
 QString rebuiltSourceText(const HistoryRebuild& rebuild, const QString& user);

@@ -58,7 +58,10 @@ ParsedHistory parseDraws(const QStringList& lines, int32_t previous, int room, W
         if (!wanted(line)) continue;
         const auto draw = parseHistoryLine(line, previous);
         if (!draw) {
-            if (!line.trimmed().isEmpty()) ++parsed.unreadable;
+            if (!line.trimmed().isEmpty()) {
+                ++parsed.unreadable;
+                parsed.skipped << line;
+            }
             continue;
         }
         if (static_cast<int>(parsed.draws.size()) >= room) {
@@ -225,11 +228,16 @@ void HistoryTextChange::place() {
     const QString text = userHistoryTextPath(g.CurrentUser);
     const QString notUpdated = QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n");
     const QString nextTime = QStringLiteral("\n下次打开本用户的历史号码时将按历史号码重写该文本。");
-    if (textToKeep_) {
+    // Keeping the text is tried once more, as the rename is.
+    for (int attempt = 1; textToKeep_; ++attempt) {
         try {
             tellKept(keepCopy(textToKeep_->copy, textToKeep_->verdict, g.CurrentUser));
+            break;
         } catch (const DbError& error) {
-            tellKept(notUpdated + error.message() + nextTime);
+            if (attempt < 2) continue;
+            // The text stays until it can be kept: no later step rewrites it either.
+            tellKept(notUpdated + error.message() +
+                     QStringLiteral("\n新的历史号码文本留在 %1。").arg(shownPath(staged)));
             return;
         }
     }

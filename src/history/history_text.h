@@ -32,6 +32,7 @@ struct ParsedHistory {
     std::vector<NewDraw> draws;
     int beyondLimit = 0;
     int unreadable = 0;
+    QStringList skipped;  // those lines, as they stand
 };
 
 // Draws of a whole read, in file order: the first 4096, issue numbers taken as they stand.

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "history/draws_change.h"
@@ -28,6 +29,8 @@ const QString kReadDigest = QStringLiteral("ReadDigest");
 const QString kClearChange = QStringLiteral("ClearChange");
 // "1" while the read is not known to have committed; absent once it is.
 const QString kReadPending = QStringLiteral("ReadPending");
+// "1" where the read left lines of its file out (lines that are no draw, draws past the limit).
+const QString kReadPartly = QStringLiteral("ReadPartly");
 
 QString recorded(const QString& user, const QString& key) {
     return settings().get(user, kSection, key);
@@ -76,9 +79,10 @@ std::optional<qint64> writtenTextChange(const QString& user, const QStringList& 
         if (change && recorded(user, digestKey) == digest) return change;
     }
     // The lines the last whole read took (a read of the history text itself, say): a number
-    // the history holds only where that read committed.
+    // the history holds only where that read committed, and that vouches for the text only
+    // where the read took every line of it.
     if (const std::optional<ReadRecord> read = recordedWholeRead(user);
-        read && read->digest == digest)
+        read && read->tookEveryLine && read->digest == digest)
         return read->change;
     return std::nullopt;
 }
@@ -97,10 +101,11 @@ std::optional<qint64> textInPlaceChange(const QString& user) {
 }
 
 void recordWholeRead(const QString& user, const QString& path, qint64 change,
-                     const QStringList& lines) {
-    save(user, {qMakePair(kReadPath, path), qMakePair(kReadChange, QString::number(change)),
-                qMakePair(kReadDigest, linesDigest(lines)),
-                qMakePair(kReadPending, QStringLiteral("1"))});
+                     const QStringList& lines, bool tookEveryLine) {
+    save(user,
+         {qMakePair(kReadPath, path), qMakePair(kReadChange, QString::number(change)),
+          qMakePair(kReadDigest, linesDigest(lines)), qMakePair(kReadPending, QStringLiteral("1")),
+          qMakePair(kReadPartly, tookEveryLine ? QString() : QStringLiteral("1"))});
 }
 
 void confirmWholeRead(const QString& user) { save(user, {qMakePair(kReadPending, QString())}); }
@@ -111,7 +116,8 @@ std::optional<ReadRecord> recordedWholeRead(const QString& user, Database* filnu
     if (path.isEmpty() || !change) return std::nullopt;
     const bool committed =
         recorded(user, kReadPending).isEmpty() || (filnum && drawsChangeNumber(*filnum) >= *change);
-    return ReadRecord{path, *change, recorded(user, kReadDigest), committed};
+    return ReadRecord{path, *change, recorded(user, kReadDigest), committed,
+                      recorded(user, kReadPartly).isEmpty()};
 }
 
 void settleReadRecord(const QString& user, Database& history) {
@@ -120,7 +126,8 @@ void settleReadRecord(const QString& user, Database& history) {
     if (!heldDrawsChange(history, read->change))
         settings().setMany(user, kSection,
                            {qMakePair(kReadPath, QString()), qMakePair(kReadChange, QString()),
-                            qMakePair(kReadDigest, QString()), qMakePair(kReadPending, QString())});
+                            qMakePair(kReadDigest, QString()), qMakePair(kReadPending, QString()),
+                            qMakePair(kReadPartly, QString())});
     else if (!read->committed)
         confirmWholeRead(user);
 }
@@ -152,7 +159,14 @@ bool sameLines(const QString& digest, const QStringList& lines) {
 
 qint64 highestRecordedChange(const QString& user) {
     qint64 highest = 0;
-    for (const QString& key : {kTextChange, kStagedChange, kReadChange})
+    for (const QString& key : {kTextChange, kStagedChange, kReadChange, kClearChange})
         highest = std::max(highest, recordedNumber(user, key).value_or(0));
     return highest;
+}
+
+void followMovedFile(const QString& user, const QString& from, const QString& to) {
+    const QString read = recorded(user, kReadPath);
+    if (!read.isEmpty() && QFileInfo(read).absoluteFilePath() == QFileInfo(from).absoluteFilePath())
+        settings().setMany(user, kSection,
+                           {qMakePair(kReadPath, QFileInfo(to).absoluteFilePath())});
 }

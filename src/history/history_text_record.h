@@ -41,6 +41,9 @@ struct ReadRecord {
     // once the commit is confirmed, or the filter copy followed it (a record of an older
     // version says nothing of it).
     bool committed = true;
+    // Whether the read took every line of its file: only then does its number vouch for the
+    // file, which otherwise holds lines the history never got.
+    bool tookEveryLine = true;
 };
 
 // A whole read's record is made in two steps around its commit: inside the read's transaction
@@ -49,7 +52,7 @@ struct ReadRecord {
 // confirmed. A process ended between the two leaves a read that no rebuild ranks above the
 // copies known to be committed. Both throw DbError when the settings file cannot be saved.
 void recordWholeRead(const QString& user, const QString& path, qint64 change,
-                     const QStringList& lines);
+                     const QStringList& lines, bool tookEveryLine);
 void confirmWholeRead(const QString& user);
 // filnum (may be null): the filter database found sound, whose copy takes the read's number
 // only after the read committed.
@@ -79,3 +82,7 @@ bool sameLines(const QString& digest, const QStringList& lines);
 
 // The highest change number the record holds for any text; 0 when none.
 qint64 highestRecordedChange(const QString& user);
+
+// A file of draws moved from `from` to `to`: where it is the last whole read's file, the record
+// follows it. Best effort.
+void followMovedFile(const QString& user, const QString& from, const QString& to);

@@ -13,10 +13,23 @@
 
 class Database;
 
+// An issue the history and a copy give two different digit sets.
+struct IssueClash {
+    int32_t issue = 0;
+    DrawTriple held{};  // the history's
+    DrawTriple copy{};
+};
+
 // How a copy stands to the history about to replace it.
 struct CopyVerdict {
     bool absorbed = true;  // nothing of it would be lost
     int lacking = 0;       // its draws the history does not hold (those past the limit too)
+    // The history's draws and the copy's in one text, by issue, where a whole read of that text
+    // brings every draw of both back at once: each gives every issue once and no issue two
+    // digit sets, and all fit the history (a text's lines that are no draws go at the end of
+    // it). Empty otherwise, and where the history holds every draw of the copy.
+    std::vector<NewDraw> together;
+    std::vector<IssueClash> clashes;
 };
 
 // A copy is absorbed when it is an earlier state of the history's own draws (its lines are
@@ -36,13 +49,17 @@ CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<Dra
 // "<user> 保留 yyyyMMdd-HHmmss.TXT" in the folder, a name no file has yet.
 QString keptDrawsPath(const QString& folder, const QString& user);
 
-// Keeps a copy that is not absorbed: a text is renamed to a dated name beside it, a database's
-// copy is written out as a history text in its folder, and a whole read's file, which the program
-// never overwrites, stays where it is. What the user is told of it; throws DbError when the copy
-// could not be kept, and then nothing was changed.
+// Keeps a copy that is not absorbed under a dated name in its folder, with a notice saved first
+// (history/kept_notices.h), and returns that notice. Where the history's draws and the copy's go
+// together, the kept file is that text, and a text kept so is removed; otherwise a text is
+// renamed, a database's copy is written out as a history text, and a whole read's file, which
+// the program never overwrites, stays where it is. A copy whose every draw is in a file kept
+// before is only removed (a text) or passed over, and nothing is told. Throws DbError when the
+// copy could not be kept, and then nothing was changed.
 QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 
-// Shows what keepCopy (or a writer that could not keep a copy) told, in a warning box.
+// Shows what keepCopy (or a writer that could not keep a copy) told, in a warning box, and then
+// forgets the notice as told. Nothing for an empty notice.
 void tellKept(const QString& notice);
 
 // A file name of the longest form keptDrawsPath gives, for the limit of a user's name.

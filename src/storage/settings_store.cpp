@@ -186,6 +186,12 @@ bool SettingsStore::contains(const QString& app, const QString& section, const Q
     return settings.contains(keyPath(section, key));
 }
 
+QStringList SettingsStore::keys(const QString& app, const QString& section) const {
+    QSettings settings(filePath(app), QSettings::IniFormat);
+    settings.beginGroup(section);
+    return settings.childKeys();
+}
+
 bool SettingsStore::set(const QString& app, const QString& section, const QString& key,
                         const QString& value) const {
     return setEntries(app, {{section, key, value}});

@@ -21,6 +21,8 @@ class SettingsStore {
     QString get(const QString& app, const QString& section, const QString& key,
                 const QString& defaultValue = QString()) const;
     bool contains(const QString& app, const QString& section, const QString& key) const;
+    // The keys of a section (not of the top level), in the file's order.
+    QStringList keys(const QString& app, const QString& section) const;
     bool set(const QString& app, const QString& section, const QString& key,
              const QString& value) const;
     // Several keys of one section, or of several sections, in a single save of the file.

@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -147,7 +148,17 @@ void expectFolderSyncedAfterRenames() {
 struct Found {
     StoredState state;
     std::optional<QString> textApart;  // where the history text and the database part
+    QString told;                      // what the restarted program said
 };
+
+// The copies of the draws kept aside under the folders, by name.
+QStringList keptFiles(const QString& root) {
+    QStringList names;
+    QDirIterator files(root, {QStringLiteral("* 保留 *.TXT")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) names << QFileInfo(files.next()).fileName();
+    return names;
+}
 
 // The program started again on the folders with the windows the row had open; what the user
 // finds then.
@@ -155,7 +166,9 @@ Found afterRestart(const QString& root, const WriterSession::OpenWindows& window
     WriterSession restarted(WriterSession::LeftIn{root});
     prepareProgramStart();
     restarted.open(windows);
-    Found found{seenState(restarted.folders()), textApartFromDatabase()};
+    QStringList told;
+    for (const ScriptedUi::Shown& box : restarted.ui.messages) told << box.text;
+    Found found{seenState(restarted.folders()), textApartFromDatabase(), told.join('\n')};
     std::erase_if(found.state.parts, [](const auto& part) { return isScratch(part.first); });
     return found;
 }
@@ -176,11 +189,18 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
     // history's text only once a change writes it); other actions leave the two agreeing, and
     // so must every end of them.
     bool textAgrees = false;
+    // How many writes the action had made when it named a file it kept (-1: it kept none): an
+    // action ended at a write up to then never told it, and the restart must.
+    int keptToldAt = -1;
     {
         WriterSession session;
         row.setUp(session);
         windows = session.openWindows();
         before = seenState(session.folders());
+        session.ui.onMessage = [&keptToldAt](const ScriptedUi::Shown& box) {
+            if (keptToldAt < 0 && box.text.contains(QStringLiteral(" 保留 ")))
+                keptToldAt = int(write_faults::writesMade().size());
+        };
         write_faults::arm(0, Kind::IoError);
         row.act(session);
         writes = write_faults::disarm();
@@ -212,13 +232,19 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         const QStringList damaged = integrityProblems(session.folders());
         EXPECT_TRUE(damaged.isEmpty()) << damaged.join("\n").toStdString();
         const Found restarted = afterRestart(session.root(), windows);
-        if (textAgrees) {
+        StoredState found = restarted.state;
+        for (const QString& part : row.recordParts + row.ownWayParts) found.parts.erase(part);
+        // An action ended before it changed anything leaves the text as the row found it.
+        if (textAgrees && found != before) {
             EXPECT_FALSE(restarted.textApart)
                 << "the history text and the database disagree after a restart: "
                 << restarted.textApart->toStdString();
         }
-        StoredState found = restarted.state;
-        for (const QString& part : row.recordParts + row.ownWayParts) found.parts.erase(part);
+        if (n <= keptToldAt) {
+            for (const QString& kept : keptFiles(session.root()))
+                EXPECT_TRUE(restarted.told.contains(kept))
+                    << kept.toStdString() << " was never named: " << restarted.told.toStdString();
+        }
         EXPECT_TRUE(found == before || found == after ||
                     (row.keepsPrefix && isPartialAppend(before, found, after, row.derivedParts)))
             << "neither before nor after: against before "

@@ -30,6 +30,7 @@
 #include "history/manual_entry.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
+#include "storage/settings_store.h"
 #include "storage/text_file.h"
 #include "support/scripted_ui.h"
 #include "support/stored_state.h"
@@ -128,6 +129,25 @@ struct KillCase {
     bool filterDamaged;  // the filter database damaged too: the history text is the only copy
     QStringList draws;   // the newest draws the user had
     QStringList textAfter;
+    // The lines of the text the rebuild keeps, as it passes them over; none where it keeps
+    // nothing. The text is then in its place or in the kept file, as far as the entry went.
+    QStringList kept = {};
+};
+
+// The files kept beside the history text.
+QStringList keptTexts() {
+    const QDir folder(programPath(kDigitHistoryFolder));
+    QStringList paths;
+    for (const QString& name : folder.entryList({kUser + " 保留 *.TXT"}, QDir::Files))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+// How many writes the entry had made when it showed its notices: of the rebuild, of a kept
+// file (-1 for none). An entry ended at a write up to then never showed it.
+struct ToldAt {
+    int rebuild = -1;
+    int kept = -1;
 };
 
 void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
@@ -156,6 +176,21 @@ const std::vector<KillCase>& killCases() {
         // text alone, and a start that found it missing would see no sign of a loss.
         {"FilterDatabaseDamagedToo", none, Left::Damaged, true, kBase, kBase},
         {"HistoryLost", none, Left::Lost, false, kBase, kBase},
+        // Files of the previous version: the stale filter copy is taken, and the complete text
+        // passed over is kept and named.
+        {"PreviousVersionTextKept",
+         [](Start& start) {
+             start.end();
+             for (const QString& file : {historyFile(), filterFile()})
+                 Database::open(file)->exec("DROP TABLE DrawsChange");
+             Database::open(filterFile())->exec("DELETE FROM fig WHERE idx = 4");
+             ASSERT_TRUE(settings().removeSection(kUser, "HistoryText"));
+         },
+         Left::Damaged,
+         false,
+         kFirst,
+         {},
+         kBase},
     };
     return cases;
 }
@@ -246,25 +281,46 @@ void expectKeptAside(const QString& file, bool damaged) {
 
 // The next start on what the killed entry left, then the one after it. `log` is the damaged
 // history's log as the entry found it.
+// The entry was ended before its write `n`.
 void expectNextStartsFindTheNewestDraws(const QString& root, const KillCase& c,
-                                        const QByteArray& log) {
+                                        const QByteArray& log, int n, const ToldAt& toldAt) {
     Start next(root);
     ASSERT_TRUE(next.enter()) << next.told().toStdString();
-    // A rebuild finished by this start tells what the rebuild would have told.
-    if (next.told().contains("上次替换时中断")) {
+    // What the entry did not get to tell, this start tells: the draws read back, and every
+    // file kept. A swap it finishes is told as what became of the draws, in one box.
+    EXPECT_FALSE(next.told().contains(QStringLiteral("历史数据库 %1 上次替换时中断")
+                                          .arg(QDir::toNativeSeparators(historyFile()))))
+        << next.told().toStdString();
+    if (n <= toldAt.rebuild) {
         EXPECT_TRUE(next.told().contains(QStringLiteral("读回 %1 期历史号码").arg(c.draws.size())))
             << next.told().toStdString();
     }
+    for (const QString& kept : keptTexts())
+        if (n <= toldAt.kept) {
+            EXPECT_TRUE(next.told().contains(QDir::toNativeSeparators(kept)))
+                << next.told().toStdString();
+        }
     EXPECT_EQ(shown(heldDraws()), shown(c.draws));
     EXPECT_EQ(shown(drawsIn(*g.dbHistory)), shown(c.draws));
     EXPECT_EQ(shown(drawsIn(*g.dbFilnum)), shown(c.draws)) << "the filter copy";
     EXPECT_EQ(drawsChangeNumber(*g.dbFilnum), drawsChangeNumber(*g.dbHistory));
     next.end();
 
-    EXPECT_EQ(shown(linesOf(userHistoryTextPath(kUser))), shown(c.textAfter));
-    EXPECT_EQ(shown(QDir(programPath(kDigitHistoryFolder)).entryList(QDir::Files | QDir::Hidden)),
-              historyTextName(kUser).toStdString())
-        << "beside the history text";
+    QStringList beside =
+        QDir(programPath(kDigitHistoryFolder)).entryList(QDir::Files | QDir::Hidden);
+    if (c.kept.isEmpty()) {
+        EXPECT_EQ(shown(linesOf(userHistoryTextPath(kUser))), shown(c.textAfter));
+        EXPECT_EQ(shown(beside), historyTextName(kUser).toStdString()) << "beside the history text";
+    } else {
+        QStringList found = linesOf(userHistoryTextPath(kUser));
+        for (const QString& kept : keptTexts()) found += linesOf(kept);
+        for (const QString& line : c.kept)
+            EXPECT_TRUE(found.contains(line)) << line.toStdString() << " was lost";
+        EXPECT_LE(keptTexts().size(), 1) << shown(beside);
+        beside.removeAll(historyTextName(kUser));
+        EXPECT_EQ(beside.size(), keptTexts().size())
+            << "beside the history text: " << shown(beside);
+    }
     const QStringList left = leftInUserFolder();
     EXPECT_TRUE(left.isEmpty()) << "left in the user's folder: " << shown(left);
     expectKeptAside(historyFile(), c.left != Left::Lost);
@@ -316,10 +372,16 @@ TEST_P(HistoryRebuildKilled, EveryInstantLeavesTheNextStartTheNewestDraws) {
 
     // The entry run to its end, counting its writes.
     QStringList writes;
+    ToldAt toldAt;
     {
         const QTemporaryDir root;
         ASSERT_NO_FATAL_FAILURE(copyPrepared(root.path()));
         Start counted(root.path());
+        counted.ui.onMessage = [&toldAt](const ScriptedUi::Shown& box) {
+            const int made = int(write_faults::writesMade().size());
+            if (toldAt.rebuild < 0 && box.text.contains("读回")) toldAt.rebuild = made;
+            if (toldAt.kept < 0 && box.text.contains("保留")) toldAt.kept = made;
+        };
         write_faults::arm(0, Kind::IoError);
         const bool entered = counted.enter();
         write_faults::disarm();
@@ -331,6 +393,8 @@ TEST_P(HistoryRebuildKilled, EveryInstantLeavesTheNextStartTheNewestDraws) {
             << "renamed without a sync of its folder: " << shown(unsynced);
         // The rebuilt history was put in place: every step of its swap is a point below.
         ASSERT_TRUE(writes.contains("rename " + kUser + ".mdb")) << shown(writes);
+        EXPECT_GE(toldAt.rebuild, 0) << "the rebuild was not told";
+        EXPECT_EQ(toldAt.kept >= 0, !c.kept.isEmpty()) << counted.told().toStdString();
     }
     std::printf("[ killed   ] the entry made %lld writes\n", static_cast<long long>(writes.size()));
 
@@ -348,7 +412,7 @@ TEST_P(HistoryRebuildKilled, EveryInstantLeavesTheNextStartTheNewestDraws) {
         const QStringList left = killed_child::leftInTemp(childTemp.path());
         EXPECT_TRUE(left.isEmpty())
             << "the child left these in its temporary folder: " << shown(left);
-        expectNextStartsFindTheNewestDraws(root.path(), c, log);
+        expectNextStartsFindTheNewestDraws(root.path(), c, log, n, toldAt);
         if (HasFailure()) break;  // one point shows the fault; the rest would repeat it
     }
 }

@@ -10,6 +10,8 @@
 #include "common/state.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"
+#include "history/history_text.h"
+#include "storage/text_file.h"
 
 namespace {
 
@@ -71,6 +73,20 @@ std::vector<WriterRow> historyRows() {
         // commits; the next entry of that draw records its own.
         {"ManualEntry",
          openMain,
+         [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
+         historyMemory,
+         false,
+         {},
+         {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini"), textRecordPart()}},
+        // A draw written into the history text by hand: the entry keeps that text, together
+        // with the history's draws, before it puts its own text in place.
+        {"ManualEntryBesideAnEditedText",
+         [](WriterSession& s) {
+             s.openMain();
+             const QString text = userHistoryTextPath(kGoldenUser);
+             QStringList lines = *readGbkLines(text);
+             writeGbkLines(text, lines << QStringLiteral("2099001 555"));
+         },
          [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
          historyMemory,
          false,

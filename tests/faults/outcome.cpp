@@ -1,5 +1,6 @@
 #include "faults/outcome.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -37,8 +38,13 @@ StoredState seenState(const QStringList& folders) {
 
 Outcome outcomeOf(const WriterRow& row, WriterSession& session, size_t shownBefore) {
     Outcome outcome{seenState(session.folders()), row.memory(session), {}};
+    // A file kept aside is named after the second it was kept in, under the run's own folder.
+    static const QRegularExpression keptAt(QStringLiteral(" 保留 \\d{8}-\\d{6}(-\\d+)?"));
+    const QString root = QDir::toNativeSeparators(session.root());
     for (size_t i = shownBefore; i < session.ui.messages.size(); ++i)
-        outcome.told << session.ui.messages[i].text;
+        outcome.told << QString(session.ui.messages[i].text)
+                            .replace(keptAt, QStringLiteral(" 保留 *"))
+                            .replace(root, QStringLiteral("<run>"));
     return outcome;
 }
 

@@ -14,6 +14,9 @@
 // a failed checkpoint, which writes the database file itself, never its log) adds nothing.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <algorithm>
+
 #include "faults/outcome.h"
 #include "support/write_faults.h"
 
@@ -44,10 +47,17 @@ void dropOwnWayParts(const WriterRow& row, Outcome& outcome) {
 }
 
 // A record the action keeps beside its commit may end a step apart from the run without a
-// failure: left behind when its confirmation after the commit fails, or confirmed where a side
-// write it does without failed (the record then stands in for the filter copy). With everything
-// else as after the action, the action is complete; the next opening settles the record.
+// failure: left behind when its confirmation after the commit fails, or confirmed where the
+// filter copy's write failed (the record then stands in for that copy). With everything else
+// as after the action, the action is complete; the next opening settles the record. Only
+// those two failures may leave the record so.
 void takeRecordParts(const WriterRow& row, const Outcome& after, Outcome& failed) {
+    const QString fired = write_faults::firedAt();
+    const bool recordsOwn = fired.contains(QLatin1String("filnum.mdb")) ||
+                            std::ranges::any_of(row.recordParts, [&fired](const QString& part) {
+                                return fired.contains(QFileInfo(part).fileName());
+                            });
+    if (!recordsOwn) return;
     StoredState rest = failed.stored;
     for (const QString& part : row.recordParts) rest.parts[part] = after.stored.parts.at(part);
     if (rest == after.stored) failed.stored = rest;

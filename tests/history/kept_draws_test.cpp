@@ -2,7 +2,9 @@
 #include "history/kept_draws.h"
 
 #include "history/draws_change.h"
+#include "history/kept_notices.h"
 #include "history_fixture.h"
+#include "storage/settings_store.h"
 
 namespace {
 
@@ -66,40 +68,128 @@ TEST_F(KeptDraws, AbsorbedOnlyWhereNothingOfTheCopyWouldBeLost) {
     }
 }
 
-// A text is renamed to a dated name beside it, a database's copy written out as a text the
-// whole read takes back, a read's file left where it is; each notice names the file and says
-// how many draws the history lacks.
-TEST_F(KeptDraws, KeepsTheCopyUnderADatedNameAndSaysWhere) {
+// Where the history's draws and the copy's go together, the kept file holds both by issue, so
+// that one whole read of it brings every draw back; a copy holding anything else is kept as it
+// is (a text renamed, a read's file left where it is). Each notice names the file and says how
+// many draws the history lacks.
+TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
     const QString folder = programPath(kDigitHistoryFolder);
-    const QString textPath =
-        writeText(kDigitHistoryFolder + "/t.txt", {"2004001 123", "2004004 000"});
-    DrawsCopy kept = text(textPath, {a, x});
-    kept.kind = DrawsCopy::Kind::HistoryText;
-    const CopyVerdict verdict = judge(kept);
-    const QString told = keepCopy(kept, verdict, kUser);
-    EXPECT_FALSE(QFileInfo::exists(textPath));
-    const QStringList dated = QDir(folder).entryList({kUser + " 保留 *.TXT"});
-    ASSERT_EQ(dated.size(), 1);
-    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(folder + "/" + dated[0])))
-        << told.toStdString();
-    EXPECT_TRUE(told.contains("中有 1 期历史号码是现在的历史号码中没有的")) << told.toStdString();
-    EXPECT_TRUE(told.contains("整体读取历史号码文本")) << told.toStdString();
+    const auto keptIn = [](const QString& in) {
+        QStringList paths;
+        for (const QString& name : QDir(in).entryList({kUser + " 保留 *.TXT"}))
+            paths << QDir(in).filePath(name);
+        return paths;
+    };
+    const auto keep = [this](DrawsCopy::Kind kind, const QString& path, std::vector<NewDraw> draws,
+                             const QStringList& skipped = {}) {
+        DrawsCopy copy = text(path, std::move(draws));
+        copy.kind = kind;
+        copy.unreadable = int(skipped.size());
+        copy.skipped = skipped;
+        return keepCopy(copy, judge(copy), kUser);
+    };
+    const QStringList together{"2004001 123", "2004002 456", "2004003 789", "2004004 000"};
+    const struct {
+        const char* label;
+        DrawsCopy::Kind kind;
+        QStringList lines;
+        std::vector<NewDraw> draws;
+        QStringList skipped;
+        QStringList keptLines;  // empty: the file kept is the copy itself
+        bool copyStays;
+        QStringList said;
+    } cases[] = {
+        {"a text of draws",
+         DrawsCopy::Kind::HistoryText,
+         {"2004004 000", "2004001 123"},
+         {x, a},
+         {},
+         together,
+         false,
+         {"中有 1 期", "已与现在的历史号码合在一起另存为", "整体读取", "再读取一次"}},
+        {"a text with a line that is no draw",
+         DrawsCopy::Kind::HistoryText,
+         {"2004004 000", "2004005 1x1"},
+         {x},
+         {"2004005 1x1"},
+         together + QStringList{"2004005 1x1"},
+         false,
+         {"整体读取", "即可读回这 4 期历史号码", "1 行不是历史号码，放在该文本最后"}},
+        {"a text whose only lack is a line that is no draw",
+         DrawsCopy::Kind::HistoryText,
+         {"2004001 123", "2004005 1x1"},
+         {a},
+         {"2004005 1x1"},
+         {},
+         false,
+         {"中有 1 行不是历史号码，已另存为"}},
+        {"a read's file of draws",
+         DrawsCopy::Kind::ReadFile,
+         {"2004004 000"},
+         {x},
+         {},
+         together,
+         true,
+         {"整体读取", "即可读回这 4 期历史号码"}},
+        {"a read's file giving an issue other digits",
+         DrawsCopy::Kind::ReadFile,
+         {"2004002 999"},
+         {{2004002, {9, 9, 9}}},
+         {},
+         {},
+         true,
+         {"这个文本保持原样", "第 2004002 期现在的历史号码为 456"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        const QString path = writeText(kDigitHistoryFolder + "/t.txt", test.lines);
+        const QString told = keep(test.kind, path, test.draws, test.skipped);
+        for (const QString& said : test.said)
+            EXPECT_TRUE(told.contains(said)) << told.toStdString();
+        // Advice to read a file back only where reading it brings draws back.
+        if (!test.said.join(' ').contains("整体读取"))
+            EXPECT_FALSE(told.contains("整体读取")) << told.toStdString();
+        EXPECT_EQ(QFileInfo::exists(path), test.copyStays);
+        const QStringList kept = keptIn(folder);
+        if (test.keptLines.isEmpty() && test.copyStays) {
+            EXPECT_TRUE(kept.isEmpty());
+        } else {
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(kept[0]))) << told.toStdString();
+            EXPECT_EQ(readGbkLines(kept[0]),
+                      test.keptLines.isEmpty() ? test.lines : test.keptLines);
+            QFile::remove(kept[0]);
+        }
+        QFile::remove(path);
+    }
 
-    // A second copy kept within the same second takes a name of its own.
-    DrawsCopy copy = text(history().path(), {a, x, y});
-    copy.kind = DrawsCopy::Kind::FilterCopy;
-    keepCopy(copy, judge(copy), kUser);
-    const QStringList written =
-        QDir(QFileInfo(history().path()).path()).entryList({kUser + " 保留 *.TXT"});
-    ASSERT_EQ(written.size(), 1);
-    const auto lines = readGbkLines(QFileInfo(history().path()).path() + "/" + written[0]);
-    ASSERT_TRUE(lines);
-    EXPECT_EQ(parseWholeHistory(*lines).draws, copy.draws);
+    // A database's copy is written out as a text in its folder; a second copy kept within the
+    // same second takes a name of its own; a copy whose draws a file kept before holds already
+    // is kept once.
+    const QString userFolder = QFileInfo(history().path()).path();
+    EXPECT_FALSE(keep(DrawsCopy::Kind::FilterCopy, history().path(), {a, x, y}).isEmpty());
+    EXPECT_FALSE(
+        keep(DrawsCopy::Kind::FilterCopy, history().path(), {a, b, c, {2004006, {2, 2, 2}}})
+            .isEmpty());
+    EXPECT_EQ(keptIn(userFolder).size(), 2);
+    EXPECT_TRUE(keep(DrawsCopy::Kind::FilterCopy, history().path(), {a, x}).isEmpty());
+    EXPECT_EQ(keptIn(userFolder).size(), 2);
+}
 
-    DrawsCopy read = text(writeText("r.txt", {"2004005 111"}), {y});
-    read.kind = DrawsCopy::Kind::ReadFile;
-    EXPECT_TRUE(keepCopy(read, judge(read), kUser).contains("这个文本保持原样"));
-    EXPECT_TRUE(QFileInfo::exists(read.path));
+// A notice is stored before its file is made and forgotten once shown: a process ended in
+// between leaves it to the next start, unless its file never came to be.
+TEST_F(KeptDraws, ANoticeOutlivesAProcessEndedBeforeItsBox) {
+    DrawsCopy copy = text(writeText(kDigitHistoryFolder + "/t.txt", {"2004004 000"}), {x});
+    copy.kind = DrawsCopy::Kind::HistoryText;
+    const QString told = keepCopy(copy, judge(copy), kUser);
+    EXPECT_EQ(leftKeptNotices(kUser), QStringList{told});
+    tellKept(told);
+    EXPECT_EQ(ui_.messages.back().markedText, told);
+    EXPECT_TRUE(leftKeptNotices(kUser).isEmpty());
+
+    storeKeptNotice(kUser, programPath("never made.TXT"), "told of nothing");
+    EXPECT_TRUE(leftKeptNotices(kUser).isEmpty());
+    EXPECT_TRUE(settings().keys(kUser, "KeptNotices").isEmpty());
 }
 
 // A copy that cannot be kept is left exactly where it was, and the writer is told why.

@@ -27,6 +27,7 @@ std::optional<T> take(std::deque<T>& queue) {
 MsgResult ScriptedUi::message(const QString& text, const QString& title, MsgIcon icon,
                               MsgButtons buttons) {
     messages.push_back({withoutNameMarks(text), shownTitle(title), icon, buttons, text});
+    if (onMessage) onMessage(messages.back());
     if (auto answer = take(messageAnswers)) return *answer;
     return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
 }

@@ -42,6 +42,8 @@ class ScriptedUi final : public UiService {
     std::deque<bool> openUrlAnswers;   // whether a desktop program opened it; true when empty
     // Runs when a modal window would be shown; returns its result code. Default: close it.
     std::function<int(QDialog&)> onModal;
+    // Runs as each message box is shown, once it is recorded.
+    std::function<void(const Shown&)> onMessage;
 
     // What was shown.
     std::vector<Shown> messages;

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -15,6 +16,14 @@ namespace {
 // ends with the time it was printed.
 bool isReport(const QString& path) { return QFileInfo(path).dir().dirName() == "duijiang"; }
 bool isPrintFile(const QString& path) { return QFileInfo(path).fileName() == "Print.txt"; }
+
+// Copies of the draws kept aside are named after the time they were kept: told apart by their
+// bytes, as one part for the folder.
+QString keptPartKey(const QString& key) {
+    static const QRegularExpression dated(QStringLiteral(" 保留 \\d{8}-\\d{6}(-\\d+)?\\.TXT$"));
+    QString part = key;
+    return part.replace(dated, QStringLiteral(" 保留 *.TXT"));
+}
 
 QByteArray withoutTimeLines(const QString& path, const QByteArray& bytes) {
     QList<QByteArray> lines = bytes.split('\n');
@@ -141,10 +150,11 @@ StoredState readStoredState(const QStringList& folders) {
         const QByteArray digest = QCryptographicHash::hash(
             withoutTimeLines(path, withFolderNames(folders, file.readAll())),
             QCryptographicHash::Md5);
-        if (isReport(path)) {
-            std::vector<QByteArray>& reports = state.parts[QFileInfo(key).path() + "/*"];
-            reports.push_back(digest);
-            std::sort(reports.begin(), reports.end());
+        if (const QString kept = keptPartKey(key); isReport(path) || kept != key) {
+            std::vector<QByteArray>& dated =
+                state.parts[isReport(path) ? QFileInfo(key).path() + "/*" : kept];
+            dated.push_back(digest);
+            std::sort(dated.begin(), dated.end());
         } else {
             state.parts[key] = {digest};
         }

@@ -1,0 +1,296 @@
+// Whichever copy a rebuild takes and whatever a change overwrites, every draw the user had is in
+// the history or in a file a notice named, and ordinary use keeps nothing and says nothing more.
+#include "history_rebuild_fixture.h"
+
+namespace rebuild_tests {
+namespace {
+
+// Each row: an order of events after the base history (a whole read, then one draw entered)
+// that ends with the history lost, and the draws the user had then. Whichever copy the entry
+// takes, one more change later every one of those draws is in the history or in a file the
+// user was told of.
+TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
+    using Events = std::function<void(HistoryRebuild&)>;
+    const QStringList typed = base + QStringList{"2004005 555"};
+    const QStringList edited = typed + QStringList{"2015064 999"};
+    const QStringList appended = base + QStringList{"2004005 555", "2004006 666"};
+    const auto removeHistory = [](HistoryRebuild& t) {
+        t.leave();
+        ASSERT_TRUE(QFile::remove(t.historyFile()));
+    };
+    // The same after the program ended once: the read is confirmed before the damage.
+    const auto afterARestart = [](Events events) {
+        return [events](HistoryRebuild& t) {
+            t.leave();
+            ASSERT_TRUE(t.enter());
+            events(t);
+        };
+    };
+    const Events handAdded = [&](HistoryRebuild& t) {
+        t.enterDraw("555");
+        ASSERT_TRUE(writeGbkLines(t.text(), edited));
+        t.damage(t.userFile("filnum.mdb"));
+        t.damage(t.historyFile());
+    };
+    const struct {
+        const char* label;
+        Events events;
+        QStringList had;
+        QStringList entered;          // the draws the entry shows
+        const char* clash = nullptr;  // the issue given two digit sets, as a notice names it
+    } rows[] = {
+        {"missing history beside a damaged filter database",
+         [&](HistoryRebuild& t) {
+             t.damage(t.userFile("filnum.mdb"));
+             removeHistory(t);
+         },
+         base, base},
+        {"missing history beside a missing filter database",
+         [&](HistoryRebuild& t) {
+             removeHistory(t);
+             ASSERT_TRUE(QFile::remove(t.userFile("filnum.mdb")));
+         },
+         base, base},
+        {"user folder removed whole",
+         [](HistoryRebuild& t) {
+             t.leave();
+             ASSERT_TRUE(QDir(t.userFile("")).removeRecursively());
+         },
+         base, base},
+        {"a draw added to the text by hand", handAdded, edited, edited},
+        {"a draw added to the text by hand after a restart", afterARestart(handAdded), edited,
+         edited},
+        // The filter copy, passed over, holds the digits the text's edit replaced.
+        {"a digit of the text edited by hand",
+         [&](HistoryRebuild& t) {
+             ASSERT_TRUE(writeGbkLines(t.text(), t.first + QStringList{"2004004 912"}));
+             t.damage(t.historyFile());
+         },
+         base + QStringList{"2004004 912"}, first + QStringList{"2004004 912"},
+         "第 2004004 期现在的历史号码为 912"},
+        {"lines of the text made unreadable",
+         [&](HistoryRebuild& t) {
+             t.enterDraw("555");
+             QStringList mangled = typed;
+             for (const int line : {0, 2})
+                 mangled[line].replace(QLatin1Char('0'), QLatin1Char('o'));
+             ASSERT_TRUE(writeGbkLines(t.text(), mangled));
+             t.damage(t.userFile("filnum.mdb"));
+             t.damage(t.historyFile());
+         },
+         typed,
+         {"2004002 456", "2004004 012", "2004005 555"}},
+        {"an append read whose copy write was refused",
+         [](HistoryRebuild& t) {
+             refuseCopyWrites();
+             t.read(ReadKind::Append, {"2004005 555", "2004006 666"});
+             t.damage(t.historyFile());
+         },
+         appended, appended},
+        {"a whole read ended before its commit",
+         [](HistoryRebuild& t) {
+             t.leave();
+             QStringList databases;
+             for (const QString& file : {t.historyFile(), t.userFile("filnum.mdb")})
+                 for (const QString& side : QStringList{""} + kDatabaseSideFiles)
+                     databases << file + side;
+             const FileSnapshot beforeRead(databases);
+             ASSERT_TRUE(t.enter());
+             // The read's process ends after its record and before its commit reaches the disk.
+             const QString record = textRecordFile(kUser);
+             auto saves = std::make_shared<int>(0);
+             setSaveFaultHook([record, saves](const QString& path, SaveStep step) {
+                 return step == SaveStep::Write && path == record && ++*saves > 1;
+             });
+             t.read(ReadKind::Whole, t.other);
+             t.leave();
+             ASSERT_TRUE(beforeRead.restore());
+             t.damage(t.historyFile());
+         },
+         base, base},
+        {"a whole read from a folder that takes no rename",
+         [](HistoryRebuild& t) {
+             refuseCopyWrites();
+             setSaveFaultHook([](const QString& path, SaveStep step) {
+                 return step == SaveStep::Rename && path.contains("/reads/") &&
+                        path.endsWith(historyTextName(kUser));
+             });
+             t.read(ReadKind::Whole, t.other);
+             t.damage(t.historyFile());
+         },
+         other, other},
+        {"files of the previous version damaged at the first entry",
+         [](HistoryRebuild& t) {
+             t.makePreviousVersionFiles();
+             t.damage(t.historyFile());
+         },
+         base, first},  // the stale copy is taken; the complete text is kept
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        startFromBase();
+        row.events(*this);
+
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_FALSE(ui.messages.empty()) << "the loss was not told";
+        EXPECT_EQ(heldDraws(), row.entered) << allTold().toStdString();
+        // Where the history lacks draws the user had, the notice's advice followed once brings
+        // every one of them back; an issue given two digit sets is named instead.
+        if (row.clash) {
+            EXPECT_TRUE(allTold().contains(row.clash)) << allTold().toStdString();
+        } else if (!lostOf(row.had, QString()).isEmpty()) {
+            const QString advised = advisedFile();
+            ASSERT_FALSE(advised.isEmpty()) << allTold().toStdString();
+            readAsAdvised(advised);
+            EXPECT_EQ(lostOf(row.had, QString()), QStringList()) << allTold().toStdString();
+        }
+        enterDraw("777");
+        const QString told = allTold();
+        EXPECT_EQ(lostOf(row.had, told), QStringList()) << told.toStdString();
+        TearDown();
+    }
+}
+
+// The commands' own questions aside, ordinary use says nothing more and keeps no file: every
+// file a change overwrites is an earlier state of the history.
+TEST_F(HistoryRebuild, OrdinaryUseKeepsNothingAndSaysNothingMore) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    read(ReadKind::Append, {"2004005 555"});
+    enterDraw("345");
+    deleteLast();
+    editGrid(2, kFirstDigitColumn, 9);
+    update(other);
+    enterDraw("111");
+    clear();
+    enterDraw("222");
+    read(ReadKind::Whole, base);
+    enterDraw("333");
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    enterDraw("444");
+    EXPECT_FALSE(allTold().contains("另存为")) << allTold().toStdString();
+    QDirIterator files(dir.path(), {"*保留*"}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+}
+
+// A user the program deleted leaves its history text behind, but not the record that vouches
+// for it: a new user of the same name starts empty without a word, with its history made anew
+// or missing alike. The old text is kept under a dated name, not overwritten, at the new user's
+// first change, and no later rebuild brings the old draws back.
+TEST_F(HistoryRebuild, AUserCreatedAgainNeverGetsTheDeletedUsersDraws) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    for (const bool historyCopied : {true, false}) {
+        SCOPED_TRACE(historyCopied ? "created again" : "created again, its history lost");
+        leave();
+        UserList users{{kUser}, {QString()}};
+        ui.messageAnswers.push_back(MsgResult::Ok);
+        ASSERT_TRUE(deleteUser(ui, settings(), programDir(), users, 0, [] { return true; }));
+        fillUserFolder(programDir(), kUser);
+        if (!historyCopied) {
+            ASSERT_TRUE(QFile::remove(historyFile()));
+        }
+        ASSERT_EQ(linesOf(text()), base);
+
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_TRUE(ui.messages.empty()) << lastTold().toStdString();
+        EXPECT_EQ(g.DrawCount, 0);
+    }
+    enterDraw("777");
+    ASSERT_EQ(keptTexts().size(), 1);
+    // The old draws with the new user's, to be read back together in one go if need be.
+    EXPECT_EQ(linesOf(programPath(kDigitHistoryFolder) + "/" + keptTexts()[0]),
+              QStringList{"0000001 777"} + base);
+    EXPECT_TRUE(lastTold().contains(keptTexts()[0])) << lastTold().toStdString();
+    read(ReadKind::Whole, other);
+    damage(historyFile());
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(heldDraws(), other);
+}
+
+// Files of the previous version carry no change numbers, and its filter copy may be a draw
+// behind (it allowed a refused copy update). The first entry numbers the history and copies
+// the filter copy afresh, so the next draw typed reaches a whole copy, and a damage then brings
+// every draw back without calling the complete text older.
+TEST_F(HistoryRebuild, FilesOfThePreviousVersionAreBroughtInLine) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    makePreviousVersionFiles();
+
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(g.dbFilnum->scalar("SELECT count(*) FROM fig").toInt(), 4);
+    enterDraw("555");
+    const QStringList all = base + QStringList{"2004005 555"};
+    QStringList copied;
+    QSqlQuery rows = g.dbFilnum->exec("SELECT fig0, fig1, fig2, fig3 FROM fig ORDER BY idx");
+    while (rows.next())
+        copied << historyTextLine(
+            rows.value(0).toInt(),
+            {rows.value(1).toInt(), rows.value(2).toInt(), rows.value(3).toInt()});
+    EXPECT_EQ(copied, all);
+
+    damage(historyFile());
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(heldDraws(), all);
+    EXPECT_FALSE(lastTold().contains("较早")) << lastTold().toStdString();
+}
+
+// The user's own history text, edited by hand and read whole as "编辑历史" advises: what the
+// read could not take (a line that is no draw, draws past the limit) is kept at the next change,
+// which overwrites that text, and named.
+TEST_F(HistoryRebuild, AReadOfTheUsersOwnTextVouchesOnlyForWhatItTook) {
+    QStringList pastTheLimit = linesOf(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
+    pastTheLimit = pastTheLimit.mid(0, 4094);
+    for (int n = 1; n <= 4; ++n) pastTheLimit << QStringLiteral("201600%1 %1%1%1").arg(n);
+    const struct {
+        const char* label;
+        QStringList text;
+        std::function<void(HistoryRebuild&)> change;
+    } rows[] = {
+        {"a draw and a line that is no draw added",
+         base + QStringList{"2004005 555", "2004006 6x6"},
+         [](HistoryRebuild& t) { t.enterDraw("777"); }},
+        {"draws past the limit", pastTheLimit, [](HistoryRebuild& t) { t.deleteLast(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        startFromBase();
+        ASSERT_TRUE(writeGbkLines(text(), row.text));
+        readOwnText();
+        row.change(*this);
+        const QString told = allTold();
+        EXPECT_EQ(lostOf(row.text, told), QStringList()) << told.toStdString();
+        EXPECT_EQ(keptTexts().size(), 1) << told.toStdString();
+        TearDown();
+    }
+}
+
+// A filter copy holding draws the history lacks, whose rewrite the disk keeps refusing, is kept
+// once, and told once, however many changes and starts meet it.
+TEST_F(HistoryRebuild, AFilterCopyThatCannotFollowIsKeptOnce) {
+    read(ReadKind::Whole, first);
+    enterDraw("012");
+    leave();
+    {
+        const DbPtr copy = Database::open(userFile("filnum.mdb"));
+        copy->exec("INSERT INTO fig (idx, fig0, fig1, fig2, fig3) VALUES (5, 2004005, 5, 5, 5)");
+        copy->exec("INSERT INTO DrawsChange (Number) VALUES (999)");
+        copy->exec(
+            "CREATE TRIGGER refused BEFORE INSERT ON DrawsChange "
+            "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
+    }
+    QStringList boxes;
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        for (const char* digits : {"111", "222", "333"}) enterDraw(digits);
+        for (const auto& message : ui.messages) boxes << message.text;
+    }
+    const QString told = boxes.join('\n');
+    const QStringList kept = QDir(userFile("")).entryList({kUser + " 保留 *.TXT"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << told.toStdString();
+    EXPECT_EQ(boxes.filter(kept[0]).size(), 1) << told.toStdString();
+    EXPECT_EQ(lostOf(base + QStringList{"2004005 555"}, told), QStringList()) << told.toStdString();
+}
+
+}  // namespace
+}  // namespace rebuild_tests

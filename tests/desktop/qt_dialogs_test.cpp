@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <map>
@@ -141,6 +142,60 @@ TEST_F(QtDialogs, BoxesStayWholeInsideASmallWorkArea) {
         EXPECT_LE(text.heightForWidth(text.width()), text.height());
         EXPECT_TRUE(box->rect().contains(text.geometry())) << text.width();
         EXPECT_GE(text.width(), text.minimumWidth());
+    }
+    setWorkAreaOverride(std::nullopt);
+}
+
+// Every box the service shows stands centred over the window it was opened from, as far as
+// the opener's work area allows: a box wider than the room beside its opener stands flush
+// with the area's edge, never past it. Qt centres a box at the size it first gives it, which
+// the service then grows to the box's lines.
+TEST_F(QtDialogs, BoxStandsCentredOverItsOpener) {
+    const QRect area(0, 0, 1920, 1080);
+    setWorkAreaOverride(area);
+    const QString longHome = "/home/" + QString("数据分析员").repeated(24) +
+                             "/.local/share/lotto3d/数字历史号码/新用户1 3D号码.TXT";
+    const QString notice = "较新的历史号码曾于读取历史时从 " + shownPath(longHome) +
+                           " 读入，这个文本已不在或已改动，未能读回；如仍保存着，请用“读取历史”"
+                           "再次读入。";
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"long notice", [&] { ui().message(notice, "历史号码", MsgIcon::Warning); }},
+        {"short notice", [] { ui().message("已保存。"); }},
+        {"input", [] { ui().input("请输入名字：", "保存", "新用户1"); }},
+    };
+    const std::pair<const char*, QRect> openers[] = {
+        {"in the middle", QRect(660, 340, 600, 400)},
+        {"at the right edge", QRect(1500, 700, 420, 300)},
+        {"at the top left", QRect(0, 0, 300, 200)},
+    };
+    for (const auto& [where, placed] : openers) {
+        QWidget opener;
+        opener.setWindowTitle("打开者");
+        opener.setGeometry(placed);
+        opener.show();
+        opener.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+        for (const auto& [what, call] : calls) {
+            SCOPED_TRACE(std::string(what) + ", opener " + where);
+            QRect box;
+            whenShown<QDialog>([&](QDialog& dialog) {
+                QTest::qWait(20);  // any later layout of the box
+                box = dialog.frameGeometry();
+                dialog.reject();
+            });
+            call();
+            QRect centred(QPoint(), box.size());
+            centred.moveCenter(opener.frameGeometry().center());
+            centred.moveLeft(
+                std::clamp(centred.left(), area.left(), area.right() + 1 - box.width()));
+            centred.moveTop(
+                std::clamp(centred.top(), area.top(), area.bottom() + 1 - box.height()));
+            EXPECT_TRUE(area.contains(box))
+                << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+            EXPECT_LE((box.topLeft() - centred.topLeft()).manhattanLength(), 1)
+                << "at " << box.x() << "," << box.y() << ", centred " << centred.x() << ","
+                << centred.y() << " (" << box.width() << "x" << box.height() << ")";
+        }
     }
     setWorkAreaOverride(std::nullopt);
 }

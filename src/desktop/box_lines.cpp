@@ -1,6 +1,7 @@
 #include "desktop/box_lines.h"
 
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -9,165 +10,222 @@
 
 namespace {
 
-// Chinese characters, their punctuation and full-width forms: a line may break between two
-// of them.
-bool isCjk(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) ||
-           (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFFEF);
-}
+// What Unicode's rules see in place of a marked name: one Chinese character, which breaks from
+// its neighbours as a name should, keeping the punctuation around it ("“", "”", "，") on its
+// line.
+constexpr QChar kNameStandIn = QChar(0x4E2D);
+constexpr QChar kOpenQuote = QChar(0x201C);
+constexpr QChar kCloseQuote = QChar(0x201D);
 
-// No line begins with a closing mark, none ends with an opening one.
-bool closes(QChar c) { return QStringLiteral("，。、：；！？）」』》〉】〕”’…").contains(c); }
-bool opens(QChar c) { return QStringLiteral("（「『《〈【〔“‘").contains(c); }
-
-// A space, one character of prose (a surrogate pair counts as one), or a marked name.
-struct Atom {
-    enum Kind { Space, Char, Name } kind;
+// A paragraph as the user reads it, and where the names its writer marked stand in it.
+struct Paragraph {
     QString text;
+    std::vector<std::pair<qsizetype, qsizetype>> names;  // [begin, end) in text
+
+    bool inName(qsizetype at) const {
+        return std::any_of(names.begin(), names.end(),
+                           [at](const auto& name) { return name.first <= at && at < name.second; });
+    }
+    bool holdsName(qsizetype from, qsizetype to) const {
+        return std::any_of(names.begin(), names.end(), [from, to](const auto& name) {
+            return name.first < to && from < name.second;
+        });
+    }
 };
 
-std::vector<Atom> atomsOf(const QString& paragraph) {
-    std::vector<Atom> atoms;
-    for (qsizetype i = 0; i < paragraph.size();) {
-        const QChar c = paragraph[i];
-        if (c == kNameStart) {
+Paragraph unmarked(const QString& marked) {
+    Paragraph paragraph;
+    for (qsizetype i = 0; i < marked.size();) {
+        if (marked[i] == kNameStart) {
             // A name left open runs to the end of its paragraph.
-            qsizetype end = paragraph.indexOf(kNameEnd, i + 1);
-            if (end < 0) end = paragraph.size();
-            const QString name = withoutNameMarks(paragraph.mid(i + 1, end - i - 1));
-            if (!name.isEmpty()) atoms.push_back({Atom::Name, name});
+            qsizetype end = marked.indexOf(kNameEnd, i + 1);
+            if (end < 0) end = marked.size();
+            const QString name = withoutNameMarks(marked.mid(i + 1, end - i - 1));
+            if (!name.isEmpty()) {
+                const qsizetype begin = paragraph.text.size();
+                paragraph.text += name;
+                paragraph.names.emplace_back(begin, paragraph.text.size());
+            }
             i = end + 1;
             continue;
         }
-        if (c == kNameEnd) {  // an end without its start marks nothing
-            ++i;
-            continue;
-        }
-        const qsizetype n = c.isHighSurrogate() && i + 1 < paragraph.size() ? 2 : 1;
-        atoms.push_back({c.isSpace() ? Atom::Space : Atom::Char, paragraph.mid(i, n)});
-        i += n;
+        if (marked[i] != kNameEnd) paragraph.text += marked[i];  // an end alone marks nothing
+        ++i;
     }
-    return atoms;
+    return paragraph;
 }
 
-// Whether a line may break between two atoms with no space between them. A name breaks
-// from its neighbours as a Chinese character would, so that the punctuation clinging to it
-// ("“", "”", "，") stays on its line.
-bool breaksBetween(const Atom& a, const Atom& b) {
-    const QChar before = a.text.back();
-    const QChar after = b.text.front();
-    if (a.kind == Atom::Name && b.kind == Atom::Name) return true;
-    if (a.kind == Atom::Name) return isCjk(after) && !closes(after);
-    if (b.kind == Atom::Name) return closes(before) || (isCjk(before) && !opens(before));
-    if (isCjk(before) && isCjk(after)) return !closes(after) && !opens(before);
-    return closes(before);
-}
-
-// What a line never splits, with the spaces before it.
-struct Unit {
-    QString gap;
-    QString text;
-    bool name = false;
+// A place where Unicode's rules let a line of the paragraph end: before text[at].
+struct Break {
+    qsizetype at;
+    bool quoted;  // inside a quotation, taken only when the quotation is wider than a line
 };
 
-std::vector<Unit> unitsOf(const std::vector<Atom>& atoms) {
-    std::vector<Unit> units;
-    Unit unit;
-    const Atom* last = nullptr;  // the atom before, when no space came between
-    for (const Atom& atom : atoms) {
-        const bool ends = atom.kind == Atom::Space || (last && breaksBetween(*last, atom));
-        if (ends && !unit.text.isEmpty()) units.push_back(std::exchange(unit, Unit()));
-        if (atom.kind == Atom::Space) {
-            unit.gap += atom.text;
-            last = nullptr;
-            continue;
+std::vector<Break> breaksOf(const Paragraph& paragraph) {
+    QString probe;              // the text with each name as its stand-in
+    std::vector<qsizetype> at;  // where each position of the probe stands in the text
+    qsizetype next = 0;
+    const auto copyUpTo = [&](qsizetype end) {
+        for (; next < end; ++next) {
+            probe += paragraph.text[next];
+            at.push_back(next);
         }
-        unit.text += atom.text;
-        unit.name = unit.name || atom.kind == Atom::Name;
-        last = &atom;
+    };
+    for (const auto& [begin, end] : paragraph.names) {
+        copyUpTo(begin);
+        probe += kNameStandIn;
+        at.push_back(begin);
+        next = end;
     }
-    if (!unit.text.isEmpty()) units.push_back(unit);
-    return units;
+    copyUpTo(paragraph.text.size());
+    at.push_back(paragraph.text.size());
+
+    std::vector<bool> quoted(probe.size() + 1, false);
+    for (qsizetype open = probe.indexOf(kOpenQuote); open >= 0;) {
+        const qsizetype close = probe.indexOf(kCloseQuote, open + 1);
+        if (close < 0) break;
+        std::fill(quoted.begin() + open + 1, quoted.begin() + close + 1, true);
+        open = probe.indexOf(kOpenQuote, close + 1);
+    }
+    // An indent stays with the first word.
+    qsizetype indent = 0;
+    while (indent < probe.size() && probe[indent].isSpace()) ++indent;
+
+    std::vector<Break> breaks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, probe);
+    for (qsizetype b = finder.toNextBoundary(); b >= 0 && b < probe.size();
+         b = finder.toNextBoundary())
+        if (b > indent && (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
+            breaks.push_back({at[b], quoted[b]});
+    return breaks;
 }
 
-// Fills the lines of one paragraph.
+// Whether Unicode's rules let a line end between the two texts.
+bool breaksBetween(const QString& before, const QString& after) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, before + after);
+    finder.setPosition(before.size());
+    return finder.isAtBoundary() &&
+           (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity);
+}
+
+QString withoutTrailingSpaces(QString line) {
+    while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+    return line;
+}
+
+// Fills the lines of one paragraph, a stretch between two breaks at a time.
 class LineFiller {
   public:
-    LineFiller(const QFontMetricsF& metrics, qreal width, qreal widest)
-        : metrics_(metrics), width_(width), widest_(std::max(widest, width)) {}
+    LineFiller(const Paragraph& paragraph, const QFontMetricsF& metrics, qreal width, qreal widest)
+        : paragraph_(paragraph),
+          text_(paragraph.text),
+          metrics_(metrics),
+          width_(width),
+          widest_(std::max(widest, width)) {}
 
-    void place(const Unit& unit) {
-        if (!line_.isEmpty() && fits(line_ + unit.gap + unit.text, width_)) {
-            line_ += unit.gap + unit.text;
+    // The text in [from, to), whose breaks inside a quotation are `quoted`.
+    void place(qsizetype from, qsizetype to, const std::vector<qsizetype>& quoted) {
+        const QString piece = text_.mid(from, to - from);
+        if (!line_.isEmpty() && fits(line_ + piece, width_)) {
+            line_ += piece;
             return;
         }
         endLine();
-        QString rest = started_ ? unit.text : unit.gap + unit.text;  // an indent stays
-        started_ = true;
-        if (fits(rest, width_)) {
-            line_ = rest;
+        if (fits(piece, width_)) {
+            line_ = piece;
+            return;
+        }
+        // A quotation wider than a line breaks where its prose may.
+        if (!quoted.empty()) {
+            for (const qsizetype at : quoted) place(std::exchange(from, at), at, {});
+            place(from, to, {});
             return;
         }
         // Wider than a line: a name gets lines of its own, as few as the box allows, a path
         // broken after a separator; a word of prose is cut where its line ends, as it has no
         // other place to break.
-        const qreal limit = unit.name ? widest_ : width_;
-        while (!fits(rest, limit)) {
-            const qsizetype cut = unit.name ? pathCut(rest, limit) : fullCut(rest, limit);
-            lines_ << rest.left(cut);
-            rest = rest.mid(cut);
+        const bool named = paragraph_.holdsName(from, to);
+        const qreal limit = named ? widest_ : width_;
+        while (!fits(text_.mid(from, to - from), limit)) {
+            const qsizetype cut = named ? pathCut(from, to, limit) : fullCut(from, to, limit);
+            lines_ << withoutTrailingSpaces(text_.mid(from, cut - from));
+            from = cut;
         }
-        line_ = rest;
-        if (unit.name) endLine();
+        line_ = text_.mid(from, to - from);
+        if (named) endLine();
     }
 
     QStringList finish() {
-        if (!line_.isEmpty() || lines_.isEmpty()) lines_ << line_;
+        if (!line_.isEmpty() || lines_.isEmpty()) lines_ << withoutTrailingSpaces(line_);
         return lines_;
     }
 
   private:
+    // Spaces at a line's end take no room: the line breaks after them.
     bool fits(const QString& line, qreal limit) const {
-        return metrics_.horizontalAdvance(line) <= limit;
+        return metrics_.horizontalAdvance(withoutTrailingSpaces(line)) <= limit;
     }
-    // As many characters as fit the line, at least one, never half a surrogate pair.
-    qsizetype fullCut(const QString& text, qreal limit) const {
-        qsizetype cut = 1;
-        while (cut < text.size() && fits(text.left(cut + 1), limit)) ++cut;
-        if (cut > 1 && text[cut - 1].isHighSurrogate()) --cut;
+    // As many characters as fit the line, at least one, never half a surrogate pair; where
+    // it can, a cut in prose still leaves no closing mark first on a line nor an opening one
+    // last. Inside a name any place will do.
+    qsizetype fullCut(qsizetype from, qsizetype to, qreal limit) const {
+        qsizetype cut = from + 1;
+        while (cut < to && fits(text_.mid(from, cut + 1 - from), limit)) ++cut;
+        for (qsizetype at = cut; at > from + 1; --at)
+            if (mayCutBefore(at)) return at;
         return cut;
     }
-    // Right after the last "/" that fits the line, so that the folder or file name after it
-    // begins the next line whole. A name longer than a line itself, and one that only a
-    // leading "/" would leave on its line, is cut where the line ends.
-    qsizetype pathCut(const QString& text, qreal limit) const {
-        const qsizetype full = fullCut(text, limit);
-        const qsizetype after = text.lastIndexOf(QLatin1Char('/'), full - 1) + 1;
-        if (after <= 1) return full;
-        const qsizetype next = text.indexOf(QLatin1Char('/'), after);
-        const QString name = text.mid(after, next < 0 ? -1 : next + 1 - after);
-        return fits(name, limit) ? after : full;
+    bool mayCutBefore(qsizetype at) const {
+        if (text_[at].isLowSurrogate()) return false;
+        if (paragraph_.inName(at - 1) && paragraph_.inName(at)) return true;
+        return breaksBetween(text_.mid(at - 1, 1), kNameStandIn) &&
+               breaksBetween(kNameStandIn, text_.mid(at, 1));
+    }
+    // Right after the last "/" of a name that fits the line, so that the folder or file name
+    // after it begins the next line whole. A name longer than a line itself, and one that only
+    // a "/" first on the line would leave on its line, is cut where the line ends.
+    qsizetype pathCut(qsizetype from, qsizetype to, qreal limit) const {
+        const qsizetype full = fullCut(from, to, limit);
+        qsizetype after = -1;
+        for (qsizetype i = full - 1; i > from && after < 0; --i)
+            if (text_[i] == QLatin1Char('/') && paragraph_.inName(i)) after = i + 1;
+        if (after < 0) return full;
+        const qsizetype next = text_.indexOf(QLatin1Char('/'), after);
+        const qsizetype nameEnd = next < 0 || next >= to ? to : next + 1;
+        return fits(text_.mid(after, nameEnd - after), limit) ? after : full;
     }
     void endLine() {
-        if (!line_.isEmpty()) lines_ << std::exchange(line_, QString());
+        if (!line_.isEmpty()) lines_ << withoutTrailingSpaces(std::exchange(line_, QString()));
     }
 
+    const Paragraph& paragraph_;
+    const QString& text_;
     const QFontMetricsF& metrics_;
     const qreal width_;
     const qreal widest_;
     QStringList lines_;
     QString line_;
-    bool started_ = false;  // past the paragraph's first unit
 };
 
 }  // namespace
 
 QStringList boxLines(const QString& text, const QFontMetricsF& metrics, qreal width, qreal widest) {
     QStringList lines;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        LineFiller filler(metrics, width, widest);
-        for (const Unit& unit : unitsOf(atomsOf(paragraph))) filler.place(unit);
+    for (const QString& marked : text.split(QLatin1Char('\n'))) {
+        const Paragraph paragraph = unmarked(marked);
+        LineFiller filler(paragraph, metrics, width, widest);
+        qsizetype from = 0;
+        std::vector<qsizetype> quoted;
+        for (const Break& b : breaksOf(paragraph)) {
+            if (b.quoted) {
+                quoted.push_back(b.at);
+                continue;
+            }
+            filler.place(from, b.at, quoted);
+            from = b.at;
+            quoted.clear();
+        }
+        if (from < paragraph.text.size()) filler.place(from, paragraph.text.size(), quoted);
         lines << filler.finish();
     }
     return lines;

@@ -1,9 +1,11 @@
 #pragma once
-// How a message or input box breaks its text into lines. Prose breaks at spaces, between
-// Chinese characters and after closing marks; a path or name its writer marked (see
-// shown_name.h) is never broken: it stays on the line where it fits, else begins the next,
-// and one longer than a line gets lines of its own as wide as the box may grow, a path's
-// broken right after a "/", never inside a folder or file name that fits a line.
+// How a message or input box breaks its text into lines. Prose breaks where Unicode's line
+// breaking (UAX #14, through Qt) allows, so no line begins with a closing mark or ends with
+// an opening one. A path or name its writer marked (see shown_name.h) breaks from the prose
+// as one Chinese character would and never inside: it stays on the line where it fits, else
+// begins the next, and one longer than a line gets lines of its own as wide as the box may
+// grow, a path's broken right after a "/", never inside a folder or file name that fits a
+// line. A quotation in Chinese quotes (“…”) stays whole as well where it fits a line.
 #include <QStringList>
 
 class QFontMetricsF;

@@ -16,18 +16,29 @@
 
 namespace {
 
-// Where a box's client area may stand: the work area of its parent's screen less the frame
-// the window manager adds, taken to be as wide as the parent's own until the box has one.
-QRect roomFor(const QWidget& box) {
-    const QWidget* parent = box.parentWidget() ? box.parentWidget()->window() : nullptr;
-    QMargins frame = frameMargins(box);
-    if (frame.isNull() && parent) frame = frameMargins(*parent);
-    return screenWorkArea(parent ? parent : &box).marginsRemoved(frame);
+// The window that opened a box: the one its parent stands in.
+const QWidget* openerOf(const QWidget& box) {
+    return box.parentWidget() ? box.parentWidget()->window() : nullptr;
 }
 
-// A box Qt sized and placed: no larger than the room, and moved into it where it stands out.
-// Qt sizes a message box for the screen it knows, which may be narrower than the lines of
-// its text: the box is as wide as its layout needs, as far as the room allows.
+// The frame the window manager adds around a box, taken to be as wide as its opener's own
+// until the box has one.
+QMargins frameOf(const QWidget& box) {
+    const QWidget* opener = openerOf(box);
+    const QMargins frame = frameMargins(box);
+    return frame.isNull() && opener ? frameMargins(*opener) : frame;
+}
+
+// Where a box's client area may stand: the work area of its opener's screen less its frame.
+QRect roomFor(const QWidget& box) {
+    const QWidget* opener = openerOf(box);
+    return screenWorkArea(opener ? opener : &box).marginsRemoved(frameOf(box));
+}
+
+// A box Qt sized: no larger than the room, centred over the window that opened it and moved
+// into the room where it would stand out. Qt sizes a message box for the screen it knows,
+// which may be narrower than the lines of its text: the box is as wide as its layout needs,
+// as far as the room allows. Qt placed it for the size it first had, so it is centred here.
 void keepInside(QDialog& box) {
     const QRect room = roomFor(box);
     QSize size = box.size();
@@ -41,6 +52,12 @@ void keepInside(QDialog& box) {
     size = size.boundedTo(room.size());
     if (size != box.size()) box.setFixedSize(size);
     QRect place = box.geometry();
+    if (const QWidget* opener = openerOf(box)) {
+        const QMargins frame = frameOf(box);  // frame over frame
+        QRect outer = place.marginsAdded(frame);
+        outer.moveCenter(opener->frameGeometry().center());
+        place = outer.marginsRemoved(frame);
+    }
     place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
     place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
     if (place != box.geometry()) box.setGeometry(place);

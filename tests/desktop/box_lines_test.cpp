@@ -1,155 +1,26 @@
-// The Qt dialogs of the dialog service as the user meets them: real widgets, with Qt's own
-// texts and formats in Chinese as the application is created in the program and the tests.
+// How a box breaks its text into lines, as the user sees it in the box: where Unicode's rules
+// allow, paths and names whole where they fit, a path longer than a line after a "/".
+#include "desktop/box_lines.h"
+
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QFontMetricsF>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
-#include <QTimer>
-#include <QTreeView>
 #include <algorithm>
-#include <clocale>
-#include <functional>
-#include <map>
 #include <tuple>
+#include <vector>
 
-#include "desktop/box_lines.h"
-#include "desktop/file_dialog_list.h"
 #include "desktop/geometry.h"
 #include "desktop/qt_boxes.h"
-#include "desktop/qt_translation.h"
-#include "desktop/ui_service.h"
 #include "storage/shown_name.h"
 
 namespace {
-
-// Runs `look` on the next modal dialog of type D once it is shown; `look` closes it.
-template <class D>
-void whenShown(std::function<void(D&)> look) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, look] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        look(*dialog);
-    });
-    timer->start();
-}
-
-QStringList buttonTexts(const QWidget& dialog) {
-    QStringList texts;
-    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->isVisible()) texts << button->text();
-    texts.sort();
-    return texts;
-}
-
-QStringList labelTexts(const QWidget& dialog) {
-    QStringList texts;
-    for (const QLabel* label : dialog.findChildren<QLabel*>())
-        if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
-    return texts;
-}
-
-class QtDialogs : public ::testing::Test {
-  protected:
-    // In each test, so that a translation that cannot be read fails every one of them.
-    void SetUp() override {
-        ASSERT_TRUE(loadQtChineseTranslation())
-            << "Qt's Chinese translation is missing: install the Debian package "
-               "qt6-translations-l10n (scripts/install-deps does)";
-    }
-};
-
-TEST_F(QtDialogs, MessageAndInputBoxesHaveChineseButtons) {
-    QStringList okCancel, yesNo, input;
-    whenShown<QMessageBox>([&](QMessageBox& box) {
-        okCancel = buttonTexts(box);
-        box.reject();
-    });
-    EXPECT_EQ(ui().message("文字", "标题", MsgIcon::None, MsgButtons::OkCancel), MsgResult::Cancel);
-    whenShown<QMessageBox>([&](QMessageBox& box) {
-        yesNo = buttonTexts(box);
-        box.button(QMessageBox::Yes)->click();
-    });
-    EXPECT_EQ(ui().message("文字", "标题", MsgIcon::Question, MsgButtons::YesNo), MsgResult::Yes);
-    whenShown<QInputDialog>([&](QInputDialog& box) {
-        input = buttonTexts(box);
-        box.setTextValue("答");
-        box.accept();
-    });
-    EXPECT_EQ(ui().input("问", "标题", "默认"), "答");
-
-    EXPECT_EQ(okCancel, QStringList({"取消", "确定"}));
-    EXPECT_EQ(yesNo, QStringList({"否(&N)", "是(&Y)"}));
-    EXPECT_EQ(input, QStringList({"取消", "确定"}));
-}
-
-// A long default answer is shown whole: its first character at the box's left edge and its
-// end inside the box.
-TEST_F(QtDialogs, InputBoxIsAsWideAsItsDefaultAnswer) {
-    const QString answer = "过滤设置保存于26-12-12日15.19.14秒过滤设置保存于26-12-12日15.19.14秒";
-    for (const QString& text : {answer.left(29), answer}) {
-        int atLeft = -1, atRight = -1;
-        whenShown<QInputDialog>([&](QInputDialog& box) {
-            QLineEdit& edit = *box.findChild<QLineEdit*>();
-            const QRect inside = edit.contentsRect();
-            atLeft = edit.cursorPositionAt(QPoint(inside.left() + 1, inside.center().y()));
-            atRight = edit.cursorPositionAt(QPoint(inside.right() - 1, inside.center().y()));
-            box.reject();
-        });
-        ui().input("请输入名字：", "保存", text);
-        EXPECT_EQ(atLeft, 0) << text.size();
-        EXPECT_EQ(atRight, text.size()) << text.size();
-    }
-}
-
-// On a work area smaller than the screen Qt sizes a box for, the box stays whole inside it,
-// buttons included, and its text shows every line: a prompt breaks into lines, and a path,
-// which has no place to break a line, breaks anywhere, marked or not.
-TEST_F(QtDialogs, BoxesStayWholeInsideASmallWorkArea) {
-    const QRect area(0, 0, 640, 480);
-    setWorkAreaOverride(area);
-    const QString path = "/home/" + QString(150, 'x') + "/filnum.mdb";
-    const QString prompt =
-        QString("请输入过滤检索历史号码的期数，所填数字表示最近前若干期。").repeated(4);
-    std::unique_ptr<QDialog> boxes[] = {
-        makeMessageBox("无法写入文件：" + path, "导出", MsgIcon::Warning, MsgButtons::OkCancel,
-                       nullptr),
-        makeMessageBox("无法写入文件：" + shownPath(path), "导出", MsgIcon::Warning,
-                       MsgButtons::OkCancel, nullptr),
-        makeInputBox(prompt, "历史过滤", path, nullptr)};
-    for (const std::unique_ptr<QDialog>& box : boxes) {
-        SCOPED_TRACE(box->objectName().toStdString());
-        box->show();
-        QTest::qWait(20);
-        EXPECT_TRUE(area.contains(box->frameGeometry())) << box->width() << "x" << box->height();
-        for (const QAbstractButton* button : box->findChildren<QAbstractButton*>())
-            EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint()), button->size())))
-                << button->text().toStdString();
-        const QLabel& text = *box->findChildren<QLabel*>().constLast();
-        EXPECT_LE(text.heightForWidth(text.width()), text.height());
-        EXPECT_TRUE(box->rect().contains(text.geometry())) << text.width();
-        EXPECT_GE(text.width(), text.minimumWidth());
-    }
-    setWorkAreaOverride(std::nullopt);
-}
 
 // The lines a label shows its text in, as Qt lays them out at the label's width, and whether
 // any of them is wider than the label, which would cut it.
@@ -189,12 +60,11 @@ bool holdsMark(const QString& text) {
     return text.contains(QChar(0x2068)) || text.contains(QChar(0x2069));
 }
 
-// A box's text breaks between words only, at spaces, between Chinese characters and after
-// closing marks, never inside a path or a name its writer marked, wherever the name falls in
-// the prose: a name that fits a line is never cut by a line's end, a name longer than a line
-// gets a line of its own, and only one longer than the box can grow breaks, there alone. No
-// mark reaches what the box shows.
-TEST_F(QtDialogs, BoxTextBreaksBetweenWordsOnly) {
+// A box's text breaks between words only, where Unicode's rules allow, never inside a path
+// or a name its writer marked, wherever the name falls in the prose: a name that fits a line
+// is never cut by a line's end, a name longer than a line gets a line of its own, and only
+// one longer than the box can grow breaks, there alone. No mark reaches what the box shows.
+TEST(BoxLines, BreakBetweenWordsOnly) {
     setWorkAreaOverride(QRect(0, 0, 1024, 768));
     const QString folder = "/home/张三/.local/share/lotto3d/新用户1";
     const QString kept = "新用户1.mdb.20261213-091632.bak";
@@ -312,6 +182,134 @@ TEST_F(QtDialogs, BoxTextBreaksBetweenWordsOnly) {
     setWorkAreaOverride(std::nullopt);
 }
 
+// Marks no line of a box ends with, and marks none begins with.
+const QString kOpeningMarks = QStringLiteral("“‘（《〈「『【〔");
+const QString kClosingMarks = QStringLiteral("”’）》〉」』】〕。，、：；！？");
+
+// A stretch of a text that stays whole on a line where it fits: a marked name or a quotation.
+struct Stretch {
+    qsizetype begin, end;  // in the text the user reads
+    bool name;
+};
+
+std::vector<Stretch> wholeStretches(const QString& marked, const QString& plain) {
+    std::vector<Stretch> stretches;
+    for (const QString& name : markedNames(marked)) {
+        const qsizetype at = plain.indexOf(name);
+        stretches.push_back({at, at + name.size(), true});
+    }
+    for (qsizetype open = plain.indexOf(u'“'); open >= 0; open = plain.indexOf(u'“', open + 1)) {
+        const qsizetype close = plain.indexOf(u'”', open);
+        if (close > open) stretches.push_back({open, close + 1, false});
+    }
+    return stretches;
+}
+
+// Notices as the program words them, each after more and more prose so that a line of the box
+// ends at every place in them, in the boxes of a 1024x768 and a 1920x1080 work area. No line
+// ends with an opening mark or begins with a closing one; no quotation (the command
+// “读取历史”) or marked name that fits a line is broken, and a path wider than a line breaks
+// only right after a "/".
+TEST(BoxLines, NoticesBreakByUnicodesRules) {
+    const QString historyText = "/home/张三/.local/share/lotto3d/数字历史号码/新用户1 3D号码.TXT";
+    const QString longHome = "/home/" + QString("数据分析员").repeated(12) +
+                             "/.local/share/lotto3d/数字历史号码/新用户1 3D号码.TXT";
+    const QString kept = "新用户1 保留 20261213-091632.TXT";
+    const QString notices[] = {
+        "筛选数据库中的历史号码副本中有 12 期历史号码是现在的历史号码中没有的（共 4096 期），"
+        "已另存为《新用户1 保留》；如需要，请用“读取历史”整体读取历史号码文本。",
+        "历史号码文本中有 3 期历史号码是现在的历史号码中没有的，已另存为 " + shownName(kept) +
+            "；如需要，请用“读取历史”整体读取历史号码文本 " + shownName(kept) + "。",
+        "较新的历史号码曾于读取历史时从 " + shownPath(longHome) +
+            " 读入，这个文本已不在或已改动，未能读回；如仍保存着，请用“读取历史”再次读入。",
+        "您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本，文件名为：“" +
+            shownPath(historyText) + "”修改之后如果需要加载到软件里面请使用“读取历史”功能！",
+    };
+    const QString prose =
+        "程序在读取用户文件夹中的历史号码文本与数据库时发现了问题（请先检查这些文件）：";
+    for (const QRect& area : {QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080)}) {
+        setWorkAreaOverride(area);
+        for (const QString& notice : notices) {
+            for (qsizetype before = 0; before <= prose.size(); ++before) {
+                const QString text = prose.left(before) + notice;
+                const QString plain = withoutNameMarks(text);
+                SCOPED_TRACE(QString("%1x%2: %3")
+                                 .arg(area.width())
+                                 .arg(area.height())
+                                 .arg(plain)
+                                 .toStdString());
+                const std::unique_ptr<QMessageBox> box =
+                    makeMessageBox(text, "历史号码", MsgIcon::Warning, MsgButtons::Ok, nullptr);
+                box->show();
+                QTest::qWait(1);
+                const QLabel& label = *box->findChild<QLabel*>("qt_msgbox_label");
+                const ShownLines shown = shownLines(label);
+                const std::string seen = shown.lines.join(" | ").toStdString();
+                EXPECT_FALSE(shown.cut) << seen;
+                ASSERT_EQ(shown.lines.join("").remove(' ').toStdString(),
+                          QString(plain).remove(' ').toStdString());
+                std::vector<qsizetype> ends;  // where each line ends in the text
+                for (const QString& line : shown.lines) {
+                    EXPECT_FALSE(kOpeningMarks.contains(line.back())) << seen;
+                    EXPECT_FALSE(kClosingMarks.contains(line.front())) << seen;
+                    ends.push_back(plain.indexOf(line, ends.empty() ? 0 : ends.back()) +
+                                   line.size());
+                }
+                const QFontMetricsF metrics(label.font());
+                for (const Stretch& s : wholeStretches(text, plain)) {
+                    const QString whole = plain.mid(s.begin, s.end - s.begin);
+                    const bool fits =
+                        metrics.horizontalAdvance(whole) <= label.contentsRect().width();
+                    for (const qsizetype end : ends) {
+                        if (end <= s.begin || end >= s.end) continue;
+                        EXPECT_TRUE(!fits && s.name && plain[end - 1] == '/')
+                            << whole.toStdString() << " broken: " << seen;
+                    }
+                }
+            }
+        }
+    }
+    setWorkAreaOverride(std::nullopt);
+}
+
+// Prose with no place to break where its line ends: a quotation wider than a line breaks
+// where its own prose may, a word wider than a line is cut where the line ends, yet not
+// before a closing mark, and an indent stays with the first word.
+TEST(BoxLines, ProseWiderThanALine) {
+    const QFontMetricsF metrics(QApplication::font());
+    const auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const QString quoted = "“" + QString("历史号码").repeated(6) + "”";
+    struct Case {
+        const char* name;
+        QString text;
+        qreal width;
+        QStringList lines = {};  // when known exactly
+    };
+    const Case cases[] = {
+        {"quotation wider than a line", "请用" + quoted + "读取", width("请用“历史号码历史号码")},
+        {"word before a full stop",
+         QString(40, 'x') + "。",
+         width(QString(20, 'x')),
+         {QString(20, 'x'), QString(19, 'x'), "x。"}},
+        {"indent", "    缩进的一行文字", width("    缩进的一行"), {"    缩进的一行", "文字"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = boxLines(c.text, metrics, c.width, c.width);
+        const std::string seen = lines.join(" | ").toStdString();
+        EXPECT_EQ(lines.join(""), c.text) << seen;
+        EXPECT_GT(lines.size(), 1) << seen;
+        if (!c.lines.isEmpty()) {
+            EXPECT_TRUE(lines == c.lines) << seen;
+        }
+        for (const QString& line : lines) {
+            EXPECT_LE(width(line), c.width) << seen;
+            EXPECT_FALSE(kOpeningMarks.contains(line.back())) << seen;
+            EXPECT_FALSE(kClosingMarks.contains(line.front())) << seen;
+        }
+    }
+}
+
 // A path wider than the box breaks right after a "/", each line as full as the width allows,
 // so no folder or file name is cut that fits a line; a name longer than a line is cut where
 // its lines end. Nothing is lost, and no line holds a "/" alone.
@@ -375,107 +373,6 @@ TEST(BoxLines, LongPathBreaksAfterASeparator) {
             EXPECT_GT(width(line + nextPiece), c.widest) << seen;
         }
     }
-}
-
-TEST_F(QtDialogs, FileFontAndPrintDialogsSpeakChinese) {
-    QTemporaryDir dir;
-    QStringList labels, buttons;
-    QString fontTitle;
-    whenShown<QFileDialog>([&](QFileDialog& dialog) {
-        labels = labelTexts(dialog);
-        buttons = buttonTexts(dialog);
-        dialog.reject();
-    });
-    EXPECT_EQ(ui().openFile(QString(), dir.path(), "文本文件 (*.txt)"), QString());
-    whenShown<QFontDialog>([&](QFontDialog& dialog) {
-        fontTitle = dialog.windowTitle();
-        dialog.reject();
-    });
-    EXPECT_EQ(ui().chooseFont(QFont()), std::nullopt);
-    QString printTitle;
-    whenShown<QPrintDialog>([&](QPrintDialog& dialog) {
-        printTitle = dialog.windowTitle();
-        dialog.reject();
-    });
-    QPrinter printer;
-    EXPECT_FALSE(ui().choosePrinter(printer));
-
-    EXPECT_EQ(labels, QStringList({"查找范围：", "文件名称(&N)：", "文件类型："}));
-    EXPECT_EQ(buttons, QStringList({"取消", "打开(&O)"}));
-    EXPECT_EQ(fontTitle, "选择字体");
-    EXPECT_EQ(printTitle, "打印");
-}
-
-// The file dialog's list on a system without a Chinese locale (the tests' main starts every
-// test program so): type names and dates as Chinese (China) gives them, sizes in Chinese
-// units whatever their size, none cut.
-TEST_F(QtDialogs, FileDialogListsInChineseWithNothingCut) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir("历史"));
-    for (const auto& [name, size] : {std::pair("短.txt", 50), std::pair("长.txt", 5000)}) {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(size, 'x'));
-    }
-    const QLocale chinese(QLocale::Chinese, QLocale::China);
-    const auto dateOf = [&](const char* name) {
-        return chinese.toString(QFileInfo(dir.filePath(name)).lastModified(), QLocale::ShortFormat);
-    };
-    std::map<QString, QStringList> rows;  // name: size, type, date
-    QStringList cut;
-    whenShown<QFileDialog>([&](QFileDialog& dialog) {
-        auto* list = dialog.findChild<QTreeView*>("treeView");
-        const QAbstractItemModel& model = *list->model();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount(list->rootIndex()) == 3; }, 5000));
-        QApplication::processEvents();
-        const QHeaderView& header = *list->header();
-        const QAbstractItemView& view = *list;  // the width each column's texts need
-        for (int row = 0; row < model.rowCount(list->rootIndex()); ++row) {
-            const auto text = [&](int column) {
-                return model.index(row, column, list->rootIndex()).data().toString();
-            };
-            rows[text(0)] = {text(1), text(2), text(3)};
-        }
-        for (int column = 0; column < header.count(); ++column) {
-            const int right = header.sectionViewportPosition(column) + header.sectionSize(column);
-            if (header.sectionSize(column) < view.sizeHintForColumn(column) ||
-                right > list->viewport()->width())
-                cut << model.headerData(column, Qt::Horizontal).toString();
-        }
-        dialog.reject();
-    });
-    ui().openFile(QString(), dir.path(), "所有文件 (*)");
-
-    EXPECT_EQ(rows["历史"], QStringList({"", "文件夹", dateOf("历史")}));
-    EXPECT_EQ(rows["短.txt"], QStringList({"50 字节", "纯文本文档", dateOf("短.txt")}));
-    EXPECT_EQ(rows["长.txt"], QStringList({"4.88 千字节", "纯文本文档", dateOf("长.txt")}));
-    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
-}
-
-// Sizes keep one language from a byte to the largest: Qt's Chinese locale itself would give
-// "KiB", "MiB" beside "字节".
-TEST(ChineseDataSize, EveryUnitIsChinese) {
-    const std::pair<qint64, const char*> sizes[] = {
-        {0, "0 字节"},
-        {1023, "1,023 字节"},
-        {1024, "1.00 千字节"},
-        {53248, "52.00 千字节"},
-        {5000000, "4.77 兆字节"},
-        {qint64(3) << 30, "3.00 吉字节"},
-        {qint64(5) << 40, "5.00 太字节"},
-    };
-    for (const auto& [bytes, shown] : sizes) EXPECT_EQ(chineseDataSize(bytes), shown) << bytes;
-}
-
-// Qt formats in Chinese while the environment stays the user's, so the programs the desktop
-// opener starts keep the user's language, and so does the C library.
-TEST(ChineseApplication, LeavesTheUsersEnvironmentAsItWas) {
-    EXPECT_EQ(QLocale::system().name(), "zh_CN");
-    EXPECT_EQ(QLocale().name(), "zh_CN");
-    EXPECT_EQ(qgetenv("LANG"), "C.UTF-8");
-    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
-    EXPECT_FALSE(qEnvironmentVariableIsSet("LANGUAGE"));
-    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C.UTF-8");
 }
 
 }  // namespace

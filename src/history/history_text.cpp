@@ -135,20 +135,6 @@ QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int cou
 }
 }  // namespace
 
-bool SaveHistoryText() {
-    if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return false;
-    const QStringList lines = historyTextLines(g.DrawDigits, g.DrawCount);
-    if (!writeGbkLines(userHistoryTextPath(g.CurrentUser), lines)) return false;
-    // The text is the history's own state: no later change finds draws in it the history lacks.
-    if (g.dbHistory) {
-        try {
-            recordTextInPlace(g.CurrentUser, drawsChangeNumber(*g.dbHistory), lines);
-        } catch (const DbError&) {
-        }
-    }
-    return true;
-}
-
 QString stagedHistoryTextPath(const QString& user) {
     return userHistoryTextPath(user) + QStringLiteral(".new");
 }

@@ -54,11 +54,6 @@ QString historyTextLine(int32_t issue, const DrawTriple& digits);
 QString historyTextName(const QString& user);
 QString userHistoryTextPath(const QString& user);
 
-// Rewrites the user's history text from draws 1..DrawCount of g, all or nothing, and records it
-// under the open history's number. Writes nothing (and returns false) when the folder
-// "数字历史号码" is missing or writing fails.
-bool SaveHistoryText();
-
 // The user's history text of an action that changes the history, put in place only after the
 // action's commit, so that a process ended at any moment never leaves the text ahead of the
 // database: inside the transaction the new text is written beside the user's text (the

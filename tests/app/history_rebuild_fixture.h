@@ -27,6 +27,7 @@
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
+#include "support/box_rules.h"
 #include "support/full_disk.h"
 #include "support/history_download.h"
 #include "support/http_test_server.h"
@@ -168,6 +169,12 @@ class HistoryRebuild : public ProgramFolderTest {
     QStringList keptTexts() const {
         return QDir(programPath(kDigitHistoryFolder))
             .entryList({kUser + " 保留 *.TXT"}, QDir::Files);
+    }
+    // Where the boxes shown since the last entry break the box rules (support/box_rules.h).
+    QStringList boxBreaches() const {
+        QStringList marked;
+        for (const auto& message : ui.messages) marked << message.markedText;
+        return boxRuleBreachesOnScreens(marked);
     }
     // Everything the user was told since the last entry.
     QString allTold() const {

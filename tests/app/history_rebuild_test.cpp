@@ -193,7 +193,10 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         }
         // Every copy passed over is an earlier state of the draws read back: none is kept.
         EXPECT_TRUE(keptTexts().isEmpty()) << told.toStdString();
-        if (row.unnamed) EXPECT_FALSE(told.contains(row.unnamed)) << told.toStdString();
+        if (row.unnamed) {
+            EXPECT_FALSE(told.contains(row.unnamed)) << told.toStdString();
+        }
+        EXPECT_EQ(boxBreaches(), QStringList());
 
         // The next start finds everything in line and says nothing.
         ASSERT_TRUE(enter()) << lastTold().toStdString();

@@ -147,6 +147,7 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
         enterDraw("777");
         const QString told = allTold();
         EXPECT_EQ(lostOf(row.had, told), QStringList()) << told.toStdString();
+        EXPECT_EQ(boxBreaches(), QStringList());
         TearDown();
     }
 }

@@ -19,42 +19,9 @@
 #include "desktop/geometry.h"
 #include "desktop/qt_boxes.h"
 #include "storage/shown_name.h"
+#include "support/box_rules.h"
 
 namespace {
-
-// The lines a label shows its text in, as Qt lays them out at the label's width, and whether
-// any of them is wider than the label, which would cut it.
-struct ShownLines {
-    QStringList lines;
-    bool cut = false;
-};
-ShownLines shownLines(const QLabel& label) {
-    ShownLines shown;
-    const int width = label.contentsRect().width();
-    for (const QString& paragraph : label.text().split('\n')) {
-        QTextLayout layout(paragraph, label.font());
-        QTextOption option;
-        option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            shown.lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-            shown.cut = shown.cut || line.naturalTextWidth() > width;
-        }
-        layout.endLayout();
-    }
-    return shown;
-}
-
-// The names a text marks, as the user reads them.
-QStringList markedNames(const QString& text) {
-    QStringList names;
-    static const QRegularExpression marked(QStringLiteral("\u2068([^\u2069]*)\u2069"));
-    for (const QRegularExpressionMatch& match : marked.globalMatch(text))
-        names << match.captured(1);
-    return names;
-}
 
 bool holdsMark(const QString& text) {
     return text.contains(QChar(0x2068)) || text.contains(QChar(0x2069));
@@ -182,29 +149,6 @@ TEST(BoxLines, BreakBetweenWordsOnly) {
     setWorkAreaOverride(std::nullopt);
 }
 
-// Marks no line of a box ends with, and marks none begins with.
-const QString kOpeningMarks = QStringLiteral("“‘（《〈「『【〔");
-const QString kClosingMarks = QStringLiteral("”’）》〉」』】〕。，、：；！？");
-
-// A stretch of a text that stays whole on a line where it fits: a marked name or a quotation.
-struct Stretch {
-    qsizetype begin, end;  // in the text the user reads
-    bool name;
-};
-
-std::vector<Stretch> wholeStretches(const QString& marked, const QString& plain) {
-    std::vector<Stretch> stretches;
-    for (const QString& name : markedNames(marked)) {
-        const qsizetype at = plain.indexOf(name);
-        stretches.push_back({at, at + name.size(), true});
-    }
-    for (qsizetype open = plain.indexOf(u'“'); open >= 0; open = plain.indexOf(u'“', open + 1)) {
-        const qsizetype close = plain.indexOf(u'”', open);
-        if (close > open) stretches.push_back({open, close + 1, false});
-    }
-    return stretches;
-}
-
 // Notices as the program words them, each after more and more prose so that a line of the box
 // ends at every place in them, in the boxes of a 1024x768 and a 1920x1080 work area. No line
 // ends with an opening mark or begins with a closing one; no quotation (the command
@@ -232,40 +176,12 @@ TEST(BoxLines, NoticesBreakByUnicodesRules) {
         for (const QString& notice : notices) {
             for (qsizetype before = 0; before <= prose.size(); ++before) {
                 const QString text = prose.left(before) + notice;
-                const QString plain = withoutNameMarks(text);
                 SCOPED_TRACE(QString("%1x%2: %3")
                                  .arg(area.width())
                                  .arg(area.height())
-                                 .arg(plain)
+                                 .arg(withoutNameMarks(text))
                                  .toStdString());
-                const std::unique_ptr<QMessageBox> box =
-                    makeMessageBox(text, "历史号码", MsgIcon::Warning, MsgButtons::Ok, nullptr);
-                box->show();
-                QTest::qWait(1);
-                const QLabel& label = *box->findChild<QLabel*>("qt_msgbox_label");
-                const ShownLines shown = shownLines(label);
-                const std::string seen = shown.lines.join(" | ").toStdString();
-                EXPECT_FALSE(shown.cut) << seen;
-                ASSERT_EQ(shown.lines.join("").remove(' ').toStdString(),
-                          QString(plain).remove(' ').toStdString());
-                std::vector<qsizetype> ends;  // where each line ends in the text
-                for (const QString& line : shown.lines) {
-                    EXPECT_FALSE(kOpeningMarks.contains(line.back())) << seen;
-                    EXPECT_FALSE(kClosingMarks.contains(line.front())) << seen;
-                    ends.push_back(plain.indexOf(line, ends.empty() ? 0 : ends.back()) +
-                                   line.size());
-                }
-                const QFontMetricsF metrics(label.font());
-                for (const Stretch& s : wholeStretches(text, plain)) {
-                    const QString whole = plain.mid(s.begin, s.end - s.begin);
-                    const bool fits =
-                        metrics.horizontalAdvance(whole) <= label.contentsRect().width();
-                    for (const qsizetype end : ends) {
-                        if (end <= s.begin || end >= s.end) continue;
-                        EXPECT_TRUE(!fits && s.name && plain[end - 1] == '/')
-                            << whole.toStdString() << " broken: " << seen;
-                    }
-                }
+                EXPECT_EQ(boxRuleBreaches(text), QStringList());
             }
         }
     }

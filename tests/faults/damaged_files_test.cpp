@@ -130,7 +130,7 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
     void SetUp() override {
         ASSERT_TRUE(user.valid());
         user.storeHistory(readFixtureDraws(history4096(LOTTO3D_FIXTURES), kDraws));
-        ASSERT_TRUE(SaveHistoryText());
+        ASSERT_TRUE(writeHistoryText());
         Database::open(user.folder() + "/numsave.mdb")
             ->exec("INSERT INTO [SAVE]([Name]) VALUES('我的选号')");
         Database::open(user.filnumPath())->exec("INSERT INTO [canshu]([Name]) VALUES('条件一')");

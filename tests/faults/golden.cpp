@@ -61,7 +61,7 @@ void storeGoldenHistory() {
     storeFixtureDraws(*history, filnum.get(),
                       readFixtureDraws(history4096(LOTTO3D_FIXTURES), kGoldenDraws));
     g.dbHistory = history;
-    if (!SaveHistoryText()) qFatal("cannot write the user's history text");
+    if (!writeHistoryText()) qFatal("cannot write the user's history text");
     g.dbHistory.reset();
     // A condition list filled, as every opening of a workbench does: its scratch table is there.
     topValues(*history, 3, conditionPages().front().listColumn, 0);

@@ -181,7 +181,7 @@ TEST_F(GridEdit, LabelColumnRewritesOnlyGailvAndTheText) {
 
 TEST_F(GridEdit, RejectedAndFailedEditsChangeNothing) {
     store(sampleDraws(6), AppendMode::ReplaceHistory);
-    ASSERT_TRUE(SaveHistoryText());
+    ASSERT_TRUE(writeHistoryText());
     const QByteArray text = fileBytes(textPath());
     const Snapshot before = snapshot();
     const QByteArray hash = historyHash();

@@ -4,6 +4,7 @@
 
 #include "history_fixture.h"
 #include "storage/shown_name.h"
+#include "support/history_fixture.h"
 
 namespace {
 
@@ -135,14 +136,14 @@ TEST(HistoryText, NamesBesideTheChosenFile) {
                              "U 3D号码.TXT的历史号码文本吗?"));
 }
 
-using SaveHistoryTextTest = HistoryFixture;
+using WrittenHistoryText = HistoryFixture;
 
-TEST_F(SaveHistoryTextTest, WritesGbkLinesWithCrLf) {
+TEST_F(WrittenHistoryText, WritesGbkLinesWithCrLf) {
     g.DrawCount = 3;
     g.DrawDigits[1] = {2002001, 1, 2, 3};
     g.DrawDigits[2] = {123, 0, 1, 2};
     g.DrawDigits[3] = {0, 4, 5, 6};
-    ASSERT_TRUE(SaveHistoryText());
+    ASSERT_TRUE(writeHistoryText());
     const QString path = userHistoryTextPath(kUser);
     EXPECT_TRUE(path.endsWith(QStringLiteral("/数字历史号码/张三 3D号码.TXT")));
     EXPECT_EQ(fileBytes(path), QByteArray("2002001 123\r\n0000123 012\r\n456\r\n"));
@@ -153,11 +154,11 @@ TEST_F(SaveHistoryTextTest, WritesGbkLinesWithCrLf) {
     EXPECT_EQ(back[2], (NewDraw{124, {4, 5, 6}}));
 }
 
-TEST_F(SaveHistoryTextTest, MissingFolderWritesNothing) {
+TEST_F(WrittenHistoryText, MissingFolderWritesNothing) {
     ASSERT_TRUE(QDir(programPath(kDigitHistoryFolder)).removeRecursively());
     g.DrawCount = 1;
     g.DrawDigits[1] = {1, 1, 2, 3};
-    EXPECT_FALSE(SaveHistoryText());
+    EXPECT_FALSE(writeHistoryText());
     EXPECT_FALSE(QFileInfo::exists(programPath(kDigitHistoryFolder)));
     EXPECT_TRUE(ui_.messages.empty());
 }
@@ -232,6 +233,28 @@ TEST_F(HistoryTextChangeTest, ARefusedPlacingIsRepaired) {
         EXPECT_EQ(fileBytes(text), newText);
         EXPECT_FALSE(QFileInfo::exists(staged));
     }
+}
+
+// A text that cannot be kept aside is never overwritten: the user is told why and where the
+// new text waits, and promised nothing a later opening could not do.
+TEST_F(HistoryTextChangeTest, ATextThatCannotBeKeptStaysAndIsToldSo) {
+    ASSERT_TRUE(writeGbkLines(text, {"2002001 123", "2002002 4x6"}));  // edited by hand
+    const QByteArray edited = fileBytes(text);
+    setSaveFaultHook([](const QString& path, SaveStep step) {
+        return step == SaveStep::Rename && path.contains(QStringLiteral(" 保留 "));
+    });
+    {
+        HistoryTextChange change;
+        change.stage(history(), g.DrawDigits, g.DrawCount);
+        change.place();
+    }
+    EXPECT_EQ(fileBytes(text), edited);
+    EXPECT_EQ(fileBytes(staged), newText);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const QString told = ui_.messages[0].text;
+    EXPECT_TRUE(told.contains("未能另存为")) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(staged))) << told.toStdString();
+    EXPECT_FALSE(told.contains("下次打开")) << told.toStdString();
 }
 
 // Within the session, the next change puts a text whose rename was refused in place first,

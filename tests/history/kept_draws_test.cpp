@@ -147,8 +147,9 @@ TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
         for (const QString& said : test.said)
             EXPECT_TRUE(told.contains(said)) << told.toStdString();
         // Advice to read a file back only where reading it brings draws back.
-        if (!test.said.join(' ').contains("整体读取"))
+        if (!test.said.join(' ').contains("整体读取")) {
             EXPECT_FALSE(told.contains("整体读取")) << told.toStdString();
+        }
         EXPECT_EQ(QFileInfo::exists(path), test.copyStays);
         const QStringList kept = keptIn(folder);
         if (test.keptLines.isEmpty() && test.copyStays) {

@@ -8,6 +8,7 @@
 #include "common/state.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/history_text.h"
 #include "storage/program_folder.h"
 #include "storage/text_file.h"
 
@@ -89,4 +90,15 @@ void TestUser::storeHistory(const std::vector<FixtureDraw>& draws) {
     DbPtr history = Database::open(historyPath());
     DbPtr filnum = Database::open(filnumPath());
     storeFixtureDraws(*history, filnum.get(), draws);
+}
+
+bool writeHistoryText() {
+    try {
+        HistoryTextChange change;
+        change.stage(*g.dbHistory, g.DrawDigits, g.DrawCount);
+        change.place();
+    } catch (const DbError&) {
+        return false;
+    }
+    return QFileInfo(userHistoryTextPath(g.CurrentUser)).isFile();
 }

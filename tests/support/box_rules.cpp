@@ -1,0 +1,111 @@
+#include "support/box_rules.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+#include "desktop/geometry.h"
+#include "desktop/qt_boxes.h"
+#include "storage/shown_name.h"
+
+namespace {
+
+// A stretch of a text that stays whole on a line where it fits: a marked name or a quotation.
+struct Stretch {
+    qsizetype begin, end;  // in the text the user reads
+    bool name;
+};
+
+std::vector<Stretch> wholeStretches(const QString& marked, const QString& plain) {
+    std::vector<Stretch> stretches;
+    qsizetype from = 0;
+    for (const QString& name : markedNames(marked)) {
+        const qsizetype at = plain.indexOf(name, from);
+        stretches.push_back({at, at + name.size(), true});
+        from = at + name.size();
+    }
+    for (qsizetype open = plain.indexOf(u'“'); open >= 0; open = plain.indexOf(u'“', open + 1)) {
+        const qsizetype close = plain.indexOf(u'”', open);
+        if (close > open) stretches.push_back({open, close + 1, false});
+    }
+    return stretches;
+}
+
+}  // namespace
+
+ShownLines shownLines(const QLabel& label) {
+    ShownLines shown;
+    const int width = label.contentsRect().width();
+    for (const QString& paragraph : label.text().split('\n')) {
+        QTextLayout layout(paragraph, label.font());
+        QTextOption option;
+        option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            shown.lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            shown.cut = shown.cut || line.naturalTextWidth() > width;
+        }
+        layout.endLayout();
+    }
+    return shown;
+}
+
+QStringList markedNames(const QString& text) {
+    QStringList names;
+    static const QRegularExpression marked(QStringLiteral("\u2068([^\u2069]*)\u2069"));
+    for (const QRegularExpressionMatch& match : marked.globalMatch(text))
+        names << match.captured(1);
+    return names;
+}
+
+QStringList boxRuleBreaches(const QString& marked) {
+    const QString plain = withoutNameMarks(marked);
+    const std::unique_ptr<QMessageBox> box =
+        makeMessageBox(marked, QString(), MsgIcon::Warning, MsgButtons::Ok, nullptr);
+    box->show();
+    QTest::qWait(1);
+    const QLabel& label = *box->findChild<QLabel*>("qt_msgbox_label");
+    const ShownLines shown = shownLines(label);
+    const QString seen = shown.lines.join(" | ");
+    QStringList breaches;
+    if (shown.cut) breaches << "a line is cut: " + seen;
+    if (QString(shown.lines.join("")).remove(' ') != QString(plain).remove(' '))
+        breaches << "the box does not show the text: " + seen;
+    std::vector<qsizetype> ends;  // where each line ends in the text
+    for (const QString& line : shown.lines) {
+        if (line.isEmpty()) continue;
+        if (kOpeningMarks.contains(line.back())) breaches << "ends with an opening mark: " + seen;
+        if (kClosingMarks.contains(line.front())) breaches << "begins with a closing mark: " + seen;
+        ends.push_back(plain.indexOf(line, ends.empty() ? 0 : ends.back()) + line.size());
+    }
+    const QFontMetricsF metrics(label.font());
+    for (const Stretch& s : wholeStretches(marked, plain)) {
+        const QString whole = plain.mid(s.begin, s.end - s.begin);
+        const bool fits = metrics.horizontalAdvance(whole) <= label.contentsRect().width();
+        for (const qsizetype end : ends) {
+            if (end <= s.begin || end >= s.end) continue;
+            if (!fits && s.name && plain[end - 1] == '/') continue;
+            breaches << whole + " broken: " + seen;
+        }
+    }
+    return breaches;
+}
+
+QStringList boxRuleBreachesOnScreens(const QStringList& marked) {
+    QStringList breaches;
+    for (const QRect& area : {QRect(0, 0, 1024, 768), QRect(0, 0, 1920, 1080)}) {
+        setWorkAreaOverride(area);
+        for (const QString& text : marked)
+            for (const QString& breach : boxRuleBreaches(text))
+                breaches << QStringLiteral("%1x%2: %3").arg(area.width()).arg(area.height()).arg(breach);
+    }
+    setWorkAreaOverride(std::nullopt);
+    return breaches;
+}

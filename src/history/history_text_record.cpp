@@ -156,3 +156,10 @@ qint64 highestRecordedChange(const QString& user) {
         highest = std::max(highest, recordedNumber(user, key).value_or(0));
     return highest;
 }
+
+void followMovedFile(const QString& user, const QString& from, const QString& to) {
+    const QString read = recorded(user, kReadPath);
+    if (read.isEmpty() || QFileInfo(read).absoluteFilePath() != QFileInfo(from).absoluteFilePath())
+        return;
+    settings().setMany(user, kSection, {qMakePair(kReadPath, QFileInfo(to).absoluteFilePath())});
+}

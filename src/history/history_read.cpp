@@ -3,15 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
+#include <algorithm>
 
 #include "desktop/open_or_tell.h"
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
 #include "history/draw_copy.h"
 #include "history/draws_change.h"
+#include "history/draws_copies.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
+#include "history/kept_draws.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -50,13 +54,79 @@ void copyReplacing(const QString& from, const QString& to) {
     if (source.open(QIODevice::ReadOnly)) saveFile(to, source.readAll());
 }
 
-// OK on the rename question moves the existing history text out of the way.
-void moveAsideOlderText(const QString& historyText, const QString& user, const QDateTime& now) {
+std::vector<NewDraw> heldDraws(Database& history) {
+    std::optional<DrawsCopy> held = databaseDraws(history);
+    return held ? std::move(held->draws) : std::vector<NewDraw>{};
+}
+
+// Whether every line of the file that holds anything is one of `lines`.
+bool linesAmong(const QString& path, const QStringList& lines) {
+    const std::optional<QStringList> own = readGbkLines(path);
+    if (!own) return false;
+    const QSet<QString> among(lines.begin(), lines.end());
+    return std::ranges::all_of(*own, [&among](const QString& line) {
+        return line.trimmed().isEmpty() || among.contains(line);
+    });
+}
+
+// An older backup is a file of draws too. It gives way where nothing of it would be lost: every
+// line of it is in the chosen file, whose copy replaces it (a file read again, or grown since),
+// or a draw the history or the chosen file holds. Any other is kept first; where it cannot be,
+// or is no plain file, it stays whole and the new backup is passed over.
+bool backupMayBeReplaced(Database& history, const QString& backup, const QStringList& chosenLines,
+                         const QString& user) {
+    if (!QFileInfo::exists(backup) && !QFileInfo(backup).isSymLink()) return true;
+    const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, backup, user);
+    if (!copy) return false;
+    if (!copy->oversized && linesAmong(backup, chosenLines)) return true;
+    const CopyVerdict verdict = judgeCopy(*copy, history, [&] {
+        std::vector<NewDraw> draws = heldDraws(history);
+        std::ranges::copy(parseWholeHistory(chosenLines).draws, std::back_inserter(draws));
+        return draws;
+    });
+    if (verdict.absorbed) return true;
+    try {
+        tellKept(keepCopy(*copy, verdict, user));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The dated name, unless a file there holds draws the history lacks (a draw added by hand to an
+// older text moved aside the same day): then the first numbered form no file or link has.
+QString datedNameFor(Database& history, const QString& folder, const QString& user,
+                     const QDate& date) {
+    const QString dated = datedHistoryTextPath(folder, user, date);
+    if (const std::optional<DrawsCopy> copy =
+            userTextCopy(DrawsCopy::Kind::HistoryText, dated, user);
+        copy && judgeCopy(*copy, history, [&history] { return heldDraws(history); }).absorbed)
+        return dated;
+    QString candidate = dated;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = datedHistoryTextPath(folder, user, date, n);
+    return candidate;
+}
+
+// OK on the rename question moves the existing history text out of the way. The question names
+// no file the move makes, so the name it made is told; so is why a move was refused. A record
+// of the last whole read follows its file.
+void moveAsideOlderText(Database& history, const QString& historyText, const QString& user,
+                        const QDateTime& now) {
     if (ui().message(renameQuestion(user, now), QString(), MsgIcon::None, MsgButtons::OkCancel) !=
         MsgResult::Ok)
         return;
-    const QString dated = datedHistoryTextPath(QFileInfo(historyText).path(), user, now.date());
-    moveFile(historyText, dated);
+    const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
+    if (const QString failure = moveStepFailure(historyText, dated); !failure.isEmpty()) {
+        ui().message(QStringLiteral("历史号码文本 %1 未能改名为 %2，历史号码没有读入：\n%3")
+                         .arg(shownPath(historyText), shownPath(dated), failure),
+                     kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
+        return;
+    }
+    followMovedFile(user, historyText, dated);
+    ui().message(
+        QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。").arg(shownPath(dated)),
+        kReadTitle, MsgIcon::Information, MsgButtons::Ok);
 }
 
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
@@ -108,10 +178,12 @@ QString backupCopyPath(const QString& chosen, const QString& user) {
     return chosen + QStringLiteral(" By ") + user + QStringLiteral(".TXT");
 }
 
-QString datedHistoryTextPath(const QString& folder, const QString& user, const QDate& date) {
-    return QDir(folder).filePath(user + QLatin1Char(' ') +
-                                 date.toString(QStringLiteral("yyyy-MM-dd")) +
-                                 QStringLiteral("日前 3D号码 .TXT"));
+QString datedHistoryTextPath(const QString& folder, const QString& user, const QDate& date,
+                             int number) {
+    const QString numbered = number > 1 ? QString::number(number) : QString();
+    return QDir(folder).filePath(
+        user + QLatin1Char(' ') + date.toString(QStringLiteral("yyyy-MM-dd")) +
+        QStringLiteral("日前 3D号码 ") + numbered + QStringLiteral(".TXT"));
 }
 
 QString renameQuestion(const QString& user, const QDateTime& now) {
@@ -126,18 +198,22 @@ QString renameQuestion(const QString& user, const QDateTime& now) {
            text + QStringLiteral("的历史号码文本吗?");
 }
 
-std::optional<QString> prepareChosenFile(const QString& chosen, const QString& user,
+std::optional<QString> prepareChosenFile(Database& history, const QString& chosen,
+                                         const QStringList& lines, const QString& user,
                                          const QDateTime& now) {
-    copyReplacing(chosen, backupCopyPath(chosen, user));
+    const QString backup = backupCopyPath(chosen, user);
+    if (backupMayBeReplaced(history, backup, lines, user)) copyReplacing(chosen, backup);
     const QString target = QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
     if (sameFile(chosen, target)) return target;  // the user's own history text
     if (QFileInfo::exists(target)) {
-        moveAsideOlderText(target, user, now);
+        moveAsideOlderText(history, target, user, now);
         return std::nullopt;
     }
     // A folder that takes no rename leaves the draws in the file chosen: that is the one read
-    // and recorded.
-    return moveStepFailure(chosen, target).isEmpty() ? target : chosen;
+    // and recorded. The chosen file may be the file an earlier whole read took.
+    if (!moveStepFailure(chosen, target).isEmpty()) return chosen;
+    followMovedFile(user, chosen, target);
+    return target;
 }
 
 std::optional<QString> chooseHistoryText(ReadKind kind) {
@@ -167,7 +243,8 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
         return std::nullopt;
     }
     // The renamed file holds the same lines that were just parsed.
-    const std::optional<QString> file = prepareChosenFile(chosen, g.CurrentUser, now);
+    const std::optional<QString> file =
+        prepareChosenFile(history, chosen, *lines, g.CurrentUser, now);
     if (!file) return std::nullopt;
     const AppendResult result = kind == ReadKind::Whole
                                     ? storeWholeRead(history, filnum, parsed, *file, *lines)

@@ -15,17 +15,24 @@ enum class ReadKind {
 };
 
 // Names beside the chosen file F of user U: "F By U.TXT", and the dated name that an older
-// history text receives, "U yyyy-MM-dd日前 3D号码 .TXT" (a date form safe in file names).
+// history text receives, "U yyyy-MM-dd日前 3D号码 .TXT" (a date form safe in file names); its
+// numbered forms "U yyyy-MM-dd日前 3D号码 2.TXT"... (number 2 and up) where that name is taken.
 QString backupCopyPath(const QString& chosen, const QString& user);
-QString datedHistoryTextPath(const QString& folder, const QString& user, const QDate& date);
+QString datedHistoryTextPath(const QString& folder, const QString& user, const QDate& date,
+                             int number = 1);
 // The question asked when "U 3D号码.TXT" already exists beside the chosen file.
 QString renameQuestion(const QString& user, const QDateTime& now);
 
-// Backup copy (replacing an older backup) and rename of the chosen file. Returns the file
-// to read: the renamed file, or the chosen file itself when it already carries the
-// history text's name. When another file of that name exists, asks the rename question
-// (OK renames that file to the dated name) and returns nothing: the read ends there.
-std::optional<QString> prepareChosenFile(const QString& chosen, const QString& user,
+// Backup copy and rename of the chosen file, whose lines are `lines`. An older backup holding
+// draws that neither the history nor the chosen file holds is kept first (and the user told);
+// one that cannot be kept stays, and no backup is made. Returns the file to read: the renamed
+// file, or the chosen file itself when it already carries the history text's name (or its
+// folder takes no rename). When another file of that name exists, asks the rename question and
+// returns nothing: the read ends there. OK renames that file to the dated name, or to a free
+// numbered form where a file there holds draws the history lacks, and tells the name made (or
+// why it could not be renamed).
+std::optional<QString> prepareChosenFile(Database& history, const QString& chosen,
+                                         const QStringList& lines, const QString& user,
                                          const QDateTime& now);
 
 // The read's question and the open dialog: the chosen file, or nothing when the user

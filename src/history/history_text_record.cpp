@@ -166,7 +166,7 @@ qint64 highestRecordedChange(const QString& user) {
 
 void followMovedFile(const QString& user, const QString& from, const QString& to) {
     const QString read = recorded(user, kReadPath);
-    if (!read.isEmpty() && QFileInfo(read).absoluteFilePath() == QFileInfo(from).absoluteFilePath())
-        settings().setMany(user, kSection,
-                           {qMakePair(kReadPath, QFileInfo(to).absoluteFilePath())});
+    if (read.isEmpty() || QFileInfo(read).absoluteFilePath() != QFileInfo(from).absoluteFilePath())
+        return;
+    settings().setMany(user, kSection, {qMakePair(kReadPath, QFileInfo(to).absoluteFilePath())});
 }

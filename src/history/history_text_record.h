@@ -83,6 +83,7 @@ bool sameLines(const QString& digest, const QStringList& lines);
 // The highest change number the record holds for any text; 0 when none.
 qint64 highestRecordedChange(const QString& user);
 
-// A file of draws moved from `from` to `to`: where it is the last whole read's file, the record
-// follows it. Best effort.
+// A file of the user's draws moved to another name: when it is the file the last whole read
+// took, the record follows it there, so a rebuild still finds the read's draws. Best effort: a
+// record left behind names the file as gone, which the move itself is no failure of.
 void followMovedFile(const QString& user, const QString& from, const QString& to);

@@ -1,7 +1,14 @@
 // The whole read, the append read and the edit command, on files in a temporary program
 // folder (a read renames the chosen file, so every test works on its own copies).
+#include <QDirIterator>
+#include <QSet>
+#include <algorithm>
+
 #include "common/numbers.h"
+#include "history/draws_copies.h"
+#include "history/history_text_record.h"
 #include "history_fixture.h"
+#include "support/read_only_path.h"
 
 namespace {
 
@@ -15,6 +22,32 @@ class HistoryRead : public HistoryFixture {
         const QString path = writeText(k3dHistoryFolder + QStringLiteral("/small.txt"), lines);
         ASSERT_TRUE(read(ReadKind::Whole, path));
         QFile::remove(historyTextIn(k3dHistoryFolder));
+    }
+    // The draws the user can find: those the history holds and those of every file of the
+    // history folders that a box named, as history text lines.
+    QSet<QString> drawsFound() {
+        QSet<QString> found;
+        for (const NewDraw& draw : storedDraws()) found << historyTextLine(draw.issue, draw.digits);
+        for (const QString& folder : {kDigitHistoryFolder, k3dHistoryFolder}) {
+            QDirIterator files(programPath(folder), QDir::Files);
+            while (files.hasNext()) {
+                const QString file = files.next();
+                const bool named = std::ranges::any_of(
+                    ui_.messages, [&file](const auto& shown) { return shown.text.contains(file); });
+                if (!named) continue;
+                for (const NewDraw& draw : parseWholeHistory(*readGbkLines(file)).draws)
+                    found << historyTextLine(draw.issue, draw.digits);
+            }
+        }
+        return found;
+    }
+    // The files "<user> 保留 ….TXT" in a history folder.
+    QStringList keptFiles(const QString& folder) {
+        QStringList kept;
+        for (const QString& name :
+             QDir(programPath(folder)).entryList({kUser + QStringLiteral(" 保留 *.TXT")}))
+            kept << QDir(programPath(folder)).filePath(name);
+        return kept;
     }
 };
 
@@ -211,16 +244,260 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
     EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
     EXPECT_TRUE(QFileInfo::exists(chosen));
 
-    // OK: the older text takes the dated name (replacing the file there); still nothing read.
+    // OK: the older text takes the dated name, and the user is told which; still nothing read.
+    // The file there holds a line that is no draw, so it stays and a numbered name is taken.
     ui_.messageAnswers = {MsgResult::Ok};
     EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
     EXPECT_FALSE(QFileInfo::exists(older));
-    EXPECT_EQ(fileBytes(dated), QByteArray("2001001 999\r\n"));
+    EXPECT_EQ(fileBytes(dated), QByteArray("x\r\n"));
+    const QString numbered =
+        datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date(), 2);
+    EXPECT_EQ(fileBytes(numbered), QByteArray("2001001 999\r\n"));
+    EXPECT_EQ(ui_.lastMessage(),
+              "原来的历史号码文本已改名为 " + numbered + "，请再次读入历史号码。");
     EXPECT_EQ(g.DrawCount, 0);
 
     // Choosing the file again now reads it.
     EXPECT_TRUE(read(ReadKind::Whole, chosen));
     EXPECT_EQ(storedDraws(), (std::vector<NewDraw>{{2004001, {1, 2, 3}}}));
+}
+
+// What lies at the dated name when the rename question is answered OK: a file whose draws the
+// history holds gives way; any other (and a link) stays, and the older text takes the first
+// free numbered name. The box after the move names the file made.
+TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString folder = programPath(k3dHistoryFolder);
+    const auto dated = [&](int number) {
+        return datedHistoryTextPath(folder, kUser, now.date(), number);
+    };
+    const struct {
+        const char* label;
+        QStringList atDated;          // lines of a file at the dated name; none when empty
+        bool linkAtNumbered = false;  // a dangling link at the first numbered name
+        int madeNumber;
+    } cases[] = {
+        {"no file there", {}, false, 1},
+        {"draws the history holds", {QStringLiteral("2004001 123")}, false, 1},
+        {"a draw added by hand",
+         {QStringLiteral("2004001 123"), QStringLiteral("2004009 999")},
+         false,
+         2},
+        {"the next name a link", {QStringLiteral("2004009 999")}, true, 3},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        const QString older = writeText(k3dHistoryFolder + "/" + historyTextName(kUser),
+                                        {QStringLiteral("2001001 999")});
+        const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004003 789"});
+        if (!test.atDated.isEmpty()) {
+            ASSERT_TRUE(writeGbkLines(dated(1), test.atDated));
+        }
+        if (test.linkAtNumbered) {
+            ASSERT_TRUE(QFile::link(folder + "/gone.txt", dated(2)));
+        }
+        const QByteArray atDatedBefore = fileBytes(dated(1));
+
+        ui_.messageAnswers = {MsgResult::Ok};
+        EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+        const QByteArray moved("2001001 999\r\n");
+        EXPECT_FALSE(QFileInfo::exists(older));
+        EXPECT_EQ(fileBytes(dated(test.madeNumber)), moved);
+        EXPECT_EQ(fileBytes(dated(1)), test.madeNumber == 1 ? moved : atDatedBefore);
+        EXPECT_EQ(QFileInfo(dated(2)).isSymLink(), test.linkAtNumbered);
+        EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + dated(test.madeNumber) +
+                                         "，请再次读入历史号码。");
+        EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Information);
+        for (int number = 1; number <= 3; ++number) QFile::remove(dated(number));
+    }
+}
+
+// Two append reads from the history text's own folder, each answered OK on the same day, with a
+// draw added by hand to the first dated text in between: one change later, every draw the user
+// had is in the history or in a file a box named.
+TEST_F(HistoryRead, RenameQuestionsOfOneDayLoseNoDrawOfTheOlderTexts) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const auto appendRead = [&](const QString& name, const QString& line) {
+        const QString path = writeText(kDigitHistoryFolder + "/" + name, {line});
+        ui_.messageAnswers = {MsgResult::Ok};
+        return read(ReadKind::Append, path, now).has_value();
+    };
+    ASSERT_TRUE(appendRead("a.txt", "2004003 789"));   // the history text is written beside it
+    ASSERT_FALSE(appendRead("b.txt", "2004004 000"));  // moved aside to the dated name
+    const QString dated = datedHistoryTextPath(programPath(kDigitHistoryFolder), kUser, now.date());
+    ASSERT_TRUE(writeGbkLines(dated, *readGbkLines(dated) << QStringLiteral("2004009 999")));
+    ASSERT_TRUE(appendRead("b.txt", "2004004 000"));
+    ASSERT_FALSE(appendRead("c.txt", "2004005 111"));  // moved aside again, the same day
+    ASSERT_TRUE(appendRead("c.txt", "2004005 111"));
+
+    const QSet<QString> found = drawsFound();
+    for (const char* draw :
+         {"2004001 123", "2004002 456", "2004003 789", "2004004 000", "2004005 111", "2004009 999"})
+        EXPECT_TRUE(found.contains(QString::fromLatin1(draw))) << draw;
+}
+
+// The last whole read's file, moved aside by the rename question, is still the file a rebuild
+// finds the read's draws in; a move of any other file leaves the record alone.
+TEST_F(HistoryRead, TheRecordFollowsTheReadFileTheRenameQuestionMoves) {
+    const QString first = writeText(k3dHistoryFolder + "/first.txt",
+                                    {QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    ASSERT_TRUE(read(ReadKind::Whole, first));
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString second = writeText(k3dHistoryFolder + "/second.txt", {"2004003 789"});
+    ui_.messageAnswers = {MsgResult::Ok};
+    ASSERT_FALSE(read(ReadKind::Whole, second, now));
+
+    const QString dated = datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date());
+    const std::optional<DrawsCopy> readFile = readFileCopy(kUser, filnum());
+    ASSERT_TRUE(readFile);
+    EXPECT_EQ(readFile->path, dated);
+    EXPECT_EQ(readFile->draws.size(), 2u);
+
+    followMovedFile(kUser, second, second + ".moved");
+    ASSERT_TRUE(readFileCopy(kUser, filnum()));
+    EXPECT_EQ(readFileCopy(kUser, filnum())->path, dated);
+}
+
+// A whole read from a folder that took no rename reads the chosen file itself; a later read
+// that renames that file takes the record along.
+TEST_F(HistoryRead, TheRecordFollowsTheReadFileALaterReadRenames) {
+    const QString chosen =
+        writeText(k3dHistoryFolder + "/first.txt",
+                  {QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    {
+        const ReadOnlyPath readOnly(programPath(k3dHistoryFolder));
+        ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
+        ASSERT_TRUE(read(ReadKind::Whole, chosen));
+    }
+    ASSERT_TRUE(readFileCopy(kUser, filnum()));
+    EXPECT_EQ(readFileCopy(kUser, filnum())->path, chosen);
+
+    ASSERT_TRUE(read(ReadKind::Append, chosen));  // nothing above the last issue held
+    const std::optional<DrawsCopy> readFile = readFileCopy(kUser, filnum());
+    ASSERT_TRUE(readFile);
+    EXPECT_EQ(readFile->path, historyTextIn(k3dHistoryFolder));
+    EXPECT_EQ(g.DrawCount, 2);
+}
+
+// A folder that takes no rename: the user is told why the older text stayed, and nothing moved.
+TEST_F(HistoryRead, ARenameRefusedAtTheQuestionIsToldWithItsReason) {
+    const QString older =
+        writeText(k3dHistoryFolder + "/" + historyTextName(kUser), {QStringLiteral("2001001 999")});
+    const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004001 123"});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const ReadOnlyPath readOnly(programPath(k3dHistoryFolder));
+    ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
+
+    ui_.messageAnswers = {MsgResult::Ok};
+    EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+    ASSERT_EQ(ui_.messages.size(), 3u);  // the read's question, the rename question, the reason
+    EXPECT_EQ(ui_.messages[2].text,
+              "历史号码文本 " + older + " 未能改名为 " +
+                  datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date()) +
+                  "，历史号码没有读入：\n文件或它所在的文件夹是只读的，无法写入。");
+    EXPECT_EQ(ui_.messages[2].icon, MsgIcon::Warning);
+    EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_EQ(g.DrawCount, 0);
+}
+
+// The backup "F By <user>.TXT" a read overwrites may hold a draw no other file holds (an older
+// F edited by hand): it is kept first and named. Where it cannot be kept, it stays whole and
+// the read makes no backup.
+TEST_F(HistoryRead, AnOlderBackupHoldingADrawNoFileHoldsIsKept) {
+    const QByteArray olderBackup("2004001 123\r\n2004008 888\r\n");
+    const struct {
+        const char* label;
+        ReadKind kind;
+        bool keepingRefused;
+    } cases[] = {
+        {"whole read", ReadKind::Whole, false},
+        {"append read", ReadKind::Append, false},
+        {"its keeping refused", ReadKind::Whole, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+        const QString chosen = writeText(
+            k3dHistoryFolder + "/h.txt",
+            {QStringLiteral("2004001 123"), QStringLiteral("2004002 456"), "2004003 789"});
+        const QByteArray chosenBytes = fileBytes(chosen);
+        const QString backup = backupCopyPath(chosen, kUser);
+        QFile file(backup);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(olderBackup);
+        file.close();
+        if (test.keepingRefused)
+            setSaveFaultHook([](const QString& path, SaveStep step) {
+                return step == SaveStep::Rename && path.contains(QStringLiteral(" 保留 "));
+            });
+        ui_.messages.clear();
+
+        ASSERT_TRUE(read(test.kind, chosen));
+        setSaveFaultHook({});
+        EXPECT_EQ(g.DrawCount, 3);
+        const QStringList kept = keptFiles(k3dHistoryFolder);
+        if (test.keepingRefused) {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_EQ(fileBytes(backup), olderBackup);
+            EXPECT_EQ(ui_.messages.size(), 1u);  // only the read's question
+        } else {
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(fileBytes(kept[0]), olderBackup);
+            EXPECT_EQ(fileBytes(backup), chosenBytes);
+            ASSERT_EQ(ui_.messages.size(), 2u);
+            EXPECT_EQ(ui_.messages[1].icon, MsgIcon::Warning);
+            EXPECT_TRUE(ui_.messages[1].text.contains(kept[0]));
+            EXPECT_TRUE(ui_.messages[1].text.contains("中有 1 期历史号码是现在的历史号码中没有的"));
+        }
+        for (const QString& file : kept) QFile::remove(file);
+        QFile::remove(backup);
+        QFile::remove(historyTextIn(k3dHistoryFolder));
+    }
+}
+
+// Ordinary reads replace their own backups without a word: the same file read again, a download
+// grown since (with a heading that is no draw), a file tidied by hand after another was read,
+// and the program's own history text read back after it grew.
+TEST_F(HistoryRead, OrdinaryReadsReplaceTheirOwnBackupsQuietly) {
+    const QString heading = QStringLiteral("3D历史开奖号码");
+    const QString a = "2004001 123", b = "2004002 456", c = "2004003 789", d = "2004004 000";
+    const QString dl = k3dHistoryFolder + "/dl.txt", tidied = k3dHistoryFolder + "/t.txt";
+    const QString own = kDigitHistoryFolder + "/" + historyTextName(kUser);
+    const struct {
+        const char* label;
+        QString file;
+        ReadKind kind;
+        QStringList lines;  // the file as it is when none
+    } reads[] = {
+        {"a download", dl, ReadKind::Whole, {heading, a, b}},
+        {"the same download again", dl, ReadKind::Whole, {heading, a, b}},
+        {"the download grown", dl, ReadKind::Append, {heading, a, b, c}},
+        {"the download grown again", dl, ReadKind::Append, {heading, a, b, c, d}},
+        {"a file with trailing blanks", tidied, ReadKind::Whole, {a + "  ", b + "  "}},
+        {"another file", k3dHistoryFolder + "/other.txt", ReadKind::Whole, {"2003001 111"}},
+        {"the blanks tidied away", tidied, ReadKind::Whole, {a, b, c}},
+        {"the own text", own, ReadKind::Whole, {a, b}},
+        {"more appended", k3dHistoryFolder + "/more.txt", ReadKind::Append, {c}},
+        {"the own text grown", own, ReadKind::Whole, {}},
+    };
+    for (const auto& test : reads) {
+        SCOPED_TRACE(test.label);
+        QFile::remove(historyTextIn(k3dHistoryFolder));
+        const QString path =
+            test.lines.isEmpty() ? programPath(test.file) : writeText(test.file, test.lines);
+        const QByteArray bytes = fileBytes(path);
+        ui_.messages.clear();
+        ASSERT_TRUE(read(test.kind, path));
+        EXPECT_EQ(ui_.messages.size(), 1u) << ui_.lastMessage().toStdString();
+        EXPECT_EQ(fileBytes(backupCopyPath(path, kUser)), bytes);
+    }
+    EXPECT_EQ(fileBytes(programPath(own)),
+              QByteArray("2004001 123\r\n2004002 456\r\n2004003 789\r\n"));
+    EXPECT_TRUE(keptFiles(k3dHistoryFolder).isEmpty());
+    EXPECT_TRUE(keptFiles(kDigitHistoryFolder).isEmpty());
 }
 
 TEST_F(HistoryRead, ReadingTheUsersOwnHistoryText) {

@@ -16,6 +16,7 @@
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
+#include "history/kept_notices.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -117,16 +118,25 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
         MsgResult::Ok)
         return;
     const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
-    if (const QString failure = moveStepFailure(historyText, dated); !failure.isEmpty()) {
+    const QString moved =
+        QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。").arg(shownPath(dated));
+    // Told even where the process ends before the box: the text may hold draws of its own.
+    QString failure;
+    try {
+        storeKeptNotice(user, dated, moved);
+        failure = moveStepFailure(historyText, dated);
+    } catch (const DbError& error) {
+        failure = error.message();
+    }
+    if (!failure.isEmpty()) {
         ui().message(QStringLiteral("历史号码文本 %1 未能改名为 %2，历史号码没有读入：\n%3")
                          .arg(shownPath(historyText), shownPath(dated), failure),
                      kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
         return;
     }
     followMovedFile(user, historyText, dated);
-    ui().message(
-        QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。").arg(shownPath(dated)),
-        kReadTitle, MsgIcon::Information, MsgButtons::Ok);
+    ui().message(moved, kReadTitle, MsgIcon::Information, MsgButtons::Ok);
+    forgetShownNotices(user, moved);
 }
 
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {

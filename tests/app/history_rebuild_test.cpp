@@ -196,7 +196,7 @@ TEST_F(HistoryRebuild, TakesTheNewestSurvivingCopyAndOverwritesNoNewerOne) {
         if (row.unnamed) {
             EXPECT_FALSE(told.contains(row.unnamed)) << told.toStdString();
         }
-        EXPECT_EQ(boxBreaches(), QStringList());
+        EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
 
         // The next start finds everything in line and says nothing.
         ASSERT_TRUE(enter()) << lastTold().toStdString();

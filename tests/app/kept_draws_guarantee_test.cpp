@@ -147,7 +147,7 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
         enterDraw("777");
         const QString told = allTold();
         EXPECT_EQ(lostOf(row.had, told), QStringList()) << told.toStdString();
-        EXPECT_EQ(boxBreaches(), QStringList());
+        EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
         TearDown();
     }
 }

@@ -181,7 +181,7 @@ TEST(BoxLines, NoticesBreakByUnicodesRules) {
                                  .arg(area.height())
                                  .arg(withoutNameMarks(text))
                                  .toStdString());
-                EXPECT_EQ(boxRuleBreaches(text), QStringList());
+                EXPECT_EQ(boxRuleBreaches(text).join('\n').toStdString(), "");
             }
         }
     }

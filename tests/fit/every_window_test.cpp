@@ -28,10 +28,15 @@
 #include "charts/small_multiple_window.h"
 #include "common/state.h"
 #include "fit/program_screens.h"
+#include "history/draws_copies.h"
+#include "history/history_read.h"
+#include "history/history_text.h"
+#include "history/kept_draws.h"
 #include "selection/pick_state.h"
 #include "selection/selection_template.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "storage/text_file.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/filters/super_filter_panel.h"
 #include "workbench/group_template.h"
@@ -271,6 +276,23 @@ void fortune(Screens& s) {
     s.look(s.shown("frmSplash1"));
 }
 
+// The notices of a copy of the draws kept aside at their longest (the history's draws and a
+// text's together, a line that is no draw, the advice with its note on the rename question),
+// and the history text the rename question then moves aside.
+void keptDrawsBoxes() {
+    const QString folder = programPath(kDigitHistoryFolder);
+    const QString edited = folder + QStringLiteral("/手工补录的历史号码.TXT");
+    writeGbkLines(edited, {QStringLiteral("2099001 555"), QStringLiteral("2099002 5x5")});
+    const std::optional<DrawsCopy> copy =
+        userTextCopy(DrawsCopy::Kind::HistoryText, edited, g.CurrentUser);
+    tellKept(keepCopy(*copy, judgeCopy(*copy, *g.dbHistory, [] { return std::vector<NewDraw>{}; }),
+                      g.CurrentUser));
+    writeGbkLines(userHistoryTextPath(g.CurrentUser), {QStringLiteral("2099001 555")});
+    const QString chosen = folder + QStringLiteral("/另一个历史号码文本.TXT");
+    writeGbkLines(chosen, {QStringLiteral("2099001 555")});
+    readHistoryText(ReadKind::Whole, chosen, *g.dbHistory, g.dbFilnum.get());
+}
+
 // The boxes with the longest texts, answered with Cancel: each is looked at with the row's
 // other boxes.
 void longBoxes(Screens& s) {
@@ -283,6 +305,8 @@ void longBoxes(Screens& s) {
     s.ui.inputAnswers = {QString(80, QChar(0x7532))};
     s.trigger(main, "mnuName");  // a name too long for the file system is refused
     s.trigger(main, "Gaoge");
+    s.ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};  // the notice, then the rename question
+    keptDrawsBoxes();
 }
 
 struct Row {

@@ -134,7 +134,10 @@ TEST_F(HistoryRead, DrawLinesBeyond4096AreTold) {
     expectToldOf(3404);
 
     readLines(ReadKind::Whole, fixture.mid(0, 4090));
-    EXPECT_EQ(ui_.messages.size(), 1u);        // nothing left out, nothing told
+    // Nothing left out, nothing of the limit told (the backup of the long file, which alone
+    // holds its newer draws, is kept aside and named).
+    for (const auto& shown : ui_.messages)
+        EXPECT_FALSE(shown.text.contains("没有读入")) << shown.text.toStdString();
     readLines(ReadKind::Append, longHistory);  // room for six of the 3410 newer lines
     expectToldOf(3404);
     EXPECT_EQ(storedDraws(), memoryDraws());

@@ -76,7 +76,7 @@ QStringList boxRuleBreaches(const QString& marked) {
     const QString seen = shown.lines.join(" | ");
     QStringList breaches;
     if (shown.cut) breaches << "a line is cut: " + seen;
-    if (QString(shown.lines.join("")).remove(' ') != QString(plain).remove(' '))
+    if (QString(shown.lines.join("")).remove(' ') != QString(plain).remove(' ').remove('\n'))
         breaches << "the box does not show the text: " + seen;
     std::vector<qsizetype> ends;  // where each line ends in the text
     for (const QString& line : shown.lines) {
@@ -104,7 +104,8 @@ QStringList boxRuleBreachesOnScreens(const QStringList& marked) {
         setWorkAreaOverride(area);
         for (const QString& text : marked)
             for (const QString& breach : boxRuleBreaches(text))
-                breaches << QStringLiteral("%1x%2: %3").arg(area.width()).arg(area.height()).arg(breach);
+                breaches
+                    << QStringLiteral("%1x%2: %3").arg(area.width()).arg(area.height()).arg(breach);
     }
     setWorkAreaOverride(std::nullopt);
     return breaches;

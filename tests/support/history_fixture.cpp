@@ -94,8 +94,11 @@ void TestUser::storeHistory(const std::vector<FixtureDraw>& draws) {
 
 bool writeHistoryText() {
     try {
+        // The user's history database, opened for the while where no window holds it.
+        const DbPtr history =
+            g.dbHistory ? g.dbHistory : Database::open(programDir() + g.UserDbRelPath);
         HistoryTextChange change;
-        change.stage(*g.dbHistory, g.DrawDigits, g.DrawCount);
+        change.stage(*history, g.DrawDigits, g.DrawCount);
         change.place();
     } catch (const DbError&) {
         return false;

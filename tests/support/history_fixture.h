@@ -23,8 +23,8 @@ std::vector<FixtureDraw> readFixtureDraws(const QString& path, int limit = kMaxD
 // and percentages; ParamArraysLoaded is left false so the main window's creation reloads.
 void storeFixtureDraws(Database& history, Database* filnum, const std::vector<FixtureDraw>& draws);
 
-// Writes the user's history text from the draws g holds (the history open in g.dbHistory)
-// through the writer every change of the program uses; false when no text was written.
+// Writes the user's history text from the draws g holds through the writer every change of the
+// program uses; false when no text was written.
 bool writeHistoryText();
 
 // The path of the shared 4096-draw history text among the fixtures of `fixturesDir`.

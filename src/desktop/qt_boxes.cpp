@@ -194,6 +194,10 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, const QString& 
         const QRect room = roomFor(*box);
         const int widest = widestLabel(*box, *label, room);
         breakLabelText(*label, text, std::min(readableWidth(*label, room), widest), widest);
+        // A text too long for the screen in lines of a readable width takes the whole width.
+        box->layout()->invalidate();
+        if (box->layout()->totalMinimumSize().height() > room.height())
+            breakLabelText(*label, text, widest, widest);
     }
     return box;
 }

@@ -76,22 +76,20 @@ QString renameNote(const QString& kept, const QString& user) {
     const QString text = QDir(folder).filePath(historyTextName(user));
     if (folder != QFileInfo(userHistoryTextPath(user)).absolutePath() && !QFileInfo::exists(text))
         return QString();
-    return QStringLiteral(
-               "（%1 与 %2 在同一文件夹：读取时如问是否将 %2 改名，请点“确定”，"
-               "再读取一次 %1。）")
-        .arg(shownPath(kept), shownPath(text));
+    return QStringLiteral("（读取时如问是否将同一文件夹中的 %1 改名，请点“确定”，再读取一次）")
+        .arg(shownName(historyTextName(user)));
 }
 
-QString clashText(const CopyVerdict& verdict, const QString& kept) {
+QString clashText(const CopyVerdict& verdict) {
     QStringList named;
     for (const IssueClash& clash : verdict.clashes) {
         if (named.size() == kClashesNamed) {
             named << QStringLiteral("……");
             break;
         }
-        named << QStringLiteral("第 %1 期现在的历史号码为 %2，%3 中为 %4")
+        named << QStringLiteral("第 %1 期现在的历史号码为 %2，该文本中为 %3")
                      .arg(clash.issue)
-                     .arg(digitsText(clash.held), kept, digitsText(clash.copy));
+                     .arg(digitsText(clash.held), digitsText(clash.copy));
     }
     return QStringLiteral("其中有 %1 期的号码与现在的历史号码不同（%2），请核对后再读取。")
         .arg(verdict.clashes.size())
@@ -100,11 +98,11 @@ QString clashText(const CopyVerdict& verdict, const QString& kept) {
 
 QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& kept,
                  const QString& user) {
-    const QString shown = shownPath(kept);
+    // Each file is named once: a box of several notices must still fit the screen.
     const bool together = !verdict.together.empty();
     const QString where = copy.kind == DrawsCopy::Kind::ReadFile && !together
-                              ? QStringLiteral("，这个文本保持原样。")
-                              : QStringLiteral("，已另存为 %1。").arg(shown);
+                              ? QStringLiteral("，这个文本保持原样")
+                              : QStringLiteral("，已另存为 %1").arg(shownPath(kept));
     // Nothing to read back: lines that are no draws, kept for the user to look at.
     if (verdict.lacking == 0)
         return (copy.unreadable > 0
@@ -112,26 +110,26 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
                           .arg(describeCopy(copy))
                           .arg(copy.unreadable)
                     : QStringLiteral("%1中有现在的历史号码中没有的内容").arg(describeCopy(copy))) +
-               where;
+               where + QStringLiteral("。");
     const QString what = QStringLiteral("%1中有 %2 期历史号码是现在的历史号码中没有的")
                              .arg(describeCopy(copy))
                              .arg(verdict.lacking);
     if (together)
         return what +
                QStringLiteral(
-                   "，已与现在的历史号码合在一起另存为 %1；请用“读取历史”整体读取历史号码"
-                   "文本 %1，即可读回这 %2 期历史号码。")
-                   .arg(shown)
-                   .arg(verdict.together.size()) +
+                   "，已与现在的历史号码合在一起另存为 %1。请用“读取历史”整体读取这个"
+                   "文本，即可读回这 %2 期历史号码%3。")
+                   .arg(shownPath(kept))
+                   .arg(verdict.together.size())
+                   .arg(renameNote(kept, user)) +
                (copy.skipped.isEmpty()
                     ? QString()
                     : QStringLiteral("原文本中 %1 行不是历史号码，放在该文本最后。")
-                          .arg(copy.skipped.size())) +
-               renameNote(kept, user);
-    if (!verdict.clashes.empty()) return what + where + clashText(verdict, shown);
+                          .arg(copy.skipped.size()));
+    if (!verdict.clashes.empty()) return what + where + QStringLiteral("。") + clashText(verdict);
     return what + where +
-           QStringLiteral("如需要，请用“读取历史”整体读取历史号码文本 %1。").arg(shown) +
-           renameNote(kept, user);
+           QStringLiteral("。如需要，请用“读取历史”整体读取这个文本%1。")
+               .arg(renameNote(kept, user));
 }
 
 // A file of the user's kept before in the folder that holds every draw of the copy.

@@ -201,7 +201,7 @@ class HistoryRebuild : public ProgramFolderTest {
     // The file the last notice told to read whole, as it names it; empty when none did.
     QString advisedFile() const {
         static const QRegularExpression advice(
-            QStringLiteral("整体读取历史号码文本 (.+?)(，|。|（|$)"));
+            QStringLiteral("另存为 (.+?)。(如需要，)?请用“读取历史”整体读取这个文本"));
         QString file;
         for (const auto& message : ui.messages)
             for (auto match = advice.globalMatch(message.text); match.hasNext();)

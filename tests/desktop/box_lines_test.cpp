@@ -188,6 +188,22 @@ TEST(BoxLines, NoticesBreakByUnicodesRules) {
     setWorkAreaOverride(std::nullopt);
 }
 
+// A notice too long for the screen in lines of a readable width (a rebuild that kept several
+// copies) takes the whole width of the box instead, and is shown whole.
+TEST(BoxLines, ANoticeTooLongForTheScreenTakesItsWholeWidth) {
+    const QString kept =
+        shownPath("/home/张三/.local/share/lotto3d/3D历史号码/张三 保留 20261214-001259.TXT");
+    QString notice;
+    for (int n = 0; n < 12; ++n)
+        notice +=
+            "读取历史时读入的文本中有 2 期历史号码是现在的历史号码中没有的，已与现在的历史号码"
+            "合在一起另存为 " +
+            kept + "。请用“读取历史”整体读取这个文本，即可读回这 6 期历史号码。\n";
+    setWorkAreaOverride(QRect(0, 0, 1024, 768));
+    EXPECT_EQ(boxRuleBreaches(notice).join('\n').toStdString(), "");
+    setWorkAreaOverride(std::nullopt);
+}
+
 // Prose with no place to break where its line ends: a quotation wider than a line breaks
 // where its own prose may, a word wider than a line is cut where the line ends, yet not
 // before a closing mark, and an indent stays with the first word.

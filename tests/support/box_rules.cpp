@@ -76,6 +76,9 @@ QStringList boxRuleBreaches(const QString& marked) {
     const QString seen = shown.lines.join(" | ");
     QStringList breaches;
     if (shown.cut) breaches << "a line is cut: " + seen;
+    if (label.height() < label.sizeHint().height() ||
+        !screenWorkArea(box.get()).contains(box->geometry()))
+        breaches << "the box is too tall for the screen: " + seen;
     if (QString(shown.lines.join("")).remove(' ') != QString(plain).remove(' ').remove('\n'))
         breaches << "the box does not show the text: " + seen;
     std::vector<qsizetype> ends;  // where each line ends in the text

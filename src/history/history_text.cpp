@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "common/numbers.h"
-#include "desktop/ui_service.h"
 #include "history/draws_change.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"

@@ -80,6 +80,11 @@ std::optional<DrawsCopy> databaseDraws(Database& db) {
     return copy;
 }
 
+std::vector<NewDraw> databaseDrawsOnly(Database& db) {
+    std::optional<DrawsCopy> copy = databaseDraws(db);
+    return copy ? std::move(copy->draws) : std::vector<NewDraw>{};
+}
+
 std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
                                       const QString& user) {
     std::optional<DrawsCopy> copy = textCopy(

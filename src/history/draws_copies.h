@@ -40,6 +40,9 @@ constexpr qint64 kMaxHistoryTextBytes = 4 << 20;
 // draw order, with the change number the database carries; nothing without such a table.
 std::optional<DrawsCopy> databaseDraws(Database& db);
 
+// The draws of a database's table fig alone; none without such a table.
+std::vector<NewDraw> databaseDrawsOnly(Database& db);
+
 // A text of the user's (the history text or the staged text), with the change number the
 // settings recorded for its lines; nothing when there is no plain file at the path.
 std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,

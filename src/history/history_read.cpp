@@ -55,11 +55,6 @@ void copyReplacing(const QString& from, const QString& to) {
     if (source.open(QIODevice::ReadOnly)) saveFile(to, source.readAll());
 }
 
-std::vector<NewDraw> heldDraws(Database& history) {
-    std::optional<DrawsCopy> held = databaseDraws(history);
-    return held ? std::move(held->draws) : std::vector<NewDraw>{};
-}
-
 // Whether every line of the file that holds anything is one of `lines`.
 bool linesAmong(const QString& path, const QStringList& lines) {
     const std::optional<QStringList> own = readGbkLines(path);
@@ -77,11 +72,14 @@ bool linesAmong(const QString& path, const QStringList& lines) {
 bool backupMayBeReplaced(Database& history, const QString& backup, const QStringList& chosenLines,
                          const QString& user) {
     if (!QFileInfo::exists(backup) && !QFileInfo(backup).isSymLink()) return true;
+    // The backup of a file read again or grown since, the usual case, is read once.
+    if (isPlainFile(backup) && QFileInfo(backup).size() <= kMaxHistoryTextBytes &&
+        linesAmong(backup, chosenLines))
+        return true;
     const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, backup, user);
     if (!copy) return false;
-    if (!copy->oversized && linesAmong(backup, chosenLines)) return true;
     const CopyVerdict verdict = judgeCopy(*copy, history, [&] {
-        std::vector<NewDraw> draws = heldDraws(history);
+        std::vector<NewDraw> draws = databaseDrawsOnly(history);
         std::ranges::copy(parseWholeHistory(chosenLines).draws, std::back_inserter(draws));
         return draws;
     });
@@ -101,7 +99,8 @@ QString datedNameFor(Database& history, const QString& folder, const QString& us
     const QString dated = datedHistoryTextPath(folder, user, date);
     if (const std::optional<DrawsCopy> copy =
             userTextCopy(DrawsCopy::Kind::HistoryText, dated, user);
-        copy && judgeCopy(*copy, history, [&history] { return heldDraws(history); }).absorbed)
+        copy &&
+        judgeCopy(*copy, history, [&history] { return databaseDrawsOnly(history); }).absorbed)
         return dated;
     QString candidate = dated;
     for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)

@@ -177,10 +177,7 @@ CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<Dra
     if (absorbedByNumber(numberOnly, history)) return {};
     *copy = databaseDraws(db);
     if (!*copy) return {};
-    return judgeCopy(**copy, history, [&history] {
-        const std::optional<DrawsCopy> held = databaseDraws(history);
-        return held ? held->draws : std::vector<NewDraw>{};
-    });
+    return judgeCopy(**copy, history, [&history] { return databaseDrawsOnly(history); });
 }
 
 QString keptDrawsPath(const QString& folder, const QString& user) {

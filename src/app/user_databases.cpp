@@ -365,10 +365,29 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
         throw DbError(QStringLiteral("用户名不能用作文件夹: ") + g.CurrentUser);
     if (!QDir().mkpath(userFolder()))
         throw DbError(QStringLiteral("无法建立用户文件夹 ") + shownPath(userFolder()));
-    // What an earlier process kept of the draws without telling it comes first.
-    notices << leftKeptNotices(g.CurrentUser);
+    // What an earlier process kept of the draws without telling it, in the order things
+    // happened: a rebuild it kept them for first, in the same box; any other earlier act before
+    // what this start finds.
+    const QString left = leftKeptNotices(g.CurrentUser).join(QLatin1Char('\n'));
+    const qsizetype before = notices.size();
+    const auto tellLeft = [&](bool opened) {
+        if (left.isEmpty()) return;
+        const QString rebuilt = opened ? rebuildNotice(*g.dbHistory) : QString();
+        for (qsizetype i = before; i < notices.size() && !rebuilt.isEmpty(); ++i)
+            if (notices[i].contains(rebuilt)) {
+                notices[i] += QLatin1Char('\n') + left;
+                return;
+            }
+        notices.insert(before, left);
+    };
     g.UserDbPath = historyPath();
-    openHistoryAndFilter(notices);
+    try {
+        openHistoryAndFilter(notices);
+    } catch (...) {
+        tellLeft(false);
+        throw;
+    }
+    tellLeft(true);
     readOmission(*g.dbHistory);
     g.dbSave = openOrReplace(TemplateKind::Numsave, numsavePath(), QStringLiteral("选号保存数据库"),
                              notices);
@@ -406,7 +425,7 @@ InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
     QStringList notices;
     // Every file kept aside is told, also when a later file ends the open; a notice stored
     // until it was told is forgotten once its box was shown.
-    const auto tellKept = [&notices] {
+    const auto showNotices = [&notices] {
         for (const QString& notice : notices) {
             ui().message(notice, kDatabaseError, MsgIcon::Warning);
             forgetShownNotices(g.CurrentUser, notice);
@@ -415,15 +434,15 @@ InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
     };
     try {
         openUserDatabases(drawsLoaded, notices);
-        tellKept();
+        showNotices();
         return InitOutcome::Ready;
     } catch (const Unusable&) {
-        tellKept();
+        showNotices();
         ui().message(
             QStringLiteral("数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入."),
             kDatabaseError, MsgIcon::Critical, MsgButtons::Ok);
     } catch (const DbError& error) {
-        tellKept();
+        showNotices();
         ui().message(QStringLiteral("用户数据库无法打开，程序即将退出!\n") + error.message(),
                      kDatabaseError, MsgIcon::Critical, MsgButtons::Ok);
     }

@@ -11,6 +11,7 @@
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
+#include "history/removed_draws.h"
 #include "storage/text_file.h"
 
 namespace {
@@ -27,6 +28,16 @@ void followTables(Database& history) {
     g.CurrentOmission = lastOmissionRow(history).value_or(emptyHistoryOmission());
     g.DigitHitCount = countDigitHits(g.DrawDigits, g.DrawCount);
     g.DigitHitPercent = g.DrawCount > 0 ? hitPercents(g.DigitHitCount, g.DrawCount) : HitPercents{};
+}
+
+// The draws held in memory from the given one to the last, as the history text writes them.
+std::vector<NewDraw> drawsFrom(int first) {
+    std::vector<NewDraw> draws;
+    for (int n = first; n <= g.DrawCount; ++n) {
+        const auto& draw = g.DrawDigits[n];
+        draws.push_back({draw[0], {draw[1], draw[2], draw[3]}});
+    }
+    return draws;
 }
 
 }  // namespace
@@ -59,6 +70,7 @@ std::optional<HistoryView> deleteLastDraw(Database& history, Database* filnum) {
     try {
         Database::Transaction transaction(history);
         advanceHistoryChange(history);
+        recordRemovedDraws(history, drawsFrom(g.DrawCount));
         deleteLastRow(history, QStringLiteral("fig"));
         deleteLastRow(history, QStringLiteral("Ylqs"));
         followTables(history);
@@ -86,6 +98,7 @@ std::optional<HistoryView> clearHistory(Database& history, Database* filnum) {
     try {
         Database::Transaction transaction(history);
         advanceHistoryChange(history);
+        recordRemovedDraws(history, drawsFrom(1));
         history.exec(QStringLiteral("DELETE FROM [fig]"));
         history.exec(QStringLiteral("DELETE FROM [Ylqs]"));
         history.exec(QStringLiteral("UPDATE [Gailv] SET [Gailv1] = 0, [Gailv2] = 0, [Gailv3] = 0"));

@@ -235,6 +235,18 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user,
     }
     if (rebuild.source && rebuild.source->kind == DrawsCopy::Kind::StagedText)
         told.prepend(placeStagedSource(*rebuild.source, user, textInTheWay));
+    // The history text the history was filled from, but for lines it could not take, is kept as
+    // it is now, and told with the rebuild: the next change overwrites it, and would tell of
+    // those lines a second time.
+    if (const std::optional<DrawsCopy>& source = rebuild.source;
+        source && source->kind == DrawsCopy::Kind::HistoryText && !textInTheWay)
+        if (const CopyVerdict verdict = judgeByDraws(*source, source->draws); !verdict.absorbed) {
+            try {
+                told << keepCopy(*source, verdict, user);
+            } catch (const DbError& error) {
+                told << error.message();
+            }
+        }
     recordSourceText(rebuild, user);
     return told.join(QLatin1Char('\n'));
 }

@@ -160,14 +160,27 @@ std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path,
 }
 
 // Puts a staged text of the history (its lines `staged`) in the text's place, once a text there
-// that holds draws the staged text lacks is kept; what the keeping told goes to `told`. Throws
-// DbError when that text could not be kept: then nothing moved.
-void placeStagedText(Database& history, const QStringList& staged, QStringList& told) {
+// that holds draws the staged text lacks is kept; what the keeping told goes to `told`. A refused
+// rename is tried once more; the reason it failed (empty when in place), and the staged text then
+// stays. Throws DbError when that text could not be kept: then nothing moved.
+QString placeStagedText(Database& history, const QStringList& staged, QStringList& told) {
     const QString text = userHistoryTextPath(g.CurrentUser);
     if (const std::optional<TextToKeep> kept =
             textNotHeld(DrawsCopy::Kind::HistoryText, text, history, staged))
         told << keepCopy(kept->copy, kept->verdict, g.CurrentUser);
-    renameOver(stagedHistoryTextPath(g.CurrentUser), text);
+    const QString from = stagedHistoryTextPath(g.CurrentUser);
+    const QString failure = renameOverFailure(from, text);
+    return failure.isEmpty() ? failure : renameOverFailure(from, text);
+}
+
+// A staged text that could not be put in place is tried again at the next opening of the user's
+// history, which tells again where that fails too.
+QString notPlacedText(const QString& failure) {
+    return QStringLiteral(
+               "历史号码文本 %1 未能按历史号码更新：%2\n新的历史号码文本留在 %3，下次打开本用户的"
+               "历史号码时将再试一次。")
+        .arg(shownPath(userHistoryTextPath(g.CurrentUser)), failure,
+             shownPath(stagedHistoryTextPath(g.CurrentUser)));
 }
 
 }  // namespace
@@ -191,6 +204,8 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                 .arg(shownPath(staged)));
     // Within a session a staged text is left only by an action that committed but whose rename
     // was refused: it goes in place first, once a text there that holds draws it lacks is kept.
+    // Where it still cannot, the text staged now takes its place, and this change's own placing
+    // tells of it.
     if (isPlainFile(staged))
         if (const std::optional<QStringList> left = readGbkLines(staged))
             placeStagedText(history, *left, notices_);
@@ -211,8 +226,6 @@ void HistoryTextChange::place() {
     for (const QString& notice : notices_) tellKept(notice);
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     const QString text = userHistoryTextPath(g.CurrentUser);
-    const QString notUpdated = QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n");
-    const QString nextTime = QStringLiteral("\n下次打开本用户的历史号码时将按历史号码重写该文本。");
     // Keeping the text is tried once more, as the rename is.
     for (int attempt = 1; textToKeep_; ++attempt) {
         try {
@@ -221,13 +234,14 @@ void HistoryTextChange::place() {
         } catch (const DbError& error) {
             if (attempt < 2) continue;
             // The text stays until it can be kept: no later step rewrites it either.
-            tellKept(notUpdated + error.message() +
+            tellKept(QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") + error.message() +
                      QStringLiteral("\n新的历史号码文本留在 %1。").arg(shownPath(staged)));
             return;
         }
     }
-    if (renameOver(staged, text) || renameOver(staged, text)) return;
-    tellKept(notUpdated + shownPath(text) + nextTime);
+    QString failure = renameOverFailure(staged, text);
+    if (!failure.isEmpty()) failure = renameOverFailure(staged, text);
+    if (!failure.isEmpty()) tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
 }
 
 void bringHistoryTextInLine() {
@@ -250,8 +264,9 @@ void bringHistoryTextInLine() {
         // takes the text's place, once a text there that holds draws the history lacks is kept.
         if (readGbkLines(staged) == held) {
             QStringList told;
-            placeStagedText(history, held, told);
+            const QString failure = placeStagedText(history, held, told);
             for (const QString& notice : told) tellKept(notice);
+            if (!failure.isEmpty()) tellKept(notPlacedText(failure));
             return;
         }
         // Any other belongs to an action that never committed (it carries the number the

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_notices.h"
+#include "history/removed_draws.h"
 #include "storage/database.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -49,17 +51,22 @@ QString digitsText(const DrawTriple& digits) {
 
 // The history's draws and the copy's by issue into the verdict, or the issues they give two
 // digit sets; nothing where either gives an issue twice or none, or the copy holds more than
-// can be written along.
-void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws, CopyVerdict& verdict) {
-    // Lines that are no draws go along at the end, where a read passes over them: a text's.
+// can be written along. A draw of the copy's the user removed goes nowhere.
+void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
+                   const std::set<DrawKey>& removed, CopyVerdict& verdict) {
+    // Lines that are no draws stay in the copy's own file, which is kept along.
     if (copy.beyondLimit > 0 || copy.oversized || copy.unreadable != copy.skipped.size()) return;
     std::map<int32_t, DrawTriple> byIssue;
-    for (const NewDraw& draw : draws)
-        if (draw.issue <= 0 || !byIssue.emplace(draw.issue, draw.digits).second) return;
+    for (const NewDraw& draw : draws) {
+        // The same draw twice (the history beside a file about to replace it) is one.
+        const auto [at, added] = byIssue.emplace(draw.issue, draw.digits);
+        if (draw.issue <= 0 || (!added && at->second != draw.digits)) return;
+    }
     std::set<int32_t> seen;
     std::vector<IssueClash> clashes;
     for (const NewDraw& draw : copy.draws) {
         if (draw.issue <= 0 || !seen.insert(draw.issue).second) return;
+        if (removed.contains({draw.issue, draw.digits})) continue;
         const auto [at, added] = byIssue.emplace(draw.issue, draw.digits);
         if (!added && at->second != draw.digits)
             clashes.push_back({draw.issue, at->second, draw.digits});
@@ -91,13 +98,66 @@ QString clashText(const CopyVerdict& verdict) {
                      .arg(clash.issue)
                      .arg(digitsText(clash.held), digitsText(clash.copy));
     }
-    return QStringLiteral("其中有 %1 期的号码与现在的历史号码不同（%2），请核对后再读取。")
+    return QStringLiteral("其中有 %1 期的号码与现在的历史号码不同（%2）。")
         .arg(verdict.clashes.size())
         .arg(named.join(QStringLiteral("；")));
 }
 
+// Where the history's draws and the copy's cannot stand in one text, a whole read of the kept
+// file cannot bring both back. It is advised only where it would replace nothing the user did
+// not choose on checking (the issues given two digit sets); otherwise the notice says what it
+// would replace, and the draws stay where it names them.
+QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& kept,
+                  const QString& user) {
+    const int lacking = verdict.lacking;
+    const int others = verdict.historyOnly - int(verdict.clashes.size());
+    QString why;
+    if (!verdict.clashes.empty()) why = clashText(verdict);
+    if (copy.beyondLimit > 0 && !copy.draws.empty())
+        why += QStringLiteral(
+                   "这个文本有 %1 期历史号码，本软件的历史号码最多保存 %2 期，读取时只能读入前 "
+                   "%2 期（至第 %3 期），其后的 %4 期不会读入。")
+                   .arg(copy.draws.size() + copy.beyondLimit)
+                   .arg(kMaxDraws)
+                   .arg(copy.draws.back().issue)
+                   .arg(copy.beyondLimit);
+    else if (verdict.clashes.empty() && others > 0 &&
+             verdict.historyDraws + lacking > kMaxDraws)
+        why += QStringLiteral("这 %1 期与现在的 %2 期历史号码合起来超过本软件最多保存的 %3 期。")
+                   .arg(lacking)
+                   .arg(verdict.historyDraws)
+                   .arg(kMaxDraws);
+    if (others <= 0 && copy.beyondLimit == 0 && !copy.oversized && !verdict.clashes.empty())
+        return why + QStringLiteral(
+                         "请核对后再决定：如该文本中的号码是对的，可用“读取历史”整体读取这个"
+                         "文本%1，读取后这 %2 期以该文本为准。")
+                         .arg(renameNote(kept, user))
+                         .arg(verdict.clashes.size());
+    // The history holds nothing the copy lacks: a read of it replaces none of its draws.
+    if (verdict.historyOnly <= 0)
+        return why + (copy.beyondLimit == 0 && !copy.oversized
+                          ? QStringLiteral("如需要，请用“读取历史”整体读取这个文本%1。")
+                                .arg(renameNote(kept, user))
+                          : QString());
+    return why + QStringLiteral(
+                     "一次“读取历史”不能同时读回这 %1 期和现在的 %2 期历史号码：整体读取这个"
+                     "文本会以其中的历史号码代替现在的，现在的历史号码中有 %3 期不在这个文本中，"
+                     "就会不见，因此请不要整体读取这个文本；这 %1 期保存在这个文本中。")
+                     .arg(lacking)
+                     .arg(verdict.historyDraws)
+                     .arg(verdict.historyOnly);
+}
+
+// Where a text's lines that are no draws went when its draws were kept with the history's.
+QString skippedText(const DrawsCopy& copy, const QString& original) {
+    if (copy.skipped.isEmpty()) return QString();
+    return QStringLiteral("原文本中 %1 行不是历史号码，").arg(copy.skipped.size()) +
+           (original.isEmpty() ? QStringLiteral("原文本保持原样。")
+                               : QStringLiteral("原文本另存为 %1。").arg(shownPath(original)));
+}
+
 QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& kept,
-                 const QString& user) {
+                 const QString& original, const QString& user) {
     // Each file is named once: a box of several notices must still fit the screen.
     const bool together = !verdict.together.empty();
     const QString where = copy.kind == DrawsCopy::Kind::ReadFile && !together
@@ -122,14 +182,8 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
                    .arg(shownPath(kept))
                    .arg(verdict.together.size())
                    .arg(renameNote(kept, user)) +
-               (copy.skipped.isEmpty()
-                    ? QString()
-                    : QStringLiteral("原文本中 %1 行不是历史号码，放在该文本最后。")
-                          .arg(copy.skipped.size()));
-    if (!verdict.clashes.empty()) return what + where + QStringLiteral("。") + clashText(verdict);
-    return what + where +
-           QStringLiteral("。如需要，请用“读取历史”整体读取这个文本%1。")
-               .arg(renameNote(kept, user));
+               skippedText(copy, original);
+    return what + where + QStringLiteral("。") + apartText(copy, verdict, kept, user);
 }
 
 // A file of the user's kept before in the folder that holds every draw of the copy.
@@ -155,18 +209,29 @@ bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
                       const std::function<std::vector<NewDraw>()>& historyDraws) {
     if (absorbedByNumber(copy, history)) return {};
-    return judgeByDraws(copy, historyDraws());
+    return judgeByDraws(copy, historyDraws(), removedDraws(history));
 }
 
-CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws) {
+CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
+                         const std::vector<NewDraw>& removed) {
     std::set<DrawKey> held;
     for (const NewDraw& draw : draws) held.insert({draw.issue, draw.digits});
+    std::set<DrawKey> gone;
+    for (const NewDraw& draw : removed) gone.insert({draw.issue, draw.digits});
     CopyVerdict verdict;
     verdict.lacking = copy.beyondLimit;
-    for (const NewDraw& draw : copy.draws)
-        if (!held.contains({draw.issue, draw.digits})) ++verdict.lacking;
+    std::set<DrawKey> inCopy;
+    for (const NewDraw& draw : copy.draws) {
+        const DrawKey key{draw.issue, draw.digits};
+        inCopy.insert(key);
+        if (!held.contains(key) && !gone.contains(key)) ++verdict.lacking;
+    }
     verdict.absorbed = verdict.lacking == 0 && onlyDraws(copy);
-    if (verdict.lacking > 0) drawsTogether(copy, draws, verdict);
+    if (verdict.lacking == 0) return verdict;
+    verdict.historyDraws = int(held.size());
+    verdict.historyOnly = int(std::ranges::count_if(
+        held, [&inCopy](const DrawKey& key) { return !inCopy.contains(key); }));
+    drawsTogether(copy, draws, gone, verdict);
     return verdict;
 }
 
@@ -180,11 +245,13 @@ CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<Dra
     return judgeCopy(**copy, history, [&history] { return databaseDrawsOnly(history); });
 }
 
-QString keptDrawsPath(const QString& folder, const QString& user) {
+QString keptDrawsPath(const QString& folder, const QString& user, const QString& besides) {
     const QString stem = QDir(folder).filePath(
         keptStem(user) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString candidate = stem + QStringLiteral(".TXT");
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+    for (int n = 2; candidate == besides || QFileInfo::exists(candidate) ||
+                    QFileInfo(candidate).isSymLink();
+         ++n)
         candidate = stem + QStringLiteral("-%1.TXT").arg(n);
     return candidate;
 }
@@ -192,6 +259,39 @@ QString keptDrawsPath(const QString& folder, const QString& user) {
 QString longestKeptDrawsName(const QString& user) {
     return keptStem(user) + QStringLiteral("20991231-235959-99.TXT");
 }
+
+namespace {
+
+QString refusedKeep(const DrawsCopy& copy, const QString& kept, const QString& reason) {
+    return QStringLiteral("%1中有现在的历史号码中没有的历史号码，未能另存为 %2，因此保持原样：%3")
+        .arg(describeCopy(copy), shownPath(kept), reason);
+}
+
+// Makes the kept file (and, for a text whose draws went into it with lines that are no draws,
+// moves the text to `original`); the reason it failed, and then nothing is left changed.
+QString makeKeptFiles(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& kept,
+                      const QString& original, const QString& user) {
+    const bool together = !verdict.together.empty();
+    if (!together && copy.kind != DrawsCopy::Kind::FilterCopy) {
+        const QString failure = moveStepFailure(copy.path, kept);
+        if (failure.isEmpty()) followMovedFile(user, copy.path, kept);
+        return failure;
+    }
+    const QString failure =
+        saveFileFailure(kept, textBytes(together ? verdict.together : copy.draws));
+    if (!failure.isEmpty() || !isText(copy)) return failure;
+    // Every draw of the text is in the file kept: it goes, as a renamed one would, or, where
+    // it has lines that are no draws, is kept as it is beside it.
+    if (original.isEmpty()) {
+        removeFile(copy.path);
+        return QString();
+    }
+    const QString moved = moveStepFailure(copy.path, original);
+    if (!moved.isEmpty()) removeFile(kept);
+    return moved;
+}
+
+}  // namespace
 
 QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
     const bool together = !verdict.together.empty();
@@ -201,27 +301,28 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
         return QString();
     }
     if (copy.kind == DrawsCopy::Kind::ReadFile && !together) {
-        const QString notice = keptText(copy, verdict, copy.path, user);
-        storeKeptNotice(user, copy.path, notice);
+        const QString notice = keptText(copy, verdict, copy.path, QString(), user);
+        // Nothing is made: the notice is stored only so that a process ended before its box
+        // still tells it.
+        try {
+            storeKeptNotice(user, copy.path, notice);
+        } catch (const DbError&) {
+        }
         return notice;
     }
     const QString kept = keptDrawsPath(folder, user);
-    const QString notice = keptText(copy, verdict, kept, user);
-    storeKeptNotice(user, kept, notice);
-    QString failure;
-    if (together || copy.kind == DrawsCopy::Kind::FilterCopy) {
-        failure = saveFileFailure(
-            kept, together ? textBytes(verdict.together, copy.skipped) : textBytes(copy.draws));
-        // Every draw of the text is in the file kept: it goes, as a renamed one would.
-        if (failure.isEmpty() && isText(copy)) removeFile(copy.path);
-    } else {
-        failure = moveStepFailure(copy.path, kept);
-        if (failure.isEmpty()) followMovedFile(user, copy.path, kept);
+    const QString original = together && isText(copy) && !copy.skipped.isEmpty()
+                                 ? keptDrawsPath(folder, user, kept)
+                                 : QString();
+    const QString notice = keptText(copy, verdict, kept, original, user);
+    try {
+        storeKeptNotice(user, kept, notice);
+    } catch (const DbError& error) {
+        throw DbError(refusedKeep(copy, kept, error.message()));
     }
-    if (!failure.isEmpty())
-        throw DbError(QStringLiteral("%1中有现在的历史号码中没有的历史号码，未能另存为 %2，"
-                                     "因此保持原样：%3")
-                          .arg(describeCopy(copy), shownPath(kept), failure));
+    if (const QString failure = makeKeptFiles(copy, verdict, kept, original, user);
+        !failure.isEmpty())
+        throw DbError(refusedKeep(copy, kept, failure));
     return notice;
 }
 

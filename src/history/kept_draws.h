@@ -30,28 +30,36 @@ struct CopyVerdict {
     // it). Empty otherwise, and where the history holds every draw of the copy.
     std::vector<NewDraw> together;
     std::vector<IssueClash> clashes;
+    // Where the copy lacks draws: the history's draws, and how many of them the copy lacks
+    // (those a whole read of the copy would replace, its clashing issues among them).
+    int historyDraws = 0;
+    int historyOnly = 0;
 };
 
 // A copy is absorbed when it is an earlier state of the history's own draws (its lines are
 // the ones recorded for its number, and the history passed through that number), or when every
-// line of it is a draw the history holds. `historyDraws` gives the history's draws; it is asked
-// only when the number does not settle it.
+// line of it is a draw the history holds or one the user removed from it (history/removed_draws.h).
+// `historyDraws` gives the history's draws; it is asked only when the number does not settle it.
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
                       const std::function<std::vector<NewDraw>()>& historyDraws);
 
-// The second half of that rule alone: whether every line of the copy is a draw among `draws`.
-CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws);
+// The second half of that rule alone: whether every line of the copy is a draw among `draws`
+// or among `removed`.
+CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
+                         const std::vector<NewDraw>& removed = {});
 
 // The same for a database's copy of the draws (the filter database's), read only when its
 // number does not settle it; the copy read is left in *copy for keepCopy.
 CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy);
 
-// "<user> 保留 yyyyMMdd-HHmmss.TXT" in the folder, a name no file has yet.
-QString keptDrawsPath(const QString& folder, const QString& user);
+// "<user> 保留 yyyyMMdd-HHmmss.TXT" in the folder, a name no file has yet (nor `besides`,
+// a name about to be made).
+QString keptDrawsPath(const QString& folder, const QString& user, const QString& besides = {});
 
 // Keeps a copy that is not absorbed under a dated name in its folder, with a notice saved first
 // (history/kept_notices.h), and returns that notice. Where the history's draws and the copy's go
-// together, the kept file is that text, and a text kept so is removed; otherwise a text is
+// together, the kept file is that text, and a text kept so is removed, or, where it has lines
+// that are no draws, kept under a second dated name as it is; otherwise a text is
 // renamed, a database's copy is written out as a history text, and a whole read's file, which
 // the program never overwrites, stays where it is. A copy whose every draw is in a file kept
 // before is only removed (a text) or passed over, and nothing is told. Throws DbError when the

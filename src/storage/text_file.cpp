@@ -34,11 +34,11 @@ std::optional<QStringList> readGbkLines(const QString& path) {
     static const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
     QString text = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.sliced(utf8Mark.size()))
                                               : fromGbk(bytes);
+    // Line ends of any system: CR LF, LF, or a lone CR as old editors save.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // final line end
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return lines;
 }
 
@@ -132,9 +132,14 @@ QString renameFailure(const QString& from, const QString& to) {
 
 }  // namespace
 
+QString renameOverFailure(const QString& written, const QString& path) {
+    if (!syncedToDisk(written) || saveStepRefused(path, SaveStep::Rename))
+        return fileFailureReason(EIO);
+    return renameFailure(written, path);
+}
+
 bool renameOver(const QString& written, const QString& path) {
-    if (!syncedToDisk(written) || saveStepRefused(path, SaveStep::Rename)) return false;
-    return renameFailure(written, path).isEmpty();
+    return renameOverFailure(written, path).isEmpty();
 }
 
 QString moveFileFailure(const QString& from, const QString& to) { return renameFailure(from, to); }

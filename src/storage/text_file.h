@@ -19,6 +19,8 @@ QString saveFileFailure(const QString& path, const QByteArray& bytes);
 // its bytes are synced to the disk: the old file stays whole until then. False when either
 // failed; `written` is then still there.
 bool renameOver(const QString& written, const QString& path);
+// The same, giving the reason it failed as the user is told it (empty when put in place).
+QString renameOverFailure(const QString& written, const QString& path);
 
 // Renames a file over whatever file has its new name, in one step, and makes that durable. False
 // when it could not be renamed.
@@ -83,7 +85,7 @@ class FileSnapshot {
 // file is read as a copy of the user's draws or put in place.
 bool isPlainFile(const QString& path);
 
-// All lines of a GBK text file (CR LF or LF line ends), or nothing when it cannot be read. A
+// All lines of a GBK text file (CR LF, LF or CR line ends), or nothing when it cannot be read. A
 // file that begins with UTF-8's byte-order mark is read as UTF-8, without the mark.
 std::optional<QStringList> readGbkLines(const QString& path);
 // Writes the lines, each ended by CR LF, all or nothing. False when it could not be written.

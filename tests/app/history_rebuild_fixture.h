@@ -165,6 +165,17 @@ class HistoryRebuild : public ProgramFolderTest {
         if (::lstat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
         return file.st_ino;
     }
+    // Every kept file anywhere in the test's folders.
+    QStringList keptAnywhere() const {
+        QStringList kept;
+        QDirIterator files(dir.path(), {"*保留*"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) kept << files.next();
+        kept.sort();
+        return kept;
+    }
+    static QStringList fixtureLines() {
+        return linesOf(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
+    }
     // The texts kept under a dated name beside the history text.
     QStringList keptTexts() const {
         return QDir(programPath(kDigitHistoryFolder))

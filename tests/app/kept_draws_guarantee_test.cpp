@@ -136,17 +136,29 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
         EXPECT_EQ(heldDraws(), row.entered) << allTold().toStdString();
         // Where the history lacks draws the user had, the notice's advice followed once brings
         // every one of them back; an issue given two digit sets is named instead.
+        bool followed = false;
         if (row.clash) {
+            // The command to check with, and the rename question it may ask first.
             EXPECT_TRUE(allTold().contains(row.clash)) << allTold().toStdString();
+            EXPECT_TRUE(allTold().contains("请核对后再决定：如该文本中的号码是对的，可用“读取历史”"))
+                << allTold().toStdString();
         } else if (!lostOf(row.had, QString()).isEmpty()) {
             const QString advised = advisedFile();
             ASSERT_FALSE(advised.isEmpty()) << allTold().toStdString();
             readAsAdvised(advised);
             EXPECT_EQ(lostOf(row.had, QString()), QStringList()) << allTold().toStdString();
+            followed = true;
         }
+        const size_t toldBefore = ui.messages.size();
+        const QStringList keptBefore = keptAnywhere();
         enterDraw("777");
         const QString told = allTold();
         EXPECT_EQ(lostOf(row.had, told), QStringList()) << told.toStdString();
+        // The advice followed once leaves nothing more to keep or tell.
+        if (followed) {
+            EXPECT_EQ(ui.messages.size(), toldBefore) << told.toStdString();
+            EXPECT_EQ(keptAnywhere(), keptBefore);
+        }
         EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
         TearDown();
     }
@@ -262,6 +274,11 @@ TEST_F(HistoryRebuild, AReadOfTheUsersOwnTextVouchesOnlyForWhatItTook) {
         const QString told = allTold();
         EXPECT_EQ(lostOf(row.text, told), QStringList()) << told.toStdString();
         EXPECT_EQ(keptTexts().size(), 1) << told.toStdString();
+        // No read takes draws past the limit: which stay out is said instead of a read advised.
+        if (row.text.size() > kMaxDraws) {
+            EXPECT_TRUE(told.contains("最多保存 4096 期")) << told.toStdString();
+            EXPECT_TRUE(advisedFile().isEmpty()) << told.toStdString();
+        }
         TearDown();
     }
 }
@@ -291,6 +308,138 @@ TEST_F(HistoryRebuild, AFilterCopyThatCannotFollowIsKeptOnce) {
     ASSERT_EQ(kept.size(), 1) << told.toStdString();
     EXPECT_EQ(boxes.filter(kept[0]).size(), 1) << told.toStdString();
     EXPECT_EQ(lostOf(base + QStringList{"2004005 555"}, told), QStringList()) << told.toStdString();
+}
+
+// Where the history's draws and a kept copy's cannot stand in one text, no notice advises a read
+// that would replace draws the history holds. Whatever advice a notice gives, followed once, and
+// one more change after it, leave every draw the user had in the history or in a file named.
+TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
+    const QStringList history = fixtureLines().mid(0, 4001);
+    QStringList more;
+    for (int n = 1; n <= 100; ++n)
+        more << historyTextLine(2050000 + n, {n % 10, (n / 10) % 10, 7});
+    const struct {
+        const char* label;
+        std::function<void(HistoryRebuild&)> events;
+    } rows[] = {
+        {"a filter copy holding 100 draws more",
+         [&](HistoryRebuild& t) {
+             t.leave();
+             {
+                 const DbPtr copy = Database::open(t.userFile("filnum.mdb"));
+                 copy->exec("DELETE FROM fig WHERE idx > 3901");
+                 for (int n = 0; n < more.size(); ++n) {
+                     const NewDraw draw = parseWholeHistory({more[n]}).draws[0];
+                     copy->exec("INSERT INTO fig (idx, fig0, fig1, fig2, fig3) VALUES (?, ?, ?, ?, ?)",
+                                {3902 + n, draw.issue, draw.digits[0], draw.digits[1], draw.digits[2]});
+                 }
+                 copy->exec("INSERT INTO DrawsChange (Number) VALUES (999)");
+             }
+             ASSERT_TRUE(t.enter()) << t.lastTold().toStdString();
+         }},
+        {"a backup of the chosen file holding 100 draws more",
+         [&](HistoryRebuild&) {
+             const QString folder = dir.filePath("backup");
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(writeGbkLines(folder + "/h.txt", heldDraws() + QStringList{"2050999 999"}));
+             ASSERT_TRUE(writeGbkLines(backupCopyPath(folder + "/h.txt", kUser), more));
+             ASSERT_TRUE(readHistoryText(ReadKind::Whole, folder + "/h.txt", *g.dbHistory,
+                                         g.dbFilnum.get()));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetUp();
+        read(ReadKind::Whole, history);
+        enterDraw("012");
+        const QStringList had = heldDraws() + more;
+        row.events(*this);
+        EXPECT_TRUE(allTold().contains("不能同时读回")) << allTold().toStdString();
+        EXPECT_TRUE(advisedFile().isEmpty()) << allTold().toStdString();
+        if (const QString advised = advisedFile(); !advised.isEmpty()) readAsAdvised(advised);
+        enterDraw("777");
+        EXPECT_EQ(lostOf(had, allTold()), QStringList()) << allTold().toStdString();
+        TearDown();
+    }
+}
+
+// Draws the user took out with a command that asked first are no draws to get back: a copy that
+// still holds them counts, and keeps, only the draws the user never removed.
+TEST_F(HistoryRebuild, DrawsTheUserRemovedAreNotCountedAsLacking) {
+    QStringList pastTheLimit = fixtureLines().mid(0, 4094);
+    for (int n = 1; n <= 3; ++n) pastTheLimit << QStringLiteral("201600%1 %1%1%1").arg(n);
+    const struct {
+        const char* label;
+        std::function<void(HistoryRebuild&)> events;
+        QStringList lacking;
+    } rows[] = {
+        {"a clear, then a draw added to the text by hand",
+         [this](HistoryRebuild& t) {
+             t.clear();
+             ASSERT_TRUE(writeGbkLines(t.text(), base + QStringList{"2004005 555"}));
+             t.enterDraw("777");
+         },
+         {"2004005 555"}},
+        {"the user's own text past the limit read, then its last draw read deleted",
+         [&](HistoryRebuild& t) {
+             ASSERT_TRUE(writeGbkLines(t.text(), pastTheLimit));
+             t.readOwnText();
+             t.deleteLast();
+         },
+         {"2016003 333"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        startFromBase();
+        row.events(*this);
+        const QString told = allTold();
+        EXPECT_TRUE(told.contains(QStringLiteral("中有 %1 期历史号码是现在的历史号码中没有的")
+                                      .arg(row.lacking.size())))
+            << told.toStdString();
+        EXPECT_EQ(lostOf(row.lacking, told), QStringList()) << told.toStdString();
+        TearDown();
+    }
+}
+
+// A text the rebuild must keep, where the settings cannot be saved, stays as it was, and the box
+// says which text, where, and why, as any refused keep is told.
+TEST_F(HistoryRebuild, AKeepRefusedByTheSettingsIsToldWithWhatWasLeft) {
+    startFromBase();
+    makePreviousVersionFiles();
+    damage(historyFile());
+    const QString record = textRecordFile(kUser);
+    setSaveFaultHook([record](const QString& path, SaveStep step) {
+        return step == SaveStep::Write && path == record;
+    });
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    setSaveFaultHook(nullptr);
+    const QString told = allTold();
+    EXPECT_TRUE(told.contains(QStringLiteral("历史号码文本 %1 中有现在的历史号码中没有的历史号码，"
+                                             "未能另存为")
+                                  .arg(QDir::toNativeSeparators(text()))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("因此保持原样：设置文件未能保存")) << told.toStdString();
+    EXPECT_EQ(linesOf(text()), base);
+}
+
+// A history text whose update the disk keeps refusing is told at the change and again at every
+// opening that tries it, and promises nothing the next opening does not do.
+TEST_F(HistoryRebuild, ATextThatCannotBeUpdatedIsToldAtEveryTry) {
+    startFromBase();
+    refuseTextPlacing();
+    enterDraw("555");
+    const QStringList now = base + QStringList{"2004005 555"};
+    EXPECT_TRUE(allTold().contains("未能按历史号码更新")) << allTold().toStdString();
+    EXPECT_FALSE(allTold().contains("重写")) << allTold().toStdString();
+    leave();
+    refuseTextPlacing();
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_TRUE(allTold().contains("未能按历史号码更新")) << allTold().toStdString();
+    EXPECT_EQ(linesOf(text()), base);
+    leave();
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_TRUE(ui.messages.empty()) << allTold().toStdString();
+    EXPECT_EQ(linesOf(text()), now);
 }
 
 }  // namespace

@@ -92,6 +92,21 @@ std::vector<WriterRow> historyRows() {
          false,
          {},
          {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini"), textRecordPart()}},
+        // The same with a line that is no draw: the text itself is kept aside as it is, after
+        // its draws were kept with the history's.
+        {"ManualEntryBesideATextWithALineThatIsNoDraw",
+         [](WriterSession& s) {
+             s.openMain();
+             const QString text = userHistoryTextPath(kGoldenUser);
+             QStringList lines = *readGbkLines(text);
+             writeGbkLines(text, lines << QStringLiteral("2099001 555")
+                                       << QStringLiteral("2099002 5x5"));
+         },
+         [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
+         historyMemory,
+         false,
+         {},
+         {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini"), textRecordPart()}},
         {"GridEdit", openMain, editEarlyDraw, historyMemory, false, {}, {textRecordPart()}},
         {"DeleteLastDraw",
          openMain,

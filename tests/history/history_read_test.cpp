@@ -447,8 +447,10 @@ TEST_F(HistoryRead, AnOlderBackupHoldingADrawNoFileHoldsIsKept) {
             EXPECT_EQ(fileBytes(backup), olderBackup);
             EXPECT_EQ(ui_.messages.size(), 1u);  // only the read's question
         } else {
+            // With the history's draws and the chosen file's: one read brings all back.
             ASSERT_EQ(kept.size(), 1);
-            EXPECT_EQ(fileBytes(kept[0]), olderBackup);
+            EXPECT_EQ(fileBytes(kept[0]),
+                      "2004001 123\r\n2004002 456\r\n2004003 789\r\n2004008 888\r\n");
             EXPECT_EQ(fileBytes(backup), chosenBytes);
             ASSERT_EQ(ui_.messages.size(), 2u);
             EXPECT_EQ(ui_.messages[1].icon, MsgIcon::Warning);

@@ -106,15 +106,15 @@ TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
          {},
          together,
          false,
-         {"中有 1 期", "已与现在的历史号码合在一起另存为", "整体读取", "再读取一次"}},
+         {"中有 1 期", "已与现在的历史号码合在一起另存为", "请用“读取历史”整体读取", "再读取一次"}},
         {"a text with a line that is no draw",
          DrawsCopy::Kind::HistoryText,
          {"2004004 000", "2004005 1x1"},
          {x},
          {"2004005 1x1"},
-         together + QStringList{"2004005 1x1"},
+         together,
          false,
-         {"整体读取", "即可读回这 4 期历史号码", "1 行不是历史号码，放在该文本最后"}},
+         {"请用“读取历史”整体读取", "即可读回这 4 期历史号码", "1 行不是历史号码，原文本另存为"}},
         {"a text whose only lack is a line that is no draw",
          DrawsCopy::Kind::HistoryText,
          {"2004001 123", "2004005 1x1"},
@@ -130,7 +130,7 @@ TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
          {},
          together,
          true,
-         {"整体读取", "即可读回这 4 期历史号码"}},
+         {"请用“读取历史”整体读取", "即可读回这 4 期历史号码"}},
         {"a read's file giving an issue other digits",
          DrawsCopy::Kind::ReadFile,
          {"2004002 999"},
@@ -147,11 +147,21 @@ TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
         for (const QString& said : test.said)
             EXPECT_TRUE(told.contains(said)) << told.toStdString();
         // Advice to read a file back only where reading it brings draws back.
-        if (!test.said.join(' ').contains("整体读取")) {
-            EXPECT_FALSE(told.contains("整体读取")) << told.toStdString();
+        if (!test.said.join(' ').contains("请用“读取历史”整体读取")) {
+            EXPECT_FALSE(told.contains("用“读取历史”整体读取")) << told.toStdString();
         }
         EXPECT_EQ(QFileInfo::exists(path), test.copyStays);
-        const QStringList kept = keptIn(folder);
+        QStringList kept = keptIn(folder);
+        // A text's lines that are no draws stay in the text itself, kept as it is beside the
+        // draws: a read of those then takes every line, and vouches for its file.
+        if (!test.skipped.isEmpty() && !test.keptLines.isEmpty()) {
+            ASSERT_EQ(kept.size(), 2);
+            const qsizetype original = readGbkLines(kept[0]) == test.lines ? 0 : 1;
+            EXPECT_EQ(readGbkLines(kept[original]), test.lines);
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(kept[original])))
+                << told.toStdString();
+            QFile::remove(kept.takeAt(original));
+        }
         if (test.keptLines.isEmpty() && test.copyStays) {
             EXPECT_TRUE(kept.isEmpty());
         } else {

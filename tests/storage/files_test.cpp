@@ -23,14 +23,16 @@ TEST(GbkText, RoundTripWithCrLf) {
     EXPECT_EQ(readGbkLines(path), lines);
 }
 
-TEST(GbkText, ReadsLfOnlyAndReportsMissingFile) {
+// Line ends of any system, mixed as a text edited on several machines may have them; a lone CR
+// (old editors) ends a line too, or a whole text of draws is one line no read takes.
+TEST(GbkText, ReadsEveryLineEndAndReportsMissingFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1\n2\r\n3");
+    file.write("1\n2\r\n3\r4\r");
     file.close();
-    EXPECT_EQ(readGbkLines(path), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(readGbkLines(path), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(readGbkLines(dir.filePath(QStringLiteral("missing.txt"))), std::nullopt);
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <map>
 #include <set>
 #include <utility>
@@ -132,12 +133,21 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
                .arg(renameNote(kept, user));
 }
 
+// Whether a file name is one keptDrawsPath gives the user, "<user> 保留 yyyyMMdd-HHmmss.TXT" or
+// "…-N.TXT": compared as it is, so that a name holding "[", "*" or "?" takes no other user's.
+bool isOwnKeptName(const QString& name, const QString& user) {
+    static const QRegularExpression stamp(
+        QStringLiteral("^[0-9]{8}-[0-9]{6}(-[1-9][0-9]*)?\\.TXT$"));
+    const QString stem = keptStem(user);
+    return name.startsWith(stem) && stamp.match(name.mid(stem.size())).hasMatch();
+}
+
 // A file of the user's kept before in the folder that holds every draw of the copy.
 bool alreadyKept(const DrawsCopy& copy, const QString& folder, const QString& user) {
     if (!onlyDraws(copy)) return false;
     const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({keptStem(user) + QStringLiteral("*.TXT")}, QDir::Files)) {
+    for (const QString& name : dir.entryList({QStringLiteral("* 保留 *")}, QDir::Files)) {
+        if (!isOwnKeptName(name, user)) continue;
         const QString path = dir.filePath(name);
         if (QFileInfo(path).size() > kMaxHistoryTextBytes) continue;
         const std::optional<QStringList> lines = readGbkLines(path);

@@ -92,20 +92,23 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
     }
 }
 
-// The dated name, unless a file there holds draws the history lacks (a draw added by hand to an
-// older text moved aside the same day): then the first numbered form no file or link has.
+// The first of the day's dated names (the plain one, then the numbered ones) that no file or
+// link has, or whose file holds only draws of the history (the text an earlier question of the
+// day moved aside): never one holding draws the history lacks (a draw added by hand to it).
 QString datedNameFor(Database& history, const QString& folder, const QString& user,
                      const QDate& date) {
-    const QString dated = datedHistoryTextPath(folder, user, date);
-    if (const std::optional<DrawsCopy> copy =
-            userTextCopy(DrawsCopy::Kind::HistoryText, dated, user);
-        copy &&
-        judgeCopy(*copy, history, [&history] { return databaseDrawsOnly(history); }).absorbed)
-        return dated;
-    QString candidate = dated;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = datedHistoryTextPath(folder, user, date, n);
-    return candidate;
+    std::optional<std::vector<NewDraw>> held;  // read once, for the first file that asks
+    const auto historyDraws = [&held, &history] {
+        if (!held) held = databaseDrawsOnly(history);
+        return *held;
+    };
+    for (int n = 1;; ++n) {
+        const QString candidate = datedHistoryTextPath(folder, user, date, n);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
+        const std::optional<DrawsCopy> copy =
+            userTextCopy(DrawsCopy::Kind::HistoryText, candidate, user);
+        if (copy && judgeCopy(*copy, history, historyDraws).absorbed) return candidate;
+    }
 }
 
 // OK on the rename question moves the existing history text out of the way. The question names

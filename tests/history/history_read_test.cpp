@@ -265,9 +265,9 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
     EXPECT_EQ(storedDraws(), (std::vector<NewDraw>{{2004001, {1, 2, 3}}}));
 }
 
-// What lies at the dated name when the rename question is answered OK: a file whose draws the
-// history holds gives way; any other (and a link) stays, and the older text takes the first
-// free numbered name. The box after the move names the file made.
+// What lies at the day's dated names when the rename question is answered OK: the first whose
+// file the history absorbs gives way, a numbered one too; any other (and a link) stays, and the
+// older text takes the first free name. The box after the move names the file made.
 TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
     readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
     const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
@@ -275,19 +275,20 @@ TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
     const auto dated = [&](int number) {
         return datedHistoryTextPath(folder, kUser, now.date(), number);
     };
+    const QString held = QStringLiteral("2004001 123"), lacking = QStringLiteral("2004009 999");
     const struct {
         const char* label;
         QStringList atDated;          // lines of a file at the dated name; none when empty
+        QStringList atNumbered;       // the same at the first numbered name
         bool linkAtNumbered = false;  // a dangling link at the first numbered name
         int madeNumber;
     } cases[] = {
-        {"no file there", {}, false, 1},
-        {"draws the history holds", {QStringLiteral("2004001 123")}, false, 1},
-        {"a draw added by hand",
-         {QStringLiteral("2004001 123"), QStringLiteral("2004009 999")},
-         false,
-         2},
-        {"the next name a link", {QStringLiteral("2004009 999")}, true, 3},
+        {"no file there", {}, {}, false, 1},
+        {"draws the history holds", {held}, {}, false, 1},
+        {"a draw added by hand", {held, lacking}, {}, false, 2},
+        {"a numbered text the history absorbs", {lacking}, {held}, false, 2},
+        {"a numbered text with a draw added by hand", {lacking}, {held, "2004008 888"}, false, 3},
+        {"the next name a link", {lacking}, {}, true, 3},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
@@ -297,17 +298,22 @@ TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
         if (!test.atDated.isEmpty()) {
             ASSERT_TRUE(writeGbkLines(dated(1), test.atDated));
         }
+        if (!test.atNumbered.isEmpty()) {
+            ASSERT_TRUE(writeGbkLines(dated(2), test.atNumbered));
+        }
         if (test.linkAtNumbered) {
             ASSERT_TRUE(QFile::link(folder + "/gone.txt", dated(2)));
         }
-        const QByteArray atDatedBefore = fileBytes(dated(1));
+        QByteArray before[4];
+        for (int number = 1; number <= 3; ++number) before[number] = fileBytes(dated(number));
 
         ui_.messageAnswers = {MsgResult::Ok};
         EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
         const QByteArray moved("2001001 999\r\n");
         EXPECT_FALSE(QFileInfo::exists(older));
-        EXPECT_EQ(fileBytes(dated(test.madeNumber)), moved);
-        EXPECT_EQ(fileBytes(dated(1)), test.madeNumber == 1 ? moved : atDatedBefore);
+        for (int number = 1; number <= 3; ++number)
+            EXPECT_EQ(fileBytes(dated(number)), number == test.madeNumber ? moved : before[number])
+                << number;
         EXPECT_EQ(QFileInfo(dated(2)).isSymLink(), test.linkAtNumbered);
         EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + dated(test.madeNumber) +
                                          "，请再次读入历史号码。");
@@ -334,6 +340,15 @@ TEST_F(HistoryRead, RenameQuestionsOfOneDayLoseNoDrawOfTheOlderTexts) {
     ASSERT_TRUE(appendRead("b.txt", "2004004 000"));
     ASSERT_FALSE(appendRead("c.txt", "2004005 111"));  // moved aside again, the same day
     ASSERT_TRUE(appendRead("c.txt", "2004005 111"));
+    // More questions that day move each older text to the numbered name the last one took: the
+    // history holds its draws.
+    for (int issue = 6; issue <= 8; ++issue) {
+        const QString name = QStringLiteral("%1.txt").arg(issue);
+        const QString line = QStringLiteral("200400%1 %1%1%1").arg(issue);
+        ASSERT_FALSE(appendRead(name, line));
+        ASSERT_TRUE(appendRead(name, line));
+    }
+    EXPECT_EQ(QDir(programPath(kDigitHistoryFolder)).entryList({kUser + " *日前*"}).size(), 2);
 
     const QSet<QString> found = drawsFound();
     for (const char* draw :

@@ -122,11 +122,13 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
     const QString moved =
         QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。").arg(shownPath(dated));
-    // Told even where the process ends before the box: the text may hold draws of its own.
+    // Told even where the process ends before the box: the text may hold draws of its own. A
+    // move not made is never told as made: its notice goes, and the next start looks at the move.
     QString failure;
     try {
-        storeKeptNotice(user, dated, moved);
+        storeMoveNotice(user, historyText, dated, moved);
         failure = moveStepFailure(historyText, dated);
+        if (!failure.isEmpty()) forgetKeptNotice(user, dated);
     } catch (const DbError& error) {
         failure = error.message();
     }

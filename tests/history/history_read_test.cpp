@@ -3,11 +3,15 @@
 #include <QDirIterator>
 #include <QSet>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "common/numbers.h"
 #include "history/draws_copies.h"
 #include "history/history_text_record.h"
+#include "history/kept_notices.h"
 #include "history_fixture.h"
+#include "storage/settings_store.h"
 #include "support/read_only_path.h"
 
 namespace {
@@ -419,6 +423,63 @@ TEST_F(HistoryRead, ARenameRefusedAtTheQuestionIsToldWithItsReason) {
     EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
     EXPECT_TRUE(QFileInfo::exists(chosen));
     EXPECT_EQ(g.DrawCount, 0);
+}
+
+// A move the rename question could not make is never told as made, though a file stands at the
+// dated name (the text an earlier question of the day moved aside): not at the refusal, and not
+// by the next start, whose notice is forgotten at the refusal or found untrue where it was left.
+// A move made whose notice outlived its box is told again.
+TEST_F(HistoryRead, OnlyAMoveMadeIsToldAtTheNextStart) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString folder = programPath(k3dHistoryFolder);
+    const QString dated = datedHistoryTextPath(folder, kUser, now.date());
+    const QString record = textRecordFile(kUser);
+    const auto refuse = [&](bool move, bool forget) {
+        auto saves = std::make_shared<int>(0);
+        setSaveFaultHook([=](const QString& path, SaveStep step) {
+            if (step == SaveStep::Rename && path == dated) return move;
+            return forget && step == SaveStep::Write && path == record && ++*saves > 1;
+        });
+    };
+    const struct {
+        const char* label;
+        bool readOnly, moveRefused, forgetRefused;
+    } cases[] = {
+        {"a read-only folder", true, false, false},
+        {"a refused move whose notice could not be forgotten", false, true, true},
+        {"a move made whose notice could not be forgotten", false, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        const QStringList older{QStringLiteral("2001001 999")};
+        writeText(k3dHistoryFolder + "/" + historyTextName(kUser), older);
+        ASSERT_TRUE(writeGbkLines(dated, {QStringLiteral("2004001 123")}));
+        const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004003 789"});
+        const bool moved = !test.readOnly && !test.moveRefused;
+        {
+            std::optional<ReadOnlyPath> readOnly;
+            if (test.readOnly) {
+                readOnly.emplace(folder);
+                ASSERT_TRUE(readOnly->unavailable().isEmpty())
+                    << readOnly->unavailable().toStdString();
+            }
+            refuse(test.moveRefused, test.forgetRefused);
+            ui_.messageAnswers = {MsgResult::Ok};
+            EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+            setSaveFaultHook({});
+        }
+        const QString told = "原来的历史号码文本已改名为 " + dated + "，请再次读入历史号码。";
+        EXPECT_EQ(readGbkLines(dated), moved ? older : QStringList{"2004001 123"});
+        EXPECT_EQ(ui_.lastMessage() == told, moved) << ui_.lastMessage().toStdString();
+        // A refusal forgets the notice of the move at once, where the settings take it.
+        EXPECT_EQ(settings().keys(kUser, "KeptNotices").isEmpty(), !test.forgetRefused);
+        const QString shown = ui_.messages.back().markedText;
+        EXPECT_EQ(leftKeptNotices(kUser), moved ? QStringList{shown} : QStringList());
+        forgetShownNotices(kUser, shown);
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(QDir(folder).filePath(name));
+    }
 }
 
 // The backup "F By <user>.TXT" a read overwrites may hold a draw no other file holds (an older

@@ -12,6 +12,7 @@
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
+#include "history/kept_notices.h"
 #include "storage/damaged_database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
@@ -283,17 +284,19 @@ bool deleteUser(UiService& ui, const SettingsStore& store, const QString& progra
         entries.append({section(i), kPasswordKey, remaining.passwords[i - 1]});
     }
     entries.append({kOption, kUsernum, QString::number(remaining.count())});
-    // The record of the user's texts would vouch for the old draws to a new user of the name:
-    // it goes with the user, or the user stays.
-    const FileSnapshot records({textRecordFile(users.names[row])});
-    const bool forgotten = forgetTextRecords(users.names[row]);
-    if (!forgotten || !store.setEntries(kUserSettingsApp, entries)) {
-        if (forgotten) records.restore();
+    // The record of the user's texts would vouch for the old draws to a new user of the name,
+    // and a notice not yet shown would tell that user of them: both go with the user, or the
+    // user stays. The kept files themselves stay where they are.
+    const QString name = users.names[row];
+    const FileSnapshot records({textRecordFile(name)});
+    if (!forgetTextRecords(name) || !forgetAllKeptNotices(name) ||
+        !store.setEntries(kUserSettingsApp, entries)) {
+        records.restore();
         ui.message(kSettingsNotSaved + QStringLiteral("该用户没有删除。"), kUserNameError,
                    MsgIcon::Critical);
         return false;
     }
-    removeUserFiles(programDir, users.names[row]);
+    removeUserFiles(programDir, name);
     users = remaining;
     publish(users);
     return true;

@@ -55,16 +55,6 @@ void copyReplacing(const QString& from, const QString& to) {
     if (source.open(QIODevice::ReadOnly)) saveFile(to, source.readAll());
 }
 
-// Whether every line of the file that holds anything is one of `lines`.
-bool linesAmong(const QString& path, const QStringList& lines) {
-    const std::optional<QStringList> own = readGbkLines(path);
-    if (!own) return false;
-    const QSet<QString> among(lines.begin(), lines.end());
-    return std::ranges::all_of(*own, [&among](const QString& line) {
-        return line.trimmed().isEmpty() || among.contains(line);
-    });
-}
-
 // An older backup is a file of draws too. It gives way where nothing of it would be lost: every
 // line of it is in the chosen file, whose copy replaces it (a file read again, or grown since),
 // or a draw the history or the chosen file holds. Any other is kept first; where it cannot be,
@@ -74,7 +64,7 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
     if (!QFileInfo::exists(backup) && !QFileInfo(backup).isSymLink()) return true;
     // The backup of a file read again or grown since, the usual case, is read once.
     if (isPlainFile(backup) && QFileInfo(backup).size() <= kMaxHistoryTextBytes &&
-        linesAmong(backup, chosenLines))
+        fileLinesAmong(backup, chosenLines))
         return true;
     const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, backup, user);
     if (!copy) return false;
@@ -92,20 +82,23 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
     }
 }
 
-// The dated name, unless a file there holds draws the history lacks (a draw added by hand to an
-// older text moved aside the same day): then the first numbered form no file or link has.
+// The first of the day's dated names (the plain one, then the numbered ones) that no file or
+// link has, or whose file holds only draws of the history (the text an earlier question of the
+// day moved aside): never one holding draws the history lacks (a draw added by hand to it).
 QString datedNameFor(Database& history, const QString& folder, const QString& user,
                      const QDate& date) {
-    const QString dated = datedHistoryTextPath(folder, user, date);
-    if (const std::optional<DrawsCopy> copy =
-            userTextCopy(DrawsCopy::Kind::HistoryText, dated, user);
-        copy &&
-        judgeCopy(*copy, history, [&history] { return databaseDrawsOnly(history); }).absorbed)
-        return dated;
-    QString candidate = dated;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = datedHistoryTextPath(folder, user, date, n);
-    return candidate;
+    std::optional<std::vector<NewDraw>> held;  // read once, for the first file that asks
+    const auto historyDraws = [&held, &history] {
+        if (!held) held = databaseDrawsOnly(history);
+        return *held;
+    };
+    for (int n = 1;; ++n) {
+        const QString candidate = datedHistoryTextPath(folder, user, date, n);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
+        const std::optional<DrawsCopy> copy =
+            userTextCopy(DrawsCopy::Kind::HistoryText, candidate, user);
+        if (copy && judgeCopy(*copy, history, historyDraws).absorbed) return candidate;
+    }
 }
 
 // OK on the rename question moves the existing history text out of the way. The question names
@@ -119,11 +112,13 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
     const QString moved =
         QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。").arg(shownPath(dated));
-    // Told even where the process ends before the box: the text may hold draws of its own.
+    // Told even where the process ends before the box: the text may hold draws of its own. A
+    // move not made is never told as made: its notice goes, and the next start looks at the move.
     QString failure;
     try {
-        storeKeptNotice(user, dated, moved);
+        storeMoveNotice(user, historyText, dated, moved);
         failure = moveStepFailure(historyText, dated);
+        if (!failure.isEmpty()) forgetKeptNotice(user, dated);
     } catch (const DbError& error) {
         failure = error.message();
     }

@@ -236,13 +236,13 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user,
     if (rebuild.source && rebuild.source->kind == DrawsCopy::Kind::StagedText)
         told.prepend(placeStagedSource(*rebuild.source, user, textInTheWay));
     // The history text the history was filled from, but for lines it could not take, is kept as
-    // it is now, and told with the rebuild: the next change overwrites it, and would tell of
-    // those lines a second time.
+    // it is now and told with the rebuild; it stays in place, and the change that overwrites it
+    // finds it kept and tells of those lines no second time.
     if (const std::optional<DrawsCopy>& source = rebuild.source;
         source && source->kind == DrawsCopy::Kind::HistoryText && !textInTheWay)
         if (const CopyVerdict verdict = judgeByDraws(*source, source->draws); !verdict.absorbed) {
             try {
-                told << keepCopy(*source, verdict, user);
+                told << keepCopy(*source, verdict, user, true);
             } catch (const DbError& error) {
                 told << error.message();
             }

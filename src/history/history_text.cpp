@@ -234,7 +234,8 @@ void HistoryTextChange::place() {
         } catch (const DbError& error) {
             if (attempt < 2) continue;
             // The text stays until it can be kept: no later step rewrites it either.
-            tellKept(QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") + error.message() +
+            tellKept(QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") +
+                     error.message() +
                      QStringLiteral("\n新的历史号码文本留在 %1。").arg(shownPath(staged)));
             return;
         }

@@ -2,8 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 #include <utility>
@@ -16,6 +19,7 @@
 #include "history/kept_notices.h"
 #include "history/removed_draws.h"
 #include "storage/database.h"
+#include "storage/failure_reasons.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
 
@@ -37,11 +41,10 @@ bool onlyDraws(const DrawsCopy& copy) {
     return copy.unreadable == 0 && copy.beyondLimit == 0 && !copy.oversized;
 }
 
-QByteArray textBytes(const std::vector<NewDraw>& draws, const QStringList& after = {}) {
+QByteArray textBytes(const std::vector<NewDraw>& draws) {
     QString text;
     for (const NewDraw& draw : draws)
         text += historyTextLine(draw.issue, draw.digits) + QStringLiteral("\r\n");
-    for (const QString& line : after) text += line + QStringLiteral("\r\n");
     return toGbk(text);
 }
 
@@ -121,8 +124,7 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
                    .arg(kMaxDraws)
                    .arg(copy.draws.back().issue)
                    .arg(copy.beyondLimit);
-    else if (verdict.clashes.empty() && others > 0 &&
-             verdict.historyDraws + lacking > kMaxDraws)
+    else if (verdict.clashes.empty() && others > 0 && verdict.historyDraws + lacking > kMaxDraws)
         why += QStringLiteral("这 %1 期与现在的 %2 期历史号码合起来超过本软件最多保存的 %3 期。")
                    .arg(lacking)
                    .arg(verdict.historyDraws)
@@ -186,18 +188,50 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
     return what + where + QStringLiteral("。") + apartText(copy, verdict, kept, user);
 }
 
-// A file of the user's kept before in the folder that holds every draw of the copy.
-bool alreadyKept(const DrawsCopy& copy, const QString& folder, const QString& user) {
-    if (!onlyDraws(copy)) return false;
+// Whether a file name is one keptDrawsPath gives the user, "<user> 保留 yyyyMMdd-HHmmss.TXT" or
+// "…-N.TXT": compared as it is, so that a name holding "[", "*" or "?" takes no other user's.
+bool isOwnKeptName(const QString& name, const QString& user) {
+    static const QRegularExpression stamp(
+        QStringLiteral("^[0-9]{8}-[0-9]{6}(-[1-9][0-9]*)?\\.TXT$"));
+    const QString stem = keptStem(user);
+    return name.startsWith(stem) && stamp.match(name.mid(stem.size())).hasMatch();
+}
+
+// The files of the user's kept before in the folder, each with its lines.
+std::vector<std::pair<QString, QStringList>> ownKeptFiles(const QString& folder,
+                                                          const QString& user) {
+    std::vector<std::pair<QString, QStringList>> files;
     const QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({keptStem(user) + QStringLiteral("*.TXT")}, QDir::Files)) {
+    for (const QString& name : dir.entryList({QStringLiteral("* 保留 *")}, QDir::Files)) {
+        if (!isOwnKeptName(name, user)) continue;
         const QString path = dir.filePath(name);
         if (QFileInfo(path).size() > kMaxHistoryTextBytes) continue;
-        const std::optional<QStringList> lines = readGbkLines(path);
-        if (lines && judgeByDraws(copy, parseWholeHistory(*lines).draws).lacking == 0) return true;
+        if (std::optional<QStringList> lines = readGbkLines(path))
+            files.emplace_back(path, std::move(*lines));
     }
-    return false;
+    return files;
+}
+
+// A file of the user's kept before in the folder that holds every draw of the copy, or, for a
+// text with lines that are no draws, every line of it.
+bool alreadyKept(const DrawsCopy& copy, const QString& folder, const QString& user) {
+    const bool byLines = !onlyDraws(copy);
+    if (byLines && (!isText(copy) || copy.oversized)) return false;
+    return std::ranges::any_of(ownKeptFiles(folder, user), [&](const auto& file) {
+        return byLines ? fileLinesAmong(copy.path, file.second)
+                       : judgeByDraws(copy, parseWholeHistory(file.second).draws).lacking == 0;
+    });
+}
+
+// The file of the user's kept before in the folder that holds these draws and nothing else: the
+// draws of a text with lines that are no draws, kept by a process that ended before it kept
+// the text beside them. Empty when none does.
+QString keptHolding(const std::vector<NewDraw>& draws, const QString& folder, const QString& user) {
+    QStringList lines;
+    for (const NewDraw& draw : draws) lines << historyTextLine(draw.issue, draw.digits);
+    for (const auto& [path, held] : ownKeptFiles(folder, user))
+        if (held == lines) return path;
+    return QString();
 }
 
 bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
@@ -249,8 +283,8 @@ QString keptDrawsPath(const QString& folder, const QString& user, const QString&
     const QString stem = QDir(folder).filePath(
         keptStem(user) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString candidate = stem + QStringLiteral(".TXT");
-    for (int n = 2; candidate == besides || QFileInfo::exists(candidate) ||
-                    QFileInfo(candidate).isSymLink();
+    for (int n = 2;
+         candidate == besides || QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink();
          ++n)
         candidate = stem + QStringLiteral("-%1.TXT").arg(n);
     return candidate;
@@ -270,15 +304,22 @@ QString refusedKeep(const DrawsCopy& copy, const QString& kept, const QString& r
 // Makes the kept file (and, for a text whose draws went into it with lines that are no draws,
 // moves the text to `original`); the reason it failed, and then nothing is left changed.
 QString makeKeptFiles(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& kept,
-                      const QString& original, const QString& user) {
+                      const QString& original, const QString& user, bool textStays) {
     const bool together = !verdict.together.empty();
+    if (!together && textStays) {
+        QFile text(copy.path);
+        if (!text.open(QIODevice::ReadOnly)) return fileFailureReason(EIO);
+        return saveFileFailure(kept, text.readAll());
+    }
     if (!together && copy.kind != DrawsCopy::Kind::FilterCopy) {
         const QString failure = moveStepFailure(copy.path, kept);
         if (failure.isEmpty()) followMovedFile(user, copy.path, kept);
         return failure;
     }
+    // A kept file of these draws made before (kept empty) is taken as it is.
     const QString failure =
-        saveFileFailure(kept, textBytes(together ? verdict.together : copy.draws));
+        kept.isEmpty() ? QString()
+                       : saveFileFailure(kept, textBytes(together ? verdict.together : copy.draws));
     if (!failure.isEmpty() || !isText(copy)) return failure;
     // Every draw of the text is in the file kept: it goes, as a renamed one would, or, where
     // it has lines that are no draws, is kept as it is beside it.
@@ -287,13 +328,14 @@ QString makeKeptFiles(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
         return QString();
     }
     const QString moved = moveStepFailure(copy.path, original);
-    if (!moved.isEmpty()) removeFile(kept);
+    if (!moved.isEmpty() && !kept.isEmpty()) removeFile(kept);
     return moved;
 }
 
 }  // namespace
 
-QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
+QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user,
+                 bool textStays) {
     const bool together = !verdict.together.empty();
     const QString folder = QFileInfo(copy.path).absolutePath();
     if (alreadyKept(copy, folder, user)) {
@@ -310,19 +352,25 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
         }
         return notice;
     }
-    const QString kept = keptDrawsPath(folder, user);
-    const QString original = together && isText(copy) && !copy.skipped.isEmpty()
-                                 ? keptDrawsPath(folder, user, kept)
-                                 : QString();
+    // A text with lines that are no draws is kept as it is beside its draws kept with the
+    // history's; its move comes last, and the notice is told where it was made.
+    const bool textBeside = together && isText(copy) && !copy.skipped.isEmpty();
+    const QString madeBefore = textBeside ? keptHolding(verdict.together, folder, user) : QString();
+    const QString kept = madeBefore.isEmpty() ? keptDrawsPath(folder, user) : madeBefore;
+    const QString original = textBeside ? keptDrawsPath(folder, user, kept) : QString();
     const QString notice = keptText(copy, verdict, kept, original, user);
+    const QString lastMade = textBeside ? original : kept;
     try {
-        storeKeptNotice(user, kept, notice);
+        storeKeptNotice(user, lastMade, notice);
     } catch (const DbError& error) {
         throw DbError(refusedKeep(copy, kept, error.message()));
     }
-    if (const QString failure = makeKeptFiles(copy, verdict, kept, original, user);
-        !failure.isEmpty())
+    if (const QString failure = makeKeptFiles(
+            copy, verdict, madeBefore.isEmpty() ? kept : QString(), original, user, textStays);
+        !failure.isEmpty()) {
+        forgetKeptNotice(user, lastMade);
         throw DbError(refusedKeep(copy, kept, failure));
+    }
     return notice;
 }
 

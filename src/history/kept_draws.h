@@ -64,7 +64,10 @@ QString keptDrawsPath(const QString& folder, const QString& user, const QString&
 // the program never overwrites, stays where it is. A copy whose every draw is in a file kept
 // before is only removed (a text) or passed over, and nothing is told. Throws DbError when the
 // copy could not be kept, and then nothing was changed.
-QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
+// textStays: a text not kept with the history's draws is copied, not moved, and stays in place
+// until the next change overwrites it (which then finds it kept).
+QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user,
+                 bool textStays = false);
 
 // Shows what keepCopy (or a writer that could not keep a copy) told, in a warning box, and then
 // forgets the notice as told. Nothing for an empty notice.

@@ -1,7 +1,9 @@
 #include "history/kept_notices.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "storage/database.h"
 #include "storage/program_folder.h"
@@ -13,11 +15,20 @@ namespace {
 const QString kSection = QStringLiteral("KeptNotices");
 const QString kPathKey = QStringLiteral("Path");
 const QString kTextKey = QStringLiteral("Text");
+// A move's: the file moved, what it held, and what stood at its new name before (empty: none).
+const QString kFromKey = QStringLiteral("From");
+const QString kMovedKey = QStringLiteral("Moved");
+const QString kBeforeKey = QStringLiteral("Before");
+// The path first: a notice without it is no notice, whatever removal a process ends before.
+const QString kEndings[] = {kPathKey, kTextKey, kFromKey, kMovedKey, kBeforeKey};
 
 struct StoredNotice {
     QString key;  // without its ending
     QString path;
     QString text;
+    QString from;  // empty for a file made under a new name, and in an older version's notice
+    QString moved;
+    QString before;
 };
 
 // A key from the kept file's path: a path holds the "/" the settings take for a section.
@@ -27,13 +38,45 @@ QString noticeKey(const QString& keptPath) {
                QCryptographicHash::hash(keptPath.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
+// What stands at a path, as "<size>:<digest>" of a file's bytes; "?" for what cannot be read as
+// one (a folder, say), empty where nothing is.
+QString contentMark(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return info.isSymLink() ? QStringLiteral("?") : QString();
+    QFile file(path);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || !digest.addData(&file))
+        return QStringLiteral("?");
+    return QString::number(info.size()) + QLatin1Char(':') +
+           QString::fromLatin1(digest.result().toHex());
+}
+
+// Whether the path holds what the mark says; a file of another size is not read.
+bool holds(const QString& path, const QString& mark) {
+    const qsizetype colon = mark.indexOf(QLatin1Char(':'));
+    if (colon > 0 && QFileInfo(path).size() != mark.left(colon).toLongLong()) return false;
+    return contentMark(path) == mark;
+}
+
+// Whether what the notice tells happened. A file made under a name no file had is there; a
+// file moved stands at its new name, which held something else before or which the file left
+// its old name for. A notice of an older version names its file alone.
+bool happened(const StoredNotice& notice) {
+    if (notice.from.isEmpty()) return QFileInfo::exists(notice.path);
+    if (notice.moved.isEmpty() || !holds(notice.path, notice.moved)) return false;
+    return notice.before != notice.moved || !holds(notice.from, notice.moved);
+}
+
 std::vector<StoredNotice> storedNotices(const QString& user) {
     std::vector<StoredNotice> notices;
     for (QString key : settings().keys(user, kSection)) {
         if (!key.endsWith(kPathKey)) continue;
         key.chop(kPathKey.size());
-        notices.push_back({key, settings().get(user, kSection, key + kPathKey),
-                           settings().get(user, kSection, key + kTextKey)});
+        const auto value = [&](const QString& ending) {
+            return settings().get(user, kSection, key + ending);
+        };
+        notices.push_back({key, value(kPathKey), value(kTextKey), value(kFromKey), value(kMovedKey),
+                           value(kBeforeKey)});
     }
     return notices;
 }
@@ -46,38 +89,66 @@ void forget(const QString& user, const std::vector<StoredNotice>& all,
         return;
     }
     for (const StoredNotice& notice : gone)
-        for (const QString& ending : {kPathKey, kTextKey})
-            settings().removeKey(user, kSection, notice.key + ending);
+        for (const QString& ending : kEndings)
+            if (settings().contains(user, kSection, notice.key + ending))
+                settings().removeKey(user, kSection, notice.key + ending);
+}
+
+// One save: a notice replaces whatever an earlier one of the same file said.
+void store(const QString& user, const QString& keptPath, const QString& notice,
+           const QString& from = QString(), const QString& moved = QString(),
+           const QString& before = QString()) {
+    const QString key = noticeKey(keptPath);
+    if (!settings().setMany(user, kSection,
+                            {qMakePair(key + kPathKey, keptPath), qMakePair(key + kTextKey, notice),
+                             qMakePair(key + kFromKey, from), qMakePair(key + kMovedKey, moved),
+                             qMakePair(key + kBeforeKey, before)}))
+        throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(settings().filePath(user)));
 }
 
 }  // namespace
 
 void storeKeptNotice(const QString& user, const QString& keptPath, const QString& notice) {
-    const QString key = noticeKey(keptPath);
-    if (!settings().setMany(
-            user, kSection,
-            {qMakePair(key + kPathKey, keptPath), qMakePair(key + kTextKey, notice)}))
-        throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(settings().filePath(user)));
+    store(user, keptPath, notice);
+}
+
+void storeMoveNotice(const QString& user, const QString& from, const QString& to,
+                     const QString& notice) {
+    store(user, to, notice, QFileInfo(from).absoluteFilePath(), contentMark(from), contentMark(to));
+}
+
+void forgetKeptNotice(const QString& user, const QString& keptPath) {
+    const std::vector<StoredNotice> all = storedNotices(user);
+    std::vector<StoredNotice> gone;
+    std::ranges::copy_if(all, std::back_inserter(gone), [&keptPath](const StoredNotice& notice) {
+        return notice.key == noticeKey(keptPath);
+    });
+    forget(user, all, gone);
 }
 
 void forgetShownNotices(const QString& user, const QString& shown) {
     const std::vector<StoredNotice> all = storedNotices(user);
     std::vector<StoredNotice> gone;
-    for (const StoredNotice& notice : all)
-        if (shown.contains(notice.text)) gone.push_back(notice);
+    std::ranges::copy_if(all, std::back_inserter(gone), [&shown](const StoredNotice& notice) {
+        return shown.contains(notice.text);
+    });
     forget(user, all, gone);
+}
+
+bool forgetAllKeptNotices(const QString& user) {
+    return settings().keys(user, kSection).isEmpty() || settings().removeSection(user, kSection);
 }
 
 QStringList leftKeptNotices(const QString& user) {
     const std::vector<StoredNotice> all = storedNotices(user);
-    std::vector<StoredNotice> neverKept;
+    std::vector<StoredNotice> neverHappened;
     QStringList left;
     for (const StoredNotice& notice : all) {
-        if (QFileInfo::exists(notice.path))
+        if (happened(notice))
             left << notice.text;
         else
-            neverKept.push_back(notice);
+            neverHappened.push_back(notice);
     }
-    forget(user, all, neverKept);
+    forget(user, all, neverHappened);
     return left;
 }

@@ -1,18 +1,35 @@
 #pragma once
 // What the user must be told of their draws outlives the process that tells it. The notice of
 // a kept copy is saved in the user's settings before the kept file is made, and forgotten only
-// once a box showed it; the next start shows whatever a process ended before showing.
+// once a box showed it; the next start shows whatever a process ended before showing, and only
+// where what it tells happened.
 #include <QString>
 #include <QStringList>
 
-// Saves the notice of the file about to be made at keptPath; throws DbError when the settings
-// file cannot be saved, so that nothing is kept untold.
+// Saves the notice of a file kept at keptPath: one about to be made under a name no file has
+// yet, or one left where it is. Throws DbError when the settings file cannot be saved, so that
+// nothing is kept untold.
 void storeKeptNotice(const QString& user, const QString& keptPath, const QString& notice);
+
+// The same for a file about to be moved from `from` to `to`, where a file may stand already:
+// with it go what the moved file holds and what stands at `to` now, by which the next start
+// tells a move made from one never made. Throws DbError as storeKeptNotice does.
+void storeMoveNotice(const QString& user, const QString& from, const QString& to,
+                     const QString& notice);
+
+// Forgets the notice stored for keptPath: the act it told of failed. Best effort: the next
+// start looks at the act itself.
+void forgetKeptNotice(const QString& user, const QString& keptPath);
 
 // Forgets every stored notice that the box text `shown` holds. Best effort: a notice not
 // forgotten is shown once more at the next start.
 void forgetShownNotices(const QString& user, const QString& shown);
 
-// The stored notices a process ended before showing, whose kept file was made; one whose file
-// never came to be (the process ended before the keep) is forgotten: nothing was kept.
+// Forgets every notice stored for the user, whose kept files stay where they are; false when
+// the settings file could not be saved.
+bool forgetAllKeptNotices(const QString& user);
+
+// The stored notices a process ended before showing, whose act happened: the kept file was
+// made, the file moved. One whose act never happened (the process ended before it, or it
+// failed) is forgotten: nothing was kept.
 QStringList leftKeptNotices(const QString& user);

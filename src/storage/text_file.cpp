@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -178,6 +180,15 @@ bool removeFile(const QString& path) {
 bool isPlainFile(const QString& path) {
     const QFileInfo file(path);
     return file.isFile() && !file.isSymLink();
+}
+
+bool fileLinesAmong(const QString& path, const QStringList& among) {
+    const std::optional<QStringList> own = readGbkLines(path);
+    if (!own) return false;
+    const QSet<QString> set(among.begin(), among.end());
+    return std::ranges::all_of(*own, [&set](const QString& line) {
+        return line.trimmed().isEmpty() || set.contains(line);
+    });
 }
 
 bool writeGbkLines(const QString& path, const QStringList& lines) {

@@ -140,7 +140,8 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
         if (row.clash) {
             // The command to check with, and the rename question it may ask first.
             EXPECT_TRUE(allTold().contains(row.clash)) << allTold().toStdString();
-            EXPECT_TRUE(allTold().contains("请核对后再决定：如该文本中的号码是对的，可用“读取历史”"))
+            EXPECT_TRUE(
+                allTold().contains("请核对后再决定：如该文本中的号码是对的，可用“读取历史”"))
                 << allTold().toStdString();
         } else if (!lostOf(row.had, QString()).isEmpty()) {
             const QString advised = advisedFile();
@@ -316,8 +317,7 @@ TEST_F(HistoryRebuild, AFilterCopyThatCannotFollowIsKeptOnce) {
 TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
     const QStringList history = fixtureLines().mid(0, 4001);
     QStringList more;
-    for (int n = 1; n <= 100; ++n)
-        more << historyTextLine(2050000 + n, {n % 10, (n / 10) % 10, 7});
+    for (int n = 1; n <= 100; ++n) more << historyTextLine(2050000 + n, {n % 10, (n / 10) % 10, 7});
     const struct {
         const char* label;
         std::function<void(HistoryRebuild&)> events;
@@ -330,8 +330,9 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
                  copy->exec("DELETE FROM fig WHERE idx > 3901");
                  for (int n = 0; n < more.size(); ++n) {
                      const NewDraw draw = parseWholeHistory({more[n]}).draws[0];
-                     copy->exec("INSERT INTO fig (idx, fig0, fig1, fig2, fig3) VALUES (?, ?, ?, ?, ?)",
-                                {3902 + n, draw.issue, draw.digits[0], draw.digits[1], draw.digits[2]});
+                     copy->exec(
+                         "INSERT INTO fig (idx, fig0, fig1, fig2, fig3) VALUES (?, ?, ?, ?, ?)",
+                         {3902 + n, draw.issue, draw.digits[0], draw.digits[1], draw.digits[2]});
                  }
                  copy->exec("INSERT INTO DrawsChange (Number) VALUES (999)");
              }
@@ -341,7 +342,8 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
          [&](HistoryRebuild&) {
              const QString folder = dir.filePath("backup");
              ASSERT_TRUE(QDir().mkpath(folder));
-             ASSERT_TRUE(writeGbkLines(folder + "/h.txt", heldDraws() + QStringList{"2050999 999"}));
+             ASSERT_TRUE(
+                 writeGbkLines(folder + "/h.txt", heldDraws() + QStringList{"2050999 999"}));
              ASSERT_TRUE(writeGbkLines(backupCopyPath(folder + "/h.txt", kUser), more));
              ASSERT_TRUE(readHistoryText(ReadKind::Whole, folder + "/h.txt", *g.dbHistory,
                                          g.dbFilnum.get()));
@@ -393,8 +395,8 @@ TEST_F(HistoryRebuild, DrawsTheUserRemovedAreNotCountedAsLacking) {
         startFromBase();
         row.events(*this);
         const QString told = allTold();
-        EXPECT_TRUE(told.contains(QStringLiteral("中有 %1 期历史号码是现在的历史号码中没有的")
-                                      .arg(row.lacking.size())))
+        EXPECT_TRUE(told.contains(
+            QStringLiteral("中有 %1 期历史号码是现在的历史号码中没有的").arg(row.lacking.size())))
             << told.toStdString();
         EXPECT_EQ(lostOf(row.lacking, told), QStringList()) << told.toStdString();
         TearDown();

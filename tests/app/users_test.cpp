@@ -7,9 +7,11 @@
 #include <QFile>
 
 #include "common/state.h"
+#include "history/kept_notices.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "storage/text_file.h"
 #include "support/program_folder_fixture.h"
 
 namespace {
@@ -204,6 +206,37 @@ TEST_F(Users, DeleteShiftsLaterUsersAndRemovesOnlyFiles) {
     EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(folder.exists("duijiang"));
     EXPECT_TRUE(QFile::exists(QDir(prog()).filePath("丙/丙.mdb")));
+}
+
+// The notices of a deleted user that no box showed yet go with the user, or a new user of the
+// name would be told of the old draws; the kept files stay. Where either settings file cannot be
+// saved, the user stays, notices and all.
+TEST_F(Users, DeleteForgetsTheUsersNoticesOrKeepsTheUser) {
+    storeUsers({"甲", "乙"});
+    for (const char* name : {"甲", "乙"}) fillUserFolder(prog(), name);
+    const QString kept = QDir(prog()).filePath("乙 保留 20240101-000000.TXT");
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::WriteOnly));
+    keptFile.close();
+    storeKeptNotice("乙", kept, "乙的号码已另存");
+    for (const QString& refused : {settings().filePath(kApp), settings().filePath("乙")}) {
+        SCOPED_TRACE(refused.toStdString());
+        setSaveFaultHook([refused](const QString& path, SaveStep step) {
+            return step == SaveStep::Write && path == refused;
+        });
+        UserList users = loadUsers(settings());
+        ui.messageAnswers = {MsgResult::Ok};
+        EXPECT_FALSE(deleteUser(ui, settings(), prog(), users, 1, never));
+        setSaveFaultHook(nullptr);
+        EXPECT_EQ(users.count(), 2);
+        EXPECT_EQ(stored("Option", "Usernum"), "2");
+        EXPECT_EQ(leftKeptNotices("乙"), QStringList{"乙的号码已另存"});
+    }
+    UserList users = loadUsers(settings());
+    ui.messageAnswers = {MsgResult::Ok};
+    ASSERT_TRUE(deleteUser(ui, settings(), prog(), users, 1, never));
+    EXPECT_TRUE(leftKeptNotices("乙").isEmpty());
+    EXPECT_TRUE(QFile::exists(kept));
 }
 
 TEST_F(Users, DeleteStopsWithoutSelectionConfirmationOrPassword) {

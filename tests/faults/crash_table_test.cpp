@@ -40,6 +40,9 @@ namespace {
 
 using write_faults::Kind;
 
+// What a box says of a file renamed aside.
+const QString kRenamed = QStringLiteral("已改名为");
+
 // Where to end the child: every write of a short action; of a longer one the first writes and
 // the last ones, where it opens and commits its changes, one by one, and evenly spread points
 // between them (each point starts the program twice, so the table stays quick).
@@ -192,14 +195,22 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
     // How many writes the action had made when it named a file it kept (-1: it kept none): an
     // action ended at a write up to then never told it, and the restart must.
     int keptToldAt = -1;
+    // The same for the box that told of a file renamed aside, and its text.
+    int movedToldAt = -1;
+    QString movedTold;
     {
         WriterSession session;
         row.setUp(session);
         windows = session.openWindows();
         before = seenState(session.folders());
-        session.ui.onMessage = [&keptToldAt](const ScriptedUi::Shown& box) {
+        session.ui.onMessage = [&keptToldAt, &movedToldAt,
+                                &movedTold](const ScriptedUi::Shown& box) {
             if (keptToldAt < 0 && box.text.contains(QStringLiteral(" 保留 ")))
                 keptToldAt = int(write_faults::writesMade().size());
+            if (movedToldAt < 0 && box.text.contains(kRenamed)) {
+                movedToldAt = int(write_faults::writesMade().size());
+                movedTold = box.text;
+            }
         };
         write_faults::arm(0, Kind::IoError);
         row.act(session);
@@ -244,6 +255,14 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
             for (const QString& kept : keptFiles(session.root()))
                 EXPECT_TRUE(restarted.told.contains(kept))
                     << kept.toStdString() << " was never named: " << restarted.told.toStdString();
+        }
+        // A rename is told only where it was made; one made before its box is told at the restart.
+        if (found == before) {
+            EXPECT_FALSE(restarted.told.contains(kRenamed))
+                << "told of a rename never made: " << restarted.told.toStdString();
+        } else if (n <= movedToldAt && found == after) {
+            EXPECT_TRUE(restarted.told.contains(movedTold))
+                << "the rename was never told: " << restarted.told.toStdString();
         }
         EXPECT_TRUE(found == before || found == after ||
                     (row.keepsPrefix && isPartialAppend(before, found, after, row.derivedParts)))

@@ -295,14 +295,15 @@ void expectNextStartsFindTheNewestDraws(const QString& root, const KillCase& c,
         EXPECT_TRUE(next.told().contains(QStringLiteral("读回 %1 期历史号码").arg(c.draws.size())))
             << next.told().toStdString();
     }
-    // One box, in the order things happened: the rebuild, then what it kept.
-    EXPECT_LE(next.ui.messages.size(), 1u) << next.told().toStdString();
-    if (const QString told = next.told(); told.contains(QStringLiteral("读回"))) {
+    // In the order things happened: the rebuild, then what it kept, in the rebuild's box.
+    for (const ScriptedUi::Shown& box : next.ui.messages)
         for (const QString& kept : keptTexts())
-            EXPECT_LT(told.indexOf(QStringLiteral("读回")),
-                      told.indexOf(QDir::toNativeSeparators(kept)))
-                << told.toStdString();
-    }
+            if (box.text.contains(QDir::toNativeSeparators(kept))) {
+                EXPECT_TRUE(box.text.contains(QStringLiteral("读回")) &&
+                            box.text.indexOf(QStringLiteral("读回")) <
+                                box.text.indexOf(QDir::toNativeSeparators(kept)))
+                    << next.told().toStdString();
+            }
     for (const QString& kept : keptTexts())
         if (n <= toldAt.kept) {
             EXPECT_TRUE(next.told().contains(QDir::toNativeSeparators(kept)))

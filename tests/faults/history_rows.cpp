@@ -1,6 +1,7 @@
 // Rows of the history's writers: both reads of a history text, manual entry, the grid edit
 // with its re-derivation of later draws, deleting the last draw, clearing the history and
 // both downloads.
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -10,7 +11,9 @@
 #include "common/state.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"
+#include "history/history_read.h"
 #include "history/history_text.h"
+#include "storage/program_folder.h"
 #include "storage/text_file.h"
 
 namespace {
@@ -62,6 +65,31 @@ std::vector<WriterRow> historyRows() {
          false,
          {},
          {textRecordPart()}},
+        // A whole read of a file beside the user's history text: OK on the rename question moves
+        // that text to the day's dated name, where the text an earlier question of the day moved
+        // aside (its draws all held) gives way, and nothing is read. The chosen file's backup is
+        // made already, as by that earlier question.
+        {"RenameQuestion",
+         [](WriterSession& s) {
+             s.openMain();
+             const QString chosen = programPath(k3dHistoryFolder + QStringLiteral("/新.txt"));
+             const QStringList held = readGbkLines(wholeReadText())->mid(0, 3);
+             if (!writeGbkLines(chosen, {QStringLiteral("2099001 123")}) ||
+                 !QFile::copy(chosen, backupCopyPath(chosen, kGoldenUser)) ||
+                 !writeGbkLines(datedHistoryTextPath(programPath(k3dHistoryFolder), kGoldenUser,
+                                                     QDate::currentDate()),
+                                held))
+                 qFatal("cannot place the texts of the rename question");
+         },
+         [](WriterSession& s) {
+             s.ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};  // read, then rename
+             s.ui.fileAnswers.push_back(programPath(k3dHistoryFolder + QStringLiteral("/新.txt")));
+             s.main->mnuRed_Click();
+         },
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
         {"AppendRead",
          openMain,
          [](WriterSession& s) { readText(s, appendReadText(), &Frmmain::mnuRead_Click); },
@@ -99,8 +127,8 @@ std::vector<WriterRow> historyRows() {
              s.openMain();
              const QString text = userHistoryTextPath(kGoldenUser);
              QStringList lines = *readGbkLines(text);
-             writeGbkLines(text, lines << QStringLiteral("2099001 555")
-                                       << QStringLiteral("2099002 5x5"));
+             writeGbkLines(text,
+                           lines << QStringLiteral("2099001 555") << QStringLiteral("2099002 5x5"));
          },
          [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
          historyMemory,

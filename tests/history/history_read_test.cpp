@@ -3,11 +3,15 @@
 #include <QDirIterator>
 #include <QSet>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "common/numbers.h"
 #include "history/draws_copies.h"
 #include "history/history_text_record.h"
+#include "history/kept_notices.h"
 #include "history_fixture.h"
+#include "storage/settings_store.h"
 #include "support/read_only_path.h"
 
 namespace {
@@ -265,9 +269,9 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
     EXPECT_EQ(storedDraws(), (std::vector<NewDraw>{{2004001, {1, 2, 3}}}));
 }
 
-// What lies at the dated name when the rename question is answered OK: a file whose draws the
-// history holds gives way; any other (and a link) stays, and the older text takes the first
-// free numbered name. The box after the move names the file made.
+// What lies at the day's dated names when the rename question is answered OK: the first whose
+// file the history absorbs gives way, a numbered one too; any other (and a link) stays, and the
+// older text takes the first free name. The box after the move names the file made.
 TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
     readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
     const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
@@ -275,19 +279,20 @@ TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
     const auto dated = [&](int number) {
         return datedHistoryTextPath(folder, kUser, now.date(), number);
     };
+    const QString held = QStringLiteral("2004001 123"), lacking = QStringLiteral("2004009 999");
     const struct {
         const char* label;
         QStringList atDated;          // lines of a file at the dated name; none when empty
+        QStringList atNumbered;       // the same at the first numbered name
         bool linkAtNumbered = false;  // a dangling link at the first numbered name
         int madeNumber;
     } cases[] = {
-        {"no file there", {}, false, 1},
-        {"draws the history holds", {QStringLiteral("2004001 123")}, false, 1},
-        {"a draw added by hand",
-         {QStringLiteral("2004001 123"), QStringLiteral("2004009 999")},
-         false,
-         2},
-        {"the next name a link", {QStringLiteral("2004009 999")}, true, 3},
+        {"no file there", {}, {}, false, 1},
+        {"draws the history holds", {held}, {}, false, 1},
+        {"a draw added by hand", {held, lacking}, {}, false, 2},
+        {"a numbered text the history absorbs", {lacking}, {held}, false, 2},
+        {"a numbered text with a draw added by hand", {lacking}, {held, "2004008 888"}, false, 3},
+        {"the next name a link", {lacking}, {}, true, 3},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
@@ -297,17 +302,22 @@ TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
         if (!test.atDated.isEmpty()) {
             ASSERT_TRUE(writeGbkLines(dated(1), test.atDated));
         }
+        if (!test.atNumbered.isEmpty()) {
+            ASSERT_TRUE(writeGbkLines(dated(2), test.atNumbered));
+        }
         if (test.linkAtNumbered) {
             ASSERT_TRUE(QFile::link(folder + "/gone.txt", dated(2)));
         }
-        const QByteArray atDatedBefore = fileBytes(dated(1));
+        QByteArray before[4];
+        for (int number = 1; number <= 3; ++number) before[number] = fileBytes(dated(number));
 
         ui_.messageAnswers = {MsgResult::Ok};
         EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
         const QByteArray moved("2001001 999\r\n");
         EXPECT_FALSE(QFileInfo::exists(older));
-        EXPECT_EQ(fileBytes(dated(test.madeNumber)), moved);
-        EXPECT_EQ(fileBytes(dated(1)), test.madeNumber == 1 ? moved : atDatedBefore);
+        for (int number = 1; number <= 3; ++number)
+            EXPECT_EQ(fileBytes(dated(number)), number == test.madeNumber ? moved : before[number])
+                << number;
         EXPECT_EQ(QFileInfo(dated(2)).isSymLink(), test.linkAtNumbered);
         EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + dated(test.madeNumber) +
                                          "，请再次读入历史号码。");
@@ -334,6 +344,15 @@ TEST_F(HistoryRead, RenameQuestionsOfOneDayLoseNoDrawOfTheOlderTexts) {
     ASSERT_TRUE(appendRead("b.txt", "2004004 000"));
     ASSERT_FALSE(appendRead("c.txt", "2004005 111"));  // moved aside again, the same day
     ASSERT_TRUE(appendRead("c.txt", "2004005 111"));
+    // More questions that day move each older text to the numbered name the last one took: the
+    // history holds its draws.
+    for (int issue = 6; issue <= 8; ++issue) {
+        const QString name = QStringLiteral("%1.txt").arg(issue);
+        const QString line = QStringLiteral("200400%1 %1%1%1").arg(issue);
+        ASSERT_FALSE(appendRead(name, line));
+        ASSERT_TRUE(appendRead(name, line));
+    }
+    EXPECT_EQ(QDir(programPath(kDigitHistoryFolder)).entryList({kUser + " *日前*"}).size(), 2);
 
     const QSet<QString> found = drawsFound();
     for (const char* draw :
@@ -404,6 +423,63 @@ TEST_F(HistoryRead, ARenameRefusedAtTheQuestionIsToldWithItsReason) {
     EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
     EXPECT_TRUE(QFileInfo::exists(chosen));
     EXPECT_EQ(g.DrawCount, 0);
+}
+
+// A move the rename question could not make is never told as made, though a file stands at the
+// dated name (the text an earlier question of the day moved aside): not at the refusal, and not
+// by the next start, whose notice is forgotten at the refusal or found untrue where it was left.
+// A move made whose notice outlived its box is told again.
+TEST_F(HistoryRead, OnlyAMoveMadeIsToldAtTheNextStart) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString folder = programPath(k3dHistoryFolder);
+    const QString dated = datedHistoryTextPath(folder, kUser, now.date());
+    const QString record = textRecordFile(kUser);
+    const auto refuse = [&](bool move, bool forget) {
+        auto saves = std::make_shared<int>(0);
+        setSaveFaultHook([=](const QString& path, SaveStep step) {
+            if (step == SaveStep::Rename && path == dated) return move;
+            return forget && step == SaveStep::Write && path == record && ++*saves > 1;
+        });
+    };
+    const struct {
+        const char* label;
+        bool readOnly, moveRefused, forgetRefused;
+    } cases[] = {
+        {"a read-only folder", true, false, false},
+        {"a refused move whose notice could not be forgotten", false, true, true},
+        {"a move made whose notice could not be forgotten", false, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        const QStringList older{QStringLiteral("2001001 999")};
+        writeText(k3dHistoryFolder + "/" + historyTextName(kUser), older);
+        ASSERT_TRUE(writeGbkLines(dated, {QStringLiteral("2004001 123")}));
+        const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004003 789"});
+        const bool moved = !test.readOnly && !test.moveRefused;
+        {
+            std::optional<ReadOnlyPath> readOnly;
+            if (test.readOnly) {
+                readOnly.emplace(folder);
+                ASSERT_TRUE(readOnly->unavailable().isEmpty())
+                    << readOnly->unavailable().toStdString();
+            }
+            refuse(test.moveRefused, test.forgetRefused);
+            ui_.messageAnswers = {MsgResult::Ok};
+            EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+            setSaveFaultHook({});
+        }
+        const QString told = "原来的历史号码文本已改名为 " + dated + "，请再次读入历史号码。";
+        EXPECT_EQ(readGbkLines(dated), moved ? older : QStringList{"2004001 123"});
+        EXPECT_EQ(ui_.lastMessage() == told, moved) << ui_.lastMessage().toStdString();
+        // A refusal forgets the notice of the move at once, where the settings take it.
+        EXPECT_EQ(settings().keys(kUser, "KeptNotices").isEmpty(), !test.forgetRefused);
+        const QString shown = ui_.messages.back().markedText;
+        EXPECT_EQ(leftKeptNotices(kUser), moved ? QStringList{shown} : QStringList());
+        forgetShownNotices(kUser, shown);
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(QDir(folder).filePath(name));
+    }
 }
 
 // The backup "F By <user>.TXT" a read overwrites may hold a draw no other file holds (an older

@@ -1,6 +1,8 @@
 // Which copies of the draws the history absorbs, and how one it does not is kept.
 #include "history/kept_draws.h"
 
+#include <QRegularExpression>
+
 #include "history/draws_change.h"
 #include "history/kept_notices.h"
 #include "history_fixture.h"
@@ -185,6 +187,37 @@ TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
     EXPECT_EQ(keptIn(userFolder).size(), 2);
     EXPECT_TRUE(keep(DrawsCopy::Kind::FilterCopy, history().path(), {a, x}).isEmpty());
     EXPECT_EQ(keptIn(userFolder).size(), 2);
+}
+
+// A copy is passed over as kept before only where a file under one of the user's own kept names
+// holds its draws: a name holding "[", "*" or "?" takes no other user's file, and a file of
+// another form is no kept file.
+TEST_F(KeptDraws, OnlyTheUsersOwnKeptFilesHoldWhatWasKeptBefore) {
+    const struct {
+        const char* user;
+        const char* other;  // a file holding the copy's draws
+        bool keptBefore;
+    } cases[] = {
+        {"[张三]", "张 保留 20240101-000000.TXT", false},
+        {"张*", "张三 保留 20240101-000000.TXT", false},
+        {"张?", "张三 保留 20240101-000000-2.TXT", false},
+        {"张三", "张三 保留 说明.TXT", false},
+        {"张三", "张三 保留 20240101-000000-2.TXT", true},
+    };
+    QDir folder(programPath(kDigitHistoryFolder));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.other);
+        const QString user = QString::fromUtf8(test.user);
+        writeText(kDigitHistoryFolder + "/" + test.other, {"2004004 000"});
+        DrawsCopy copy = text(writeText(kDigitHistoryFolder + "/t.txt", {"2004004 000"}), {x});
+        copy.kind = DrawsCopy::Kind::HistoryText;
+        EXPECT_EQ(keepCopy(copy, judge(copy), user).isEmpty(), test.keptBefore);
+        QStringList kept = folder.entryList(QDir::Files);
+        kept = kept.filter(QRegularExpression("^" + QRegularExpression::escape(user) + " 保留 2"));
+        kept.removeOne(test.other);
+        EXPECT_EQ(kept.size(), test.keptBefore ? 0 : 1) << kept.join(", ").toStdString();
+        for (const QString& name : folder.entryList(QDir::Files)) folder.remove(name);
+    }
 }
 
 // A notice is stored before its file is made and forgotten once shown: a process ended in

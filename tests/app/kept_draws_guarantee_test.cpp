@@ -358,6 +358,7 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
         row.events(*this);
         EXPECT_TRUE(allTold().contains("不能同时读回")) << allTold().toStdString();
         EXPECT_TRUE(advisedFile().isEmpty()) << allTold().toStdString();
+        EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
         if (const QString advised = advisedFile(); !advised.isEmpty()) readAsAdvised(advised);
         enterDraw("777");
         EXPECT_EQ(lostOf(had, allTold()), QStringList()) << allTold().toStdString();

@@ -14,8 +14,25 @@ namespace {
 // its neighbours as a name should, keeping the punctuation around it ("“", "”", "，") on its
 // line.
 constexpr QChar kNameStandIn = QChar(0x4E2D);
-constexpr QChar kOpenQuote = QChar(0x201C);
-constexpr QChar kCloseQuote = QChar(0x201D);
+
+// The quotation marks a user expects to hold a quotation together, each opening one with its
+// closing one: Chinese quotes, corner brackets, and the ASCII marks, which open and close
+// alike.
+constexpr std::pair<char16_t, char16_t> kQuotes[] = {{u'\u201C', u'\u201D'}, {u'\u2018', u'\u2019'},
+                                                     {u'\u300C', u'\u300D'}, {u'\u300E', u'\u300F'},
+                                                     {u'\'', u'\''},         {u'"', u'"'}};
+
+bool isLatinLetterOrDigit(const QString& text, qsizetype at) {
+    return at >= 0 && at < text.size() && text[at].unicode() < 0x80 && text[at].isLetterOrNumber();
+}
+
+// Where `mark` next stands in the text from `from` on as a quotation mark, or -1: one between
+// two letters or digits of a Latin word is an apostrophe (don't, it’s).
+qsizetype nextQuoteMark(const QString& text, QChar mark, qsizetype from) {
+    for (qsizetype at = text.indexOf(mark, from); at >= 0; at = text.indexOf(mark, at + 1))
+        if (!isLatinLetterOrDigit(text, at - 1) || !isLatinLetterOrDigit(text, at + 1)) return at;
+    return -1;
+}
 
 // A paragraph as the user reads it, and where the names its writer marked stand in it.
 struct Paragraph {
@@ -80,12 +97,15 @@ std::vector<Break> breaksOf(const Paragraph& paragraph) {
     copyUpTo(paragraph.text.size());
     at.push_back(paragraph.text.size());
 
+    // A mark that no closing one follows quotes nothing.
     std::vector<bool> quoted(probe.size() + 1, false);
-    for (qsizetype open = probe.indexOf(kOpenQuote); open >= 0;) {
-        const qsizetype close = probe.indexOf(kCloseQuote, open + 1);
-        if (close < 0) break;
-        std::fill(quoted.begin() + open + 1, quoted.begin() + close + 1, true);
-        open = probe.indexOf(kOpenQuote, close + 1);
+    for (const auto& [openMark, closeMark] : kQuotes) {
+        for (qsizetype open = nextQuoteMark(probe, openMark, 0); open >= 0;) {
+            const qsizetype close = nextQuoteMark(probe, closeMark, open + 1);
+            if (close < 0) break;
+            std::fill(quoted.begin() + open + 1, quoted.begin() + close + 1, true);
+            open = nextQuoteMark(probe, openMark, close + 1);
+        }
     }
     // An indent stays with the first word.
     qsizetype indent = 0;

@@ -5,7 +5,9 @@
 // as one Chinese character would and never inside: it stays on the line where it fits, else
 // begins the next, and one longer than a line gets lines of its own as wide as the box may
 // grow, a path's broken right after a "/", never inside a folder or file name that fits a
-// line. A quotation in Chinese quotes (“…”) stays whole as well where it fits a line.
+// line. A quotation stays whole as well where it fits a line, in Chinese quotes (“…”, ‘…’),
+// corner brackets (「…」, 『…』) or ASCII marks ('…', "…"); an apostrophe inside a Latin word
+// (don't) quotes nothing, nor does a mark that no closing one follows.
 #include <QStringList>
 
 class QFontMetricsF;

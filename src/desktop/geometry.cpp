@@ -3,11 +3,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <utility>
 
 namespace {
 std::optional<QRect>& workAreaOverride() {
     static std::optional<QRect> area;
     return area;
+}
+std::function<QRect(const QWidget&)>& frameOverride() {
+    static std::function<QRect(const QWidget&)> frame;
+    return frame;
 }
 }  // namespace
 
@@ -22,8 +27,12 @@ QRect clientInside(const QRect& outer, const QMargins& frame) {
     return outer.marginsRemoved(frame);
 }
 
+QRect frameRect(const QWidget& window) {
+    return frameOverride() ? frameOverride()(window) : window.frameGeometry();
+}
+
 QMargins frameMargins(const QWidget& window) {
-    const QRect outer = window.frameGeometry(), inner = window.geometry();
+    const QRect outer = frameRect(window), inner = window.geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
@@ -35,3 +44,7 @@ void showOnWorkArea(QWidget& window) {
 }
 
 void setWorkAreaOverride(std::optional<QRect> area) { workAreaOverride() = area; }
+
+void setFrameOverride(std::function<QRect(const QWidget& window)> frame) {
+    frameOverride() = std::move(frame);
+}

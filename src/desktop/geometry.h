@@ -3,6 +3,7 @@
 // the screen take its work area from here.
 #include <QMargins>
 #include <QRect>
+#include <functional>
 #include <optional>
 
 #include "common/numbers.h"
@@ -32,8 +33,11 @@ QRect screenWorkArea(const QWidget* window);
 // The client area of a window whose frame, of `frame` margins, covers `outer` exactly.
 QRect clientInside(const QRect& outer, const QMargins& frame);
 
+// Where a window's frame stands on the screen, as the window manager has it so far.
+QRect frameRect(const QWidget& window);
+
 // The margins a window's frame adds around its client area: none before a window manager
-// has framed the shown window.
+// has framed the shown window, and any at all, even below none, while it frames it.
 QMargins frameMargins(const QWidget& window);
 
 // Shows the window maximized, so that its frame covers the work area. With a fixed work
@@ -42,3 +46,7 @@ void showOnWorkArea(QWidget& window);
 
 // Fixes the work area every window sees (tests); nothing gives the screen's own back.
 void setWorkAreaOverride(std::optional<QRect> area);
+
+// Has `frame` tell where each window's frame stands, as a window manager still framing the
+// windows may (tests); an empty function gives the real frames back.
+void setFrameOverride(std::function<QRect(const QWidget& window)> frame);

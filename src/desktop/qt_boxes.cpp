@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "desktop/box_lines.h"
 #include "desktop/geometry.h"
@@ -21,27 +22,36 @@ const QWidget* openerOf(const QWidget& box) {
     return box.parentWidget() ? box.parentWidget()->window() : nullptr;
 }
 
-// The frame the window manager adds around a box, taken to be as wide as its opener's own
-// until the box has one.
-QMargins frameOf(const QWidget& box) {
-    const QWidget* opener = openerOf(box);
-    const QMargins frame = frameMargins(box);
-    return frame.isNull() && opener ? frameMargins(*opener) : frame;
+// The margins of a window's frame once the window manager has put one around it: none before,
+// nor while it frames the window, when the frame may cover a pixel at the window's corner.
+std::optional<QMargins> realFrame(const QWidget& window) {
+    const QMargins frame = frameMargins(window);
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
+        frame.bottom() < 0)
+        return std::nullopt;
+    return frame;
 }
 
-// Where a box's client area may stand: the work area of its opener's screen less its frame.
-QRect roomFor(const QWidget& box) {
+// The frame of the window that opened a box, which the box's own frame is taken to be as wide
+// as until the window manager has framed the box.
+QMargins openersFrame(const QWidget& box) {
     const QWidget* opener = openerOf(box);
-    return screenWorkArea(opener ? opener : &box).marginsRemoved(frameOf(box));
+    return (opener ? realFrame(*opener) : std::nullopt).value_or(QMargins());
 }
 
-// A box Qt sized: no larger than the room, centred over the window that opened it and moved
-// into the room where it would stand out. Qt sizes a message box for the screen it knows,
-// which may be narrower than the lines of its text: the box is as wide as its layout needs,
-// as far as the room allows. Qt placed it for the size it first had, so it is centred here.
-void keepInside(QDialog& box) {
-    const QRect room = roomFor(box);
-    QSize size = box.size();
+// The work area of the opener's screen, where a box's frame may stand.
+QRect workAreaOf(const QWidget& box) {
+    const QWidget* opener = openerOf(box);
+    return screenWorkArea(opener ? opener : &box);
+}
+
+// Where a box's client area may stand before it is shown: the work area less its frame.
+QRect roomFor(const QWidget& box) { return workAreaOf(box).marginsRemoved(openersFrame(box)); }
+
+// The size of a box Qt sized as `size`: no larger than the room, and as wide as its layout
+// needs as far as the room allows, as Qt sizes a message box for the screen it knows, which
+// may be narrower than the lines of its text.
+QSize fittedSize(const QDialog& box, QSize size, const QRect& room) {
     const QLayout* layout = box.layout();
     const int needed = layout ? layout->totalMinimumSize().width() : 0;
     if (size.width() > room.width() || size.width() < needed) {
@@ -49,53 +59,130 @@ void keepInside(QDialog& box) {
         if (layout && layout->hasHeightForWidth())
             size.setHeight(layout->totalHeightForWidth(size.width()));
     }
-    size = size.boundedTo(room.size());
-    if (size != box.size()) box.setFixedSize(size);
-    QRect place = box.geometry();
-    if (const QWidget* opener = openerOf(box)) {
-        const QMargins frame = frameOf(box);  // frame over frame
-        QRect outer = place.marginsAdded(frame);
-        outer.moveCenter(opener->frameGeometry().center());
-        place = outer.marginsRemoved(frame);
-    }
-    place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
-    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
-    if (place != box.geometry()) box.setGeometry(place);
+    return size.boundedTo(room.size());
 }
 
-class FittedMessageBox final : public QMessageBox {
+// Where a shown box stands: centred over the window that opened it, frame over frame, and
+// moved into the work area of that window's screen where it would stand out. It is decided
+// once, when the box is shown, from figures that are real: the size the box's layout needs,
+// and its frame once the window manager has framed it. Until then the window system may
+// report a frame of a pixel, a frame not yet around the box, or the size the box was made
+// with; through that, and through any later layout of its own, the box keeps its size and
+// centre inside the work area.
+class BoxPlace {
   public:
-    using QMessageBox::QMessageBox;
-
-  protected:
-    // Qt sizes the box for its screen as it is shown and whenever its layout changes: each
-    // time it is kept inside the work area, without asking for another layout.
-    bool event(QEvent* event) override {
-        const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::LayoutRequest && isVisible()) keepInsideOnce();
-        return handled;
+    void shown(QDialog& box) {
+        size_ = fittedSize(box, box.size(), roomFor(box));
+        reported_ = QSize();
+        const QWidget* opener = openerOf(box);
+        // Qt centred a box without an opener for the size it first had.
+        centre_ = opener ? frameRect(*opener).center()
+                         : box.geometry().marginsAdded(openersFrame(box)).center();
+        placed_ = true;
+        insisted_ = 0;
+        standAt(box);
     }
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        keepInsideOnce();
+
+    bool placed() const { return placed_; }
+
+    // The size the box's layout needs now, at the centre decided.
+    void laidOut(QDialog& box) {
+        if (!placed_) return;
+        size_ = fittedSize(box, size_, workAreaOf(box).marginsRemoved(keptFrame(box)));
+        standAt(box);
+    }
+
+    // A move or a resize the window system reported, or an activation. Until the window
+    // manager has framed the box where it was put, the box is put there again: what the
+    // window system reports meanwhile may be of its past. Framed, the box is the user's to move.
+    void reported(QDialog& box, bool bySystem) {
+        if (!placed_) return;
+        if (bySystem) reported_ = box.size();
+        if (ownFrame(box) && keptFrame(box) == placedWith_) return;
+        // A window manager that insists on its own figures has the last word.
+        if (insisted_ < kInsist && standAt(box)) ++insisted_;
     }
 
   private:
-    void keepInsideOnce() {
-        keepInside(*this);
-        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    static constexpr int kInsist = 10;
+
+    // The box's own frame once the window manager has put one around it at the box's size.
+    // Qt measures the frame against the size the window system last reported, if any.
+    std::optional<QMargins> ownFrame(const QDialog& box) const {
+        const bool measured = box.size() == size_ && (!reported_.isValid() || reported_ == size_);
+        return measured ? realFrame(box) : std::nullopt;
     }
+    // The frame kept inside the work area: on each side the wider of the box's own and its
+    // opener's. While the window manager frames the box, Qt may measure the box's own in a
+    // frame not yet around it, narrower on one side and wider on the other.
+    QMargins keptFrame(const QDialog& box) const {
+        const QMargins own = ownFrame(box).value_or(QMargins());
+        const QMargins opener = openersFrame(box);
+        return QMargins(std::max(own.left(), opener.left()), std::max(own.top(), opener.top()),
+                        std::max(own.right(), opener.right()),
+                        std::max(own.bottom(), opener.bottom()));
+    }
+
+    // Whether the box had to move or change its size. It is centred as if its frame were as
+    // wide as its opener's, for the reason above.
+    bool standAt(QDialog& box) {
+        if (box.minimumSize() != size_ || box.maximumSize() != size_) box.setFixedSize(size_);
+        placedWith_ = keptFrame(box);
+        const QRect room = workAreaOf(box).marginsRemoved(placedWith_);
+        const QMargins centring = openersFrame(box);
+        QRect outer(QPoint(), size_.grownBy(centring));
+        outer.moveCenter(centre_);
+        QRect place = outer.marginsRemoved(centring);
+        // Flush with the room's right or bottom edge where it stands out, and with its left
+        // or top edge before that.
+        place.moveLeft(
+            std::max(std::min(place.left(), room.right() + 1 - place.width()), room.left()));
+        place.moveTop(
+            std::max(std::min(place.top(), room.bottom() + 1 - place.height()), room.top()));
+        if (place == box.geometry()) return false;
+        box.setGeometry(place);
+        return true;
+    }
+
+    QSize size_;
+    QSize reported_;  // by the window system, last
+    QPoint centre_;   // of the box's frame
+    QMargins placedWith_;
+    bool placed_ = false;
+    int insisted_ = 0;
 };
 
-class FittedInputBox final : public QInputDialog {
+// A message or input box that stands where BoxPlace puts it.
+template <class Dialog>
+class PlacedBox final : public Dialog {
   public:
-    using QInputDialog::QInputDialog;
+    using Dialog::Dialog;
 
   protected:
-    void showEvent(QShowEvent* event) override {
-        QInputDialog::showEvent(event);
-        keepInside(*this);
+    bool event(QEvent* event) override {
+        // Once the box is placed, a layout of its own keeps its size: Qt's message box would
+        // size itself for its screen again, and the window manager would see it grow twice.
+        if (event->type() == QEvent::LayoutRequest && place_.placed()) {
+            const bool handled = this->QDialog::event(event);
+            place_.laidOut(*this);
+            QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+            return handled;
+        }
+        const bool handled = Dialog::event(event);
+        const QEvent::Type type = event->type();
+        const bool bySystem =
+            event->spontaneous() && (type == QEvent::Move || type == QEvent::Resize);
+        if (bySystem || type == QEvent::WindowActivate) place_.reported(*this, bySystem);
+        return handled;
     }
+    void showEvent(QShowEvent* event) override {
+        Dialog::showEvent(event);
+        place_.shown(*this);
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+  private:
+    BoxPlace place_;
 };
 
 // The default answer shows whole from its first character, the cursor after it, up to most
@@ -182,7 +269,7 @@ QMessageBox::StandardButtons toQt(MsgButtons buttons) {
 // break its lines.
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, const QString& title, MsgIcon icon,
                                             MsgButtons buttons, QWidget* parent) {
-    auto box = std::make_unique<FittedMessageBox>(parent);
+    auto box = std::make_unique<PlacedBox<QMessageBox>>(parent);
     box->setObjectName(QStringLiteral("MsgBox"));
     box->setTextFormat(Qt::PlainText);
     box->setText(withoutNameMarks(text));
@@ -204,7 +291,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, const QString& 
 
 std::unique_ptr<QInputDialog> makeInputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText, QWidget* parent) {
-    auto box = std::make_unique<FittedInputBox>(parent);
+    auto box = std::make_unique<PlacedBox<QInputDialog>>(parent);
     box->setObjectName(QStringLiteral("InputBox"));
     box->setWindowTitle(title.isEmpty() ? defaultTitle() : withoutNameMarks(title));
     const QString shown = withoutNameMarks(prompt);

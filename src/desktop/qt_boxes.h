@@ -1,9 +1,9 @@
 #pragma once
 // The Qt message and input boxes the UI service shows, built but not yet shown. Shown, each
 // stands centred over its parent, the window that opened it, and whole inside the work area
-// of that window's screen: a long prompt breaks into lines of a readable width (box_lines.h)
-// instead of stretching the box past the screen's edge. No mark of a name (shown_name.h)
-// reaches the box's widgets.
+// of that window's screen, also while the window manager frames it: a long prompt breaks
+// into lines of a readable width (box_lines.h) instead of stretching the box past the
+// screen's edge. No mark of a name (shown_name.h) reaches the box's widgets.
 #include <QString>
 #include <memory>
 

@@ -152,8 +152,8 @@ TEST(BoxLines, BreakBetweenWordsOnly) {
 // Notices as the program words them, each after more and more prose so that a line of the box
 // ends at every place in them, in the boxes of a 1024x768 and a 1920x1080 work area. No line
 // ends with an opening mark or begins with a closing one; no quotation (the command
-// “读取历史”) or marked name that fits a line is broken, and a path wider than a line breaks
-// only right after a "/".
+// “读取历史”, the button '确认', whichever quotation marks hold them) or marked name that fits
+// a line is broken, and a path wider than a line breaks only right after a "/".
 TEST(BoxLines, NoticesBreakByUnicodesRules) {
     const QString historyText = "/home/张三/.local/share/lotto3d/数字历史号码/新用户1 3D号码.TXT";
     const QString longHome = "/home/" + QString("数据分析员").repeated(12) +
@@ -168,6 +168,11 @@ TEST(BoxLines, NoticesBreakByUnicodesRules) {
             " 读入，这个文本已不在或已改动，未能读回；如仍保存着，请用“读取历史”再次读入。",
         "您将修改该用户原来读取历史号码文件的时候所生成的默认历史号码文本，文件名为：“" +
             shownPath(historyText) + "”修改之后如果需要加载到软件里面请使用“读取历史”功能！",
+        "确实要读入追加历史号码吗？读入时只需要检索历史号码文本中没有灌装如电脑的部分，已灌装期号"
+        "之前部分将不读取，读取部分将追加到原来所输入/读入的历史号后面！点击'确认'读入,点击'取消'"
+        "放弃该操作。确要读入请保证安装目录下存在历史号码的文本文件文件。",
+        "如需要，请用「读取历史」整体读取历史号码文本，或用『追加读取』、\"读取历史\"或‘录入’"
+        "读入其余各期，再点击'确定'。",
     };
     const QString prose =
         "程序在读取用户文件夹中的历史号码文本与数据库时发现了问题（请先检查这些文件）：";
@@ -206,7 +211,8 @@ TEST(BoxLines, ANoticeTooLongForTheScreenTakesItsWholeWidth) {
 
 // Prose with no place to break where its line ends: a quotation wider than a line breaks
 // where its own prose may, a word wider than a line is cut where the line ends, yet not
-// before a closing mark, and an indent stays with the first word.
+// before a closing mark, and an indent stays with the first word. An apostrophe is no
+// quotation mark: the prose after it breaks where its line ends.
 TEST(BoxLines, ProseWiderThanALine) {
     const QFontMetricsF metrics(QApplication::font());
     const auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
@@ -224,6 +230,14 @@ TEST(BoxLines, ProseWiderThanALine) {
          width(QString(20, 'x')),
          {QString(20, 'x'), QString(19, 'x'), "x。"}},
         {"indent", "    缩进的一行文字", width("    缩进的一行"), {"    缩进的一行", "文字"}},
+        {"apostrophes in words",
+         "历史号码 don't 确认历史 it's 读入",
+         width("历史号码 don't 确认"),
+         {"历史号码 don't 确认", "历史 it's 读入"}},
+        {"a mark that nothing closes",
+         "历史号码 '确认 历史号码历史号码",
+         width("历史号码 '确认 历史号码"),
+         {"历史号码 '确认 历史号码", "历史号码"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

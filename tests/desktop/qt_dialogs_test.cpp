@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <algorithm>
 #include <clocale>
 #include <functional>
@@ -29,23 +30,9 @@
 #include "desktop/qt_translation.h"
 #include "desktop/ui_service.h"
 #include "storage/shown_name.h"
+#include "support/when_shown.h"
 
 namespace {
-
-// Runs `look` on the next modal dialog of type D once it is shown; `look` closes it.
-template <class D>
-void whenShown(std::function<void(D&)> look) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, look] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        look(*dialog);
-    });
-    timer->start();
-}
 
 QStringList buttonTexts(const QWidget& dialog) {
     QStringList texts;
@@ -195,6 +182,70 @@ TEST_F(QtDialogs, BoxStandsCentredOverItsOpener) {
             EXPECT_LE((box.topLeft() - centred.topLeft()).manhattanLength(), 1)
                 << "at " << box.x() << "," << box.y() << ", centred " << centred.x() << ","
                 << centred.y() << " (" << box.width() << "x" << box.height() << ")";
+        }
+    }
+    setWorkAreaOverride(std::nullopt);
+}
+
+// A window manager frames a box a while after it is shown. Meanwhile the box's frame may read
+// a pixel at its corner or stand where the box is without being around it yet, a late report
+// may give the box back the size it was made with, and the box lays itself out again: through
+// all of that it keeps the size and the place it was shown at, centred over its opener and
+// inside the work area, as the window manager left it at 1024x768.
+TEST_F(QtDialogs, BoxKeepsItsPlaceWhileTheWindowManagerFramesIt) {
+    const QRect area(0, 0, 1024, 768);
+    setWorkAreaOverride(area);
+    QWidget opener;
+    opener.setWindowTitle("打开者");
+    opener.setGeometry(area.marginsRemoved(QMargins(2, 20, 2, 2)));
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"read question",
+         [] {
+             ui().message(
+                 QString("确实要读入追加历史号码吗？读入后将追加到原来的历史号后面！").repeated(3),
+                 "读入历史", MsgIcon::Question, MsgButtons::OkCancel);
+         }},
+        {"input", [] { ui().input("请输入名字：", "保存", "新用户1"); }},
+    };
+    const std::pair<const char*, std::function<QRect(const QRect&)>> frames[] = {
+        {"a pixel at its corner",
+         [](const QRect& box) { return QRect(box.topLeft(), QSize(1, 1)); }},
+        {"not yet around it",
+         [](const QRect& box) { return QRect(box.topLeft(), box.size() + QSize(2, 21)); }},
+    };
+    for (const auto& [what, call] : calls) {
+        for (const auto& [framing, frame] : frames) {
+            SCOPED_TRACE(std::string(what) + ", its frame " + framing);
+            QRect shown, framed, kept;
+            whenShown<QDialog>([&](QDialog& dialog) {
+                shown = dialog.geometry();
+                setFrameOverride([&, frame = frame](const QWidget& window) {
+                    return &window == &dialog ? frame(window.geometry()) : window.frameGeometry();
+                });
+                dialog.windowHandle()->resize(100, 30);
+                QCoreApplication::postEvent(&dialog, new QEvent(QEvent::LayoutRequest));
+                QTest::qWait(20);
+                framed = dialog.geometry();
+                setFrameOverride({});
+                QCoreApplication::postEvent(&dialog, new QEvent(QEvent::LayoutRequest));
+                QTest::qWait(20);
+                kept = dialog.frameGeometry();
+                dialog.reject();
+            });
+            call();
+            QRect centred = shown.marginsAdded(frameMargins(opener));
+            centred.moveCenter(opener.frameGeometry().center());
+            EXPECT_LE((shown.marginsAdded(frameMargins(opener)).topLeft() - centred.topLeft())
+                          .manhattanLength(),
+                      1)
+                << "shown at " << shown.x() << "," << shown.y();
+            EXPECT_EQ(framed, shown) << framed.x() << "," << framed.y() << " " << framed.width()
+                                     << "x" << framed.height();
+            EXPECT_TRUE(area.contains(kept))
+                << kept.x() << "," << kept.y() << " " << kept.width() << "x" << kept.height();
         }
     }
     setWorkAreaOverride(std::nullopt);

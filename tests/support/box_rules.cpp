@@ -29,9 +29,28 @@ std::vector<Stretch> wholeStretches(const QString& marked, const QString& plain)
         stretches.push_back({at, at + name.size(), true});
         from = at + name.size();
     }
-    for (qsizetype open = plain.indexOf(u'“'); open >= 0; open = plain.indexOf(u'“', open + 1)) {
-        const qsizetype close = plain.indexOf(u'”', open);
-        if (close > open) stretches.push_back({open, close + 1, false});
+    // A quotation, from an opening mark to the closing one after it; a mark inside a Latin word
+    // is an apostrophe.
+    const auto inWord = [&](qsizetype at) {
+        const auto latin = [&](qsizetype i) {
+            return i >= 0 && i < plain.size() && plain[i].unicode() < 0x80 &&
+                   plain[i].isLetterOrNumber();
+        };
+        return latin(at - 1) && latin(at + 1);
+    };
+    for (const auto& [open, close] :
+         {std::pair(u'“', u'”'), std::pair(u'‘', u'’'), std::pair(u'「', u'」'),
+          std::pair(u'『', u'』'), std::pair(u'\'', u'\''), std::pair(u'"', u'"')}) {
+        qsizetype from = -1;
+        for (qsizetype at = 0; at < plain.size(); ++at) {
+            if (inWord(at)) continue;
+            if (from < 0 && plain[at] == open) {
+                from = at;
+            } else if (from >= 0 && plain[at] == close) {
+                stretches.push_back({from, at + 1, false});
+                from = -1;
+            }
+        }
     }
     return stretches;
 }

@@ -84,7 +84,7 @@ std::optional<QRect> boxFrame(const std::function<void()>& show) {
         const WId id = dialog.winId();
         QTest::qWait(kSettleMs);
         frame = frameOnX(id);
-        for (int waited = 0; !frame && waited < 2000; waited += 50) {
+        for (int waited = 0; !frame && waited < 10000; waited += 50) {
             QTest::qWait(50);
             frame = frameOnX(id);
         }
@@ -102,7 +102,8 @@ TEST(FramedBoxes, StandWholeOnTheScreenRightAfterAnotherDialogCloses) {
     QWidget opener;  // the main window, as the program shows it
     opener.setWindowTitle("3D");
     opener.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    // A loaded machine may take a while to map and activate the first window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 30000));
     QTest::qWait(300);
     const std::optional<QRect> openerFrame = frameOnX(opener.winId());
     ASSERT_TRUE(openerFrame) << "no window manager framed the window";

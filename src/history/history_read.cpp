@@ -1,7 +1,6 @@
 #include "history/history_read.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
@@ -46,12 +45,6 @@ bool sameFile(const QString& a, const QString& b) {
     const QFileInfo fa(a), fb(b);
     if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
     return fa.absoluteFilePath() == fb.absoluteFilePath();
-}
-
-// A failed backup is passed over; an earlier backup then stays whole.
-void copyReplacing(const QString& from, const QString& to) {
-    QFile source(from);
-    if (source.open(QIODevice::ReadOnly)) saveFile(to, source.readAll());
 }
 
 // An older backup is a file of draws too. It gives way where nothing of it would be lost: every
@@ -205,7 +198,8 @@ std::optional<QString> prepareChosenFile(Database& history, const QString& chose
                                          const QStringList& lines, const QString& user,
                                          const QDateTime& now) {
     const QString backup = backupCopyPath(chosen, user);
-    if (backupMayBeReplaced(history, backup, lines, user)) copyReplacing(chosen, backup);
+    // A failed backup is passed over; an earlier backup then stays whole.
+    if (backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
     const QString target = QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
     if (sameFile(chosen, target)) return target;  // the user's own history text
     if (QFileInfo::exists(target)) {

@@ -159,6 +159,15 @@ std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path,
     return TextToKeep{*copy, verdict};
 }
 
+// The staged text renamed over the user's history text, a refused rename tried once more; the
+// reason it failed (empty when in place), and the staged text then stays.
+QString putStagedTextInPlace() {
+    const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    const QString text = userHistoryTextPath(g.CurrentUser);
+    const QString failure = renameOverFailure(staged, text);
+    return failure.isEmpty() ? failure : renameOverFailure(staged, text);
+}
+
 // Puts a staged text of the history (its lines `staged`) in the text's place, once a text there
 // that holds draws the staged text lacks is kept; what the keeping told goes to `told`. A refused
 // rename is tried once more; the reason it failed (empty when in place), and the staged text then
@@ -168,9 +177,7 @@ QString placeStagedText(Database& history, const QStringList& staged, QStringLis
     if (const std::optional<TextToKeep> kept =
             textNotHeld(DrawsCopy::Kind::HistoryText, text, history, staged))
         told << keepCopy(kept->copy, kept->verdict, g.CurrentUser);
-    const QString from = stagedHistoryTextPath(g.CurrentUser);
-    const QString failure = renameOverFailure(from, text);
-    return failure.isEmpty() ? failure : renameOverFailure(from, text);
+    return putStagedTextInPlace();
 }
 
 // A staged text that could not be put in place is tried again at the next opening of the user's
@@ -225,7 +232,6 @@ void HistoryTextChange::place() {
     placing_ = true;
     for (const QString& notice : notices_) tellKept(notice);
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
-    const QString text = userHistoryTextPath(g.CurrentUser);
     // Keeping the text is tried once more, as the rename is.
     for (int attempt = 1; textToKeep_; ++attempt) {
         try {
@@ -240,9 +246,8 @@ void HistoryTextChange::place() {
             return;
         }
     }
-    QString failure = renameOverFailure(staged, text);
-    if (!failure.isEmpty()) failure = renameOverFailure(staged, text);
-    if (!failure.isEmpty()) tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
+    if (const QString failure = putStagedTextInPlace(); !failure.isEmpty())
+        tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
 }
 
 void bringHistoryTextInLine() {

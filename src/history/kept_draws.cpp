@@ -2,11 +2,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cerrno>
 #include <map>
 #include <set>
 #include <utility>
@@ -19,7 +17,6 @@
 #include "history/kept_notices.h"
 #include "history/removed_draws.h"
 #include "storage/database.h"
-#include "storage/failure_reasons.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
 
@@ -306,11 +303,7 @@ QString refusedKeep(const DrawsCopy& copy, const QString& kept, const QString& r
 QString makeKeptFiles(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& kept,
                       const QString& original, const QString& user, bool textStays) {
     const bool together = !verdict.together.empty();
-    if (!together && textStays) {
-        QFile text(copy.path);
-        if (!text.open(QIODevice::ReadOnly)) return fileFailureReason(EIO);
-        return saveFileFailure(kept, text.readAll());
-    }
+    if (!together && textStays) return copyFileFailure(copy.path, kept);
     if (!together && copy.kind != DrawsCopy::Kind::FilterCopy) {
         const QString failure = moveStepFailure(copy.path, kept);
         if (failure.isEmpty()) followMovedFile(user, copy.path, kept);

@@ -182,6 +182,12 @@ bool isPlainFile(const QString& path) {
     return file.isFile() && !file.isSymLink();
 }
 
+QString copyFileFailure(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return fileFailureReason(EIO);
+    return saveFileFailure(to, source.readAll());
+}
+
 bool fileLinesAmong(const QString& path, const QStringList& among) {
     const std::optional<QStringList> own = readGbkLines(path);
     if (!own) return false;

@@ -90,6 +90,9 @@ bool isPlainFile(const QString& path);
 std::optional<QStringList> readGbkLines(const QString& path);
 // Writes the lines, each ended by CR LF, all or nothing. False when it could not be written.
 bool writeGbkLines(const QString& path, const QStringList& lines);
+// Saves a copy of the file at `from` as `to`, all or nothing; the reason it failed (empty when
+// copied).
+QString copyFileFailure(const QString& from, const QString& to);
 // Whether the file at path can be read and every line of it that holds anything is one of
 // `among`.
 bool fileLinesAmong(const QString& path, const QStringList& among);

@@ -1,0 +1,269 @@
+// The rename question an older history text raises: the dated name it takes and what lies
+// there already, the boxes that tell of a move made or refused and their notice at the next
+// start, no draw of an older text lost; and the record of the last whole read's file following
+// that file when it is moved.
+#include <QSet>
+#include <memory>
+#include <optional>
+
+#include "history/draws_copies.h"
+#include "history/history_text_record.h"
+#include "history/kept_notices.h"
+#include "history_read_fixture.h"
+#include "storage/settings_store.h"
+#include "support/read_only_path.h"
+
+namespace history_read_tests {
+namespace {
+
+TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
+    const QString older = writeText(k3dHistoryFolder + QStringLiteral("/") + historyTextName(kUser),
+                                    {QStringLiteral("2001001 999")});
+    const QString chosen =
+        writeText(k3dHistoryFolder + QStringLiteral("/new.txt"), {QStringLiteral("2004001 123")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString dated = datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date());
+    writeText(k3dHistoryFolder + QStringLiteral("/") + QFileInfo(dated).fileName(),
+              {QStringLiteral("x")});
+
+    // Cancel: nothing read, the older text stays.
+    ui_.messageAnswers = {MsgResult::Cancel};
+    EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+    EXPECT_EQ(ui_.messages.back().markedText, renameQuestion(kUser, now));
+    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::None);
+    EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+
+    // OK: the older text takes the dated name, and the user is told which; still nothing read.
+    // The file there holds a line that is no draw, so it stays and a numbered name is taken.
+    ui_.messageAnswers = {MsgResult::Ok};
+    EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+    EXPECT_FALSE(QFileInfo::exists(older));
+    EXPECT_EQ(fileBytes(dated), QByteArray("x\r\n"));
+    const QString numbered =
+        datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date(), 2);
+    EXPECT_EQ(fileBytes(numbered), QByteArray("2001001 999\r\n"));
+    EXPECT_EQ(ui_.lastMessage(),
+              "原来的历史号码文本已改名为 " + numbered + "，请再次读入历史号码。");
+    EXPECT_EQ(g.DrawCount, 0);
+
+    // Choosing the file again now reads it.
+    EXPECT_TRUE(read(ReadKind::Whole, chosen));
+    EXPECT_EQ(storedDraws(), (std::vector<NewDraw>{{2004001, {1, 2, 3}}}));
+}
+
+// What lies at the day's dated names when the rename question is answered OK: the first whose
+// file the history absorbs gives way, a numbered one too; any other (and a link) stays, and the
+// older text takes the first free name. The box after the move names the file made.
+TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString folder = programPath(k3dHistoryFolder);
+    const auto dated = [&](int number) {
+        return datedHistoryTextPath(folder, kUser, now.date(), number);
+    };
+    const QString held = QStringLiteral("2004001 123"), lacking = QStringLiteral("2004009 999");
+    const struct {
+        const char* label;
+        QStringList atDated;          // lines of a file at the dated name; none when empty
+        QStringList atNumbered;       // the same at the first numbered name
+        bool linkAtNumbered = false;  // a dangling link at the first numbered name
+        int madeNumber;
+    } cases[] = {
+        {"no file there", {}, {}, false, 1},
+        {"draws the history holds", {held}, {}, false, 1},
+        {"a draw added by hand", {held, lacking}, {}, false, 2},
+        {"a numbered text the history absorbs", {lacking}, {held}, false, 2},
+        {"a numbered text with a draw added by hand", {lacking}, {held, "2004008 888"}, false, 3},
+        {"the next name a link", {lacking}, {}, true, 3},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        const QString older = writeText(k3dHistoryFolder + "/" + historyTextName(kUser),
+                                        {QStringLiteral("2001001 999")});
+        const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004003 789"});
+        if (!test.atDated.isEmpty()) {
+            ASSERT_TRUE(writeGbkLines(dated(1), test.atDated));
+        }
+        if (!test.atNumbered.isEmpty()) {
+            ASSERT_TRUE(writeGbkLines(dated(2), test.atNumbered));
+        }
+        if (test.linkAtNumbered) {
+            ASSERT_TRUE(QFile::link(folder + "/gone.txt", dated(2)));
+        }
+        QByteArray before[4];
+        for (int number = 1; number <= 3; ++number) before[number] = fileBytes(dated(number));
+
+        ui_.messageAnswers = {MsgResult::Ok};
+        EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+        const QByteArray moved("2001001 999\r\n");
+        EXPECT_FALSE(QFileInfo::exists(older));
+        for (int number = 1; number <= 3; ++number)
+            EXPECT_EQ(fileBytes(dated(number)), number == test.madeNumber ? moved : before[number])
+                << number;
+        EXPECT_EQ(QFileInfo(dated(2)).isSymLink(), test.linkAtNumbered);
+        EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + dated(test.madeNumber) +
+                                         "，请再次读入历史号码。");
+        EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Information);
+        for (int number = 1; number <= 3; ++number) QFile::remove(dated(number));
+    }
+}
+
+// Two append reads from the history text's own folder, each answered OK on the same day, with a
+// draw added by hand to the first dated text in between: one change later, every draw the user
+// had is in the history or in a file a box named.
+TEST_F(HistoryRead, RenameQuestionsOfOneDayLoseNoDrawOfTheOlderTexts) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const auto appendRead = [&](const QString& name, const QString& line) {
+        const QString path = writeText(kDigitHistoryFolder + "/" + name, {line});
+        ui_.messageAnswers = {MsgResult::Ok};
+        return read(ReadKind::Append, path, now).has_value();
+    };
+    ASSERT_TRUE(appendRead("a.txt", "2004003 789"));   // the history text is written beside it
+    ASSERT_FALSE(appendRead("b.txt", "2004004 000"));  // moved aside to the dated name
+    const QString dated = datedHistoryTextPath(programPath(kDigitHistoryFolder), kUser, now.date());
+    ASSERT_TRUE(writeGbkLines(dated, *readGbkLines(dated) << QStringLiteral("2004009 999")));
+    ASSERT_TRUE(appendRead("b.txt", "2004004 000"));
+    ASSERT_FALSE(appendRead("c.txt", "2004005 111"));  // moved aside again, the same day
+    ASSERT_TRUE(appendRead("c.txt", "2004005 111"));
+    // More questions that day move each older text to the numbered name the last one took: the
+    // history holds its draws.
+    for (int issue = 6; issue <= 8; ++issue) {
+        const QString name = QStringLiteral("%1.txt").arg(issue);
+        const QString line = QStringLiteral("200400%1 %1%1%1").arg(issue);
+        ASSERT_FALSE(appendRead(name, line));
+        ASSERT_TRUE(appendRead(name, line));
+    }
+    EXPECT_EQ(QDir(programPath(kDigitHistoryFolder)).entryList({kUser + " *日前*"}).size(), 2);
+
+    const QSet<QString> found = drawsFound();
+    for (const char* draw :
+         {"2004001 123", "2004002 456", "2004003 789", "2004004 000", "2004005 111", "2004009 999"})
+        EXPECT_TRUE(found.contains(QString::fromLatin1(draw))) << draw;
+}
+
+// The last whole read's file, moved aside by the rename question, is still the file a rebuild
+// finds the read's draws in; a move of any other file leaves the record alone.
+TEST_F(HistoryRead, TheRecordFollowsTheReadFileTheRenameQuestionMoves) {
+    const QString first = writeText(k3dHistoryFolder + "/first.txt",
+                                    {QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    ASSERT_TRUE(read(ReadKind::Whole, first));
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString second = writeText(k3dHistoryFolder + "/second.txt", {"2004003 789"});
+    ui_.messageAnswers = {MsgResult::Ok};
+    ASSERT_FALSE(read(ReadKind::Whole, second, now));
+
+    const QString dated = datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date());
+    const std::optional<DrawsCopy> readFile = readFileCopy(kUser, filnum());
+    ASSERT_TRUE(readFile);
+    EXPECT_EQ(readFile->path, dated);
+    EXPECT_EQ(readFile->draws.size(), 2u);
+
+    followMovedFile(kUser, second, second + ".moved");
+    ASSERT_TRUE(readFileCopy(kUser, filnum()));
+    EXPECT_EQ(readFileCopy(kUser, filnum())->path, dated);
+}
+
+// A whole read from a folder that took no rename reads the chosen file itself; a later read
+// that renames that file takes the record along.
+TEST_F(HistoryRead, TheRecordFollowsTheReadFileALaterReadRenames) {
+    const QString chosen =
+        writeText(k3dHistoryFolder + "/first.txt",
+                  {QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    {
+        const ReadOnlyPath readOnly(programPath(k3dHistoryFolder));
+        ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
+        ASSERT_TRUE(read(ReadKind::Whole, chosen));
+    }
+    ASSERT_TRUE(readFileCopy(kUser, filnum()));
+    EXPECT_EQ(readFileCopy(kUser, filnum())->path, chosen);
+
+    ASSERT_TRUE(read(ReadKind::Append, chosen));  // nothing above the last issue held
+    const std::optional<DrawsCopy> readFile = readFileCopy(kUser, filnum());
+    ASSERT_TRUE(readFile);
+    EXPECT_EQ(readFile->path, historyTextIn(k3dHistoryFolder));
+    EXPECT_EQ(g.DrawCount, 2);
+}
+
+// A folder that takes no rename: the user is told why the older text stayed, and nothing moved.
+TEST_F(HistoryRead, ARenameRefusedAtTheQuestionIsToldWithItsReason) {
+    const QString older =
+        writeText(k3dHistoryFolder + "/" + historyTextName(kUser), {QStringLiteral("2001001 999")});
+    const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004001 123"});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const ReadOnlyPath readOnly(programPath(k3dHistoryFolder));
+    ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
+
+    ui_.messageAnswers = {MsgResult::Ok};
+    EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+    ASSERT_EQ(ui_.messages.size(), 3u);  // the read's question, the rename question, the reason
+    EXPECT_EQ(ui_.messages[2].text,
+              "历史号码文本 " + older + " 未能改名为 " +
+                  datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date()) +
+                  "，历史号码没有读入：\n文件或它所在的文件夹是只读的，无法写入。");
+    EXPECT_EQ(ui_.messages[2].icon, MsgIcon::Warning);
+    EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_EQ(g.DrawCount, 0);
+}
+
+// A move the rename question could not make is never told as made, though a file stands at the
+// dated name (the text an earlier question of the day moved aside): not at the refusal, and not
+// by the next start, whose notice is forgotten at the refusal or found untrue where it was left.
+// A move made whose notice outlived its box is told again.
+TEST_F(HistoryRead, OnlyAMoveMadeIsToldAtTheNextStart) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString folder = programPath(k3dHistoryFolder);
+    const QString dated = datedHistoryTextPath(folder, kUser, now.date());
+    const QString record = textRecordFile(kUser);
+    const auto refuse = [&](bool move, bool forget) {
+        auto saves = std::make_shared<int>(0);
+        setSaveFaultHook([=](const QString& path, SaveStep step) {
+            if (step == SaveStep::Rename && path == dated) return move;
+            return forget && step == SaveStep::Write && path == record && ++*saves > 1;
+        });
+    };
+    const struct {
+        const char* label;
+        bool readOnly, moveRefused, forgetRefused;
+    } cases[] = {
+        {"a read-only folder", true, false, false},
+        {"a refused move whose notice could not be forgotten", false, true, true},
+        {"a move made whose notice could not be forgotten", false, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        const QStringList older{QStringLiteral("2001001 999")};
+        writeText(k3dHistoryFolder + "/" + historyTextName(kUser), older);
+        ASSERT_TRUE(writeGbkLines(dated, {QStringLiteral("2004001 123")}));
+        const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004003 789"});
+        const bool moved = !test.readOnly && !test.moveRefused;
+        {
+            std::optional<ReadOnlyPath> readOnly;
+            if (test.readOnly) {
+                readOnly.emplace(folder);
+                ASSERT_TRUE(readOnly->unavailable().isEmpty())
+                    << readOnly->unavailable().toStdString();
+            }
+            refuse(test.moveRefused, test.forgetRefused);
+            ui_.messageAnswers = {MsgResult::Ok};
+            EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+            setSaveFaultHook({});
+        }
+        const QString told = "原来的历史号码文本已改名为 " + dated + "，请再次读入历史号码。";
+        EXPECT_EQ(readGbkLines(dated), moved ? older : QStringList{"2004001 123"});
+        EXPECT_EQ(ui_.lastMessage() == told, moved) << ui_.lastMessage().toStdString();
+        // A refusal forgets the notice of the move at once, where the settings take it.
+        EXPECT_EQ(settings().keys(kUser, "KeptNotices").isEmpty(), !test.forgetRefused);
+        const QString shown = ui_.messages.back().markedText;
+        EXPECT_EQ(leftKeptNotices(kUser), moved ? QStringList{shown} : QStringList());
+        forgetShownNotices(kUser, shown);
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(QDir(folder).filePath(name));
+    }
+}
+
+}  // namespace
+}  // namespace history_read_tests

@@ -427,7 +427,10 @@ InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
     // until it was told is forgotten once its box was shown.
     const auto showNotices = [&notices] {
         for (const QString& notice : notices) {
-            ui().message(notice, kDatabaseError, MsgIcon::Warning);
+            // A notice of files kept, where nothing went wrong, carries the program's name.
+            ui().message(notice,
+                         onlyKeptNotices(g.CurrentUser, notice) ? QString() : kDatabaseError,
+                         MsgIcon::Warning);
             forgetShownNotices(g.CurrentUser, notice);
         }
         if (g.dbHistory) forgetRebuildNotice(*g.dbHistory);

@@ -286,7 +286,9 @@ bool deleteUser(UiService& ui, const SettingsStore& store, const QString& progra
     entries.append({kOption, kUsernum, QString::number(remaining.count())});
     // The record of the user's texts would vouch for the old draws to a new user of the name,
     // and a notice not yet shown would tell that user of them: both go with the user, or the
-    // user stays. The kept files themselves stay where they are.
+    // user stays. The deletion the user confirmed removes every file in the user's folder: the
+    // databases, and the texts kept there of the filter database's copy. What lies outside it
+    // stays: the history text and the texts kept beside it, a whole read's file and backups.
     const QString name = users.names[row];
     const FileSnapshot records({textRecordFile(name)});
     if (!forgetTextRecords(name) || !forgetAllKeptNotices(name) ||

@@ -6,6 +6,7 @@
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/removed_draws.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<
             history.exec(QStringLiteral("DELETE FROM [Ylqs]"));
         }
         stored = storeRows(history, start, draws, result.offered, result.error);
+        settleRemovedDraws(history, g.CurrentUser);
         applyToMemory(mode, stored);
         RewriteGailv(history);
         if (alsoInTransaction && result.ok()) alsoInTransaction();

@@ -36,6 +36,8 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, Num
     copy.unreadable = parsed.unreadable;
     copy.skipped = std::move(parsed.skipped);
     copy.beyondLimit = parsed.beyondLimit;
+    copy.firstBeyond = parsed.firstBeyond;
+    copy.lastBeyond = parsed.lastBeyond;
     return copy;
 }
 
@@ -66,16 +68,17 @@ std::optional<DrawsCopy> databaseDraws(Database& db) {
             ++copy.unreadable;
             continue;
         }
-        if (int(copy.draws.size()) >= kMaxDraws) {
-            ++copy.beyondLimit;
-            continue;
-        }
         // The issue as stored, as the history and its text hold it (a draw without one has
         // its index there); one out of range stores the index again.
-        const qint64 issue = rows.isNull(0) ? 0 : rows.integer(0);
-        const bool inRange = issue > 0 && issue <= std::numeric_limits<int32_t>::max();
-        copy.draws.push_back(
-            {inRange ? int32_t(issue) : 0, {int(digits[0]), int(digits[1]), int(digits[2])}});
+        const qint64 stored = rows.isNull(0) ? 0 : rows.integer(0);
+        const int32_t issue =
+            stored > 0 && stored <= std::numeric_limits<int32_t>::max() ? int32_t(stored) : 0;
+        if (int(copy.draws.size()) >= kMaxDraws) {
+            if (copy.beyondLimit++ == 0) copy.firstBeyond = issue;
+            copy.lastBeyond = issue;
+            continue;
+        }
+        copy.draws.push_back({issue, {int(digits[0]), int(digits[1]), int(digits[2])}});
     }
     return copy;
 }

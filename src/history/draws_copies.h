@@ -30,6 +30,7 @@ struct DrawsCopy {
     int unreadable = 0;   // lines or rows that hold no draw
     QStringList skipped;  // a text's lines among them
     int beyondLimit = 0;  // draws past the history's limit, left out
+    int32_t firstBeyond = 0, lastBeyond = 0;  // their first and last issue; 0 where unknown
 };
 
 // No history text is larger: 4096 lines of at most a few dozen bytes. A file past this is not

@@ -9,6 +9,7 @@
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/removed_draws.h"
 #include "history/history_text.h"
 #include "storage/text_file.h"
 
@@ -161,6 +162,7 @@ EditResult inTransaction(Database& history, const HitCounts& counts, Writes writ
         Database::Transaction transaction(history);
         advanceHistoryChange(history);
         writes();
+        settleRemovedDraws(history, g.CurrentUser);
         g.DigitHitCount = counts;
         if (RewriteGailv(history) < 10) throw DbError(QStringLiteral("概率表 Gailv 不足十行"));
         transaction.commit();

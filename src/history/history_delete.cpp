@@ -70,6 +70,7 @@ std::optional<HistoryView> deleteLastDraw(Database& history, Database* filnum) {
     try {
         Database::Transaction transaction(history);
         advanceHistoryChange(history);
+        settleRemovedDraws(history, g.CurrentUser);
         recordRemovedDraws(history, drawsFrom(g.DrawCount));
         deleteLastRow(history, QStringLiteral("fig"));
         deleteLastRow(history, QStringLiteral("Ylqs"));
@@ -98,6 +99,7 @@ std::optional<HistoryView> clearHistory(Database& history, Database* filnum) {
     try {
         Database::Transaction transaction(history);
         advanceHistoryChange(history);
+        settleRemovedDraws(history, g.CurrentUser);
         recordRemovedDraws(history, drawsFrom(1));
         history.exec(QStringLiteral("DELETE FROM [fig]"));
         history.exec(QStringLiteral("DELETE FROM [Ylqs]"));

@@ -60,11 +60,11 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
         return true;
     const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, backup, user);
     if (!copy) return false;
-    const CopyVerdict verdict = judgeCopy(*copy, history, [&] {
-        std::vector<NewDraw> draws = databaseDrawsOnly(history);
-        std::ranges::copy(parseWholeHistory(chosenLines).draws, std::back_inserter(draws));
-        return draws;
-    });
+    // The draws of the file about to be read are the user's whatever becomes of the history;
+    // the notice counts the history's own.
+    const CopyVerdict verdict =
+        judgeCopy(*copy, history, [&] { return databaseDrawsOnly(history); },
+                  parseWholeHistory(chosenLines).draws);
     if (verdict.absorbed) return true;
     try {
         tellKept(keepCopy(*copy, verdict, user));

@@ -9,6 +9,7 @@
 #include "history/draws_change.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
+#include "history/removed_draws.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
@@ -63,12 +64,13 @@ ParsedHistory parseDraws(const QStringList& lines, int32_t previous, int room, W
             }
             continue;
         }
+        previous = draw->issue;
         if (static_cast<int>(parsed.draws.size()) >= room) {
-            ++parsed.beyondLimit;
+            if (parsed.beyondLimit++ == 0) parsed.firstBeyond = draw->issue;
+            parsed.lastBeyond = draw->issue;
             continue;
         }
         parsed.draws.push_back(*draw);
-        previous = draw->issue;
     }
     return parsed;
 }
@@ -250,14 +252,10 @@ void HistoryTextChange::place() {
         tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
 }
 
-void bringHistoryTextInLine() {
-    if (!g.dbHistory) return;
-    Database& history = *g.dbHistory;
-    try {
-        settleReadRecord(g.CurrentUser, history);
-    } catch (const DbError&) {
-        // A history that cannot tell its numbers now keeps the record until the next opening.
-    }
+namespace {
+
+// A staged text left by an action that ended between writing it and putting it in place.
+void placeLeftStagedText(Database& history) {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     if (QFileInfo(staged).isSymLink()) {
         removeFile(staged);
@@ -292,3 +290,18 @@ void bringHistoryTextInLine() {
         tellKept(error.message());  // the file stays where it is, for the next opening
     }
 }
+
+}  // namespace
+
+void bringHistoryTextInLine() {
+    if (!g.dbHistory) return;
+    Database& history = *g.dbHistory;
+    try {
+        settleReadRecord(g.CurrentUser, history);
+    } catch (const DbError&) {
+        // A history that cannot tell its numbers now keeps the record until the next opening.
+    }
+    placeLeftStagedText(history);
+    forgetSpentRemovals(history, g.CurrentUser);
+}
+

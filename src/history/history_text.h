@@ -31,6 +31,8 @@ bool isAboveIssue(const QString& line, int32_t lastIssue);
 struct ParsedHistory {
     std::vector<NewDraw> draws;
     int beyondLimit = 0;
+    // The issues of the first and the last of those draws; 0 where there are none.
+    int32_t firstBeyond = 0, lastBeyond = 0;
     int unreadable = 0;
     QStringList skipped;  // those lines, as they stand
 };
@@ -104,5 +106,6 @@ QString stagedHistoryTextPath(const QString& user);
 // staged text is removed, unless it holds draws the history lacks: then it is kept under a dated
 // name and the user told. The user's text stays as it is (the user may have edited it, or kept it
 // after clearing the history to read it later). Costs one lookup of a file name when nothing is
-// left over. The record of the last whole read is settled here too (settleReadRecord).
+// left over. The record of the last whole read is settled here too (settleReadRecord), and the
+// removals no copy can hold any more are forgotten (forgetSpentRemovals).
 void bringHistoryTextInLine();

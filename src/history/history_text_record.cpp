@@ -59,12 +59,20 @@ QString textRecordFile(const QString& user) { return settings().filePath(user); 
 
 void recordStagedText(const QString& user, qint64 change, const QStringList& lines) {
     QList<QPair<QString, QString>> values;
+    // The text staged last was put in place where none is left beside the text (or the text
+    // holds its lines): the text in place was written under its number, edited since or not.
     const QString stagedDigest = recorded(user, kStagedDigest);
+    const std::optional<qint64> staged = recordedNumber(user, kStagedChange);
     const QString textPath = userHistoryTextPath(user);
-    const std::optional<QStringList> text =
-        isPlainFile(textPath) ? readGbkLines(textPath) : std::nullopt;
-    if (!stagedDigest.isEmpty() && text && linesDigest(*text) == stagedDigest)
-        values << qMakePair(kTextChange, recorded(user, kStagedChange))
+    const auto holdsStagedLines = [&] {
+        const std::optional<QStringList> text =
+            isPlainFile(textPath) ? readGbkLines(textPath) : std::nullopt;
+        return text && linesDigest(*text) == stagedDigest;
+    };
+    if (!stagedDigest.isEmpty() && staged &&
+        *staged >= recordedNumber(user, kTextChange).value_or(0) &&
+        (!isPlainFile(stagedHistoryTextPath(user)) || holdsStagedLines()))
+        values << qMakePair(kTextChange, QString::number(*staged))
                << qMakePair(kTextDigest, stagedDigest);
     values << qMakePair(kStagedChange, QString::number(change))
            << qMakePair(kStagedDigest, linesDigest(lines));

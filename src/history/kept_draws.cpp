@@ -211,12 +211,15 @@ std::vector<std::pair<QString, QStringList>> ownKeptFiles(const QString& folder,
 
 // A file of the user's kept before in the folder that holds every draw of the copy, or, for a
 // text with lines that are no draws, every line of it.
-bool alreadyKept(const DrawsCopy& copy, const QString& folder, const QString& user) {
+// The draws the user removed after the copy was made are in no kept file, nor need to be.
+bool alreadyKept(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& folder,
+                 const QString& user) {
     const bool byLines = !onlyDraws(copy);
     if (byLines && (!isText(copy) || copy.oversized)) return false;
     return std::ranges::any_of(ownKeptFiles(folder, user), [&](const auto& file) {
         return byLines ? fileLinesAmong(copy.path, file.second)
-                       : judgeByDraws(copy, parseWholeHistory(file.second).draws).lacking == 0;
+                       : judgeByDraws(copy, parseWholeHistory(file.second).draws, verdict.removed)
+                                 .lacking == 0;
     });
 }
 
@@ -238,31 +241,43 @@ bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
 }  // namespace
 
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
-                      const std::function<std::vector<NewDraw>()>& historyDraws) {
+                      const std::function<std::vector<NewDraw>()>& historyDraws,
+                      const std::vector<NewDraw>& alsoHeld) {
     if (absorbedByNumber(copy, history)) return {};
-    return judgeByDraws(copy, historyDraws(), removedDraws(history));
+    return judgeByDraws(copy, historyDraws(), drawsRemovedAfter(history, copy.change), alsoHeld);
 }
 
 CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
-                         const std::vector<NewDraw>& removed) {
-    std::set<DrawKey> held;
-    for (const NewDraw& draw : draws) held.insert({draw.issue, draw.digits});
-    std::set<DrawKey> gone;
-    for (const NewDraw& draw : removed) gone.insert({draw.issue, draw.digits});
+                         const std::vector<NewDraw>& removed,
+                         const std::vector<NewDraw>& alsoHeld) {
+    const auto keys = [](const std::vector<NewDraw>& list) {
+        std::set<DrawKey> set;
+        for (const NewDraw& draw : list) set.insert({draw.issue, draw.digits});
+        return set;
+    };
+    const std::set<DrawKey> held = keys(draws);
+    const std::set<DrawKey> elsewhere = keys(alsoHeld);
+    const std::set<DrawKey> gone = keys(removed);
     CopyVerdict verdict;
     verdict.lacking = copy.beyondLimit;
     std::set<DrawKey> inCopy;
     for (const NewDraw& draw : copy.draws) {
         const DrawKey key{draw.issue, draw.digits};
         inCopy.insert(key);
-        if (!held.contains(key) && !gone.contains(key)) ++verdict.lacking;
+        if (held.contains(key) || elsewhere.contains(key)) continue;
+        if (gone.contains(key))
+            verdict.removed.push_back(draw);
+        else
+            ++verdict.lacking;
     }
     verdict.absorbed = verdict.lacking == 0 && onlyDraws(copy);
     if (verdict.lacking == 0) return verdict;
     verdict.historyDraws = int(held.size());
     verdict.historyOnly = int(std::ranges::count_if(
         held, [&inCopy](const DrawKey& key) { return !inCopy.contains(key); }));
-    drawsTogether(copy, draws, gone, verdict);
+    std::vector<NewDraw> together = draws;
+    together.insert(together.end(), alsoHeld.begin(), alsoHeld.end());
+    drawsTogether(copy, together, gone, verdict);
     return verdict;
 }
 
@@ -331,7 +346,7 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
                  bool textStays) {
     const bool together = !verdict.together.empty();
     const QString folder = QFileInfo(copy.path).absolutePath();
-    if (alreadyKept(copy, folder, user)) {
+    if (alreadyKept(copy, verdict, folder, user)) {
         if (isText(copy)) removeFile(copy.path);
         return QString();
     }
@@ -352,18 +367,24 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
     const QString kept = madeBefore.isEmpty() ? keptDrawsPath(folder, user) : madeBefore;
     const QString original = textBeside ? keptDrawsPath(folder, user, kept) : QString();
     const QString notice = keptText(copy, verdict, kept, original, user);
-    const QString lastMade = textBeside ? original : kept;
     try {
-        storeKeptNotice(user, lastMade, notice);
+        // A process ended between the two files leaves the draws kept and the text in place:
+        // the kept file is then told as the only one made.
+        if (textBeside)
+            storeKeptNotice(user, kept, keptText(copy, verdict, kept, QString(), user), original);
+        storeKeptNotice(user, textBeside ? original : kept, notice);
     } catch (const DbError& error) {
+        forgetKeptNotice(user, kept);
         throw DbError(refusedKeep(copy, kept, error.message()));
     }
     if (const QString failure = makeKeptFiles(
             copy, verdict, madeBefore.isEmpty() ? kept : QString(), original, user, textStays);
         !failure.isEmpty()) {
-        forgetKeptNotice(user, lastMade);
+        forgetKeptNotice(user, kept);
+        if (textBeside) forgetKeptNotice(user, original);
         throw DbError(refusedKeep(copy, kept, failure));
     }
+    if (textBeside) forgetKeptNotice(user, kept);
     return notice;
 }
 

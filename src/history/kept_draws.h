@@ -34,19 +34,27 @@ struct CopyVerdict {
     // (those a whole read of the copy would replace, its clashing issues among them).
     int historyDraws = 0;
     int historyOnly = 0;
+    // The copy's draws the user removed from the history after the copy was made: not lacking,
+    // and left out of the kept file (history/removed_draws.h).
+    std::vector<NewDraw> removed;
 };
 
 // A copy is absorbed when it is an earlier state of the history's own draws (its lines are
 // the ones recorded for its number, and the history passed through that number), or when every
-// line of it is a draw the history holds or one the user removed from it (history/removed_draws.h).
-// `historyDraws` gives the history's draws; it is asked only when the number does not settle it.
+// line of it is a draw the history holds or one the user removed from it after the copy was made
+// (history/removed_draws.h). `historyDraws` gives the history's draws; it is asked only when the
+// number does not settle it. `alsoHeld`: draws of another file that stays (the file a read is
+// about to take), which the copy need not keep and which go into the kept file, but which are
+// not the history's in what the notice counts.
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
-                      const std::function<std::vector<NewDraw>()>& historyDraws);
+                      const std::function<std::vector<NewDraw>()>& historyDraws,
+                      const std::vector<NewDraw>& alsoHeld = {});
 
-// The second half of that rule alone: whether every line of the copy is a draw among `draws`
-// or among `removed`.
+// The second half of that rule alone: whether every line of the copy is a draw among `draws`,
+// `removed` or `alsoHeld`.
 CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
-                         const std::vector<NewDraw>& removed = {});
+                         const std::vector<NewDraw>& removed = {},
+                         const std::vector<NewDraw>& alsoHeld = {});
 
 // The same for a database's copy of the draws (the filter database's), read only when its
 // number does not settle it; the copy read is left in *copy for keepCopy.

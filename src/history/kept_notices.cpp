@@ -3,8 +3,11 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+
 #include <algorithm>
 
+#include "history/draws_copies.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
@@ -19,8 +22,10 @@ const QString kTextKey = QStringLiteral("Text");
 const QString kFromKey = QStringLiteral("From");
 const QString kMovedKey = QStringLiteral("Moved");
 const QString kBeforeKey = QStringLiteral("Before");
+// A file whose making makes the notice needless (empty: none).
+const QString kUnlessKey = QStringLiteral("Unless");
 // The path first: a notice without it is no notice, whatever removal a process ends before.
-const QString kEndings[] = {kPathKey, kTextKey, kFromKey, kMovedKey, kBeforeKey};
+const QString kEndings[] = {kPathKey, kTextKey, kFromKey, kMovedKey, kBeforeKey, kUnlessKey};
 
 struct StoredNotice {
     QString key;  // without its ending
@@ -29,6 +34,7 @@ struct StoredNotice {
     QString from;  // empty for a file made under a new name, and in an older version's notice
     QString moved;
     QString before;
+    QString unless;
 };
 
 // A key from the kept file's path: a path holds the "/" the settings take for a section.
@@ -39,10 +45,20 @@ QString noticeKey(const QString& keptPath) {
 }
 
 // What stands at a path, as "<size>:<digest>" of a file's bytes; "?" for what cannot be read as
-// one (a folder, say), empty where nothing is.
+// one (a folder, say), empty where nothing is. A file larger than any history text is not read:
+// "<size>:file <inode> <modified>", which a rename keeps and no other file shares.
 QString contentMark(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return info.isSymLink() ? QStringLiteral("?") : QString();
+    if (info.isFile() && info.size() > kMaxHistoryTextBytes) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0) return QStringLiteral("?");
+        return QStringLiteral("%1:file %2 %3.%4")
+            .arg(info.size())
+            .arg(qulonglong(status.st_ino))
+            .arg(qlonglong(status.st_mtim.tv_sec))
+            .arg(qlonglong(status.st_mtim.tv_nsec));
+    }
     QFile file(path);
     QCryptographicHash digest(QCryptographicHash::Sha256);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly) || !digest.addData(&file))
@@ -62,6 +78,7 @@ bool holds(const QString& path, const QString& mark) {
 // file moved stands at its new name, which held something else before or which the file left
 // its old name for. A notice of an older version names its file alone.
 bool happened(const StoredNotice& notice) {
+    if (!notice.unless.isEmpty() && QFileInfo::exists(notice.unless)) return false;
     if (notice.from.isEmpty()) return QFileInfo::exists(notice.path);
     if (notice.moved.isEmpty() || !holds(notice.path, notice.moved)) return false;
     return notice.before != notice.moved || !holds(notice.from, notice.moved);
@@ -76,7 +93,7 @@ std::vector<StoredNotice> storedNotices(const QString& user) {
             return settings().get(user, kSection, key + ending);
         };
         notices.push_back({key, value(kPathKey), value(kTextKey), value(kFromKey), value(kMovedKey),
-                           value(kBeforeKey)});
+                           value(kBeforeKey), value(kUnlessKey)});
     }
     return notices;
 }
@@ -97,19 +114,21 @@ void forget(const QString& user, const std::vector<StoredNotice>& all,
 // One save: a notice replaces whatever an earlier one of the same file said.
 void store(const QString& user, const QString& keptPath, const QString& notice,
            const QString& from = QString(), const QString& moved = QString(),
-           const QString& before = QString()) {
+           const QString& before = QString(), const QString& unless = QString()) {
     const QString key = noticeKey(keptPath);
     if (!settings().setMany(user, kSection,
                             {qMakePair(key + kPathKey, keptPath), qMakePair(key + kTextKey, notice),
                              qMakePair(key + kFromKey, from), qMakePair(key + kMovedKey, moved),
-                             qMakePair(key + kBeforeKey, before)}))
+                             qMakePair(key + kBeforeKey, before),
+                             qMakePair(key + kUnlessKey, unless)}))
         throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(settings().filePath(user)));
 }
 
 }  // namespace
 
-void storeKeptNotice(const QString& user, const QString& keptPath, const QString& notice) {
-    store(user, keptPath, notice);
+void storeKeptNotice(const QString& user, const QString& keptPath, const QString& notice,
+                     const QString& unless) {
+    store(user, keptPath, notice, QString(), QString(), QString(), unless);
 }
 
 void storeMoveNotice(const QString& user, const QString& from, const QString& to,
@@ -133,6 +152,13 @@ void forgetShownNotices(const QString& user, const QString& shown) {
         return shown.contains(notice.text);
     });
     forget(user, all, gone);
+}
+
+bool onlyKeptNotices(const QString& user, const QString& box) {
+    QString rest = box;
+    for (const StoredNotice& notice : storedNotices(user))
+        if (!notice.text.isEmpty()) rest.replace(notice.text, QString());
+    return rest != box && rest.trimmed().isEmpty();
 }
 
 bool forgetAllKeptNotices(const QString& user) {

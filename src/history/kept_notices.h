@@ -9,7 +9,10 @@
 // Saves the notice of a file kept at keptPath: one about to be made under a name no file has
 // yet, or one left where it is. Throws DbError when the settings file cannot be saved, so that
 // nothing is kept untold.
-void storeKeptNotice(const QString& user, const QString& keptPath, const QString& notice);
+// `unless`: a file whose making tells more than this notice (the text kept beside the file kept
+// at keptPath, under a notice of its own): where it stands, this notice is not shown.
+void storeKeptNotice(const QString& user, const QString& keptPath, const QString& notice,
+                     const QString& unless = {});
 
 // The same for a file about to be moved from `from` to `to`, where a file may stand already:
 // with it go what the moved file holds and what stands at `to` now, by which the next start
@@ -24,6 +27,10 @@ void forgetKeptNotice(const QString& user, const QString& keptPath);
 // Forgets every stored notice that the box text `shown` holds. Best effort: a notice not
 // forgotten is shown once more at the next start.
 void forgetShownNotices(const QString& user, const QString& shown);
+
+// Whether a box's text is made of the user's stored notices alone: it tells of files kept,
+// and of nothing that went wrong.
+bool onlyKeptNotices(const QString& user, const QString& box);
 
 // Forgets every notice stored for the user, whose kept files stay where they are; false when
 // the settings file could not be saved.

@@ -15,6 +15,7 @@
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/removed_draws.h"
 #include "history/history_text.h"
 #include "storage/addresses.h"
 #include "storage/program_folder.h"
@@ -252,6 +253,7 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
                          {limit});
         }
         if (beyondLimit) rewriteGailvFromFig(history);
+        settleRemovedDraws(history, g.CurrentUser);
         if (alsoInTransaction) alsoInTransaction();
         transaction.commit();
     } catch (const DbError&) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -126,11 +127,23 @@ FileStamp stampOf(const QString& path) {
     return file.exists() ? FileStamp{file.size(), file.lastModified()} : FileStamp{};
 }
 
+// QSettings may hold the file as this process last wrote it, also where the file was removed
+// and written again since (file times move on in steps of a few milliseconds).
+FileStamp& lastWritten(const QString& path) {
+    static QHash<QString, FileStamp> stamps;
+    return stamps[path];
+}
+
 void markChanged(const QString& path, const FileStamp& before) {
-    if (before.size < 0 || stampOf(path) != before) return;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        file.setFileTime(before.modified.addMSecs(1), QFileDevice::FileModificationTime);
+    FileStamp now = stampOf(path);
+    for (const FileStamp& seen : {before, lastWritten(path)}) {
+        if (seen.size < 0 || now != seen) continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) &&
+            file.setFileTime(seen.modified.addMSecs(1), QFileDevice::FileModificationTime))
+            now = stampOf(path);
+    }
+    lastWritten(path) = now;
 }
 
 // QSettings writes its files itself and may report success where the disk kept only part of

@@ -285,7 +285,7 @@ TEST_F(HistoryRebuild, AReadOfTheUsersOwnTextVouchesOnlyForWhatItTook) {
 }
 
 // A filter copy holding draws the history lacks, whose rewrite the disk keeps refusing, is kept
-// once, and told once, however many changes and starts meet it.
+// once, and told once, however many changes and starts meet it, as a keep, not an error.
 TEST_F(HistoryRebuild, AFilterCopyThatCannotFollowIsKeptOnce) {
     read(ReadKind::Whole, first);
     enterDraw("012");
@@ -302,7 +302,13 @@ TEST_F(HistoryRebuild, AFilterCopyThatCannotFollowIsKeptOnce) {
     for (int start = 0; start < 2; ++start) {
         ASSERT_TRUE(enter()) << lastTold().toStdString();
         for (const char* digits : {"111", "222", "333"}) enterDraw(digits);
-        for (const auto& message : ui.messages) boxes << message.text;
+        for (const auto& message : ui.messages) {
+            boxes << message.text;
+            // Nothing is damaged: a notice of the copy kept carries no error title.
+            if (message.text.contains(" 保留 ")) {
+                EXPECT_NE(message.title, "数据库错误") << message.text.toStdString();
+            }
+        }
     }
     const QString told = boxes.join('\n');
     const QStringList kept = QDir(userFile("")).entryList({kUser + " 保留 *.TXT"}, QDir::Files);
@@ -357,6 +363,9 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
         const QStringList had = heldDraws() + more;
         row.events(*this);
         EXPECT_TRUE(allTold().contains("不能同时读回")) << allTold().toStdString();
+        // The history's own draws, not those of a file beside it.
+        EXPECT_TRUE(allTold().contains(QStringLiteral("现在的 %1 期历史号码").arg(had.size() - 100)))
+            << allTold().toStdString();
         EXPECT_TRUE(advisedFile().isEmpty()) << allTold().toStdString();
         EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
         if (const QString advised = advisedFile(); !advised.isEmpty()) readAsAdvised(advised);
@@ -402,6 +411,85 @@ TEST_F(HistoryRebuild, DrawsTheUserRemovedAreNotCountedAsLacking) {
         EXPECT_EQ(lostOf(row.lacking, told), QStringList()) << told.toStdString();
         TearDown();
     }
+}
+
+// A removal absorbs a draw only in a copy made before it: a draw the user puts back into the
+// history, by any command, or writes back into the text by hand, is the user's again. After a
+// hand edit of the text, a whole read of another file and an entry, every draw the user ever
+// saw is in the history or in a file a box named.
+TEST_F(HistoryRebuild, ADrawPutBackIsTheUsersAgain) {
+    const struct {
+        const char* label;
+        std::function<void(HistoryRebuild&)> putBack;
+    } rows[] = {
+        {"read again after a clear",
+         [this](HistoryRebuild& t) {
+             t.clear();
+             t.read(ReadKind::Whole, base);
+         }},
+        {"typed again after a delete",
+         [](HistoryRebuild& t) {
+             t.deleteLast();
+             t.enterDraw("012");
+         }},
+        {"appended back after a delete",
+         [](HistoryRebuild& t) {
+             t.deleteLast();
+             t.read(ReadKind::Append, {"2004004 012"});
+         }},
+        {"downloaded back after a delete",
+         [this](HistoryRebuild& t) {
+             t.deleteLast();
+             t.update(base);
+         }},
+        {"written back into the text by hand after a delete",
+         [this](HistoryRebuild& t) {
+             t.deleteLast();
+             ASSERT_TRUE(writeGbkLines(t.text(), base));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        startFromBase();
+        row.putBack(*this);
+        QStringList edited = linesOf(text());
+        edited << "2015064 999";
+        ASSERT_TRUE(writeGbkLines(text(), edited));
+        read(ReadKind::Whole, other);
+        enterDraw("777");
+        const QString told = allTold();
+        EXPECT_EQ(lostOf(base + QStringList{"2015064 999"} + other + heldDraws(), told),
+                  QStringList())
+            << told.toStdString();
+        TearDown();
+    }
+}
+
+// The record of removed draws holds a draw only while a copy made before its removal may still
+// hold it: not once the draw is back in the history, nor once the history text in place was
+// written after the removal, which the next change or opening finds.
+TEST_F(HistoryRebuild, TheRecordOfRemovedDrawsHoldsOnlyWhatCanStillBeAbsorbed) {
+    const auto recorded = [] {
+        return g.dbHistory->hasTable("RemovedDraws")
+                   ? g.dbHistory->scalar("SELECT count(*) FROM RemovedDraws").toInt()
+                   : 0;
+    };
+    startFromBase();
+    clear();
+    EXPECT_EQ(recorded(), 4) << "the text still holds the draws cleared";
+    read(ReadKind::Whole, first);
+    EXPECT_EQ(recorded(), 1) << "three of them read back";
+    enterDraw("555");
+    deleteLast();
+    EXPECT_EQ(recorded(), 1) << "the draw deleted alone, its text written after the clear";
+    leave();
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(recorded(), 0) << "the text in place written after every removal";
+    refuseTextPlacing();
+    deleteLast();
+    leave();
+    ASSERT_TRUE(enter()) << lastTold().toStdString();
+    EXPECT_EQ(recorded(), 0) << "the text put in place at the opening";
 }
 
 // A text the rebuild must keep, where the settings cannot be saved, stays as it was, and the box

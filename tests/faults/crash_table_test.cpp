@@ -44,15 +44,18 @@ using write_faults::Kind;
 const QString kRenamed = QStringLiteral("已改名为");
 
 // Where to end the child: every write of a short action; of a longer one the first writes and
-// the last ones, where it opens and commits its changes, one by one, and evenly spread points
-// between them (each point starts the program twice, so the table stays quick).
-std::vector<int> crashPoints(int writes) {
-    constexpr int kEnds = 15, kBetween = 10;
+// the last ones, where it opens and commits its changes, one by one, every write of its keeping
+// a file aside or renaming one (those just before the box that names it), and evenly spread
+// points between them (each point starts the program twice, so the table stays quick).
+std::vector<int> crashPoints(int writes, const std::vector<int>& toldAt) {
+    constexpr int kEnds = 15, kBetween = 10, kKeeping = 20;
     std::vector<int> ns;
     for (int n = 1; n <= writes; ++n) {
         const bool atEnds = n <= kEnds || n > writes - kEnds;
+        const bool keeping = std::ranges::any_of(
+            toldAt, [n](int told) { return told >= 0 && n <= told && n > told - kKeeping; });
         const int step = std::max(1, (writes - 2 * kEnds) / (kBetween + 1));
-        if (atEnds || (n - kEnds) % step == 0) ns.push_back(n);
+        if (atEnds || keeping || (n - kEnds) % step == 0) ns.push_back(n);
     }
     return ns;
 }
@@ -228,7 +231,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
             after.parts.erase(part);
         }
     }
-    const std::vector<int> points = crashPoints(writes);
+    const std::vector<int> points = crashPoints(writes, {keptToldAt, movedToldAt});
     std::printf("[ crash    ] %d writes, ended at %zu of them\n", writes, points.size());
     for (const int n : points) {
         SCOPED_TRACE(

@@ -45,6 +45,8 @@ const QString kUser = QStringLiteral("甲");
 const QStringList kFirst{"2004001 123", "2004002 456", "2004003 789"};
 const QStringList kBase = kFirst + QStringList{"2004004 012"};
 const QStringList kEnteredLast = kBase + QStringList{"2004005 345"};
+const QStringList kOther{"2010001 111", "2010002 222"};
+const QStringList kHandAdded{"2099001 555", "2099002 5x5"};
 // The child's orders name what it does: it enters, whatever the row.
 const QString kChildRow = QStringLiteral("entry");
 
@@ -130,8 +132,11 @@ struct KillCase {
     QStringList draws;   // the newest draws the user had
     QStringList textAfter;
     // The lines of the text the rebuild keeps, as it passes them over; none where it keeps
-    // nothing. The text is then in its place or in the kept file, as far as the entry went.
+    // nothing. The text is then in its place or in the kept files, as far as the entry went.
     QStringList kept = {};
+    // The files it keeps them in: two for a text with lines that are no draws, whose draws go
+    // with the history's and which is kept beside them as it is.
+    int keptFiles = 1;
 };
 
 // The files kept beside the history text.
@@ -191,6 +196,22 @@ const std::vector<KillCase>& killCases() {
          kFirst,
          {},
          kBase},
+        // A whole read of another file, then the text edited by hand with a draw and a line that
+        // is no draw: the rebuild takes the read, and keeps the text's draws with the history's
+        // and the text beside them. Ended between the two, the draws kept are named all the same.
+        {"TextWithALineThatIsNoDrawPassedOver",
+         [](Start&) {
+             const QString reads = QDir(programDir()).absoluteFilePath("../reads-other");
+             ASSERT_TRUE(QDir().mkpath(reads));
+             read(reads, kOther);
+             ASSERT_TRUE(writeGbkLines(userHistoryTextPath(kUser), kBase + kHandAdded));
+         },
+         Left::Damaged,
+         false,
+         kOther,
+         {},
+         kBase + kHandAdded,
+         2},
     };
     return cases;
 }
@@ -325,7 +346,7 @@ void expectNextStartsFindTheNewestDraws(const QString& root, const KillCase& c,
         for (const QString& kept : keptTexts()) found += linesOf(kept);
         for (const QString& line : c.kept)
             EXPECT_TRUE(found.contains(line)) << line.toStdString() << " was lost";
-        EXPECT_LE(keptTexts().size(), 1) << shown(beside);
+        EXPECT_LE(keptTexts().size(), c.keptFiles) << shown(beside);
         beside.removeAll(historyTextName(kUser));
         EXPECT_EQ(beside.size(), keptTexts().size())
             << "beside the history text: " << shown(beside);

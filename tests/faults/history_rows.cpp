@@ -135,9 +135,36 @@ std::vector<WriterRow> historyRows() {
          false,
          {},
          {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini"), textRecordPart()}},
+        // The clear's draws read back whole: the record of them as removed goes in the read's
+        // commit.
+        {"WholeReadAfterAClear",
+         [](WriterSession& s) {
+             s.openMain();
+             s.ui.messageAnswers.push_back(MsgResult::Ok);
+             s.main->meuCln_Click();
+         },
+         [](WriterSession& s) { readText(s, wholeReadText(), &Frmmain::mnuRed_Click); },
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
         {"GridEdit", openMain, editEarlyDraw, historyMemory, false, {}, {textRecordPart()}},
         {"DeleteLastDraw",
          openMain,
+         [](WriterSession& s) { s.main->mnuDelast_Click(); },
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
+        // The last draw deleted beside a text with a draw added by hand: the text is kept with
+        // the history's draws, without the one deleted, before the new text takes its place.
+        {"DeleteLastDrawBesideAnEditedText",
+         [](WriterSession& s) {
+             s.openMain();
+             const QString text = userHistoryTextPath(kGoldenUser);
+             QStringList lines = *readGbkLines(text);
+             writeGbkLines(text, lines << QStringLiteral("2099001 555"));
+         },
          [](WriterSession& s) { s.main->mnuDelast_Click(); },
          historyMemory,
          false,

@@ -1,6 +1,8 @@
 // Which copies of the draws the history absorbs, and how one it does not is kept.
 #include "history/kept_draws.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 #include "history/draws_change.h"
@@ -234,6 +236,26 @@ TEST_F(KeptDraws, ANoticeOutlivesAProcessEndedBeforeItsBox) {
     storeKeptNotice(kUser, programPath("never made.TXT"), "told of nothing");
     EXPECT_TRUE(leftKeptNotices(kUser).isEmpty());
     EXPECT_TRUE(settings().keys(kUser, "KeptNotices").isEmpty());
+}
+
+// A move is proven without reading whole a file far larger than any history text: by what the
+// file system says of it, which the move keeps and no other file shares.
+TEST_F(KeptDraws, AMoveOfAFileTooLargeForAHistoryTextIsProvenWithoutReadingIt) {
+    const QString from = writeText(kDigitHistoryFolder + "/big.TXT", {"2004004 000"});
+    const QString to = programPath(kDigitHistoryFolder + "/moved.TXT");
+    ASSERT_TRUE(QFile::resize(from, qint64(4) << 30));
+    const QString other = writeText(kDigitHistoryFolder + "/other.TXT", {"2004004 000"});
+    ASSERT_TRUE(QFile::resize(other, qint64(4) << 30));
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "never moved, another file of its size put there");
+        QElapsedTimer stored;
+        stored.start();
+        storeMoveNotice(kUser, from, to, "moved");
+        EXPECT_LT(stored.elapsed(), 1000) << "the file was read whole";
+        ASSERT_TRUE(QFile::rename(moved ? from : other, to));
+        EXPECT_EQ(leftKeptNotices(kUser), moved ? QStringList{"moved"} : QStringList());
+        ASSERT_TRUE(QFile::rename(to, moved ? from : other));
+    }
 }
 
 // A copy that cannot be kept is left exactly where it was, and the writer is told why.

@@ -128,6 +128,8 @@ QString describeCopy(const DrawsCopy& copy) {
             return QStringLiteral("上次保存时未及放置的历史号码文本 %1 ").arg(path);
         case DrawsCopy::Kind::ReadFile:
             return QStringLiteral("读取历史时读入的文本 %1 ").arg(path);
+        case DrawsCopy::Kind::ReadBackup:
+            return QStringLiteral("读取历史时所选文本的备份 %1 ").arg(path);
         case DrawsCopy::Kind::HistoryText:
             break;
     }

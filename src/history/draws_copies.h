@@ -12,7 +12,9 @@
 class Database;
 
 struct DrawsCopy {
-    enum class Kind { StagedText, ReadFile, FilterCopy, HistoryText };
+    // ReadBackup: the backup "<file> By <user>.TXT" a read made of the file it chose, met by
+    // the next read of that file, which then puts its own text in the same folder.
+    enum class Kind { StagedText, ReadFile, FilterCopy, HistoryText, ReadBackup };
     Kind kind = Kind::HistoryText;
     QString path;           // the file that holds it
     qint64 change = 0;      // the change number of its draws; 0 when none is known

@@ -58,7 +58,7 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
     if (isPlainFile(backup) && QFileInfo(backup).size() <= kMaxHistoryTextBytes &&
         fileLinesAmong(backup, chosenLines))
         return true;
-    const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, backup, user);
+    const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::ReadBackup, backup, user);
     if (!copy) return false;
     // The draws of the file about to be read are the user's whatever becomes of the history;
     // the notice counts the history's own.
@@ -93,17 +93,40 @@ QString datedNameFor(Database& history, const QString& folder, const QString& us
     }
 }
 
+// What the text about to be moved holds that the history will lack once the read is made
+// again: those draws then live in the moved text alone, which the user is told to keep.
+QString stayingApartText(const QString& text,
+                         const std::function<std::vector<NewDraw>()>& afterRead) {
+    if (!isPlainFile(text) || QFileInfo(text).size() > kMaxHistoryTextBytes) return QString();
+    const std::optional<QStringList> lines = readGbkLines(text);
+    if (!lines) return QString();
+    DrawsCopy copy;
+    ParsedHistory parsed = parseWholeHistory(*lines);
+    copy.draws = std::move(parsed.draws);
+    copy.beyondLimit = parsed.beyondLimit;
+    copy.firstBeyond = parsed.firstBeyond;
+    copy.lastBeyond = parsed.lastBeyond;
+    const CopyVerdict verdict = judgeByDraws(copy, afterRead());
+    if (verdict.lacking == 0) return QString();
+    return QStringLiteral("再次读入后，改名后的文本中有 %1 期历史号码%2不在历史号码中，这 %1 期只"
+                          "保存在改名后的文本中，请保留这个文本。")
+        .arg(verdict.lacking)
+        .arg(issueSpan(verdict.firstLacking, verdict.lastLacking));
+}
+
 // OK on the rename question moves the existing history text out of the way. The question names
 // no file the move makes, so the name it made is told; so is why a move was refused. A record
 // of the last whole read follows its file.
 void moveAsideOlderText(Database& history, const QString& historyText, const QString& user,
-                        const QDateTime& now) {
+                        const QDateTime& now,
+                        const std::function<std::vector<NewDraw>()>& afterRead) {
     if (ui().message(renameQuestion(user, now), QString(), MsgIcon::None, MsgButtons::OkCancel) !=
         MsgResult::Ok)
         return;
     const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
     const QString moved =
-        QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。").arg(shownPath(dated));
+        QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。").arg(shownPath(dated)) +
+        stayingApartText(historyText, afterRead);
     // Told even where the process ends before the box: the text may hold draws of its own. A
     // move not made is never told as made: its notice goes, and the next start looks at the move.
     QString failure;
@@ -194,16 +217,16 @@ QString renameQuestion(const QString& user, const QDateTime& now) {
            text + QStringLiteral("的历史号码文本吗?");
 }
 
-std::optional<QString> prepareChosenFile(Database& history, const QString& chosen,
-                                         const QStringList& lines, const QString& user,
-                                         const QDateTime& now) {
+std::optional<QString> prepareChosenFile(
+    Database& history, const QString& chosen, const QStringList& lines, const QString& user,
+    const QDateTime& now, const std::function<std::vector<NewDraw>()>& afterRead) {
     const QString backup = backupCopyPath(chosen, user);
     // A failed backup is passed over; an earlier backup then stays whole.
     if (backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
     const QString target = QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
     if (sameFile(chosen, target)) return target;  // the user's own history text
     if (QFileInfo::exists(target)) {
-        moveAsideOlderText(history, target, user, now);
+        moveAsideOlderText(history, target, user, now, afterRead);
         return std::nullopt;
     }
     // A folder that takes no rename leaves the draws in the file chosen: that is the one read
@@ -240,8 +263,15 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
         return std::nullopt;
     }
     // The renamed file holds the same lines that were just parsed.
+    // What the history holds once the read is made.
+    const auto afterRead = [&] {
+        if (kind == ReadKind::Whole) return parsed.draws;
+        std::vector<NewDraw> draws = databaseDrawsOnly(history);
+        draws.insert(draws.end(), parsed.draws.begin(), parsed.draws.end());
+        return draws;
+    };
     const std::optional<QString> file =
-        prepareChosenFile(history, chosen, *lines, g.CurrentUser, now);
+        prepareChosenFile(history, chosen, *lines, g.CurrentUser, now, afterRead);
     if (!file) return std::nullopt;
     const AppendResult result = kind == ReadKind::Whole
                                     ? storeWholeRead(history, filnum, parsed, *file, *lines)

@@ -4,8 +4,11 @@
 // backed up, renamed to "<user> 3D号码.TXT" in its folder and stored.
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
+#include "history/append_draws.h"
 #include "history/history_view.h"
 #include "storage/database.h"
 
@@ -30,10 +33,11 @@ QString renameQuestion(const QString& user, const QDateTime& now);
 // folder takes no rename). When another file of that name exists, asks the rename question and
 // returns nothing: the read ends there. OK renames that file to the dated name, or to a free
 // numbered form where a file there holds draws the history lacks, and tells the name made (or
-// why it could not be renamed).
-std::optional<QString> prepareChosenFile(Database& history, const QString& chosen,
-                                         const QStringList& lines, const QString& user,
-                                         const QDateTime& now);
+// why it could not be renamed), and how many of that file's draws the history will lack once
+// the read is made again (`afterRead` gives the history's draws then).
+std::optional<QString> prepareChosenFile(
+    Database& history, const QString& chosen, const QStringList& lines, const QString& user,
+    const QDateTime& now, const std::function<std::vector<NewDraw>()>& afterRead);
 
 // The read's question and the open dialog: the chosen file, or nothing when the user
 // cancels or the name does not end in "txt".

@@ -30,7 +30,8 @@ constexpr int kClashesNamed = 5;
 QString keptStem(const QString& user) { return user + QStringLiteral(" 保留 "); }
 
 bool isText(const DrawsCopy& copy) {
-    return copy.kind == DrawsCopy::Kind::HistoryText || copy.kind == DrawsCopy::Kind::StagedText;
+    return copy.kind == DrawsCopy::Kind::HistoryText || copy.kind == DrawsCopy::Kind::StagedText ||
+           copy.kind == DrawsCopy::Kind::ReadBackup;
 }
 
 // Whether the copy holds draws and nothing else: only then can another text stand for it.
@@ -78,13 +79,22 @@ void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
 
 // Said where a whole read of the kept file first asks whether to rename the history text that
 // stands in the same folder, and reads nothing that time.
-QString renameNote(const QString& kept, const QString& user) {
+// A read's backup is kept by the read that is about to put its text in that folder.
+QString renameNote(const DrawsCopy& copy, const QString& kept, const QString& user) {
     const QString folder = QFileInfo(kept).absolutePath();
     const QString text = QDir(folder).filePath(historyTextName(user));
-    if (folder != QFileInfo(userHistoryTextPath(user)).absolutePath() && !QFileInfo::exists(text))
+    if (folder != QFileInfo(userHistoryTextPath(user)).absolutePath() && !QFileInfo::exists(text) &&
+        copy.kind != DrawsCopy::Kind::ReadBackup)
         return QString();
     return QStringLiteral("（读取时如问是否将同一文件夹中的 %1 改名，请点“确定”，再读取一次）")
         .arg(shownName(historyTextName(user)));
+}
+
+// Where the draws the history lacks stay, by issue, for a notice that advises no read.
+QString lackingStayText(const CopyVerdict& verdict) {
+    return QStringLiteral("这 %1 期%2保存在这个文本中。")
+        .arg(verdict.lacking)
+        .arg(issueSpan(verdict.firstLacking, verdict.lastLacking));
 }
 
 QString clashText(const CopyVerdict& verdict) {
@@ -116,11 +126,12 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
     if (copy.beyondLimit > 0 && !copy.draws.empty())
         why += QStringLiteral(
                    "这个文本有 %1 期历史号码，本软件的历史号码最多保存 %2 期，读取时只能读入前 "
-                   "%2 期（至第 %3 期），其后的 %4 期不会读入。")
+                   "%2 期（至第 %3 期），其后的 %4 期%5不会读入。")
                    .arg(copy.draws.size() + copy.beyondLimit)
                    .arg(kMaxDraws)
                    .arg(copy.draws.back().issue)
-                   .arg(copy.beyondLimit);
+                   .arg(copy.beyondLimit)
+                   .arg(issueSpan(copy.firstBeyond, copy.lastBeyond));
     else if (verdict.clashes.empty() && others > 0 && verdict.historyDraws + lacking > kMaxDraws)
         why += QStringLiteral("这 %1 期与现在的 %2 期历史号码合起来超过本软件最多保存的 %3 期。")
                    .arg(lacking)
@@ -130,21 +141,22 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
         return why + QStringLiteral(
                          "请核对后再决定：如该文本中的号码是对的，可用“读取历史”整体读取这个"
                          "文本%1，读取后这 %2 期以该文本为准。")
-                         .arg(renameNote(kept, user))
+                         .arg(renameNote(copy, kept, user))
                          .arg(verdict.clashes.size());
     // The history holds nothing the copy lacks: a read of it replaces none of its draws.
     if (verdict.historyOnly <= 0)
         return why + (copy.beyondLimit == 0 && !copy.oversized
                           ? QStringLiteral("如需要，请用“读取历史”整体读取这个文本%1。")
-                                .arg(renameNote(kept, user))
-                          : QString());
+                                .arg(renameNote(copy, kept, user))
+                          : lackingStayText(verdict));
     return why + QStringLiteral(
                      "一次“读取历史”不能同时读回这 %1 期和现在的 %2 期历史号码：整体读取这个"
                      "文本会以其中的历史号码代替现在的，现在的历史号码中有 %3 期不在这个文本中，"
-                     "就会不见，因此请不要整体读取这个文本；这 %1 期保存在这个文本中。")
+                     "就会不见，因此请不要整体读取这个文本；")
                      .arg(lacking)
                      .arg(verdict.historyDraws)
-                     .arg(verdict.historyOnly);
+                     .arg(verdict.historyOnly) +
+           lackingStayText(verdict);
 }
 
 // Where a text's lines that are no draws went when its draws were kept with the history's.
@@ -180,7 +192,7 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
                    "文本，即可读回这 %2 期历史号码%3。")
                    .arg(shownPath(kept))
                    .arg(verdict.together.size())
-                   .arg(renameNote(kept, user)) +
+                   .arg(renameNote(copy, kept, user)) +
                skippedText(copy, original);
     return what + where + QStringLiteral("。") + apartText(copy, verdict, kept, user);
 }
@@ -240,6 +252,12 @@ bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
 
 }  // namespace
 
+QString issueSpan(int32_t first, int32_t last) {
+    if (first <= 0 || last <= 0) return QString();
+    if (first == last) return QStringLiteral("（第 %1 期）").arg(first);
+    return QStringLiteral("（第 %1 期至第 %2 期）").arg(first).arg(last);
+}
+
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
                       const std::function<std::vector<NewDraw>()>& historyDraws,
                       const std::vector<NewDraw>& alsoHeld) {
@@ -259,7 +277,17 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
     const std::set<DrawKey> elsewhere = keys(alsoHeld);
     const std::set<DrawKey> gone = keys(removed);
     CopyVerdict verdict;
-    verdict.lacking = copy.beyondLimit;
+    const auto lack = [&verdict](int32_t issue) {
+        ++verdict.lacking;
+        if (issue <= 0) return;
+        if (verdict.firstLacking <= 0 || issue < verdict.firstLacking) verdict.firstLacking = issue;
+        verdict.lastLacking = std::max(verdict.lastLacking, issue);
+    };
+    if (copy.beyondLimit > 0) {
+        lack(copy.firstBeyond);
+        lack(copy.lastBeyond);
+        verdict.lacking = copy.beyondLimit;
+    }
     std::set<DrawKey> inCopy;
     for (const NewDraw& draw : copy.draws) {
         const DrawKey key{draw.issue, draw.digits};
@@ -268,7 +296,7 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
         if (gone.contains(key))
             verdict.removed.push_back(draw);
         else
-            ++verdict.lacking;
+            lack(draw.issue);
     }
     verdict.absorbed = verdict.lacking == 0 && onlyDraws(copy);
     if (verdict.lacking == 0) return verdict;

@@ -24,6 +24,8 @@ struct IssueClash {
 struct CopyVerdict {
     bool absorbed = true;  // nothing of it would be lost
     int lacking = 0;       // its draws the history does not hold (those past the limit too)
+    // The lowest and the highest issue among them; 0 where none is known.
+    int32_t firstLacking = 0, lastLacking = 0;
     // The history's draws and the copy's in one text, by issue, where a whole read of that text
     // brings every draw of both back at once: each gives every issue once and no issue two
     // digit sets, and all fit the history (a text's lines that are no draws go at the end of
@@ -80,6 +82,10 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
 // Shows what keepCopy (or a writer that could not keep a copy) told, in a warning box, and then
 // forgets the notice as told. Nothing for an empty notice.
 void tellKept(const QString& notice);
+
+// "（第 A 期至第 B 期）", or "（第 A 期）", as a notice names the issues from first to last;
+// nothing where they are not known.
+QString issueSpan(int32_t first, int32_t last);
 
 // A file name of the longest form keptDrawsPath gives, for the limit of a user's name.
 QString longestKeptDrawsName(const QString& user);

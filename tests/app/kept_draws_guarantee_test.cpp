@@ -277,7 +277,8 @@ TEST_F(HistoryRebuild, AReadOfTheUsersOwnTextVouchesOnlyForWhatItTook) {
         EXPECT_EQ(keptTexts().size(), 1) << told.toStdString();
         // No read takes draws past the limit: which stay out is said instead of a read advised.
         if (row.text.size() > kMaxDraws) {
-            EXPECT_TRUE(told.contains("最多保存 4096 期")) << told.toStdString();
+            EXPECT_TRUE(told.contains("其后的 2 期（第 2016003 期至第 2016004 期）不会读入"))
+                << told.toStdString();
             EXPECT_TRUE(advisedFile().isEmpty()) << told.toStdString();
         }
         TearDown();
@@ -363,8 +364,10 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
         const QStringList had = heldDraws() + more;
         row.events(*this);
         EXPECT_TRUE(allTold().contains("不能同时读回")) << allTold().toStdString();
-        // The history's own draws, not those of a file beside it.
+        // The history's own draws, not those of a file beside it; the draws it lacks by issue.
         EXPECT_TRUE(allTold().contains(QStringLiteral("现在的 %1 期历史号码").arg(had.size() - 100)))
+            << allTold().toStdString();
+        EXPECT_TRUE(allTold().contains("这 100 期（第 2050001 期至第 2050100 期）保存在这个文本中"))
             << allTold().toStdString();
         EXPECT_TRUE(advisedFile().isEmpty()) << allTold().toStdString();
         EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
@@ -411,6 +414,23 @@ TEST_F(HistoryRebuild, DrawsTheUserRemovedAreNotCountedAsLacking) {
         EXPECT_EQ(lostOf(row.lacking, told), QStringList()) << told.toStdString();
         TearDown();
     }
+}
+
+// The advice followed after another change: the whole read of the kept file replaces the draw
+// typed in between, which then lives only in the text the rename question moved aside, and the
+// box that names that text says so.
+TEST_F(HistoryRebuild, ALateReadOfTheAdvisedFileTellsWhatTheMovedTextAloneHolds) {
+    startFromBase();
+    ASSERT_TRUE(writeGbkLines(text(), base + QStringList{"2015064 999"}));
+    enterDraw("777");
+    const QString advised = advisedFile();
+    ASSERT_FALSE(advised.isEmpty()) << allTold().toStdString();
+    enterDraw("888");
+    const QStringList had = heldDraws() + QStringList{"2015064 999"};
+    readAsAdvised(advised);
+    EXPECT_TRUE(allTold().contains("改名后的文本中有 1 期历史号码（第 2004006 期）不在历史号码中"))
+        << allTold().toStdString();
+    EXPECT_EQ(lostOf(had, allTold()), QStringList()) << allTold().toStdString();
 }
 
 // A removal absorbs a draw only in a copy made before it: a draw the user puts back into the

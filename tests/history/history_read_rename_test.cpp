@@ -16,6 +16,12 @@
 namespace history_read_tests {
 namespace {
 
+// What the box after a move says of the older text "2001001 999", whose draw the history lacks
+// once the file chosen is read.
+const QString kOlderDrawStaysApart = QStringLiteral(
+    "再次读入后，改名后的文本中有 1 期历史号码（第 2001001 期）不在历史号码中，这 1 期只保存在"
+    "改名后的文本中，请保留这个文本。");
+
 TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
     const QString older = writeText(k3dHistoryFolder + QStringLiteral("/") + historyTextName(kUser),
                                     {QStringLiteral("2001001 999")});
@@ -43,8 +49,9 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
     const QString numbered =
         datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date(), 2);
     EXPECT_EQ(fileBytes(numbered), QByteArray("2001001 999\r\n"));
-    EXPECT_EQ(ui_.lastMessage(),
-              "原来的历史号码文本已改名为 " + numbered + "，请再次读入历史号码。");
+    // The older text's draw is in no file the read takes: the box says where it stays.
+    EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + numbered + "，请再次读入历史号码。" +
+                                     kOlderDrawStaysApart);
     EXPECT_EQ(g.DrawCount, 0);
 
     // Choosing the file again now reads it.
@@ -103,7 +110,7 @@ TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
                 << number;
         EXPECT_EQ(QFileInfo(dated(2)).isSymLink(), test.linkAtNumbered);
         EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + dated(test.madeNumber) +
-                                         "，请再次读入历史号码。");
+                                         "，请再次读入历史号码。" + kOlderDrawStaysApart);
         EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Information);
         for (int number = 1; number <= 3; ++number) QFile::remove(dated(number));
     }
@@ -252,7 +259,8 @@ TEST_F(HistoryRead, OnlyAMoveMadeIsToldAtTheNextStart) {
             EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
             setSaveFaultHook({});
         }
-        const QString told = "原来的历史号码文本已改名为 " + dated + "，请再次读入历史号码。";
+        const QString told =
+            "原来的历史号码文本已改名为 " + dated + "，请再次读入历史号码。" + kOlderDrawStaysApart;
         EXPECT_EQ(readGbkLines(dated), moved ? older : QStringList{"2004001 123"});
         EXPECT_EQ(ui_.lastMessage() == told, moved) << ui_.lastMessage().toStdString();
         // A refusal forgets the notice of the move at once, where the settings take it.

@@ -29,9 +29,9 @@ struct DrawsCopy {
     // A file far larger than any history text: named, never read (its draws are left empty).
     bool oversized = false;
     std::vector<NewDraw> draws;
-    int unreadable = 0;   // lines or rows that hold no draw
-    QStringList skipped;  // a text's lines among them
-    int beyondLimit = 0;  // draws past the history's limit, left out
+    int unreadable = 0;                       // lines or rows that hold no draw
+    QStringList skipped;                      // a text's lines among them
+    int beyondLimit = 0;                      // draws past the history's limit, left out
     int32_t firstBeyond = 0, lastBeyond = 0;  // their first and last issue; 0 where unknown
 };
 

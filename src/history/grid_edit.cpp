@@ -9,8 +9,8 @@
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
-#include "history/removed_draws.h"
 #include "history/history_text.h"
+#include "history/removed_draws.h"
 #include "storage/text_file.h"
 
 namespace {

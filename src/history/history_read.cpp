@@ -62,9 +62,9 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
     if (!copy) return false;
     // The draws of the file about to be read are the user's whatever becomes of the history;
     // the notice counts the history's own.
-    const CopyVerdict verdict =
-        judgeCopy(*copy, history, [&] { return databaseDrawsOnly(history); },
-                  parseWholeHistory(chosenLines).draws);
+    const CopyVerdict verdict = judgeCopy(
+        *copy, history, [&] { return databaseDrawsOnly(history); },
+        parseWholeHistory(chosenLines).draws);
     if (verdict.absorbed) return true;
     try {
         tellKept(keepCopy(*copy, verdict, user));
@@ -108,8 +108,9 @@ QString stayingApartText(const QString& text,
     copy.lastBeyond = parsed.lastBeyond;
     const CopyVerdict verdict = judgeByDraws(copy, afterRead());
     if (verdict.lacking == 0) return QString();
-    return QStringLiteral("再次读入后，改名后的文本中有 %1 期历史号码%2不在历史号码中，这 %1 期只"
-                          "保存在改名后的文本中，请保留这个文本。")
+    return QStringLiteral(
+               "再次读入后，改名后的文本中有 %1 期历史号码%2不在历史号码中，这 %1 期只"
+               "保存在改名后的文本中，请保留这个文本。")
         .arg(verdict.lacking)
         .arg(issueSpan(verdict.firstLacking, verdict.lastLacking));
 }
@@ -124,9 +125,9 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
         MsgResult::Ok)
         return;
     const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
-    const QString moved =
-        QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。").arg(shownPath(dated)) +
-        stayingApartText(historyText, afterRead);
+    const QString moved = QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。")
+                              .arg(shownPath(dated)) +
+                          stayingApartText(historyText, afterRead);
     // Told even where the process ends before the box: the text may hold draws of its own. A
     // move not made is never told as made: its notice goes, and the next start looks at the move.
     QString failure;
@@ -217,9 +218,10 @@ QString renameQuestion(const QString& user, const QDateTime& now) {
            text + QStringLiteral("的历史号码文本吗?");
 }
 
-std::optional<QString> prepareChosenFile(
-    Database& history, const QString& chosen, const QStringList& lines, const QString& user,
-    const QDateTime& now, const std::function<std::vector<NewDraw>()>& afterRead) {
+std::optional<QString> prepareChosenFile(Database& history, const QString& chosen,
+                                         const QStringList& lines, const QString& user,
+                                         const QDateTime& now,
+                                         const std::function<std::vector<NewDraw>()>& afterRead) {
     const QString backup = backupCopyPath(chosen, user);
     // A failed backup is passed over; an earlier backup then stays whole.
     if (backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);

@@ -35,9 +35,10 @@ QString renameQuestion(const QString& user, const QDateTime& now);
 // numbered form where a file there holds draws the history lacks, and tells the name made (or
 // why it could not be renamed), and how many of that file's draws the history will lack once
 // the read is made again (`afterRead` gives the history's draws then).
-std::optional<QString> prepareChosenFile(
-    Database& history, const QString& chosen, const QStringList& lines, const QString& user,
-    const QDateTime& now, const std::function<std::vector<NewDraw>()>& afterRead);
+std::optional<QString> prepareChosenFile(Database& history, const QString& chosen,
+                                         const QStringList& lines, const QString& user,
+                                         const QDateTime& now,
+                                         const std::function<std::vector<NewDraw>()>& afterRead);
 
 // The read's question and the open dialog: the chosen file, or nothing when the user
 // cancels or the name does not end in "txt".

@@ -304,4 +304,3 @@ void bringHistoryTextInLine() {
     placeLeftStagedText(history);
     forgetSpentRemovals(history, g.CurrentUser);
 }
-

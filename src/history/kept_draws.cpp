@@ -149,13 +149,14 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
                           ? QStringLiteral("如需要，请用“读取历史”整体读取这个文本%1。")
                                 .arg(renameNote(copy, kept, user))
                           : lackingStayText(verdict));
-    return why + QStringLiteral(
-                     "一次“读取历史”不能同时读回这 %1 期和现在的 %2 期历史号码：整体读取这个"
-                     "文本会以其中的历史号码代替现在的，现在的历史号码中有 %3 期不在这个文本中，"
-                     "就会不见，因此请不要整体读取这个文本；")
-                     .arg(lacking)
-                     .arg(verdict.historyDraws)
-                     .arg(verdict.historyOnly) +
+    return why +
+           QStringLiteral(
+               "一次“读取历史”不能同时读回这 %1 期和现在的 %2 期历史号码：整体读取这个"
+               "文本会以其中的历史号码代替现在的，现在的历史号码中有 %3 期不在这个文本中，"
+               "就会不见，因此请不要整体读取这个文本；")
+               .arg(lacking)
+               .arg(verdict.historyDraws)
+               .arg(verdict.historyOnly) +
            lackingStayText(verdict);
 }
 

@@ -1,10 +1,10 @@
 #include "history/kept_notices.h"
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "history/draws_copies.h"
@@ -116,11 +116,11 @@ void store(const QString& user, const QString& keptPath, const QString& notice,
            const QString& from = QString(), const QString& moved = QString(),
            const QString& before = QString(), const QString& unless = QString()) {
     const QString key = noticeKey(keptPath);
-    if (!settings().setMany(user, kSection,
-                            {qMakePair(key + kPathKey, keptPath), qMakePair(key + kTextKey, notice),
-                             qMakePair(key + kFromKey, from), qMakePair(key + kMovedKey, moved),
-                             qMakePair(key + kBeforeKey, before),
-                             qMakePair(key + kUnlessKey, unless)}))
+    if (!settings().setMany(
+            user, kSection,
+            {qMakePair(key + kPathKey, keptPath), qMakePair(key + kTextKey, notice),
+             qMakePair(key + kFromKey, from), qMakePair(key + kMovedKey, moved),
+             qMakePair(key + kBeforeKey, before), qMakePair(key + kUnlessKey, unless)}))
         throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(settings().filePath(user)));
 }
 

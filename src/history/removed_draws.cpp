@@ -21,6 +21,18 @@ void dropUnnumberedTable(Database& history) {
         history.exec(QStringLiteral("DROP TABLE [%1]").arg(kTable));
 }
 
+void forgetRemovalsBefore(Database& history, qint64 textChange) {
+    // Asked first: an opening with nothing to forget writes nothing.
+    if (history
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] <= ?").arg(kTable, kChange),
+                {textChange})
+            .toLongLong() == 0)
+        return;
+    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [%2] <= ?").arg(kTable, kChange),
+                 {textChange});
+}
+
 }  // namespace
 
 void recordRemovedDraws(Database& history, const std::vector<NewDraw>& draws) {
@@ -54,21 +66,6 @@ std::vector<NewDraw> drawsRemovedAfter(Database& history, qint64 change) {
     return draws;
 }
 
-namespace {
-
-void forgetRemovalsBefore(Database& history, qint64 textChange) {
-    // Asked first: an opening with nothing to forget writes nothing.
-    if (history.scalar(
-                   QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] <= ?").arg(kTable, kChange),
-                   {textChange})
-            .toLongLong() == 0)
-        return;
-    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [%2] <= ?").arg(kTable, kChange),
-                 {textChange});
-}
-
-}  // namespace
-
 void settleRemovedDraws(Database& history, const QString& user) {
     dropUnnumberedTable(history);
     if (!history.hasTable(kTable)) return;
@@ -83,7 +80,8 @@ void forgetSpentRemovals(Database& history, const QString& user) {
     try {
         if (!history.hasTable(kTable)) return;
         dropUnnumberedTable(history);
-        if (const std::optional<qint64> text = textInPlaceChange(user); text && numberedTable(history))
+        if (const std::optional<qint64> text = textInPlaceChange(user);
+            text && numberedTable(history))
             forgetRemovalsBefore(history, *text);
     } catch (const DbError&) {
     }

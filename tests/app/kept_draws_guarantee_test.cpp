@@ -365,7 +365,8 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
         row.events(*this);
         EXPECT_TRUE(allTold().contains("不能同时读回")) << allTold().toStdString();
         // The history's own draws, not those of a file beside it; the draws it lacks by issue.
-        EXPECT_TRUE(allTold().contains(QStringLiteral("现在的 %1 期历史号码").arg(had.size() - 100)))
+        EXPECT_TRUE(
+            allTold().contains(QStringLiteral("现在的 %1 期历史号码").arg(had.size() - 100)))
             << allTold().toStdString();
         EXPECT_TRUE(allTold().contains("这 100 期（第 2050001 期至第 2050100 期）保存在这个文本中"))
             << allTold().toStdString();

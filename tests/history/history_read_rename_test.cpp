@@ -50,8 +50,8 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
         datedHistoryTextPath(programPath(k3dHistoryFolder), kUser, now.date(), 2);
     EXPECT_EQ(fileBytes(numbered), QByteArray("2001001 999\r\n"));
     // The older text's draw is in no file the read takes: the box says where it stays.
-    EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + numbered + "，请再次读入历史号码。" +
-                                     kOlderDrawStaysApart);
+    EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + numbered +
+                                     "，请再次读入历史号码。" + kOlderDrawStaysApart);
     EXPECT_EQ(g.DrawCount, 0);
 
     // Choosing the file again now reads it.

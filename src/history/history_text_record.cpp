@@ -61,6 +61,7 @@ void recordStagedText(const QString& user, qint64 change, const QStringList& lin
     QList<QPair<QString, QString>> values;
     // The text staged last was put in place where none is left beside the text (or the text
     // holds its lines): the text in place was written under its number, edited since or not.
+    // One of a change that never committed carries the number this change takes.
     const QString stagedDigest = recorded(user, kStagedDigest);
     const std::optional<qint64> staged = recordedNumber(user, kStagedChange);
     const QString textPath = userHistoryTextPath(user);
@@ -69,7 +70,7 @@ void recordStagedText(const QString& user, qint64 change, const QStringList& lin
             isPlainFile(textPath) ? readGbkLines(textPath) : std::nullopt;
         return text && linesDigest(*text) == stagedDigest;
     };
-    if (!stagedDigest.isEmpty() && staged &&
+    if (!stagedDigest.isEmpty() && staged && *staged < change &&
         *staged >= recordedNumber(user, kTextChange).value_or(0) &&
         (!isPlainFile(stagedHistoryTextPath(user)) || holdsStagedLines()))
         values << qMakePair(kTextChange, QString::number(*staged))

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -25,9 +26,13 @@
 
 namespace {
 
-// How long a box is left to the window manager before its frame is read, and how long the
-// dialog before it stands before it is closed: a user's click comes later still.
-constexpr int kSettleMs = 250;
+// A window's frame has settled once two readings of it this far apart agree. A window manager
+// on a busy processor is given a while to frame a window, and from then on a while to stop
+// moving it. The dialog before a box stands a moment before it is closed: a user's click
+// comes later still.
+constexpr int kReadingsApartMs = 250;
+constexpr int kFramedWithinMs = 10000;
+constexpr int kSettledWithinMs = 3000;
 constexpr int kFirstStandsMs = 60;
 
 QString xwininfo(const QStringList& args) {
@@ -68,6 +73,40 @@ std::optional<QRect> frameOnX(WId id) {
         .adjusted(-border, -border, border, border);
 }
 
+// A window's frame as last read from X, and whether it had settled there.
+struct Frame {
+    std::optional<QRect> rect;
+    bool settled = false;
+};
+
+// Where window `id` stands once the window manager has framed it and no longer moves it.
+Frame settledFrame(WId id) {
+    QDeadlineTimer deadline(kFramedWithinMs);
+    bool framed = false;
+    std::optional<QRect> last;
+    for (;;) {
+        const std::optional<QRect> now = frameOnX(id);
+        if (now && now == last) return {now, true};
+        if (now && !framed) {
+            framed = true;
+            deadline.setRemainingTime(kSettledWithinMs);
+        }
+        if (deadline.hasExpired()) return {now, false};
+        last = now;
+        QTest::qWait(kReadingsApartMs);
+    }
+}
+
+// A frame as a failure tells of it.
+QString shown(const Frame& frame) {
+    if (!frame.rect) return QString("never framed within %1 s").arg(kFramedWithinMs / 1000);
+    const QRect& rect = *frame.rect;
+    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()) +
+           (frame.settled
+                ? QString()
+                : QString(", still moving %1 s after it was framed").arg(kSettledWithinMs / 1000));
+}
+
 // Shows a dialog the user closes a moment later.
 void closedSoon(const std::function<void()>& show) {
     whenShown<QDialog>([](QDialog& dialog) {
@@ -77,17 +116,11 @@ void closedSoon(const std::function<void()>& show) {
     show();
 }
 
-// Where a box shown by `show` stands once the window manager had time to frame it.
-std::optional<QRect> boxFrame(const std::function<void()>& show) {
-    std::optional<QRect> frame;
+// Where a box shown by `show` stands once the window manager is done with it.
+Frame boxFrame(const std::function<void()>& show) {
+    Frame frame;
     whenShown<QDialog>([&](QDialog& dialog) {
-        const WId id = dialog.winId();
-        QTest::qWait(kSettleMs);
-        frame = frameOnX(id);
-        for (int waited = 0; !frame && waited < 10000; waited += 50) {
-            QTest::qWait(50);
-            frame = frameOnX(id);
-        }
+        frame = settledFrame(dialog.winId());
         dialog.reject();
     });
     show();
@@ -104,9 +137,9 @@ TEST(FramedBoxes, StandWholeOnTheScreenRightAfterAnotherDialogCloses) {
     opener.showMaximized();
     // A loaded machine may take a while to map and activate the first window.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 30000));
-    QTest::qWait(300);
-    const std::optional<QRect> openerFrame = frameOnX(opener.winId());
-    ASSERT_TRUE(openerFrame) << "no window manager framed the window";
+    const Frame opened = settledFrame(opener.winId());
+    ASSERT_TRUE(opened.settled) << "the window: " << shown(opened).toStdString();
+    const QRect openerFrame = *opened.rect;
 
     QTemporaryDir dir;
     const QString folder = dir.path() + "/数字历史号码";
@@ -141,26 +174,25 @@ TEST(FramedBoxes, StandWholeOnTheScreenRightAfterAnotherDialogCloses) {
     };
 
     constexpr int kShows = 72;
-    QStringList off, aside;
+    QStringList unsettled, off, aside;
     for (int n = 0; n < kShows; ++n) {
         const auto& [firstName, first] = before[n % std::size(before)];
         const auto& [boxName, box] = boxes[(n / std::size(before)) % std::size(boxes)];
         closedSoon(first);
-        const std::optional<QRect> frame = boxFrame(box);
-        const QString seen =
-            QString("%1 after a %2: ").arg(boxName, firstName) + (frame ? QString("%1,%2 %3x%4")
-                                                                              .arg(frame->x())
-                                                                              .arg(frame->y())
-                                                                              .arg(frame->width())
-                                                                              .arg(frame->height())
-                                                                        : QString("never framed"));
-        if (!frame || !area.contains(*frame)) off << seen;
+        const Frame frame = boxFrame(box);
+        const QString seen = QString("%1 after a %2: ").arg(boxName, firstName) + shown(frame);
+        if (!frame.settled)
+            unsettled << seen;
+        else if (!area.contains(*frame.rect))
+            off << seen;
         // Centred over the opener's frame, as far as whole pixels allow.
-        else if ((frame->center() - openerFrame->center()).manhattanLength() > 2)
+        else if ((frame.rect->center() - openerFrame.center()).manhattanLength() > 2)
             aside << seen;
     }
     std::cout << off.size() << " of " << kShows << " boxes stood partly off the screen, "
-              << aside.size() << " inside it but not centred over their opener\n";
+              << aside.size() << " inside it but not centred over their opener, "
+              << unsettled.size() << " never settled\n";
+    EXPECT_TRUE(unsettled.isEmpty()) << unsettled.join('\n').toStdString();
     EXPECT_TRUE(off.isEmpty()) << off.join('\n').toStdString();
     EXPECT_TRUE(aside.isEmpty()) << aside.join('\n').toStdString();
 }

@@ -16,30 +16,37 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs a command until it succeeds, for at most `seconds` by the clock: on a loaded machine
+# each try may take much longer than the pause between tries.
+within() {
+  local seconds=$1 start
+  shift
+  start=$(date +%s%N)
+  until "$@"; do
+    (( $(date +%s%N) - start < seconds * 1000000000 )) || return 1
+    sleep 0.05
+  done
+}
+
 # Xvfb picks a free display and writes its number.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$temp/display" 2>"$temp/xvfb.log" &
 pids+=($!)
-for _ in $(seq 200); do
-  [ -s "$temp/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$temp/display" ]; then
+if ! within 10 test -s "$temp/display"; then
   echo "framed_boxes: Xvfb did not start:" >&2
   cat "$temp/xvfb.log" >&2
   exit 1
 fi
 export DISPLAY=":$(cat "$temp/display")"
 
-# The last processor this run may use, for openbox and the busy loops.
+# The last processor this run may use, for openbox and the busy loops. Openbox announces
+# itself on the screen before it has done starting, and a window mapped meanwhile may stay
+# unmanaged until some other event wakes it: the program starts once openbox has run its
+# startup command, as it does right before it begins to handle events.
 cpu=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | tail -n 1 | sed 's/.*-//')
 XDG_CONFIG_HOME="$temp" XDG_CACHE_HOME="$temp" taskset -c "$cpu" openbox --sm-disable \
-  2>"$temp/openbox.log" &
+  --startup "touch '$temp/openbox.started'" 2>"$temp/openbox.log" &
 pids+=($!)
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then
+if ! within 10 test -e "$temp/openbox.started"; then
   echo "framed_boxes: openbox did not start:" >&2
   cat "$temp/openbox.log" >&2
   exit 1

@@ -175,7 +175,9 @@ TEST_F(FrmmainLoadTest, ClosingTheWindowEndsTheProgram) {
     QWidget other;  // another window open keeps the program going, unless the close ends it
     other.show();
     QTimer::singleShot(0, &w, [&w] { w.close(); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });  // only if closing did not
+    // Only if closing did not end it, and never after this test: a stray exit would end
+    // whatever event loop a later test of the program runs.
+    QTimer::singleShot(5000, &other, [] { QCoreApplication::exit(2); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 

@@ -278,7 +278,7 @@ void fortune(Screens& s) {
 
 // The notices of a copy of the draws kept aside at their longest (the history's draws and a
 // text's together, a line that is no draw, the advice with its note on the rename question),
-// and the history text the rename question then moves aside.
+// and the history text the rename question then moves aside, with a draw the read leaves to it.
 void keptDrawsBoxes() {
     const QString folder = programPath(kDigitHistoryFolder);
     const QString edited = folder + QStringLiteral("/手工补录的历史号码.TXT");
@@ -287,7 +287,8 @@ void keptDrawsBoxes() {
         userTextCopy(DrawsCopy::Kind::HistoryText, edited, g.CurrentUser);
     tellKept(keepCopy(*copy, judgeCopy(*copy, *g.dbHistory, [] { return std::vector<NewDraw>{}; }),
                       g.CurrentUser));
-    writeGbkLines(userHistoryTextPath(g.CurrentUser), {QStringLiteral("2099001 555")});
+    writeGbkLines(userHistoryTextPath(g.CurrentUser),
+                  {QStringLiteral("2099001 555"), QStringLiteral("2099003 777")});
     const QString chosen = folder + QStringLiteral("/另一个历史号码文本.TXT");
     writeGbkLines(chosen, {QStringLiteral("2099001 555")});
     readHistoryText(ReadKind::Whole, chosen, *g.dbHistory, g.dbFilnum.get());

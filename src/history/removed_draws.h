@@ -29,7 +29,7 @@ void settleRemovedDraws(Database& history, const QString& user);
 // Forgets the removals no copy can hold any more. A copy judged by its draws carries at least
 // the number the text in place was written under (an edited text, a file of the user's judged
 // as one), and a copy of an earlier number the history passed through is its earlier state, so
-// a removal of that number or below absorbs nothing. Run by every change and, once a staged
-// text left over is put in place, by the opening of the user's history (best effort there: a
-// removal left over absorbs nothing either).
+// a removal of that number or below absorbs nothing. Every change forgets them inside its
+// commit (settleRemovedDraws); this is the opening's, once a staged text left over is put in
+// place. Best effort: a removal left over absorbs nothing either.
 void forgetSpentRemovals(Database& history, const QString& user);

@@ -95,18 +95,11 @@ QString datedNameFor(Database& history, const QString& folder, const QString& us
 
 // What the text about to be moved holds that the history will lack once the read is made
 // again: those draws then live in the moved text alone, which the user is told to keep.
-QString stayingApartText(const QString& text,
+QString stayingApartText(const QString& text, const QString& user,
                          const std::function<std::vector<NewDraw>()>& afterRead) {
-    if (!isPlainFile(text) || QFileInfo(text).size() > kMaxHistoryTextBytes) return QString();
-    const std::optional<QStringList> lines = readGbkLines(text);
-    if (!lines) return QString();
-    DrawsCopy copy;
-    ParsedHistory parsed = parseWholeHistory(*lines);
-    copy.draws = std::move(parsed.draws);
-    copy.beyondLimit = parsed.beyondLimit;
-    copy.firstBeyond = parsed.firstBeyond;
-    copy.lastBeyond = parsed.lastBeyond;
-    const CopyVerdict verdict = judgeByDraws(copy, afterRead());
+    const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, text, user);
+    if (!copy || copy->oversized) return QString();
+    const CopyVerdict verdict = judgeByDraws(*copy, afterRead());
     if (verdict.lacking == 0) return QString();
     return QStringLiteral(
                "再次读入后，改名后的文本中有 %1 期历史号码%2不在历史号码中，这 %1 期只"
@@ -127,7 +120,7 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
     const QString moved = QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。")
                               .arg(shownPath(dated)) +
-                          stayingApartText(historyText, afterRead);
+                          stayingApartText(historyText, user, afterRead);
     // Told even where the process ends before the box: the text may hold draws of its own. A
     // move not made is never told as made: its notice goes, and the next start looks at the move.
     QString failure;
@@ -264,7 +257,6 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
         ui().message(kNoDraws, QString(), MsgIcon::Information, MsgButtons::Ok);
         return std::nullopt;
     }
-    // The renamed file holds the same lines that were just parsed.
     // What the history holds once the read is made.
     const auto afterRead = [&] {
         if (kind == ReadKind::Whole) return parsed.draws;
@@ -272,6 +264,7 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
         draws.insert(draws.end(), parsed.draws.begin(), parsed.draws.end());
         return draws;
     };
+    // The renamed file holds the same lines that were just parsed.
     const std::optional<QString> file =
         prepareChosenFile(history, chosen, *lines, g.CurrentUser, now, afterRead);
     if (!file) return std::nullopt;

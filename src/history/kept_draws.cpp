@@ -278,26 +278,28 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
     const std::set<DrawKey> elsewhere = keys(alsoHeld);
     const std::set<DrawKey> gone = keys(removed);
     CopyVerdict verdict;
-    const auto lack = [&verdict](int32_t issue) {
-        ++verdict.lacking;
+    // The span of issues the lacking draws take.
+    const auto spanning = [&verdict](int32_t issue) {
         if (issue <= 0) return;
         if (verdict.firstLacking <= 0 || issue < verdict.firstLacking) verdict.firstLacking = issue;
         verdict.lastLacking = std::max(verdict.lastLacking, issue);
     };
+    verdict.lacking = copy.beyondLimit;
     if (copy.beyondLimit > 0) {
-        lack(copy.firstBeyond);
-        lack(copy.lastBeyond);
-        verdict.lacking = copy.beyondLimit;
+        spanning(copy.firstBeyond);
+        spanning(copy.lastBeyond);
     }
     std::set<DrawKey> inCopy;
     for (const NewDraw& draw : copy.draws) {
         const DrawKey key{draw.issue, draw.digits};
         inCopy.insert(key);
         if (held.contains(key) || elsewhere.contains(key)) continue;
-        if (gone.contains(key))
+        if (gone.contains(key)) {
             verdict.removed.push_back(draw);
-        else
-            lack(draw.issue);
+        } else {
+            ++verdict.lacking;
+            spanning(draw.issue);
+        }
     }
     verdict.absorbed = verdict.lacking == 0 && onlyDraws(copy);
     if (verdict.lacking == 0) return verdict;

@@ -290,7 +290,7 @@ bool deleteUser(UiService& ui, const SettingsStore& store, const QString& progra
     // databases, and the texts kept there of the filter database's copy. What lies outside it
     // stays: the history text and the texts kept beside it, a whole read's file and backups.
     const QString name = users.names[row];
-    const FileSnapshot records({textRecordFile(name)});
+    const SettingsSnapshot records(settings(), name);
     if (!forgetTextRecords(name) || !forgetAllKeptNotices(name) ||
         !store.setEntries(kUserSettingsApp, entries)) {
         records.restore();

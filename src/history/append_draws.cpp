@@ -6,6 +6,7 @@
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/history_text_record.h"
 #include "history/removed_draws.h"
 
 namespace {
@@ -104,7 +105,7 @@ AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<
         const int freeSlots = kMaxDraws - start.drawCount;
         result.offered = std::max(0, std::min(static_cast<int>(draws.size()), freeSlots));
         Database::Transaction batch(history);
-        advanceHistoryChange(history);
+        advanceChangeAboveCopies(history, g.CurrentUser);
         if (mode == AppendMode::ReplaceHistory) {
             history.exec(QStringLiteral("DELETE FROM [fig]"));
             history.exec(QStringLiteral("DELETE FROM [Ylqs]"));

@@ -6,6 +6,7 @@
 #include "desktop/ui_service.h"
 #include "history/draws_change.h"
 #include "history/kept_draws.h"
+#include "history/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/schema.h"
 
@@ -28,8 +29,9 @@ void tellRefused(const Database& filnum, const DbError& error) {
 void copyAfresh(Database& filnum, Database& history, QStringList* notices) {
     try {
         std::optional<DrawsCopy> copy;
-        if (const CopyVerdict verdict = judgeDatabaseCopy(filnum, history, &copy);
-            !verdict.absorbed) {
+        const CopyVerdict verdict = judgeDatabaseCopy(filnum, history, &copy);
+        if (copy && verdict.absorbed) setAsideReplaced(*copy, verdict, g.CurrentUser);
+        if (copy && !verdict.absorbed) {
             const QString kept = keepCopy(*copy, verdict, g.CurrentUser);
             if (!notices)
                 tellKept(kept);

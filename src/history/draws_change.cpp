@@ -1,5 +1,7 @@
 #include "history/draws_change.h"
 
+#include <algorithm>
+
 #include "storage/database.h"
 #include "storage/schema.h"
 
@@ -32,8 +34,8 @@ void setDrawsChangeNumber(Database& db, qint64 number) {
     transaction.commit();
 }
 
-qint64 advanceHistoryChange(Database& history) {
-    const qint64 next = drawsChangeNumber(history) + 1;
+qint64 advanceHistoryChange(Database& history, qint64 above) {
+    const qint64 next = std::max(drawsChangeNumber(history), above) + 1;
     setDrawsChangeNumber(history, next);
     return next;
 }

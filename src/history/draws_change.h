@@ -22,8 +22,11 @@ qint64 drawsChangeNumber(Database& db);
 // nothing; a number lower than those held (a copy following an older history) replaces them.
 void setDrawsChangeNumber(Database& db, qint64 number);
 
-// The history's draws change: the next number, stored inside the change's transaction.
-qint64 advanceHistoryChange(Database& history);
+// The history's draws change: the next number above the history's own and `above` (the highest
+// number any other copy of the draws carries), stored inside the change's transaction. Numbers
+// only go up: a history put back from an older backup never takes again a number its copies
+// were written under.
+qint64 advanceHistoryChange(Database& history, qint64 above);
 
 // Whether the database's draws passed through the state of this number: the history keeps a row
 // for every number its draws took, so a copy of that number is an earlier state of the same

@@ -89,16 +89,24 @@ std::vector<NewDraw> databaseDrawsOnly(Database& db) {
 }
 
 std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
-                                      const QString& user) {
-    std::optional<DrawsCopy> copy = textCopy(
-        kind, path, [&user](const QStringList& lines) { return writtenTextChange(user, lines); });
+                                      const QString& user, Database* history) {
+    const bool historyText = kind == DrawsCopy::Kind::HistoryText;
+    const bool inPlace = historyText && QFileInfo(path).absoluteFilePath() ==
+                                            QFileInfo(userHistoryTextPath(user)).absoluteFilePath();
+    const std::optional<PlacedText> placed =
+        historyText ? textInPlaceRecord(user, history) : std::nullopt;
+    std::optional<DrawsCopy> copy =
+        textCopy(kind, path, [&](const QStringList& lines) -> std::optional<qint64> {
+            if (!inPlace) return writtenTextChange(user, lines);
+            if (placed && sameLines(placed->digest, lines)) return placed->change;
+            return std::nullopt;
+        });
     // The text in place changed after the program wrote it: the edit is newer than the number
     // it was written under.
-    if (copy && !copy->numbered && !copy->oversized && kind == DrawsCopy::Kind::HistoryText)
-        if (const std::optional<qint64> written = textInPlaceChange(user)) {
-            copy->change = *written;
-            copy->edited = true;
-        }
+    if (copy && !copy->numbered && !copy->oversized && placed) {
+        copy->change = placed->change;
+        copy->edited = true;
+    }
     return copy;
 }
 

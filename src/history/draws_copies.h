@@ -46,10 +46,13 @@ std::optional<DrawsCopy> databaseDraws(Database& db);
 // The draws of a database's table fig alone; none without such a table.
 std::vector<NewDraw> databaseDrawsOnly(Database& db);
 
-// A text of the user's (the history text or the staged text), with the change number the
-// settings recorded for its lines; nothing when there is no plain file at the path.
+// A text of the user's (the history text or the staged text), with the change number recorded
+// for its lines; nothing when there is no plain file at the path. Only the state the program
+// last put in place (history/history_text_record.h) vouches for the history text in place
+// (history: the user's history database, null where it is lost): lines equal to an older
+// recorded state were written back since, by hand or from a copy, and rank as an edit.
 std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
-                                      const QString& user);
+                                      const QString& user, Database* history = nullptr);
 
 // The file the last whole read took the draws from, while it holds the lines the read took, at
 // the read's number; numbered only where the read took every line of it.

@@ -10,6 +10,7 @@
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
+#include "history/history_text_record.h"
 #include "history/removed_draws.h"
 #include "storage/text_file.h"
 
@@ -160,7 +161,7 @@ EditResult inTransaction(Database& history, const HitCounts& counts, Writes writ
     const HitPercents oldPercents = g.DigitHitPercent;
     try {
         Database::Transaction transaction(history);
-        advanceHistoryChange(history);
+        advanceChangeAboveCopies(history, g.CurrentUser);
         writes();
         settleRemovedDraws(history, g.CurrentUser);
         g.DigitHitCount = counts;

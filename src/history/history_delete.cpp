@@ -69,7 +69,7 @@ std::optional<HistoryView> deleteLastDraw(Database& history, Database* filnum) {
     HistoryTextChange text;
     try {
         Database::Transaction transaction(history);
-        advanceHistoryChange(history);
+        advanceChangeAboveCopies(history, g.CurrentUser);
         settleRemovedDraws(history, g.CurrentUser);
         recordRemovedDraws(history, drawsFrom(g.DrawCount));
         deleteLastRow(history, QStringLiteral("fig"));
@@ -98,7 +98,7 @@ std::optional<HistoryView> clearHistory(Database& history, Database* filnum) {
     // All three tables or none: a half-cleared history would leave memory and tables apart.
     try {
         Database::Transaction transaction(history);
-        advanceHistoryChange(history);
+        advanceChangeAboveCopies(history, g.CurrentUser);
         settleRemovedDraws(history, g.CurrentUser);
         recordRemovedDraws(history, drawsFrom(1));
         history.exec(QStringLiteral("DELETE FROM [fig]"));

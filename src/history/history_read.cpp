@@ -15,6 +15,7 @@
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
 #include "history/kept_notices.h"
+#include "history/replaced_copies.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -58,16 +59,19 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
     if (isPlainFile(backup) && QFileInfo(backup).size() <= kMaxHistoryTextBytes &&
         fileLinesAmong(backup, chosenLines))
         return true;
-    const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::ReadBackup, backup, user);
+    const std::optional<DrawsCopy> copy =
+        userTextCopy(DrawsCopy::Kind::ReadBackup, backup, user, &history);
     if (!copy) return false;
     // The draws of the file about to be read are the user's whatever becomes of the history;
     // the notice counts the history's own.
     const CopyVerdict verdict = judgeCopy(
         *copy, history, [&] { return databaseDrawsOnly(history); },
         parseWholeHistory(chosenLines).draws);
-    if (verdict.absorbed) return true;
     try {
-        tellKept(keepCopy(*copy, verdict, user));
+        if (verdict.absorbed)
+            setAsideReplaced(*copy, verdict, user);
+        else
+            tellKept(keepCopy(*copy, verdict, user));
         return true;
     } catch (const DbError&) {
         return false;
@@ -88,8 +92,16 @@ QString datedNameFor(Database& history, const QString& folder, const QString& us
         const QString candidate = datedHistoryTextPath(folder, user, date, n);
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
         const std::optional<DrawsCopy> copy =
-            userTextCopy(DrawsCopy::Kind::HistoryText, candidate, user);
-        if (copy && judgeCopy(*copy, history, historyDraws).absorbed) return candidate;
+            userTextCopy(DrawsCopy::Kind::HistoryText, candidate, user, &history);
+        if (!copy) continue;
+        const CopyVerdict verdict = judgeCopy(*copy, history, historyDraws);
+        if (!verdict.absorbed) continue;
+        // The move to it overwrites it: one absorbed on a sign goes among the replaced copies.
+        try {
+            setAsideReplaced(*copy, verdict, user);
+            return candidate;
+        } catch (const DbError&) {
+        }
     }
 }
 
@@ -156,13 +168,20 @@ ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
 // be saved, or was not needed, is made by the next opening.
 AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHistory& parsed,
                             const QString& file, const QStringList& lines) {
-    std::optional<FileSnapshot> recordBefore;
+    std::optional<SettingsSnapshot> recordBefore;
+    const bool tookEveryLine = parsed.unreadable == 0 && parsed.beyondLimit == 0;
     const AppendResult result =
         AppendDraws(history, filnum, parsed.draws, AppendMode::ReplaceHistory, [&] {
-            recordBefore.emplace(QStringList{textRecordFile(g.CurrentUser)});
-            recordWholeRead(g.CurrentUser, QFileInfo(file).absoluteFilePath(),
-                            drawsChangeNumber(history), lines,
-                            parsed.unreadable == 0 && parsed.beyondLimit == 0);
+            recordBefore.emplace(settings(), g.CurrentUser);
+            const qint64 change = drawsChangeNumber(history);
+            recordWholeRead(g.CurrentUser, QFileInfo(file).absoluteFilePath(), change, lines,
+                            tookEveryLine);
+            // A file read whole where the history text stands is the text the read puts in
+            // place: the history's own state, as a change's staged text is.
+            if (tookEveryLine && sameFile(file, userHistoryTextPath(g.CurrentUser))) {
+                recordStagedTextInHistory(history, change, lines);
+                recordTextInPlace(g.CurrentUser, change, lines);
+            }
         });
     if (recordBefore && !result.ok()) recordBefore->restore();
     if (result.ok() && (!filnum || drawCopyBehind(*filnum))) {

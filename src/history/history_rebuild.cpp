@@ -10,6 +10,7 @@
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
+#include "history/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -219,14 +220,21 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user,
     const auto historyDraws = [&] { return rebuild.source ? rebuild.source->draws : none; };
     QStringList told;
     bool textInTheWay = false;
+    const bool stagedSource = rebuild.source && rebuild.source->kind == DrawsCopy::Kind::StagedText;
     for (const DrawsCopy& copy : rebuild.older) {
         if (copy.kind == DrawsCopy::Kind::FilterCopy) continue;  // it follows the history
         const CopyVerdict verdict = judgeCopy(copy, history, historyDraws);
-        if (verdict.absorbed) {
-            if (copy.kind == DrawsCopy::Kind::StagedText) removeFile(copy.path);
-            continue;
-        }
+        // An absorbed staged text goes, and so does the history text the staged source takes
+        // the place of; one absorbed on a sign goes among the replaced copies first.
+        const bool goes = copy.kind == DrawsCopy::Kind::StagedText ||
+                          (copy.kind == DrawsCopy::Kind::HistoryText && stagedSource);
         try {
+            if (verdict.absorbed) {
+                if (!goes) continue;
+                setAsideReplaced(copy, verdict, user);
+                if (copy.kind == DrawsCopy::Kind::StagedText) removeFile(copy.path);
+                continue;
+            }
             if (const QString kept = keepCopy(copy, verdict, user); !kept.isEmpty()) told << kept;
         } catch (const DbError& error) {
             told << error.message();

@@ -10,6 +10,7 @@
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
 #include "history/removed_draws.h"
+#include "history/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
@@ -150,15 +151,24 @@ std::function<std::vector<NewDraw>()> drawsOf(const QStringList& lines) {
 }
 
 // The text of the user's at path when the history (its draws as `lines` write them) does not
-// hold all of it; nothing when it does, or there is none.
+// hold every line of it; nothing when it does, or there is none.
 std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path, Database& history,
                                       const QStringList& lines) {
     if (!isPlainFile(path)) return std::nullopt;
-    const std::optional<DrawsCopy> copy = userTextCopy(kind, path, g.CurrentUser);
+    const std::optional<DrawsCopy> copy = userTextCopy(kind, path, g.CurrentUser, &history);
     if (!copy) return std::nullopt;
     const CopyVerdict verdict = judgeCopy(*copy, history, drawsOf(lines));
-    if (verdict.absorbed) return std::nullopt;
+    if (verdict.heldWhole) return std::nullopt;
     return TextToKeep{*copy, verdict};
+}
+
+// A text about to be overwritten or removed that the history does not hold whole: kept and told
+// where it is not absorbed, put among the replaced copies where it is. What the user is to be
+// told; throws DbError where it could not be done, and then the text is as it was.
+QString letTextGo(const TextToKeep& text) {
+    if (!text.verdict.absorbed) return keepCopy(text.copy, text.verdict, g.CurrentUser);
+    setAsideReplaced(text.copy, text.verdict, g.CurrentUser);
+    return QString();
 }
 
 // The staged text renamed over the user's history text, a refused rename tried once more; the
@@ -176,9 +186,9 @@ QString putStagedTextInPlace() {
 // stays. Throws DbError when that text could not be kept: then nothing moved.
 QString placeStagedText(Database& history, const QStringList& staged, QStringList& told) {
     const QString text = userHistoryTextPath(g.CurrentUser);
-    if (const std::optional<TextToKeep> kept =
+    if (const std::optional<TextToKeep> left =
             textNotHeld(DrawsCopy::Kind::HistoryText, text, history, staged))
-        told << keepCopy(kept->copy, kept->verdict, g.CurrentUser);
+        told << letTextGo(*left);
     return putStagedTextInPlace();
 }
 
@@ -221,8 +231,9 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
     const QStringList lines = historyTextLines(draws, count);
     textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
                               history, lines);
-    if (!record_) record_.emplace(QStringList{textRecordFile(g.CurrentUser)});
-    recordStagedText(g.CurrentUser, drawsChangeNumber(history), lines);
+    recordStagedTextInHistory(history, drawsChangeNumber(history), lines);
+    if (!record_) record_.emplace(settings(), g.CurrentUser);
+    recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines);
     staged_ = true;
     if (!writeGbkLines(staged, lines))
         throw DbError(QStringLiteral("历史号码文本未能保存：") +
@@ -237,7 +248,7 @@ void HistoryTextChange::place() {
     // Keeping the text is tried once more, as the rename is.
     for (int attempt = 1; textToKeep_; ++attempt) {
         try {
-            tellKept(keepCopy(textToKeep_->copy, textToKeep_->verdict, g.CurrentUser));
+            tellKept(letTextGo(*textToKeep_));
             break;
         } catch (const DbError& error) {
             if (attempt < 2) continue;
@@ -253,6 +264,16 @@ void HistoryTextChange::place() {
 }
 
 namespace {
+
+// Whether a staged text the history lacks draws of belongs to a change that never committed, by
+// every witness: its number is the settings' record of the last staged text and above the
+// history's, whose own numbers are not behind the text in place nor the filter copy.
+bool neverCommitted(const DrawsCopy& staged, Database& history) {
+    const qint64 held = drawsChangeNumber(history);
+    return staged.numbered && staged.change > held &&
+           textInPlaceChange(g.CurrentUser, &history).value_or(0) <= held &&
+           (!g.dbFilnum || drawsChangeNumber(*g.dbFilnum) <= held);
+}
 
 // A staged text left by an action that ended between writing it and putting it in place.
 void placeLeftStagedText(Database& history) {
@@ -273,18 +294,16 @@ void placeLeftStagedText(Database& history) {
             if (!failure.isEmpty()) tellKept(notPlacedText(failure));
             return;
         }
-        // Any other belongs to an action that never committed (it carries the number the
-        // history's next change takes), or is kept where the history lacks its draws.
-        const std::optional<DrawsCopy> copy =
-            userTextCopy(DrawsCopy::Kind::StagedText, staged, g.CurrentUser);
-        const bool neverCommitted =
-            copy && copy->numbered && copy->change > drawsChangeNumber(history);
-        if (!neverCommitted)
-            if (const std::optional<TextToKeep> left =
-                    textNotHeld(DrawsCopy::Kind::StagedText, staged, history, held)) {
-                tellKept(keepCopy(left->copy, left->verdict, g.CurrentUser));
-                return;
-            }
+        // Any other belongs to an action that never committed, or to a history that is behind
+        // it (put back from an older backup): it is kept and told where the history lacks its
+        // draws, unless every witness shows it never committed. Then, or where it is absorbed
+        // on a sign, it goes among the replaced copies.
+        if (std::optional<TextToKeep> left =
+                textNotHeld(DrawsCopy::Kind::StagedText, staged, history, held)) {
+            if (!left->verdict.absorbed && neverCommitted(left->copy, history))
+                left->verdict = CopyVerdict{};
+            tellKept(letTextGo(*left));
+        }
         removeFile(staged);
     } catch (const DbError& error) {
         tellKept(error.message());  // the file stays where it is, for the next opening

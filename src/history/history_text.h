@@ -8,6 +8,7 @@
 
 #include "history/append_draws.h"
 #include "history/kept_draws.h"
+#include "storage/settings_store.h"
 #include "storage/text_file.h"
 
 class Database;
@@ -93,7 +94,7 @@ class HistoryTextChange {
     std::optional<TextToKeep> textToKeep_;
     QStringList notices_;  // what staging kept, told once the change committed
     // The settings file as it was before the record, put back when the action rolls back.
-    std::optional<FileSnapshot> record_;
+    std::optional<SettingsSnapshot> record_;
 };
 
 // The staged text beside the user's history text.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/state.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "storage/database.h"
@@ -48,6 +49,19 @@ QString linesDigest(const QStringList& lines) {
             .toHex());
 }
 
+std::optional<QString> fileDigest(const QString& path) {
+    if (!isPlainFile(path)) return std::nullopt;
+    const std::optional<QStringList> lines = readGbkLines(path);
+    return lines ? std::optional<QString>(linesDigest(*lines)) : std::nullopt;
+}
+
+// Whether the staged text of these lines was put in place: no staged text is left beside the
+// text, or the text holds its lines (a staged text left beside it is then a later one).
+bool putInPlace(const QString& user, const QString& digest) {
+    return !isPlainFile(stagedHistoryTextPath(user)) ||
+           fileDigest(userHistoryTextPath(user)) == digest;
+}
+
 void save(const QString& user, const QList<QPair<QString, QString>>& values) {
     if (!settings().setMany(user, kSection, values))
         throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(textRecordFile(user)));
@@ -57,22 +71,17 @@ void save(const QString& user, const QList<QPair<QString, QString>>& values) {
 
 QString textRecordFile(const QString& user) { return settings().filePath(user); }
 
-void recordStagedText(const QString& user, qint64 change, const QStringList& lines) {
+void recordStagedText(const QString& user, Database& history, qint64 change,
+                      const QStringList& lines) {
     QList<QPair<QString, QString>> values;
     // The text staged last was put in place where none is left beside the text (or the text
     // holds its lines): the text in place was written under its number, edited since or not.
-    // One of a change that never committed carries the number this change takes.
+    // One of a change that never committed is no state the text was ever in.
     const QString stagedDigest = recorded(user, kStagedDigest);
     const std::optional<qint64> staged = recordedNumber(user, kStagedChange);
-    const QString textPath = userHistoryTextPath(user);
-    const auto holdsStagedLines = [&] {
-        const std::optional<QStringList> text =
-            isPlainFile(textPath) ? readGbkLines(textPath) : std::nullopt;
-        return text && linesDigest(*text) == stagedDigest;
-    };
     if (!stagedDigest.isEmpty() && staged && *staged < change &&
         *staged >= recordedNumber(user, kTextChange).value_or(0) &&
-        (!isPlainFile(stagedHistoryTextPath(user)) || holdsStagedLines()))
+        putInPlace(user, stagedDigest) && heldDrawsChange(history, *staged))
         values << qMakePair(kTextChange, QString::number(*staged))
                << qMakePair(kTextDigest, stagedDigest);
     values << qMakePair(kStagedChange, QString::number(change))
@@ -101,12 +110,71 @@ void recordTextInPlace(const QString& user, qint64 change, const QStringList& li
                 qMakePair(kTextDigest, linesDigest(lines))});
 }
 
-std::optional<qint64> textInPlaceChange(const QString& user) {
-    const bool stagedLeft = isPlainFile(stagedHistoryTextPath(user));
+namespace {
+
+const QString kPlacedTable = QStringLiteral("PlacedText");
+
+// The history's record: its newest text, or the one before while that newest waits staged
+// beside the text in place (a rename refused after the commit, or the change's own transaction).
+std::optional<PlacedText> historyPlacedText(Database& history, const QString& user) {
+    if (!history.hasTable(kPlacedTable)) return std::nullopt;
+    Statement rows = history.prepare(
+        QStringLiteral("SELECT [Number], [Digest] FROM [%1] ORDER BY [Number] DESC LIMIT 2")
+            .arg(kPlacedTable));
+    std::vector<PlacedText> placed;
+    while (rows.next()) placed.push_back({rows.integer(0), rows.value(1).toString()});
+    if (placed.empty()) return std::nullopt;
+    if (putInPlace(user, placed.front().digest)) return placed.front();
+    if (placed.size() < 2) return std::nullopt;
+    return placed[1];
+}
+
+std::optional<PlacedText> settingsPlacedText(const QString& user, Database* history) {
     const std::optional<qint64> staged = recordedNumber(user, kStagedChange);
     const std::optional<qint64> text = recordedNumber(user, kTextChange);
-    if (stagedLeft || !staged) return text;
-    return std::max(*staged, text.value_or(0));
+    const QString stagedDigest = recorded(user, kStagedDigest);
+    const bool stagedPlaced = staged && putInPlace(user, stagedDigest) &&
+                              (!history || heldDrawsChange(*history, *staged));
+    if (stagedPlaced && *staged >= text.value_or(0)) return PlacedText{*staged, stagedDigest};
+    if (text) return PlacedText{*text, recorded(user, kTextDigest)};
+    return std::nullopt;
+}
+
+}  // namespace
+
+void recordStagedTextInHistory(Database& history, qint64 change, const QStringList& lines) {
+    history.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Number] INTEGER NOT NULL, [Digest] TEXT)")
+            .arg(kPlacedTable));
+    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kPlacedTable),
+                 {change});
+    history.exec(
+        QStringLiteral("DELETE FROM [%1] WHERE [Number] < (SELECT MAX([Number]) FROM [%1])")
+            .arg(kPlacedTable));
+    history.exec(
+        QStringLiteral("INSERT INTO [%1] ([Number], [Digest]) VALUES (?, ?)").arg(kPlacedTable),
+        {change, linesDigest(lines)});
+}
+
+std::optional<PlacedText> textInPlaceRecord(const QString& user, Database* history) {
+    const std::optional<PlacedText> fromHistory =
+        history ? historyPlacedText(*history, user) : std::nullopt;
+    const std::optional<PlacedText> fromSettings = settingsPlacedText(user, history);
+    if (!fromHistory) return fromSettings;
+    if (!fromSettings || fromHistory->change >= fromSettings->change) return fromHistory;
+    return fromSettings;
+}
+
+std::optional<qint64> textInPlaceChange(const QString& user, Database* history) {
+    const std::optional<PlacedText> placed = textInPlaceRecord(user, history);
+    return placed ? std::optional<qint64>(placed->change) : std::nullopt;
+}
+
+qint64 advanceChangeAboveCopies(Database& history, const QString& user) {
+    qint64 above = highestRecordedChange(user);
+    if (g.dbFilnum && g.dbFilnum.get() != &history)
+        above = std::max(above, drawsChangeNumber(*g.dbFilnum));
+    return advanceHistoryChange(history, above);
 }
 
 void recordWholeRead(const QString& user, const QString& path, qint64 change,

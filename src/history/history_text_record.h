@@ -17,7 +17,8 @@ QString textRecordFile(const QString& user);
 // Records the staged text's lines under its number; throws DbError when the settings file
 // cannot be saved. The text in place takes the number of the text staged before when it is
 // that text (put in place since).
-void recordStagedText(const QString& user, qint64 change, const QStringList& lines);
+void recordStagedText(const QString& user, Database& history, qint64 change,
+                      const QStringList& lines);
 
 // The change number of a history text of the user's holding these lines, as recorded when the
 // program wrote it or the last whole read took it; nothing for a text it did not write (or that
@@ -28,9 +29,31 @@ std::optional<qint64> writtenTextChange(const QString& user, const QStringList& 
 // filled from whole. Throws DbError when the settings file cannot be saved.
 void recordTextInPlace(const QString& user, qint64 change, const QStringList& lines);
 
-// The number the text in place was last written under, whatever its lines are now: the text
-// recorded in place, or the staged text when none is left beside it (it was put in place).
-std::optional<qint64> textInPlaceChange(const QString& user);
+// The history text as the program last put it in place: the number it was written under and the
+// digest of its lines.
+struct PlacedText {
+    qint64 change = 0;
+    QString digest;
+};
+
+// Inside a change's transaction, once the change took its number: the history database records
+// the text the change stages, so that the age of the text in place is known also where the
+// settings file was put back from an older copy. The two newest records are kept: the older one
+// is the text in place while a staged text waits beside it.
+void recordStagedTextInHistory(Database& history, qint64 change, const QStringList& lines);
+
+// The text in place as last put there, whatever its lines are now: the newer of the history's
+// record (history may be null: a history lost) and the settings'. In the settings, the staged
+// text counts once it was put in place (it is not left beside the text) and, where the history is
+// given, committed (the history passed through its number): one of a change that never
+// committed is no state the text was ever in.
+std::optional<PlacedText> textInPlaceRecord(const QString& user, Database* history);
+std::optional<qint64> textInPlaceChange(const QString& user, Database* history);
+
+// The number a change of the history takes: above the history's own and every number another
+// copy of the draws carries (the filter copy open in g, the settings' record of the texts), so
+// that a history put back from an older backup is behind its copies, never level with them.
+qint64 advanceChangeAboveCopies(Database& history, const QString& user);
 
 // The file a whole read took the history from, under the number the read gave the draws.
 struct ReadRecord {

@@ -16,6 +16,7 @@
 #include "history/history_text_record.h"
 #include "history/kept_notices.h"
 #include "history/removed_draws.h"
+#include "history/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -37,13 +38,6 @@ bool isText(const DrawsCopy& copy) {
 // Whether the copy holds draws and nothing else: only then can another text stand for it.
 bool onlyDraws(const DrawsCopy& copy) {
     return copy.unreadable == 0 && copy.beyondLimit == 0 && !copy.oversized;
-}
-
-QByteArray textBytes(const std::vector<NewDraw>& draws) {
-    QString text;
-    for (const NewDraw& draw : draws)
-        text += historyTextLine(draw.issue, draw.digits) + QStringLiteral("\r\n");
-    return toGbk(text);
 }
 
 QString digitsText(const DrawTriple& digits) {
@@ -198,13 +192,8 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
     return what + where + QStringLiteral("。") + apartText(copy, verdict, kept, user);
 }
 
-// Whether a file name is one keptDrawsPath gives the user, "<user> 保留 yyyyMMdd-HHmmss.TXT" or
-// "…-N.TXT": compared as it is, so that a name holding "[", "*" or "?" takes no other user's.
 bool isOwnKeptName(const QString& name, const QString& user) {
-    static const QRegularExpression stamp(
-        QStringLiteral("^[0-9]{8}-[0-9]{6}(-[1-9][0-9]*)?\\.TXT$"));
-    const QString stem = keptStem(user);
-    return name.startsWith(stem) && stamp.match(name.mid(stem.size())).hasMatch();
+    return isStampedName(name, keptStem(user));
 }
 
 // The files of the user's kept before in the folder, each with its lines.
@@ -262,8 +251,12 @@ QString issueSpan(int32_t first, int32_t last) {
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
                       const std::function<std::vector<NewDraw>()>& historyDraws,
                       const std::vector<NewDraw>& alsoHeld) {
-    if (absorbedByNumber(copy, history)) return {};
-    return judgeByDraws(copy, historyDraws(), drawsRemovedAfter(history, copy.change), alsoHeld);
+    // The draws are looked at also where the number settles it: a copy the history does not
+    // hold whole goes among the replaced copies before it goes.
+    CopyVerdict verdict =
+        judgeByDraws(copy, historyDraws(), drawsRemovedAfter(history, copy.change), alsoHeld);
+    if (!verdict.absorbed && absorbedByNumber(copy, history)) return {};
+    return verdict;
 }
 
 CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
@@ -290,10 +283,13 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
         spanning(copy.lastBeyond);
     }
     std::set<DrawKey> inCopy;
+    bool onlyHeld = true;
     for (const NewDraw& draw : copy.draws) {
         const DrawKey key{draw.issue, draw.digits};
         inCopy.insert(key);
-        if (held.contains(key) || elsewhere.contains(key)) continue;
+        if (held.contains(key)) continue;
+        onlyHeld = false;
+        if (elsewhere.contains(key)) continue;
         if (gone.contains(key)) {
             verdict.removed.push_back(draw);
         } else {
@@ -302,6 +298,7 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
         }
     }
     verdict.absorbed = verdict.lacking == 0 && onlyDraws(copy);
+    verdict.heldWhole = verdict.absorbed && onlyHeld;
     if (verdict.lacking == 0) return verdict;
     verdict.historyDraws = int(held.size());
     verdict.historyOnly = int(std::ranges::count_if(
@@ -313,24 +310,41 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
 }
 
 CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy) {
-    DrawsCopy numberOnly;
-    numberOnly.change = drawsChangeNumber(db);
-    numberOnly.numbered = true;
-    if (absorbedByNumber(numberOnly, history)) return {};
     *copy = databaseDraws(db);
-    if (!*copy) return {};
+    if (!*copy) {
+        CopyVerdict nothing;
+        nothing.heldWhole = true;
+        return nothing;
+    }
     return judgeCopy(**copy, history, [&history] { return databaseDrawsOnly(history); });
 }
 
-QString keptDrawsPath(const QString& folder, const QString& user, const QString& besides) {
-    const QString stem = QDir(folder).filePath(
-        keptStem(user) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QString candidate = stem + QStringLiteral(".TXT");
+QByteArray historyTextBytes(const std::vector<NewDraw>& draws) {
+    QString text;
+    for (const NewDraw& draw : draws)
+        text += historyTextLine(draw.issue, draw.digits) + QStringLiteral("\r\n");
+    return toGbk(text);
+}
+
+QString freeStampedPath(const QString& folder, const QString& stem, const QString& besides) {
+    const QString stamped = QDir(folder).filePath(
+        stem + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString candidate = stamped + QStringLiteral(".TXT");
     for (int n = 2;
          candidate == besides || QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink();
          ++n)
-        candidate = stem + QStringLiteral("-%1.TXT").arg(n);
+        candidate = stamped + QStringLiteral("-%1.TXT").arg(n);
     return candidate;
+}
+
+bool isStampedName(const QString& name, const QString& stem) {
+    static const QRegularExpression stamp(
+        QStringLiteral("^[0-9]{8}-[0-9]{6}(-[1-9][0-9]*)?\\.TXT$"));
+    return name.startsWith(stem) && stamp.match(name.mid(stem.size())).hasMatch();
+}
+
+QString keptDrawsPath(const QString& folder, const QString& user, const QString& besides) {
+    return freeStampedPath(folder, keptStem(user), besides);
 }
 
 QString longestKeptDrawsName(const QString& user) {
@@ -357,12 +371,20 @@ QString makeKeptFiles(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
     }
     // A kept file of these draws made before (kept empty) is taken as it is.
     const QString failure =
-        kept.isEmpty() ? QString()
-                       : saveFileFailure(kept, textBytes(together ? verdict.together : copy.draws));
+        kept.isEmpty()
+            ? QString()
+            : saveFileFailure(kept, historyTextBytes(together ? verdict.together : copy.draws));
     if (!failure.isEmpty() || !isText(copy)) return failure;
     // Every draw of the text is in the file kept: it goes, as a renamed one would, or, where
-    // it has lines that are no draws, is kept as it is beside it.
+    // it has lines that are no draws, is kept as it is beside it. One that holds draws the user
+    // removed, which the kept file leaves out, goes among the replaced copies.
     if (original.isEmpty()) {
+        try {
+            if (!verdict.removed.empty()) putAmongReplaced(copy, user);
+        } catch (const DbError& error) {
+            if (!kept.isEmpty()) removeFile(kept);
+            return error.message();
+        }
         removeFile(copy.path);
         return QString();
     }
@@ -378,6 +400,8 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
     const bool together = !verdict.together.empty();
     const QString folder = QFileInfo(copy.path).absolutePath();
     if (alreadyKept(copy, verdict, folder, user)) {
+        // The draws the user removed, which no kept file need hold, go among the replaced copies.
+        if (!verdict.removed.empty()) putAmongReplaced(copy, user);
         if (isText(copy)) removeFile(copy.path);
         return QString();
     }

@@ -23,7 +23,10 @@ struct IssueClash {
 // How a copy stands to the history about to replace it.
 struct CopyVerdict {
     bool absorbed = true;  // nothing of it would be lost
-    int lacking = 0;       // its draws the history does not hold (those past the limit too)
+    // Every line of it is a draw the history holds: absorbed by what it holds, not on a sign
+    // that it is an earlier state (history/replaced_copies.h).
+    bool heldWhole = false;
+    int lacking = 0;  // its draws the history does not hold (those past the limit too)
     // The lowest and the highest issue among them; 0 where none is known.
     int32_t firstLacking = 0, lastLacking = 0;
     // The history's draws and the copy's in one text, by issue, where a whole read of that text
@@ -58,13 +61,23 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
                          const std::vector<NewDraw>& removed = {},
                          const std::vector<NewDraw>& alsoHeld = {});
 
-// The same for a database's copy of the draws (the filter database's), read only when its
-// number does not settle it; the copy read is left in *copy for keepCopy.
+// The same for a database's copy of the draws (the filter database's); the copy read is left in
+// *copy for keepCopy and setAsideReplaced. Nothing is left where the database holds no copy.
 CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy);
+
+// "<stem>yyyyMMdd-HHmmss.TXT" in the folder, now, with "-2", "-3", … added where a file or link
+// has that name (or it is `besides`, a name about to be made).
+QString freeStampedPath(const QString& folder, const QString& stem, const QString& besides = {});
+// Whether a file name is one freeStampedPath gives for the stem, compared as it is, so that a
+// name holding "[", "*" or "?" takes no other user's.
+bool isStampedName(const QString& name, const QString& stem);
 
 // "<user> 保留 yyyyMMdd-HHmmss.TXT" in the folder, a name no file has yet (nor `besides`,
 // a name about to be made).
 QString keptDrawsPath(const QString& folder, const QString& user, const QString& besides = {});
+
+// The history's draws as a history text's bytes.
+QByteArray historyTextBytes(const std::vector<NewDraw>& draws);
 
 // Keeps a copy that is not absorbed under a dated name in its folder, with a notice saved first
 // (history/kept_notices.h), and returns that notice. Where the history's draws and the copy's go

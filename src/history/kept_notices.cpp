@@ -46,15 +46,16 @@ QString noticeKey(const QString& keptPath) {
 
 // What stands at a path, as "<size>:<digest>" of a file's bytes; "?" for what cannot be read as
 // one (a folder, say), empty where nothing is. A file larger than any history text is not read:
-// "<size>:file <inode> <modified>", which a rename keeps and no other file shares.
+// "<size>:file <device> <inode> <modified>", which a rename keeps and no other file shares.
 QString contentMark(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return info.isSymLink() ? QStringLiteral("?") : QString();
     if (info.isFile() && info.size() > kMaxHistoryTextBytes) {
         struct stat status {};
         if (::stat(QFile::encodeName(path).constData(), &status) != 0) return QStringLiteral("?");
-        return QStringLiteral("%1:file %2 %3.%4")
+        return QStringLiteral("%1:file %2 %3 %4.%5")
             .arg(info.size())
+            .arg(qulonglong(status.st_dev))
             .arg(qulonglong(status.st_ino))
             .arg(qlonglong(status.st_mtim.tv_sec))
             .arg(qlonglong(status.st_mtim.tv_nsec));

@@ -48,7 +48,7 @@ EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* fil
     const NewDraw draw{nextIssue(g.DrawDigits[g.DrawCount][0]), digits};
     // The draw and its settings entry change together or not at all; the history text
     // follows once the draw is committed.
-    const FileSnapshot entry({settings().filePath(typedDigitsApp())});
+    const SettingsSnapshot entry(settings(), typedDigitsApp());
     HistoryTextChange text;
     const AppendResult result = AppendDraws(history, filnum, {draw}, AppendMode::Continue, [&] {
         recordTypedDigits(g.DrawCount, digits);

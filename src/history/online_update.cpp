@@ -16,6 +16,7 @@
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
+#include "history/history_text_record.h"
 #include "history/removed_draws.h"
 #include "storage/addresses.h"
 #include "storage/program_folder.h"
@@ -235,7 +236,7 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
     };
     try {
         Database::Transaction transaction(history);
-        advanceHistoryChange(history);
+        advanceChangeAboveCopies(history, g.CurrentUser);
         const bool beyondLimit =
             history.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1].[fig]").arg(kDownloadAlias))
                 .toLongLong() > kMaxDraws;

@@ -72,7 +72,7 @@ void settleRemovedDraws(Database& history, const QString& user) {
     history.exec(QStringLiteral("DELETE FROM [%1] WHERE ([Issue], [Fig1], [Fig2], [Fig3]) IN "
                                 "(SELECT [fig0], [fig1], [fig2], [fig3] FROM [fig])")
                      .arg(kTable));
-    if (const std::optional<qint64> text = textInPlaceChange(user))
+    if (const std::optional<qint64> text = textInPlaceChange(user, &history))
         forgetRemovalsBefore(history, *text);
 }
 
@@ -80,7 +80,7 @@ void forgetSpentRemovals(Database& history, const QString& user) {
     try {
         if (!history.hasTable(kTable)) return;
         dropUnnumberedTable(history);
-        if (const std::optional<qint64> text = textInPlaceChange(user);
+        if (const std::optional<qint64> text = textInPlaceChange(user, &history);
             text && numberedTable(history))
             forgetRemovalsBefore(history, *text);
     } catch (const DbError&) {

@@ -114,36 +114,27 @@ bool writeScratch(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
-// QSettings reads a file again only when its size or time changed; a rewrite of the same
-// size within the same millisecond is given a later time so that it is read.
-struct FileStamp {
-    qint64 size = -1;
-    QDateTime modified;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stampOf(const QString& path) {
-    const QFileInfo file(path);
-    return file.exists() ? FileStamp{file.size(), file.lastModified()} : FileStamp{};
+// QSettings reads a file again only when its size or time changed, and file times move on in
+// steps of a few milliseconds. So every write of a file by this process gives it a time later
+// than any it gave the file before: no two states of the file, of whatever size, share a time,
+// also where the file was removed and written again, or put back as it was.
+QDateTime& latestGiven(const QString& path) {
+    static QHash<QString, QDateTime> times;
+    return times[path];
 }
 
-// QSettings may hold the file as this process last wrote it, also where the file was removed
-// and written again since (file times move on in steps of a few milliseconds).
-FileStamp& lastWritten(const QString& path) {
-    static QHash<QString, FileStamp> stamps;
-    return stamps[path];
-}
-
-void markChanged(const QString& path, const FileStamp& before) {
-    FileStamp now = stampOf(path);
-    for (const FileStamp& seen : {before, lastWritten(path)}) {
-        if (seen.size < 0 || now != seen) continue;
+void markChanged(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+    QDateTime& latest = latestGiven(path);
+    QDateTime modified = info.lastModified();
+    if (latest.isValid() && modified <= latest) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly) &&
-            file.setFileTime(seen.modified.addMSecs(1), QFileDevice::FileModificationTime))
-            now = stampOf(path);
+            file.setFileTime(latest.addMSecs(1), QFileDevice::FileModificationTime))
+            modified = QFileInfo(path).lastModified();
     }
-    lastWritten(path) = now;
+    latest = modified;
 }
 
 // QSettings writes its files itself and may report success where the disk kept only part of
@@ -180,7 +171,6 @@ template <typename Change>
 bool SettingsStore::save(const QString& app, Change change) const {
     QDir().mkpath(dir_);
     const QString path = filePath(app);
-    const FileStamp before = stampOf(path);
     const std::optional<QByteArray> current = bytesOf(path);
     if (!current) return false;
     std::optional<QByteArray> bytes = changedBytes(
@@ -190,8 +180,19 @@ bool SettingsStore::save(const QString& app, Change change) const {
     // Hidden, and not named *.ini: never taken for settings.
     if (!bytes) bytes = changedBytes(scratchTemplate(dir_, app, kScratchMark), *current, change);
     if (!bytes || !saveFile(path, *bytes)) return false;
-    markChanged(path, before);
+    markChanged(path);
     return true;
+}
+
+SettingsSnapshot::SettingsSnapshot(const SettingsStore& store, const QString& app)
+    : path_(store.filePath(app)), existed_(QFileInfo::exists(path_)), bytes_(bytesOf(path_)) {}
+
+bool SettingsSnapshot::restore() const {
+    if (!bytes_) return false;
+    const bool restored =
+        existed_ ? saveFile(path_, *bytes_) : !QFile::exists(path_) || QFile::remove(path_);
+    markChanged(path_);
+    return restored;
 }
 
 bool SettingsStore::contains(const QString& app, const QString& section, const QString& key) const {

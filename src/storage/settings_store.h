@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct SettingEntry {
     QString section;
@@ -46,8 +47,24 @@ class SettingsStore {
     void removeLeftScratch() const;
 
   private:
+    friend class SettingsSnapshot;
     template <typename Change>
     bool save(const QString& app, Change change) const;
 
     QString dir_;
+};
+
+// A settings file as it stands, put back whole where a change it took part in rolled back. The
+// store reads the file afresh afterwards, also where the file put back has the size and the
+// time of the one it replaces.
+class SettingsSnapshot {
+  public:
+    SettingsSnapshot(const SettingsStore& store, const QString& app);
+    // False when the file could not be put back.
+    bool restore() const;
+
+  private:
+    QString path_;
+    bool existed_ = false;
+    std::optional<QByteArray> bytes_;  // nothing: a file that could not be read, left alone
 };

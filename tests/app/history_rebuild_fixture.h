@@ -16,6 +16,7 @@
 #include "app/frmmain.h"
 #include "app/user_databases.h"
 #include "app/users.h"
+#include "history/draws_change.h"
 #include "history/grid_edit.h"
 #include "history/history_delete.h"
 #include "history/history_read.h"
@@ -23,6 +24,7 @@
 #include "history/history_text_record.h"
 #include "history/manual_entry.h"
 #include "history/online_update.h"
+#include "history/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
@@ -68,6 +70,15 @@ class HistoryRebuild : public ProgramFolderTest {
         return QDir(programDir()).filePath(kUser + "/" + name);
     }
     QString historyFile() const { return userFile(kUser + ".mdb"); }
+    // The user's two databases with their journal files, as a backup of the user's folder holds
+    // them.
+    QStringList userDatabaseFiles() const {
+        QStringList databases;
+        for (const QString& file : {historyFile(), userFile("filnum.mdb")})
+            for (const QString& side : QStringList{""} + kDatabaseSideFiles)
+                databases << file + side;
+        return databases;
+    }
     QString text() const { return userHistoryTextPath(kUser); }
     QString staged() const { return stagedHistoryTextPath(kUser); }
 

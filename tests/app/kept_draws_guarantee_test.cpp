@@ -90,11 +90,7 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
         {"a whole read ended before its commit",
          [](HistoryRebuild& t) {
              t.leave();
-             QStringList databases;
-             for (const QString& file : {t.historyFile(), t.userFile("filnum.mdb")})
-                 for (const QString& side : QStringList{""} + kDatabaseSideFiles)
-                     databases << file + side;
-             const FileSnapshot beforeRead(databases);
+             const FileSnapshot beforeRead(t.userDatabaseFiles());
              ASSERT_TRUE(t.enter());
              // The read's process ends after its record and before its commit reaches the disk.
              const QString record = textRecordFile(kUser);
@@ -185,6 +181,37 @@ TEST_F(HistoryRebuild, OrdinaryUseKeepsNothingAndSaysNothingMore) {
     EXPECT_FALSE(allTold().contains("另存为")) << allTold().toStdString();
     QDirIterator files(dir.path(), {"*保留*"}, QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+}
+
+// What a change lets go on a sign that it is an earlier state (a removal, a whole read the history
+// descends from) goes among the replaced copies without a word; an entry, which overwrites a text
+// whose every draw the history holds, adds nothing there.
+TEST_F(HistoryRebuild, ReplacedCopiesHoldWhatASignLetGo) {
+    startFromBase();
+    const auto newestReplaced = [] {
+        const QStringList copies = replacedCopies(kUser);
+        return copies.isEmpty() ? QStringList() : linesOf(copies.last());
+    };
+    const auto entryAddsNothing = [&](const char* digits) {
+        const qsizetype before = replacedCopies(kUser).size();
+        enterDraw(digits);
+        EXPECT_EQ(replacedCopies(kUser).size(), before) << "an entry after " << digits;
+    };
+    entryAddsNothing("345");
+    QStringList text = linesOf(this->text());
+    deleteLast();
+    EXPECT_EQ(newestReplaced(), text) << "the text as it stood before the delete";
+    entryAddsNothing("678");
+    text = linesOf(this->text());
+    clear();
+    enterDraw("111");
+    EXPECT_EQ(newestReplaced(), text) << "the cleared text";
+    text = linesOf(this->text());
+    read(ReadKind::Whole, other);
+    enterDraw("222");
+    EXPECT_EQ(newestReplaced(), text) << "the text of the history the read replaced";
+    entryAddsNothing("333");
+    EXPECT_FALSE(allTold().contains("替换")) << allTold().toStdString();
 }
 
 // A user the program deleted leaves its history text behind, but not the record that vouches
@@ -396,6 +423,19 @@ TEST_F(HistoryRebuild, DrawsTheUserRemovedAreNotCountedAsLacking) {
              t.enterDraw("777");
          },
          {"2004005 555"}},
+        {"the same after an entry ended between its settings save and its staged text",
+         [this](HistoryRebuild& t) {
+             t.clear();
+             ASSERT_TRUE(settings().setMany(
+                 kUser, "HistoryText",
+                 {{"StagedChange", QString::number(drawsChangeNumber(*g.dbHistory) + 1)},
+                  {"StagedDigest", "0"}}));
+             t.leave();
+             ASSERT_TRUE(t.enter()) << t.lastTold().toStdString();
+             ASSERT_TRUE(writeGbkLines(t.text(), base + QStringList{"2004005 555"}));
+             t.enterDraw("777");
+         },
+         {"2004005 555"}},
         {"the user's own text past the limit read, then its last draw read deleted",
          [&](HistoryRebuild& t) {
              ASSERT_TRUE(writeGbkLines(t.text(), pastTheLimit));
@@ -482,6 +522,96 @@ TEST_F(HistoryRebuild, ADrawPutBackIsTheUsersAgain) {
         EXPECT_EQ(lostOf(base + QStringList{"2015064 999"} + other + heldDraws(), told),
                   QStringList())
             << told.toStdString();
+        TearDown();
+    }
+}
+
+// The signs that a copy is an earlier state of the history cannot be fooled by an old state put
+// back: a text written back to the bytes it had before a delete, a grid edit or two deletes, the
+// user's databases or the settings file put back from an older copy. Each such copy is judged by
+// its draws, and every draw the user ever saw and did not remove for good is in the history or in
+// a file a box named.
+TEST_F(HistoryRebuild, AnOldStatePutBackIsJudgedByItsDraws) {
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto putBack = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    // The text as it stands now, written back over the text after the events.
+    const auto textPutBackAfter = [&](std::function<void(HistoryRebuild&)> events) {
+        return [=](HistoryRebuild& t) {
+            const QByteArray before = bytesOf(t.text());
+            events(t);
+            putBack(t.text(), before);
+        };
+    };
+    // The user's databases as they stand now, put back after the events, as a restore of the
+    // user's folder from a backup.
+    const auto databasesPutBackAfter = [](std::function<void(HistoryRebuild&)> events) {
+        return [=](HistoryRebuild& t) {
+            t.leave();
+            const FileSnapshot backup(t.userDatabaseFiles());
+            ASSERT_TRUE(t.enter());
+            events(t);
+            t.leave();
+            ASSERT_TRUE(backup.restore());
+            ASSERT_TRUE(t.enter()) << t.lastTold().toStdString();
+        };
+    };
+    const struct {
+        const char* label;
+        std::function<void(HistoryRebuild&)> events;
+        QStringList had;  // besides the draws the history holds at the end
+    } rows[] = {
+        {"the text put back to its bytes before a delete",
+         textPutBackAfter([](HistoryRebuild& t) { t.deleteLast(); }), base},
+        {"the same after the draw was typed again and deleted again",
+         textPutBackAfter([](HistoryRebuild& t) {
+             t.deleteLast();
+             t.enterDraw("012");
+             t.deleteLast();
+         }),
+         base},
+        {"the text put back to its bytes before a grid edit",
+         textPutBackAfter([](HistoryRebuild& t) { t.editGrid(2, kFirstDigitColumn, 9); }), base},
+        {"the file the whole read took copied over the text after two deletes",
+         [&](HistoryRebuild& t) {
+             t.deleteLast();
+             t.deleteLast();
+             putBack(t.text(), bytesOf(t.readFile()));
+         },
+         first},
+        {"the user's databases put back from an older copy",
+         databasesPutBackAfter([](HistoryRebuild& t) { t.enterDraw("777"); }),
+         base + QStringList{"2004005 777"}},
+        {"a staged text numbered above its history after a kill",
+         databasesPutBackAfter([](HistoryRebuild& t) {
+             t.enterDraw("777");
+             t.refuseTextPlacing();
+             t.enterDraw("888");
+         }),
+         base + QStringList{"2004005 777", "2004006 888"}},
+        {"the settings put back from an older copy after a delete, then the text written back",
+         [this](HistoryRebuild& t) {
+             const SettingsSnapshot older(settings(), kUser);
+             t.deleteLast();
+             ASSERT_TRUE(older.restore());
+             ASSERT_TRUE(writeGbkLines(t.text(), base + QStringList{"2015064 999"}));
+         },
+         base + QStringList{"2015064 999"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        startFromBase();
+        row.events(*this);
+        enterDraw("555");
+        const QString told = allTold();
+        EXPECT_EQ(lostOf(row.had + heldDraws(), told), QStringList()) << told.toStdString();
+        EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
         TearDown();
     }
 }

@@ -1,12 +1,15 @@
 // Which copies of the draws the history absorbs, and how one it does not is kept.
 #include "history/kept_draws.h"
 
+#include <sys/stat.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
 #include "history/draws_change.h"
 #include "history/kept_notices.h"
+#include "history/replaced_copies.h"
 #include "history_fixture.h"
 #include "storage/settings_store.h"
 
@@ -48,28 +51,75 @@ TEST_F(KeptDraws, AbsorbedOnlyWhereNothingOfTheCopyWouldBeLost) {
     pastTheLimit.beyondLimit = 2;
     DrawsCopy oversized = copy(0, false, {});
     oversized.oversized = true;
+    // heldWhole: every line a draw the history holds, not absorbed on a sign alone.
     const struct {
         const char* label;
         DrawsCopy copy;
         bool absorbed;
         int lacking;
+        bool heldWhole;
     } cases[] = {
-        {"an earlier state of the history", copy(3, true, {x}), true, 0},
-        {"a number the history never held, its draws all held", copy(5, true, {a, b}), true, 0},
-        {"a number below the history's is not enough", copy(5, true, {a, x, y}), false, 2},
-        {"the history's own number is not enough once edited", edited, false, 1},
-        {"the same digits under another issue", copy(0, false, {{2004009, a.digits}}), false, 1},
-        {"lines that are no draws", withBadLines, false, 0},
-        {"draws past the limit", pastTheLimit, false, 2},
-        {"a file too large to read", oversized, false, 0},
-        {"no draws at all", copy(0, false, {}), true, 0},
+        {"an earlier state of the history", copy(3, true, {x}), true, 0, false},
+        {"a number the history never held, its draws all held", copy(5, true, {a, b}), true, 0,
+         true},
+        {"a number below the history's is not enough", copy(5, true, {a, x, y}), false, 2, false},
+        {"the history's own number is not enough once edited", edited, false, 1, false},
+        {"the same digits under another issue", copy(0, false, {{2004009, a.digits}}), false, 1,
+         false},
+        {"lines that are no draws", withBadLines, false, 0, false},
+        {"draws past the limit", pastTheLimit, false, 2, false},
+        {"a file too large to read", oversized, false, 0, false},
+        {"no draws at all", copy(0, false, {}), true, 0, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
         const CopyVerdict verdict = judge(test.copy);
         EXPECT_EQ(verdict.absorbed, test.absorbed);
         EXPECT_EQ(verdict.lacking, test.lacking);
+        EXPECT_EQ(verdict.heldWhole, test.heldWhole);
     }
+}
+
+// A copy let go on a sign (its number, here) goes among the replaced copies, a text moved, a
+// database copy written out; one held whole, or whose draws a replaced copy holds already, adds
+// nothing. The newest 30 of the user's stay, whatever other users have there.
+TEST_F(KeptDraws, ACopyLetGoOnASignGoesAmongTheReplaced) {
+    const QString folder = replacedCopiesFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto writeIn = [&folder](const QString& name) {
+        ASSERT_TRUE(writeGbkLines(QDir(folder).filePath(name), {"2004001 123"}));
+    };
+    for (int day = 1; day <= 31; ++day)
+        writeIn(kUser +
+                QStringLiteral(" 替换 202601%1-120000.TXT").arg(day, 2, 10, QLatin1Char('0')));
+    writeIn(kUser + "乙 替换 20250101-120000.TXT");
+    const auto numbered = [this](const QString& path, std::vector<NewDraw> draws) {
+        DrawsCopy copy = text(path, std::move(draws));
+        copy.kind = DrawsCopy::Kind::HistoryText;
+        copy.change = 3;
+        copy.numbered = true;
+        return copy;
+    };
+    const QString first = writeText(kDigitHistoryFolder + "/t.txt", {"2004004 000"});
+    const DrawsCopy earlier = numbered(first, {x});
+    setAsideReplaced(earlier, judge(earlier), kUser);
+    EXPECT_FALSE(QFile::exists(first));
+    QStringList copies = replacedCopies(kUser);
+    ASSERT_EQ(copies.size(), kReplacedCopiesKept);
+    EXPECT_EQ(readGbkLines(copies.last()), QStringList{"2004004 000"});
+    EXPECT_TRUE(QFileInfo(copies.first()).fileName().contains("20260103")) << "the oldest go";
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(kUser + "乙 替换 20250101-120000.TXT")));
+
+    const QString again = writeText(kDigitHistoryFolder + "/u.txt", {"2004004 000"});
+    DrawsCopy filterCopy = numbered(programPath(kUser + "/filnum.mdb"), {x, y});
+    filterCopy.kind = DrawsCopy::Kind::FilterCopy;
+    const DrawsCopy held = numbered(again, {a, b});
+    for (const DrawsCopy& copy : {numbered(again, {x}), held, filterCopy})
+        setAsideReplaced(copy, judge(copy), kUser);
+    EXPECT_TRUE(QFile::exists(again)) << "its draws are there already, or the history holds them";
+    copies = replacedCopies(kUser);
+    EXPECT_EQ(copies.size(), kReplacedCopiesKept);
+    EXPECT_EQ(readGbkLines(copies.last()), (QStringList{"2004004 000", "2004005 111"}));
 }
 
 // Where the history's draws and the copy's go together, the kept file holds both by issue, so
@@ -252,6 +302,16 @@ TEST_F(KeptDraws, AMoveOfAFileTooLargeForAHistoryTextIsProvenWithoutReadingIt) {
         stored.start();
         storeMoveNotice(kUser, from, to, "moved");
         EXPECT_LT(stored.elapsed(), 1000) << "the file was read whole";
+        // The mark names the file system too: an inode number is only unique within one.
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(from).constData(), &status), 0);
+        QString mark;
+        for (const QString& key : settings().keys(kUser, "KeptNotices"))
+            if (key.endsWith("Moved")) mark = settings().get(kUser, "KeptNotices", key);
+        EXPECT_TRUE(mark.contains(QStringLiteral(":file %1 %2 ")
+                                      .arg(qulonglong(status.st_dev))
+                                      .arg(qulonglong(status.st_ino))))
+            << mark.toStdString();
         ASSERT_TRUE(QFile::rename(moved ? from : other, to));
         EXPECT_EQ(leftKeptNotices(kUser), moved ? QStringList{"moved"} : QStringList());
         ASSERT_TRUE(QFile::rename(to, moved ? from : other));

@@ -366,7 +366,7 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
         ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
         g.HistoryGridBuilt = true;
         window.findChild<QPushButton*>("Command53")->click();
-        ASSERT_EQ(ui.messages.size(), 2u);
+        ASSERT_EQ(ui.messages.size(), 2u) << ui.messages.back().text.toStdString();
         EXPECT_EQ(ui.messages[1].text,
                   "您下载的是：" + game + " 2010001 至 2010003期，是否确认为当前历史号码？");
         EXPECT_EQ(pickerShown, 2);

@@ -160,6 +160,26 @@ TEST(SettingsStore, AChangeOfTheSameSizeIsReadBackAtOnce) {
     }
 }
 
+// A change that rolls back puts the settings file back: the next read sees it, also where the
+// file put back has the size and time of the one it replaces; a file that was not there goes.
+TEST(SettingsStore, AFilePutBackIsReadAfresh) {
+    QTemporaryDir dir(QStringLiteral("/dev/shm/settings-XXXXXX"));
+    ASSERT_TRUE(dir.isValid()) << "no /dev/shm: a folder in memory cannot be made there";
+    SettingsStore store(dir.filePath(QStringLiteral("settings")));
+    const SettingsSnapshot none(store, "user");
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(store.set("user", "HistoryText", "StagedChange", "1"));
+        const SettingsSnapshot before(store, "user");
+        ASSERT_TRUE(store.set("user", "HistoryText", "StagedChange", "2"));
+        ASSERT_EQ(store.get("user", "HistoryText", "StagedChange"), "2");
+        ASSERT_TRUE(before.restore());
+        EXPECT_EQ(store.get("user", "HistoryText", "StagedChange"), "1") << i;
+    }
+    ASSERT_TRUE(none.restore());
+    EXPECT_FALSE(QFile::exists(store.filePath("user")));
+    EXPECT_EQ(store.get("user", "HistoryText", "StagedChange"), "");
+}
+
 // INI files give some texts a meaning of their own: lists, "@" types, blanks, the General group.
 TEST(SettingsStore, TextsComeBackExactly) {
     QTemporaryDir dir;

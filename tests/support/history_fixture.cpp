@@ -37,7 +37,7 @@ void storeFixtureDraws(Database& history, Database* filnum, const std::vector<Fi
     {
         Database::Transaction transaction(history);
         // Numbered as a change of the program's own numbers its draws.
-        advanceHistoryChange(history);
+        advanceHistoryChange(history, 0);
         DrawRowWriter writer(history);
         for (int n = 1; n <= count; ++n) {
             const FixtureDraw& draw = draws[n - 1];

@@ -43,6 +43,12 @@ QByteArray withFolderNames(const QStringList& folders, QByteArray bytes) {
 
 bool isDatabase(const QString& path) { return path.endsWith(QLatin1String(".mdb")); }
 
+// The copies a change let go on a sign that they were earlier states: the net under that sign,
+// outside the state an action leaves before or after (its own tests look at it).
+bool isReplacedCopy(const QString& path) {
+    return QFileInfo(path).dir().dirName() == QStringLiteral("已替换");
+}
+
 bool isJournal(const QString& path) {
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         if (path.endsWith(QLatin1String(suffix))) return true;
@@ -56,7 +62,7 @@ std::vector<std::pair<QString, QString>> filesUnder(const QStringList& folders) 
         QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (isJournal(path)) continue;
+            if (isJournal(path) || isReplacedCopy(path)) continue;
             files.emplace_back(QFileInfo(folder).fileName() + QLatin1Char('/') +
                                    QDir(folder).relativeFilePath(path),
                                path);

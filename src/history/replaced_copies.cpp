@@ -1,0 +1,95 @@
+#include "history/replaced_copies.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <set>
+
+#include "history/history_text.h"
+#include "storage/database.h"
+#include "storage/program_folder.h"
+#include "storage/shown_name.h"
+#include "storage/text_file.h"
+
+namespace {
+
+QString replacedStem(const QString& user) { return user + QStringLiteral(" 替换 "); }
+
+// "yyyyMMdd-HHmmss" and the number added within one second, as the names sort in time.
+std::pair<QString, int> stampOf(const QString& name, const QString& user) {
+    const QString stamp = name.mid(replacedStem(user).size()).chopped(4);  // ".TXT"
+    const qsizetype dash = stamp.indexOf(QLatin1Char('-'), 9);
+    if (dash < 0) return {stamp, 1};
+    return {stamp.left(dash), stamp.mid(dash + 1).toInt()};
+}
+
+using DrawKey = std::pair<int32_t, DrawTriple>;
+
+// The copies one change lets go (the history text and the filter copy of one state) come in turn.
+constexpr qsizetype kNewestLookedAt = 2;
+
+// Whether one of the user's newest files in the folder holds every draw of the copy, a copy of
+// draws alone.
+bool heldAmongReplaced(const DrawsCopy& copy, const QStringList& files) {
+    if (copy.unreadable > 0 || copy.beyondLimit > 0 || copy.oversized) return false;
+    for (auto file = files.crbegin();
+         file != files.crend() && file - files.crbegin() < kNewestLookedAt; ++file) {
+        if (QFileInfo(*file).size() > kMaxHistoryTextBytes) continue;
+        const std::optional<QStringList> lines = readGbkLines(*file);
+        if (!lines) continue;
+        std::set<DrawKey> held;
+        for (const NewDraw& draw : parseWholeHistory(*lines).draws)
+            held.insert({draw.issue, draw.digits});
+        if (std::ranges::all_of(copy.draws, [&held](const NewDraw& draw) {
+                return held.contains({draw.issue, draw.digits});
+            }))
+            return true;
+    }
+    return false;
+}
+
+void removeOldest(const QString& user) {
+    const QStringList files = replacedCopies(user);
+    for (qsizetype n = 0; n + kReplacedCopiesKept < files.size(); ++n) removeFile(files[n]);
+}
+
+bool isText(const DrawsCopy& copy) { return copy.kind != DrawsCopy::Kind::FilterCopy; }
+
+}  // namespace
+
+QString replacedCopiesFolder() {
+    return QDir(programPath(kDigitHistoryFolder)).filePath(QStringLiteral("已替换"));
+}
+
+QStringList replacedCopies(const QString& user) {
+    QStringList names;
+    for (const QString& name : QDir(replacedCopiesFolder()).entryList(QDir::Files))
+        if (isStampedName(name, replacedStem(user))) names << name;
+    std::ranges::sort(names, [&user](const QString& a, const QString& b) {
+        return stampOf(a, user) < stampOf(b, user);
+    });
+    QStringList paths;
+    for (const QString& name : names) paths << QDir(replacedCopiesFolder()).filePath(name);
+    return paths;
+}
+
+void putAmongReplaced(const DrawsCopy& copy, const QString& user) {
+    if (heldAmongReplaced(copy, replacedCopies(user))) return;
+    const QString folder = replacedCopiesFolder();
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder))
+            throw DbError(QStringLiteral("未能建立文件夹 %1").arg(shownPath(folder)));
+        syncFolderOf(folder);
+    }
+    const QString path = freeStampedPath(folder, replacedStem(user));
+    const QString failure = isText(copy) ? moveStepFailure(copy.path, path)
+                                         : saveFileFailure(path, historyTextBytes(copy.draws));
+    if (!failure.isEmpty())
+        throw DbError(QStringLiteral("%1未能移到 %2：%3")
+                          .arg(describeCopy(copy), shownPath(folder), failure));
+    removeOldest(user);
+}
+
+void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
+    if (verdict.absorbed && !verdict.heldWhole) putAmongReplaced(copy, user);
+}

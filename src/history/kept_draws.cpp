@@ -252,7 +252,8 @@ CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
                       const std::function<std::vector<NewDraw>()>& historyDraws,
                       const std::vector<NewDraw>& alsoHeld) {
     // The draws are looked at also where the number settles it: a copy the history does not
-    // hold whole goes among the replaced copies before it goes.
+    // hold whole goes among the replaced copies before it goes. A copy of nothing holds nothing.
+    if (copy.draws.empty() && onlyDraws(copy)) return judgeByDraws(copy, {});
     CopyVerdict verdict =
         judgeByDraws(copy, historyDraws(), drawsRemovedAfter(history, copy.change), alsoHeld);
     if (!verdict.absorbed && absorbedByNumber(copy, history)) return {};

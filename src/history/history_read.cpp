@@ -179,8 +179,7 @@ AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHis
             // A file read whole where the history text stands is the text the read puts in
             // place: the history's own state, as a change's staged text is.
             if (tookEveryLine && sameFile(file, userHistoryTextPath(g.CurrentUser))) {
-                recordStagedTextInHistory(history, change, lines);
-                recordTextInPlace(g.CurrentUser, change, lines);
+                recordTextInPlace(g.CurrentUser, change, lines, &history);
             }
         });
     if (recordBefore && !result.ok()) recordBefore->restore();

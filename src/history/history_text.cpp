@@ -145,19 +145,32 @@ namespace {
 
 using TextToKeep = HistoryTextChange::TextToKeep;
 
+using HistoryDraws = std::function<std::vector<NewDraw>()>;
+
 // The draws of the history as these lines write it.
-std::function<std::vector<NewDraw>()> drawsOf(const QStringList& lines) {
+HistoryDraws drawsOf(const QStringList& lines) {
     return [&lines] { return parseWholeHistory(lines).draws; };
 }
 
-// The text of the user's at path when the history (its draws as `lines` write them) does not
-// hold every line of it; nothing when it does, or there is none.
+// The draws 1..count, as a change stages them.
+HistoryDraws drawsOf(const decltype(Module1::DrawDigits)& draws, int count) {
+    return [&draws, count] {
+        std::vector<NewDraw> held;
+        held.reserve(count);
+        for (int n = 1; n <= count; ++n)
+            held.push_back({draws[n][0], {draws[n][1], draws[n][2], draws[n][3]}});
+        return held;
+    };
+}
+
+// The text of the user's at path when the history does not hold every line of it; nothing when
+// it does, or there is none.
 std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path, Database& history,
-                                      const QStringList& lines) {
+                                      const HistoryDraws& historyDraws) {
     if (!isPlainFile(path)) return std::nullopt;
     const std::optional<DrawsCopy> copy = userTextCopy(kind, path, g.CurrentUser, &history);
     if (!copy) return std::nullopt;
-    const CopyVerdict verdict = judgeCopy(*copy, history, drawsOf(lines));
+    const CopyVerdict verdict = judgeCopy(*copy, history, historyDraws);
     if (verdict.heldWhole) return std::nullopt;
     return TextToKeep{*copy, verdict};
 }
@@ -187,7 +200,7 @@ QString putStagedTextInPlace() {
 QString placeStagedText(Database& history, const QStringList& staged, QStringList& told) {
     const QString text = userHistoryTextPath(g.CurrentUser);
     if (const std::optional<TextToKeep> left =
-            textNotHeld(DrawsCopy::Kind::HistoryText, text, history, staged))
+            textNotHeld(DrawsCopy::Kind::HistoryText, text, history, drawsOf(staged)))
         told << letTextGo(*left);
     return putStagedTextInPlace();
 }
@@ -230,8 +243,7 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
             placeStagedText(history, *left, notices_);
     const QStringList lines = historyTextLines(draws, count);
     textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
-                              history, lines);
-    recordStagedTextInHistory(history, drawsChangeNumber(history), lines);
+                              history, drawsOf(draws, count));
     if (!record_) record_.emplace(settings(), g.CurrentUser);
     recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines);
     staged_ = true;
@@ -298,8 +310,8 @@ void placeLeftStagedText(Database& history) {
         // it (put back from an older backup): it is kept and told where the history lacks its
         // draws, unless every witness shows it never committed. Then, or where it is absorbed
         // on a sign, it goes among the replaced copies.
-        if (std::optional<TextToKeep> left =
-                textNotHeld(DrawsCopy::Kind::StagedText, staged, history, held)) {
+        if (std::optional<TextToKeep> left = textNotHeld(
+                DrawsCopy::Kind::StagedText, staged, history, drawsOf(g.DrawDigits, g.DrawCount))) {
             if (!left->verdict.absorbed && neverCommitted(left->copy, history))
                 left->verdict = CopyVerdict{};
             tellKept(letTextGo(*left));

@@ -32,6 +32,8 @@ const QString kClearChange = QStringLiteral("ClearChange");
 const QString kReadPending = QStringLiteral("ReadPending");
 // "1" where the read left lines of its file out (lines that are no draw, draws past the limit).
 const QString kReadPartly = QStringLiteral("ReadPartly");
+// The history database's own record of the texts it put in place.
+const QString kPlacedTable = QStringLiteral("PlacedText");
 
 QString recorded(const QString& user, const QString& key) {
     return settings().get(user, kSection, key);
@@ -62,6 +64,21 @@ bool putInPlace(const QString& user, const QString& digest) {
            fileDigest(userHistoryTextPath(user)) == digest;
 }
 
+// The history's record of a text it puts in place, the newest two kept.
+void recordInHistory(Database& history, qint64 change, const QString& digest) {
+    history.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Number] INTEGER NOT NULL, [Digest] TEXT)")
+            .arg(kPlacedTable));
+    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kPlacedTable),
+                 {change});
+    history.exec(
+        QStringLiteral("DELETE FROM [%1] WHERE [Number] < (SELECT MAX([Number]) FROM [%1])")
+            .arg(kPlacedTable));
+    history.exec(
+        QStringLiteral("INSERT INTO [%1] ([Number], [Digest]) VALUES (?, ?)").arg(kPlacedTable),
+        {change, digest});
+}
+
 void save(const QString& user, const QList<QPair<QString, QString>>& values) {
     if (!settings().setMany(user, kSection, values))
         throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(textRecordFile(user)));
@@ -84,8 +101,9 @@ void recordStagedText(const QString& user, Database& history, qint64 change,
         putInPlace(user, stagedDigest) && heldDrawsChange(history, *staged))
         values << qMakePair(kTextChange, QString::number(*staged))
                << qMakePair(kTextDigest, stagedDigest);
-    values << qMakePair(kStagedChange, QString::number(change))
-           << qMakePair(kStagedDigest, linesDigest(lines));
+    const QString digest = linesDigest(lines);
+    recordInHistory(history, change, digest);
+    values << qMakePair(kStagedChange, QString::number(change)) << qMakePair(kStagedDigest, digest);
     save(user, values);
 }
 
@@ -105,14 +123,14 @@ std::optional<qint64> writtenTextChange(const QString& user, const QStringList& 
     return std::nullopt;
 }
 
-void recordTextInPlace(const QString& user, qint64 change, const QStringList& lines) {
-    save(user, {qMakePair(kTextChange, QString::number(change)),
-                qMakePair(kTextDigest, linesDigest(lines))});
+void recordTextInPlace(const QString& user, qint64 change, const QStringList& lines,
+                       Database* history) {
+    const QString digest = linesDigest(lines);
+    if (history) recordInHistory(*history, change, digest);
+    save(user, {qMakePair(kTextChange, QString::number(change)), qMakePair(kTextDigest, digest)});
 }
 
 namespace {
-
-const QString kPlacedTable = QStringLiteral("PlacedText");
 
 // The history's record: its newest text, or the one before while that newest waits staged
 // beside the text in place (a rename refused after the commit, or the change's own transaction).
@@ -141,20 +159,6 @@ std::optional<PlacedText> settingsPlacedText(const QString& user, Database* hist
 }
 
 }  // namespace
-
-void recordStagedTextInHistory(Database& history, qint64 change, const QStringList& lines) {
-    history.exec(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Number] INTEGER NOT NULL, [Digest] TEXT)")
-            .arg(kPlacedTable));
-    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kPlacedTable),
-                 {change});
-    history.exec(
-        QStringLiteral("DELETE FROM [%1] WHERE [Number] < (SELECT MAX([Number]) FROM [%1])")
-            .arg(kPlacedTable));
-    history.exec(
-        QStringLiteral("INSERT INTO [%1] ([Number], [Digest]) VALUES (?, ?)").arg(kPlacedTable),
-        {change, linesDigest(lines)});
-}
 
 std::optional<PlacedText> textInPlaceRecord(const QString& user, Database* history) {
     const std::optional<PlacedText> fromHistory =

@@ -14,9 +14,12 @@ class Database;
 // The settings file the record lives in, for a snapshot taken before a change records.
 QString textRecordFile(const QString& user);
 
-// Records the staged text's lines under its number; throws DbError when the settings file
-// cannot be saved. The text in place takes the number of the text staged before when it is
-// that text (put in place since).
+// Inside a change's transaction, once the change took its number in `history`: records the
+// staged text's lines under that number, in the history (so that the age of the text in place
+// is known also where the settings file was put back from an older copy; the two newest are
+// kept, the older being the text in place while the newer waits staged beside it) and in the
+// settings. The text in place takes the number of the text staged before when it is that text
+// (put in place since). Throws DbError when either cannot be written.
 void recordStagedText(const QString& user, Database& history, qint64 change,
                       const QStringList& lines);
 
@@ -26,8 +29,10 @@ void recordStagedText(const QString& user, Database& history, qint64 change,
 std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines);
 
 // Records the text in place as holding the draws of this number: a text a rebuilt history was
-// filled from whole. Throws DbError when the settings file cannot be saved.
-void recordTextInPlace(const QString& user, qint64 change, const QStringList& lines);
+// filled from whole, or a file a whole read took where the history text stands (then inside the
+// read's transaction, in `history` too). Throws DbError when it cannot be written.
+void recordTextInPlace(const QString& user, qint64 change, const QStringList& lines,
+                       Database* history = nullptr);
 
 // The history text as the program last put it in place: the number it was written under and the
 // digest of its lines.
@@ -35,12 +40,6 @@ struct PlacedText {
     qint64 change = 0;
     QString digest;
 };
-
-// Inside a change's transaction, once the change took its number: the history database records
-// the text the change stages, so that the age of the text in place is known also where the
-// settings file was put back from an older copy. The two newest records are kept: the older one
-// is the text in place while a staged text waits beside it.
-void recordStagedTextInHistory(Database& history, qint64 change, const QStringList& lines);
 
 // The text in place as last put there, whatever its lines are now: the newer of the history's
 // record (history may be null: a history lost) and the settings'. In the settings, the staged

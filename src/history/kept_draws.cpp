@@ -254,8 +254,16 @@ CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
     // The draws are looked at also where the number settles it: a copy the history does not
     // hold whole goes among the replaced copies before it goes. A copy of nothing holds nothing.
     if (copy.draws.empty() && onlyDraws(copy)) return judgeByDraws(copy, {});
+    const std::vector<NewDraw> held = historyDraws();
+    // The usual case, the text a change overwrites: its draws lead the history's.
+    if (onlyDraws(copy) && copy.draws.size() <= held.size() &&
+        std::equal(copy.draws.begin(), copy.draws.end(), held.begin())) {
+        CopyVerdict verdict;
+        verdict.heldWhole = true;
+        return verdict;
+    }
     CopyVerdict verdict =
-        judgeByDraws(copy, historyDraws(), drawsRemovedAfter(history, copy.change), alsoHeld);
+        judgeByDraws(copy, held, drawsRemovedAfter(history, copy.change), alsoHeld);
     if (!verdict.absorbed && absorbedByNumber(copy, history)) return {};
     return verdict;
 }

@@ -24,7 +24,8 @@ struct IssueClash {
 // How a copy stands to the history about to replace it.
 struct CopyVerdict {
     bool absorbed = true;  // nothing of it would be lost
-    int lacking = 0;       // its draws the history does not hold (those past the limit too)
+    // Its draws the history does not hold, those past the limit too, each once.
+    int lacking = 0;
     // The lowest and the highest issue among them; 0 where none is known.
     int32_t firstLacking = 0, lastLacking = 0;
     // The history's draws and the copy's in one text, by issue, where a whole read of that text

@@ -1,6 +1,7 @@
 #include "desktop/box_lines.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <utility>
@@ -107,6 +108,12 @@ std::vector<Break> breaksOf(const Paragraph& paragraph) {
             open = nextQuoteMark(probe, openMark, close + 1);
         }
     }
+    // An issue in brackets, "（第 2030096 期）" or "（第 A 期至第 B 期）", is read as one name.
+    static const QRegularExpression issueInBrackets(
+        QStringLiteral("（第 \\d+ 期(至第 \\d+ 期)?）"));
+    for (const QRegularExpressionMatch& issue : issueInBrackets.globalMatch(probe))
+        std::fill(quoted.begin() + issue.capturedStart() + 1, quoted.begin() + issue.capturedEnd(),
+                  true);
     // An indent stays with the first word.
     qsizetype indent = 0;
     while (indent < probe.size() && probe[indent].isSpace()) ++indent;

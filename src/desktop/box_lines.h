@@ -7,7 +7,8 @@
 // grow, a path's broken right after a "/", never inside a folder or file name that fits a
 // line. A quotation stays whole as well where it fits a line, in Chinese quotes (“…”, ‘…’),
 // corner brackets (「…」, 『…』) or ASCII marks ('…', "…"); an apostrophe inside a Latin word
-// (don't) quotes nothing, nor does a mark that no closing one follows.
+// (don't) quotes nothing, nor does a mark that no closing one follows. So does an issue in
+// brackets, "（第 A 期）" or "（第 A 期至第 B 期）".
 #include <QStringList>
 
 class QFontMetricsF;

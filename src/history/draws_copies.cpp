@@ -36,8 +36,7 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, Num
     copy.unreadable = parsed.unreadable;
     copy.skipped = std::move(parsed.skipped);
     copy.beyondLimit = parsed.beyondLimit;
-    copy.firstBeyond = parsed.firstBeyond;
-    copy.lastBeyond = parsed.lastBeyond;
+    copy.beyond = std::move(parsed.beyond);
     return copy;
 }
 
@@ -73,12 +72,13 @@ std::optional<DrawsCopy> databaseDraws(Database& db) {
         const qint64 stored = rows.isNull(0) ? 0 : rows.integer(0);
         const int32_t issue =
             stored > 0 && stored <= std::numeric_limits<int32_t>::max() ? int32_t(stored) : 0;
+        const NewDraw draw{issue, {int(digits[0]), int(digits[1]), int(digits[2])}};
         if (int(copy.draws.size()) >= kMaxDraws) {
-            if (copy.beyondLimit++ == 0) copy.firstBeyond = issue;
-            copy.lastBeyond = issue;
+            ++copy.beyondLimit;
+            copy.beyond.push_back(draw);
             continue;
         }
-        copy.draws.push_back({issue, {int(digits[0]), int(digits[1]), int(digits[2])}});
+        copy.draws.push_back(draw);
     }
     return copy;
 }

@@ -29,10 +29,10 @@ struct DrawsCopy {
     // A file far larger than any history text: named, never read (its draws are left empty).
     bool oversized = false;
     std::vector<NewDraw> draws;
-    int unreadable = 0;                       // lines or rows that hold no draw
-    QStringList skipped;                      // a text's lines among them
-    int beyondLimit = 0;                      // draws past the history's limit, left out
-    int32_t firstBeyond = 0, lastBeyond = 0;  // their first and last issue; 0 where unknown
+    int unreadable = 0;           // lines or rows that hold no draw
+    QStringList skipped;          // a text's lines among them
+    int beyondLimit = 0;          // draws past the history's limit, left out
+    std::vector<NewDraw> beyond;  // those draws, in file order
 };
 
 // No history text is larger: 4096 lines of at most a few dozen bytes. A file past this is not

@@ -154,6 +154,18 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     forgetShownNotices(user, moved);
 }
 
+// The first of the files that still holds the lines read, for the user to find the draws the
+// read left out: the chosen file where it stayed (a kept file), the file read, or its backup
+// (where the text read was the history text, which the append read rewrote). Empty where none
+// does.
+QString fileHolding(const QStringList& lines, const QStringList& files) {
+    for (const QString& file : files)
+        if (isPlainFile(file) && QFileInfo(file).size() <= kMaxHistoryTextBytes &&
+            readGbkLines(file) == lines)
+            return file;
+    return QString();
+}
+
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
     if (kind == ReadKind::Whole) return parseWholeHistory(lines);
     return parseAppendedHistory(lines, g.DrawDigits[g.DrawCount][0], kMaxDraws - g.DrawCount);
@@ -229,19 +241,23 @@ QString renameQuestion(const QString& user, const QDateTime& now) {
            text + QStringLiteral("的历史号码文本吗?");
 }
 
-std::optional<QString> prepareChosenFile(Database& history, const QString& chosen,
+std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const QString& chosen,
                                          const QStringList& lines, const QString& user,
                                          const QDateTime& now,
                                          const std::function<std::vector<NewDraw>()>& afterRead) {
+    // A kept file stays where its notice named it, as it is: it may hold draws no read takes.
+    const bool kept = isKeptDrawsFile(chosen, user);
+    if (kept && kind == ReadKind::Append) return chosen;
     const QString backup = backupCopyPath(chosen, user);
     // A failed backup is passed over; an earlier backup then stays whole.
-    if (backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
+    if (!kept && backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
     const QString target = QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
     if (sameFile(chosen, target)) return target;  // the user's own history text
     if (QFileInfo::exists(target)) {
         moveAsideOlderText(history, target, user, now, afterRead);
         return std::nullopt;
     }
+    if (kept) return copyFileFailure(chosen, target).isEmpty() ? target : chosen;
     // A folder that takes no rename leaves the draws in the file chosen: that is the one read
     // and recorded. The chosen file may be the file an earlier whole read took.
     if (!moveStepFailure(chosen, target).isEmpty()) return chosen;
@@ -284,7 +300,7 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     };
     // The renamed file holds the same lines that were just parsed.
     const std::optional<QString> file =
-        prepareChosenFile(history, chosen, *lines, g.CurrentUser, now, afterRead);
+        prepareChosenFile(history, kind, chosen, *lines, g.CurrentUser, now, afterRead);
     if (!file) return std::nullopt;
     const AppendResult result = kind == ReadKind::Whole
                                     ? storeWholeRead(history, filnum, parsed, *file, *lines)
@@ -292,9 +308,13 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
     // The draws kept are those the limit leaves room for; the others are never dropped unsaid.
-    if (parsed.beyondLimit > 0)
-        ui().message(linesBeyondLimitText(parsed.beyondLimit), kReadTitle, MsgIcon::Warning,
+    if (const std::vector<NewDraw> notRead = drawsNotAmong(parsed.beyond, afterRead());
+        !notRead.empty()) {
+        const QString holding =
+            fileHolding(*lines, {chosen, *file, backupCopyPath(chosen, g.CurrentUser)});
+        ui().message(drawsNotReadText(notRead, holding), kReadTitle, MsgIcon::Warning,
                      MsgButtons::Ok);
+    }
     g.HistoryGridBuilt = false;
     return currentHistoryView();
 }

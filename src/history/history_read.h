@@ -1,7 +1,8 @@
 #pragma once
 // The two reads of a history text and the edit command. A read asks, lets the user choose
 // a file and parses it whole; only a file that can replace or extend the history is then
-// backed up, renamed to "<user> 3D号码.TXT" in its folder and stored.
+// backed up, renamed to "<user> 3D号码.TXT" in its folder and stored. A file the program kept
+// ("<user> 保留 …") stays as it is: its notice names it.
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -30,12 +31,14 @@ QString renameQuestion(const QString& user, const QDateTime& now);
 // draws that neither the history nor the chosen file holds is kept first (and the user told);
 // one that cannot be kept stays, and no backup is made. Returns the file to read: the renamed
 // file, or the chosen file itself when it already carries the history text's name (or its
-// folder takes no rename). When another file of that name exists, asks the rename question and
-// returns nothing: the read ends there. OK renames that file to the dated name, or to a free
-// numbered form where a file there holds draws the history lacks, and tells the name made (or
-// why it could not be renamed), and how many of that file's draws the history will lack once
-// the read is made again (`afterRead` gives the history's draws then).
-std::optional<QString> prepareChosenFile(Database& history, const QString& chosen,
+// folder takes no rename). A kept file is neither backed up nor renamed: an append read takes
+// it where it stands, a whole read a copy of it under the history text's name. When another file of
+// that name exists, asks the rename question and returns nothing: the read ends there. OK renames
+// that file to the dated name, or to a free numbered form where a file there holds draws the
+// history lacks, and tells the name made (or why it could not be renamed), and how many of that
+// file's draws the history will lack once the read is made again (`afterRead` gives the history's
+// draws then).
+std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const QString& chosen,
                                          const QStringList& lines, const QString& user,
                                          const QDateTime& now,
                                          const std::function<std::vector<NewDraw>()>& afterRead);
@@ -49,6 +52,7 @@ std::optional<QString> chooseHistoryText(ReadKind kind);
 // file that cannot be read, and for a whole read a file without one usable draw line, end with a
 // message; the history, its copies and the chosen file are then untouched (nullopt), as after the
 // rename question. A batch that stopped early is reported; the view then shows what was stored.
+// Draws the limit left out are told by issue, with the file that still holds them.
 std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen, Database& history,
                                            Database* filnum,
                                            const QDateTime& now = QDateTime::currentDateTime());

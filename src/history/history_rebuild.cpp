@@ -197,7 +197,9 @@ QString rebuiltSourceText(const HistoryRebuild& rebuild, const QString& user) {
                       .arg(source.draws.size());
         if (source.unreadable > 0)
             told += QStringLiteral("其中有 %1 行不是历史号码，没有读入。").arg(source.unreadable);
-        if (source.beyondLimit > 0) told += linesBeyondLimitText(source.beyondLimit);
+        if (const std::vector<NewDraw> notRead = drawsNotAmong(source.beyond, source.draws);
+            !notRead.empty())
+            told += drawsNotReadText(notRead, QString());
     }
     if (rebuild.lostRead) {
         const QString path = rebuild.lostRead->path;

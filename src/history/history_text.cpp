@@ -67,8 +67,8 @@ ParsedHistory parseDraws(const QStringList& lines, int32_t previous, int room, W
         }
         previous = draw->issue;
         if (static_cast<int>(parsed.draws.size()) >= room) {
-            if (parsed.beyondLimit++ == 0) parsed.firstBeyond = draw->issue;
-            parsed.lastBeyond = draw->issue;
+            ++parsed.beyondLimit;
+            parsed.beyond.push_back(*draw);
             continue;
         }
         parsed.draws.push_back(*draw);
@@ -94,11 +94,16 @@ ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, 
                       [lastIssue](const QString& line) { return isAboveIssue(line, lastIssue); });
 }
 
-QString linesBeyondLimitText(int lines) {
-    return QStringLiteral("文件中有 %1 行历史号码没有读入，因为本软件的历史号码最多保存 %2 期。")
-               .arg(lines)
-               .arg(kMaxDraws) +
-           keepCurrentAdvice();
+QString drawsNotReadText(const std::vector<NewDraw>& notRead, const QString& keptIn) {
+    const auto [first, last] = issueRange(notRead);
+    QString text =
+        QStringLiteral("文件中有 %1 期历史号码%2没有读入，因为本软件的历史号码最多保存 %3 期。")
+            .arg(notRead.size())
+            .arg(issueSpan(first, last))
+            .arg(kMaxDraws);
+    if (!keptIn.isEmpty())
+        text += QStringLiteral("这 %1 期保存在 %2 中。").arg(notRead.size()).arg(shownPath(keptIn));
+    return text + keepCurrentAdvice();
 }
 
 QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue) {

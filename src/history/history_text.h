@@ -32,8 +32,7 @@ bool isAboveIssue(const QString& line, int32_t lastIssue);
 struct ParsedHistory {
     std::vector<NewDraw> draws;
     int beyondLimit = 0;
-    // The issues of the first and the last of those draws; 0 where there are none.
-    int32_t firstBeyond = 0, lastBeyond = 0;
+    std::vector<NewDraw> beyond;  // those draws, in file order
     int unreadable = 0;
     QStringList skipped;  // those lines, as they stand
 };
@@ -44,9 +43,10 @@ ParsedHistory parseWholeHistory(const QStringList& lines);
 // A line without an issue follows the draw taken before it (lastIssue for the first).
 ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, int freeSlots);
 
-// Told after a read that left draw lines of its file out for the 4096-draw limit, and with
-// the confirmation of an online update whose download holds more draws than that.
-QString linesBeyondLimitText(int lines);
+// Told after a read (or a rebuild from a text) that left draws out for the 4096-draw limit:
+// `notRead` (each once), and the file that still holds them (none where no file does); the
+// online update's confirmation where its download holds more draws than that.
+QString drawsNotReadText(const std::vector<NewDraw>& notRead, const QString& keptIn);
 QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue);
 
 // A line as written: "IIIIIII DDD" (issue zero-padded to seven), or "DDD" for issue 0.

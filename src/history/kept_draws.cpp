@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "common/state.h"
@@ -29,6 +30,12 @@ using DrawKey = std::pair<int32_t, DrawTriple>;
 constexpr int kClashesNamed = 5;
 
 QString keptStem(const QString& user) { return user + QStringLiteral(" 保留 "); }
+
+std::set<DrawKey> drawKeys(const std::vector<NewDraw>& draws) {
+    std::set<DrawKey> keys;
+    for (const NewDraw& draw : draws) keys.insert({draw.issue, draw.digits});
+    return keys;
+}
 
 bool isText(const DrawsCopy& copy) {
     return copy.kind == DrawsCopy::Kind::HistoryText || copy.kind == DrawsCopy::Kind::StagedText ||
@@ -84,11 +91,20 @@ QString renameNote(const DrawsCopy& copy, const QString& kept, const QString& us
         .arg(shownName(historyTextName(user)));
 }
 
+// The issues a notice names next, from first to last, unless that would name the issue it
+// named last once more, or the same issues again: `named` is then what it named last.
+QString issueSpanAfter(std::pair<int32_t, int32_t>& named, int32_t first, int32_t last) {
+    if (named == std::pair{first, last} || (named.second > 0 && first == named.second))
+        return QString();
+    named = {first, last};
+    return issueSpan(first, last);
+}
+
 // Where the draws the history lacks stay, by issue, for a notice that advises no read.
-QString lackingStayText(const CopyVerdict& verdict) {
+QString lackingStayText(const CopyVerdict& verdict, std::pair<int32_t, int32_t>& named) {
     return QStringLiteral("这 %1 期%2保存在这个文本中。")
         .arg(verdict.lacking)
-        .arg(issueSpan(verdict.firstLacking, verdict.lastLacking));
+        .arg(issueSpanAfter(named, verdict.firstLacking, verdict.lastLacking));
 }
 
 QString clashText(const CopyVerdict& verdict) {
@@ -115,23 +131,33 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
                   const QString& user) {
     const int lacking = verdict.lacking;
     const int others = verdict.historyOnly - int(verdict.clashes.size());
+    // The draws past the limit that a whole read's first 4096 do not give.
+    const std::vector<NewDraw> notRead = drawsNotAmong(copy.beyond, copy.draws);
+    std::pair<int32_t, int32_t> named{0, 0};  // the issues named last
     QString why;
-    if (!verdict.clashes.empty()) why = clashText(verdict);
-    if (copy.beyondLimit > 0 && !copy.draws.empty())
+    if (!verdict.clashes.empty()) {
+        why = clashText(verdict);
+        const int32_t lastClash =
+            verdict.clashes[std::min<size_t>(verdict.clashes.size(), kClashesNamed) - 1].issue;
+        named = {lastClash, lastClash};
+    }
+    if (!notRead.empty()) {
+        std::vector<NewDraw> all = copy.draws;
+        all.insert(all.end(), copy.beyond.begin(), copy.beyond.end());
+        const auto [first, last] = issueRange(notRead);
         why += QStringLiteral(
                    "这个文本有 %1 期历史号码，本软件的历史号码最多保存 %2 期，读取时只能读入前 "
-                   "%2 期（至第 %3 期），其后的 %4 期%5不会读入。")
-                   .arg(copy.draws.size() + copy.beyondLimit)
+                   "%2 期，其后的 %3 期%4不会读入。")
+                   .arg(drawsNotAmong(all).size())
                    .arg(kMaxDraws)
-                   .arg(copy.draws.back().issue)
-                   .arg(copy.beyondLimit)
-                   .arg(issueSpan(copy.firstBeyond, copy.lastBeyond));
-    else if (verdict.clashes.empty() && others > 0 && verdict.historyDraws + lacking > kMaxDraws)
+                   .arg(notRead.size())
+                   .arg(issueSpanAfter(named, first, last));
+    } else if (verdict.clashes.empty() && others > 0 && verdict.historyDraws + lacking > kMaxDraws)
         why += QStringLiteral("这 %1 期与现在的 %2 期历史号码合起来超过本软件最多保存的 %3 期。")
                    .arg(lacking)
                    .arg(verdict.historyDraws)
                    .arg(kMaxDraws);
-    if (others <= 0 && copy.beyondLimit == 0 && !copy.oversized && !verdict.clashes.empty())
+    if (others <= 0 && notRead.empty() && !copy.oversized && !verdict.clashes.empty())
         return why + QStringLiteral(
                          "请核对后再决定：如该文本中的号码是对的，可用“读取历史”整体读取这个"
                          "文本%1，读取后这 %2 期以该文本为准。")
@@ -139,19 +165,25 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
                          .arg(verdict.clashes.size());
     // The history holds nothing the copy lacks: a read of it replaces none of its draws.
     if (verdict.historyOnly <= 0)
-        return why + (copy.beyondLimit == 0 && !copy.oversized
-                          ? QStringLiteral("如需要，请用“读取历史”整体读取这个文本%1。")
-                                .arg(renameNote(copy, kept, user))
-                          : lackingStayText(verdict));
+        return why +
+               (notRead.empty() && !copy.oversized
+                    ? QStringLiteral("如需要，请用“读取历史”整体读取这个文本%1，读回这 %2 期%3。")
+                          .arg(renameNote(copy, kept, user))
+                          .arg(lacking)
+                          .arg(issueSpanAfter(named, verdict.firstLacking, verdict.lastLacking))
+                    : lackingStayText(verdict, named));
     return why +
            QStringLiteral(
                "一次“读取历史”不能同时读回这 %1 期和现在的 %2 期历史号码：整体读取这个"
-               "文本会以其中的历史号码代替现在的，现在的历史号码中有 %3 期不在这个文本中，"
+               "文本会以其中的历史号码代替现在的，现在的历史号码中有 %3 期%4，"
                "就会不见，因此请不要整体读取这个文本；")
                .arg(lacking)
                .arg(verdict.historyDraws)
-               .arg(verdict.historyOnly) +
-           lackingStayText(verdict);
+               .arg(verdict.historyOnly)
+               .arg(copy.beyond.empty()
+                        ? QStringLiteral("不在这个文本中")
+                        : QStringLiteral("不在这个文本的前 %1 期中").arg(kMaxDraws)) +
+           lackingStayText(verdict, named);
 }
 
 // Where a text's lines that are no draws went when its draws were kept with the history's.
@@ -184,10 +216,12 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
         return what +
                QStringLiteral(
                    "，已与现在的历史号码合在一起另存为 %1。请用“读取历史”整体读取这个"
-                   "文本，即可读回这 %2 期历史号码%3。")
+                   "文本%2，即可读回这 %3 期历史号码，包括现在没有的这 %4 期%5。")
                    .arg(shownPath(kept))
+                   .arg(renameNote(copy, kept, user))
                    .arg(verdict.together.size())
-                   .arg(renameNote(copy, kept, user)) +
+                   .arg(verdict.lacking)
+                   .arg(issueSpan(verdict.firstLacking, verdict.lastLacking)) +
                skippedText(copy, original);
     return what + where + QStringLiteral("。") + apartText(copy, verdict, kept, user);
 }
@@ -242,6 +276,29 @@ bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
 
 }  // namespace
 
+std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,
+                                   const std::vector<NewDraw>& held) {
+    std::set<DrawKey> seen = drawKeys(held);
+    std::vector<NewDraw> lacking;
+    for (const NewDraw& draw : draws)
+        if (seen.insert({draw.issue, draw.digits}).second) lacking.push_back(draw);
+    return lacking;
+}
+
+std::pair<int32_t, int32_t> issueRange(const std::vector<NewDraw>& draws) {
+    std::pair<int32_t, int32_t> range{0, 0};
+    for (const NewDraw& draw : draws) {
+        if (draw.issue <= 0) continue;
+        if (range.first <= 0 || draw.issue < range.first) range.first = draw.issue;
+        range.second = std::max(range.second, draw.issue);
+    }
+    return range;
+}
+
+bool isKeptDrawsFile(const QString& path, const QString& user) {
+    return isOwnKeptName(QFileInfo(path).fileName(), user);
+}
+
 QString issueSpan(int32_t first, int32_t last) {
     if (first <= 0 || last <= 0) return QString();
     if (first == last) return QStringLiteral("（第 %1 期）").arg(first);
@@ -271,47 +328,33 @@ CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
 CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
                          const std::vector<NewDraw>& removed,
                          const std::vector<NewDraw>& alsoHeld) {
-    const auto keys = [](const std::vector<NewDraw>& list) {
-        std::set<DrawKey> set;
-        for (const NewDraw& draw : list) set.insert({draw.issue, draw.digits});
-        return set;
-    };
-    const std::set<DrawKey> held = keys(draws);
-    const std::set<DrawKey> elsewhere = keys(alsoHeld);
-    const std::set<DrawKey> gone = keys(removed);
+    const std::set<DrawKey> held = drawKeys(draws);
+    const std::set<DrawKey> elsewhere = drawKeys(alsoHeld);
+    const std::set<DrawKey> gone = drawKeys(removed);
     CopyVerdict verdict;
-    // The span of issues the lacking draws take.
-    const auto spanning = [&verdict](int32_t issue) {
-        if (issue <= 0) return;
-        if (verdict.firstLacking <= 0 || issue < verdict.firstLacking) verdict.firstLacking = issue;
-        verdict.lastLacking = std::max(verdict.lastLacking, issue);
-    };
-    verdict.lacking = copy.beyondLimit;
-    if (copy.beyondLimit > 0) {
-        spanning(copy.firstBeyond);
-        spanning(copy.lastBeyond);
-    }
-    std::set<DrawKey> inCopy;
-    bool onlyHeld = true;
-    for (const NewDraw& draw : copy.draws) {
+    // Every draw of the copy, those past the limit too, and each once: a line given twice is
+    // one draw, and a draw past the limit the history holds is not lacking.
+    std::vector<NewDraw> all = copy.draws;
+    all.insert(all.end(), copy.beyond.begin(), copy.beyond.end());
+    std::vector<NewDraw> lacking;
+    for (const NewDraw& draw : drawsNotAmong(all)) {
         const DrawKey key{draw.issue, draw.digits};
-        inCopy.insert(key);
-        if (held.contains(key)) continue;
-        onlyHeld = false;
-        if (elsewhere.contains(key)) continue;
-        if (gone.contains(key)) {
-            verdict.removed.push_back(draw);
-        } else {
-            ++verdict.lacking;
-            spanning(draw.issue);
-        }
+        if (held.contains(key) || elsewhere.contains(key)) continue;
+        (gone.contains(key) ? verdict.removed : lacking).push_back(draw);
     }
-    verdict.absorbed = verdict.lacking == 0 && onlyDraws(copy);
-    verdict.heldWhole = verdict.absorbed && onlyHeld;
+    verdict.lacking = int(lacking.size());
+    std::tie(verdict.firstLacking, verdict.lastLacking) = issueRange(lacking);
+    // Every line of it a draw the history holds.
+    verdict.absorbed = verdict.lacking == 0 && copy.unreadable == 0 && !copy.oversized;
+    verdict.heldWhole = verdict.absorbed && std::ranges::all_of(all, [&held](const NewDraw& draw) {
+                            return held.contains({draw.issue, draw.digits});
+                        });
     if (verdict.lacking == 0) return verdict;
     verdict.historyDraws = int(held.size());
-    verdict.historyOnly = int(std::ranges::count_if(
-        held, [&inCopy](const DrawKey& key) { return !inCopy.contains(key); }));
+    // A whole read of the copy takes its first 4096 draws alone.
+    const std::set<DrawKey> read = drawKeys(copy.draws);
+    verdict.historyOnly = int(
+        std::ranges::count_if(held, [&read](const DrawKey& key) { return !read.contains(key); }));
     std::vector<NewDraw> together = draws;
     together.insert(together.end(), alsoHeld.begin(), alsoHeld.end());
     drawsTogether(copy, together, gone, verdict);

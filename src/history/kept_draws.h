@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "history/draws_copies.h"
@@ -26,7 +27,8 @@ struct CopyVerdict {
     // Every line of it is a draw the history holds: absorbed by what it holds, not on a sign
     // that it is an earlier state (history/replaced_copies.h).
     bool heldWhole = false;
-    int lacking = 0;  // its draws the history does not hold (those past the limit too)
+    // Its draws the history does not hold, those past the limit too, each once.
+    int lacking = 0;
     // The lowest and the highest issue among them; 0 where none is known.
     int32_t firstLacking = 0, lastLacking = 0;
     // The history's draws and the copy's in one text, by issue, where a whole read of that text
@@ -99,6 +101,16 @@ void tellKept(const QString& notice);
 // "（第 A 期至第 B 期）", or "（第 A 期）", as a notice names the issues from first to last;
 // nothing where they are not known.
 QString issueSpan(int32_t first, int32_t last);
+
+// The draws of `draws` that `held` lacks, each once: a notice counts draws, not lines, and the
+// same issue and digits given twice are one draw.
+std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,
+                                   const std::vector<NewDraw>& held = {});
+// The lowest and the highest issue among the draws, whatever their order; 0 and 0 for none.
+std::pair<int32_t, int32_t> issueRange(const std::vector<NewDraw>& draws);
+
+// Whether the file bears a name keptDrawsPath gives the user: a read leaves such a file as it is.
+bool isKeptDrawsFile(const QString& path, const QString& user);
 
 // A file name of the longest form keptDrawsPath gives, for the limit of a user's name.
 QString longestKeptDrawsName(const QString& user);

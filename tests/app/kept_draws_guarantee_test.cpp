@@ -406,6 +406,87 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
     }
 }
 
+// Where the history and the draws a kept file alone holds pass the 4096-draw limit together,
+// the ways the players' page gives, followed as written: "追加读取历史号码文本" of the kept file
+// takes what fits, and its box names the file and the issues left out; those lines then go at the
+// end of the history text, as many of its oldest lines come out at the top, and the text is read
+// whole. The history holds the newest 4096 draws, every kept one among them; the kept file stays
+// as it was, no other is made, and the next change says nothing.
+TEST_F(HistoryRebuild, TheWayBackWorksAtTheLimit) {
+    QStringList newer;
+    for (int n = 1; n <= 100; ++n) newer << historyTextLine(2050000 + n, {n % 10, n / 10 % 10, 7});
+    const struct {
+        const char* label;
+        int read;  // the draws read whole before one is typed
+        std::function<void(HistoryRebuild&)> keep;
+        int taken, left;  // by the append read of the kept file
+    } rows[] = {
+        {"4002 draws and 100 kept", 4000,
+         [&](HistoryRebuild& t) {
+             ASSERT_TRUE(writeGbkLines(t.text(), linesOf(t.text()) + newer));
+             t.enterDraw("555");
+         },
+         94, 6},
+        {"4095 draws, the last deleted", 4095,
+         [&](HistoryRebuild& t) {
+             ASSERT_TRUE(writeGbkLines(t.text(), linesOf(t.text()) + newer));
+             t.deleteLast();
+         },
+         1, 100},
+        {"the newest pasted at the top", 4001,
+         [&](HistoryRebuild& t) {
+             ASSERT_TRUE(writeGbkLines(t.text(), newer + linesOf(t.text())));
+             t.enterDraw("555");
+         },
+         93, 7},
+    };
+    static const QRegularExpression notRead(
+        QStringLiteral("文件中有 (\\d+) 期历史号码（第 (\\d+) 期至第 (\\d+) 期）没有读入"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetUp();
+        read(ReadKind::Whole, fixtureLines().mid(0, row.read));
+        enterDraw("012");
+        row.keep(*this);
+        ASSERT_EQ(keptTexts().size(), 1u) << allTold().toStdString();
+        EXPECT_TRUE(allTold().contains("中有 100 期历史号码是现在的历史号码中没有的"))
+            << allTold().toStdString();
+        const QString kept = programPath(kDigitHistoryFolder) + "/" + keptTexts()[0];
+        const QStringList keptLines = linesOf(kept);
+        const QStringList kepts = keptAnywhere();
+
+        ui.messages.clear();
+        const int before = g.DrawCount;
+        ASSERT_TRUE(readHistoryText(ReadKind::Append, kept, *g.dbHistory, g.dbFilnum.get()));
+        EXPECT_EQ(g.DrawCount - before, row.taken);
+        const QRegularExpressionMatch told = notRead.match(lastTold());
+        ASSERT_TRUE(told.hasMatch()) << lastTold().toStdString();
+        EXPECT_EQ(told.captured(1).toInt(), row.left);
+        EXPECT_TRUE(lastTold().contains("保存在 " + kept + " 中")) << lastTold().toStdString();
+
+        QStringList edited = linesOf(text());
+        for (const QString& line : keptLines) {
+            const int32_t issue = line.left(7).toInt();
+            if (issue >= told.captured(2).toInt() && issue <= told.captured(3).toInt())
+                edited << line;
+        }
+        edited = edited.mid(edited.size() - kMaxDraws);
+        ASSERT_TRUE(writeGbkLines(text(), edited));
+        readOwnText();
+        EXPECT_EQ(heldDraws(), edited);
+        for (const QString& line : newer)
+            EXPECT_TRUE(heldDraws().contains(line)) << line.toStdString();
+        EXPECT_EQ(linesOf(kept), keptLines);
+        EXPECT_EQ(keptAnywhere(), kepts);
+        EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
+        ui.messages.clear();
+        deleteLast();
+        EXPECT_EQ(allTold(), "");
+        EXPECT_EQ(keptAnywhere(), kepts);
+        TearDown();
+    }
+}
+
 // Draws the user took out with a command that asked first are no draws to get back: a copy that
 // still holds them counts, and keeps, only the draws the user never removed.
 TEST_F(HistoryRebuild, DrawsTheUserRemovedAreNotCountedAsLacking) {

@@ -152,8 +152,9 @@ TEST(BoxLines, BreakBetweenWordsOnly) {
 // Notices as the program words them, each after more and more prose so that a line of the box
 // ends at every place in them, in the boxes of a 1024x768 and a 1920x1080 work area. No line
 // ends with an opening mark or begins with a closing one; no quotation (the command
-// “读取历史”, the button '确认', whichever quotation marks hold them) or marked name that fits
-// a line is broken, and a path wider than a line breaks only right after a "/".
+// “读取历史”, the button '确认', whichever quotation marks hold them), issue in brackets or
+// marked name that fits a line is broken, and a path wider than a line breaks only right after
+// a "/".
 TEST(BoxLines, NoticesBreakByUnicodesRules) {
     const QString historyText = "/home/张三/.local/share/lotto3d/数字历史号码/新用户1 3D号码.TXT";
     const QString longHome = "/home/" + QString("数据分析员").repeated(12) +
@@ -173,6 +174,8 @@ TEST(BoxLines, NoticesBreakByUnicodesRules) {
         "放弃该操作。确要读入请保证安装目录下存在历史号码的文本文件文件。",
         "如需要，请用「读取历史」整体读取历史号码文本，或用『追加读取』、\"读取历史\"或‘录入’"
         "读入其余各期，再点击'确定'。",
+        "文件中有 6 期历史号码（第 2030095 期至第 2031000 期）没有读入，读取时只能读入前 4096 "
+        "期，其后的 1 期（第 2030096 期）不会读入。",
     };
     const QString prose =
         "程序在读取用户文件夹中的历史号码文本与数据库时发现了问题（请先检查这些文件）：";

@@ -21,10 +21,17 @@ TEST_F(HistoryRead, DrawLinesBeyond4096AreTold) {
         EXPECT_TRUE(read(kind, path));
         QFile::remove(historyTextIn(k3dHistoryFolder));
     };
-    auto expectToldOf = [&](int lines) {
+    // By issue, with the file that holds them: the file read, renamed in its folder.
+    auto expectToldOf = [&](int draws) {
         ASSERT_EQ(ui_.messages.size(), 2u);  // the read's question, then the notice
-        EXPECT_EQ(ui_.messages[1].text, linesBeyondLimitText(lines));
-        EXPECT_TRUE(ui_.messages[1].text.contains(QStringLiteral("3404 行")));
+        const QString told = ui_.messages[1].text;
+        EXPECT_TRUE(told.startsWith(
+            QStringLiteral("文件中有 %1 期历史号码（第 2016001 期至第 2019404 期）没有读入")
+                .arg(draws)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(
+            QStringLiteral("这 %1 期保存在 %2 中").arg(draws).arg(historyTextIn(k3dHistoryFolder))))
+            << told.toStdString();
         EXPECT_EQ(ui_.messages[1].icon, MsgIcon::Warning);
         EXPECT_EQ(g.DrawCount, 4096);
         EXPECT_EQ(g.DrawDigits[4096][0], issue4096);  // the oldest 4096 draws are kept
@@ -44,6 +51,62 @@ TEST_F(HistoryRead, DrawLinesBeyond4096AreTold) {
     readLines(ReadKind::Append, longHistory);  // room for six of the 3410 newer lines
     expectToldOf(3404);
     EXPECT_EQ(storedDraws(), memoryDraws());
+}
+
+// A kept file read back at the limit, as the issue's player did: it stays where its notice
+// named it, byte for byte, and the box after the read names it with the draws it alone still
+// holds, each once, by their lowest and highest issue. An append read takes it where it stands;
+// a whole read, after the rename question, takes a copy under the history text's name.
+TEST_F(HistoryRead, AReadOfAKeptFileLeavesItWhereItIs) {
+    const QStringList fixture = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
+    QStringList newer;
+    for (int n = 1; n <= 100; ++n)
+        newer << QStringLiteral("%1 %2").arg(2050000 + n).arg(n % 1000, 3, 10, QLatin1Char('0'));
+    const QString keptName = kUser + QStringLiteral(" 保留 20240101-000000.TXT");
+    const struct {
+        const char* label;
+        ReadKind kind;
+        int historyDraws;
+        QStringList keptLines;
+        int taken;  // by the read that takes the kept file
+        QString notRead;
+    } cases[] = {
+        {"an append read, 4002 draws and 100 kept", ReadKind::Append, 4002,
+         fixture.mid(0, 4001) + newer, 94, "6 期历史号码（第 2050095 期至第 2050100 期）没有读入"},
+        {"an append read, 4095 draws, the last deleted in the kept file", ReadKind::Append, 4095,
+         fixture + newer + newer.mid(98), 1,
+         "100 期历史号码（第 2050001 期至第 2050100 期）没有读入"},
+        {"a whole read", ReadKind::Whole, 4002, newer.mid(0, 6) + fixture + newer.mid(98), 4096,
+         QStringLiteral("8 期历史号码（第 %1 期至第 2050100 期）没有读入")
+             .arg(fixture[4090].left(7))},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        readWhole(fixture.mid(0, test.historyDraws));
+        const QString historyText = writeText(kDigitHistoryFolder + "/" + historyTextName(kUser),
+                                              fixture.mid(0, test.historyDraws));
+        const QString kept = writeText(kDigitHistoryFolder + "/" + keptName, test.keptLines);
+        const QByteArray keptBytes = fileBytes(kept);
+        ui_.messages.clear();
+        if (test.kind == ReadKind::Whole) {
+            ui_.messageAnswers = {MsgResult::Ok};
+            const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+            EXPECT_FALSE(read(test.kind, kept, now));  // the history text stands in its way
+            EXPECT_EQ(ui_.messages[1].markedText, renameQuestion(kUser, now));
+        }
+        ASSERT_TRUE(read(test.kind, kept)) << ui_.lastMessage().toStdString();
+        EXPECT_EQ(g.DrawCount,
+                  test.kind == ReadKind::Whole ? test.taken : test.historyDraws + test.taken);
+        EXPECT_EQ(fileBytes(kept), keptBytes);
+        EXPECT_EQ(keptFiles(kDigitHistoryFolder), QStringList{kept});
+        EXPECT_FALSE(QFileInfo::exists(backupCopyPath(kept, kUser)));
+        if (test.kind == ReadKind::Whole) EXPECT_EQ(fileBytes(historyText), keptBytes);
+        const QString told = ui_.lastMessage();
+        EXPECT_TRUE(told.contains(test.notRead)) << told.toStdString();
+        EXPECT_TRUE(told.contains("保存在 " + kept + " 中")) << told.toStdString();
+        for (const QString& name : QDir(programPath(kDigitHistoryFolder)).entryList(QDir::Files))
+            QFile::remove(QDir(programPath(kDigitHistoryFolder)).filePath(name));
+    }
 }
 
 TEST_F(HistoryRead, UnreadableFileLeavesTheHistoryIntact) {

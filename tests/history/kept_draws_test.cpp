@@ -12,6 +12,7 @@
 #include "history/replaced_copies.h"
 #include "history_fixture.h"
 #include "storage/settings_store.h"
+#include "support/box_rules.h"
 
 namespace {
 
@@ -47,8 +48,13 @@ TEST_F(KeptDraws, AbsorbedOnlyWhereNothingOfTheCopyWouldBeLost) {
     edited.edited = true;
     DrawsCopy withBadLines = copy(0, false, {a});
     withBadLines.unreadable = 1;
-    DrawsCopy pastTheLimit = copy(0, false, {a});
-    pastTheLimit.beyondLimit = 2;
+    // Past the limit, counted as draws: each once, and not where the history holds it.
+    const auto past = [&](std::vector<NewDraw> draws, std::vector<NewDraw> beyond) {
+        DrawsCopy made = copy(0, false, std::move(draws));
+        made.beyondLimit = int(beyond.size());
+        made.beyond = std::move(beyond);
+        return made;
+    };
     DrawsCopy oversized = copy(0, false, {});
     oversized.oversized = true;
     // heldWhole: every line a draw the history holds, not absorbed on a sign alone.
@@ -67,7 +73,11 @@ TEST_F(KeptDraws, AbsorbedOnlyWhereNothingOfTheCopyWouldBeLost) {
         {"the same digits under another issue", copy(0, false, {{2004009, a.digits}}), false, 1,
          false},
         {"lines that are no draws", withBadLines, false, 0, false},
-        {"draws past the limit", pastTheLimit, false, 2, false},
+        {"draws past the limit", past({a}, {x, y}), false, 2, false},
+        {"draws past the limit the history holds", past({x}, {a, b, c}), false, 1, false},
+        {"only the history's draws, the last lines given twice", past({a, b, c}, {b, c}), true, 0,
+         true},
+        {"a draw given twice past the limit", past({a}, {y, y, x, y}), false, 2, false},
         {"a file too large to read", oversized, false, 0, false},
         {"no draws at all", copy(0, false, {}), true, 0, true},
     };
@@ -78,6 +88,10 @@ TEST_F(KeptDraws, AbsorbedOnlyWhereNothingOfTheCopyWouldBeLost) {
         EXPECT_EQ(verdict.lacking, test.lacking);
         EXPECT_EQ(verdict.heldWhole, test.heldWhole);
     }
+    // The lowest and the highest issue lacking, whatever the lines' order.
+    const CopyVerdict unordered = judge(past({a}, {y, x, y}));
+    EXPECT_EQ(std::pair(unordered.firstLacking, unordered.lastLacking),
+              std::pair(x.issue, y.issue));
 }
 
 // A copy let go on a sign (its number, here) goes among the replaced copies, a text moved, a
@@ -160,7 +174,8 @@ TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
          {},
          together,
          false,
-         {"中有 1 期", "已与现在的历史号码合在一起另存为", "请用“读取历史”整体读取", "再读取一次"}},
+         {"中有 1 期", "已与现在的历史号码合在一起另存为", "请用“读取历史”整体读取", "再读取一次",
+          "包括现在没有的这 1 期（第 2004004 期）"}},
         {"a text with a line that is no draw",
          DrawsCopy::Kind::HistoryText,
          {"2004004 000", "2004005 1x1"},
@@ -239,6 +254,55 @@ TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
     EXPECT_EQ(keptIn(userFolder).size(), 2);
     EXPECT_TRUE(keep(DrawsCopy::Kind::FilterCopy, history().path(), {a, x}).isEmpty());
     EXPECT_EQ(keptIn(userFolder).size(), 2);
+}
+
+// Texts past the limit, as hand edits leave them. The notice counts draws, each once, lacking
+// only where the history lacks them, names their lowest and highest issue whatever the lines'
+// order, never one issue twice in a row, and keeps the box rules.
+TEST_F(KeptDraws, ANoticePastTheLimitCountsDrawsNotLines) {
+    std::vector<NewDraw> held, newer;
+    for (int n = 1; n <= kMaxDraws; ++n) held.push_back({2001000 + n, {n % 10, n / 10 % 10, 1}});
+    for (int n = 1; n <= 6; ++n) newer.push_back({2009000 + n, {n, n, n}});
+    const auto at = [&held](int fromEnd) { return held[kMaxDraws - fromEnd]; };
+    std::vector<NewDraw> newerOnTop = newer;
+    newerOnTop.insert(newerOnTop.end(), held.begin(), held.end() - 6);
+    const struct {
+        const char* label;
+        std::vector<NewDraw> draws, beyond;
+        int lacking;
+        QStringList said;
+    } cases[] = {
+        {"six newer draws pasted at the top, the history's newest six past the limit out of "
+         "order, a newer line given twice",
+         newerOnTop,
+         {at(1), at(6), at(5), at(4), at(3), at(2), newer.back()},
+         6,
+         {"中有 6 期历史号码是现在的历史号码中没有的", "这个文本有 4102 期历史号码",
+          "其后的 6 期（第 2005091 期至第 2005096 期）不会读入",
+          "这 6 期（第 2009001 期至第 2009006 期）保存在这个文本中"}},
+        {"one newer draw past the limit",
+         held,
+         {newer[0]},
+         1,
+         {"这个文本有 4097 期历史号码", "其后的 1 期（第 2009001 期）不会读入",
+          "这 1 期保存在这个文本中"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        DrawsCopy copy =
+            text(writeText(kDigitHistoryFolder + "/t.txt", {"2009001 111"}), test.draws);
+        copy.kind = DrawsCopy::Kind::HistoryText;
+        copy.beyond = test.beyond;
+        copy.beyondLimit = int(copy.beyond.size());
+        const CopyVerdict verdict = judgeByDraws(copy, held);
+        EXPECT_EQ(verdict.lacking, test.lacking);
+        const QString told = keepCopy(copy, verdict, kUser);
+        for (const QString& said : test.said)
+            EXPECT_TRUE(told.contains(said)) << said.toStdString() << "\n" << told.toStdString();
+        EXPECT_EQ(boxRuleBreachesOnScreens({told}).join('\n').toStdString(), "");
+        for (const QString& name : QDir(programPath(kDigitHistoryFolder)).entryList(QDir::Files))
+            QFile::remove(QDir(programPath(kDigitHistoryFolder)).filePath(name));
+    }
 }
 
 // A copy is passed over as kept before only where a file under one of the user's own kept names

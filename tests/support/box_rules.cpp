@@ -52,7 +52,26 @@ std::vector<Stretch> wholeStretches(const QString& marked, const QString& plain)
             }
         }
     }
+    // An issue in brackets.
+    static const QRegularExpression issueInBrackets(
+        QStringLiteral("（第 \\d+ 期(至第 \\d+ 期)?）"));
+    for (const QRegularExpressionMatch& issue : issueInBrackets.globalMatch(plain))
+        stretches.push_back({issue.capturedStart(), issue.capturedEnd(), false});
     return stretches;
+}
+
+// Each issue a paragraph names right after naming it already ("至第 A 期…（第 A 期）").
+QStringList issuesNamedTwiceInARow(const QString& plain) {
+    static const QRegularExpression issue(QStringLiteral("第 (\\d+) 期"));
+    QStringList twice;
+    for (const QString& paragraph : plain.split('\n')) {
+        QString last;
+        for (const QRegularExpressionMatch& named : issue.globalMatch(paragraph)) {
+            if (named.captured(1) == last) twice << last;
+            last = named.captured(1);
+        }
+    }
+    return twice;
 }
 
 }  // namespace
@@ -100,6 +119,8 @@ QStringList boxRuleBreaches(const QString& marked) {
         breaches << "the box is too tall for the screen: " + seen;
     if (QString(shown.lines.join("")).remove(' ') != QString(plain).remove(' ').remove('\n'))
         breaches << "the box does not show the text: " + seen;
+    for (const QString& issue : issuesNamedTwiceInARow(plain))
+        breaches << "names issue " + issue + " twice in a row: " + seen;
     std::vector<qsizetype> ends;  // where each line ends in the text
     for (const QString& line : shown.lines) {
         if (line.isEmpty()) continue;

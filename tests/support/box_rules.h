@@ -1,7 +1,8 @@
 #pragma once
 // What a box the program shows must keep to, looked at in the box as the user sees it: no line
-// ends with an opening mark or begins with a closing one, no quotation or marked name that fits
-// a line is broken (a path wider than a line breaks only right after a "/"), nothing is cut.
+// ends with an opening mark or begins with a closing one, no quotation, issue in brackets or
+// marked name that fits a line is broken (a path wider than a line breaks only right after a
+// "/"), nothing is cut, and no paragraph names an issue twice in a row.
 #include <QString>
 #include <QStringList>
 

@@ -74,6 +74,8 @@ QStringList replacedCopies(const QString& user) {
 }
 
 void putAmongReplaced(const DrawsCopy& copy, const QString& user) {
+    // A whole read's file is never moved nor overwritten: it stays, and its draws with it.
+    if (copy.kind == DrawsCopy::Kind::ReadFile) return;
     if (heldAmongReplaced(copy, replacedCopies(user))) return;
     const QString folder = replacedCopiesFolder();
     if (!QFileInfo(folder).isDir()) {
@@ -82,8 +84,10 @@ void putAmongReplaced(const DrawsCopy& copy, const QString& user) {
         syncFolderOf(folder);
     }
     const QString path = freeStampedPath(folder, replacedStem(user));
+    std::vector<NewDraw> draws = copy.draws;  // a database copy's, past the limit too
+    draws.insert(draws.end(), copy.beyond.begin(), copy.beyond.end());
     const QString failure = isText(copy) ? moveStepFailure(copy.path, path)
-                                         : saveFileFailure(path, historyTextBytes(copy.draws));
+                                         : saveFileFailure(path, historyTextBytes(draws));
     if (!failure.isEmpty())
         throw DbError(QStringLiteral("%1未能移到 %2：%3")
                           .arg(describeCopy(copy), shownPath(folder), failure));

@@ -22,6 +22,7 @@ QStringList replacedCopies(const QString& user);
 // A copy about to be overwritten or removed that judgeCopy found absorbed: unless the history
 // holds every line of it, a text is moved into the folder and a database copy's draws are
 // written there as a history text, except where a file there holds every draw of it already.
+// A whole read's file, which the program never moves, stays where it is.
 // Throws DbError when it could not be put there; the caller then leaves the copy as it is.
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 

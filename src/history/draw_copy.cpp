@@ -30,9 +30,8 @@ void copyAfresh(Database& filnum, Database& history, QStringList* notices) {
     try {
         std::optional<DrawsCopy> copy;
         const CopyVerdict verdict = judgeDatabaseCopy(filnum, history, &copy);
-        if (copy && verdict.absorbed) setAsideReplaced(*copy, verdict, g.CurrentUser);
-        if (copy && !verdict.absorbed) {
-            const QString kept = keepCopy(*copy, verdict, g.CurrentUser);
+        if (copy) {
+            const QString kept = letCopyGo(*copy, verdict, g.CurrentUser);
             if (!notices)
                 tellKept(kept);
             else if (!kept.isEmpty())

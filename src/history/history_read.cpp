@@ -68,10 +68,7 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
         *copy, history, [&] { return databaseDrawsOnly(history); },
         parseWholeHistory(chosenLines).draws);
     try {
-        if (verdict.absorbed)
-            setAsideReplaced(*copy, verdict, user);
-        else
-            tellKept(keepCopy(*copy, verdict, user));
+        tellKept(letCopyGo(*copy, verdict, user));
         return true;
     } catch (const DbError&) {
         return false;

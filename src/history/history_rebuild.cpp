@@ -230,14 +230,10 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user,
         // the place of; one absorbed on a sign goes among the replaced copies first.
         const bool goes = copy.kind == DrawsCopy::Kind::StagedText ||
                           (copy.kind == DrawsCopy::Kind::HistoryText && stagedSource);
+        if (verdict.absorbed && !goes) continue;
         try {
-            if (verdict.absorbed) {
-                if (!goes) continue;
-                setAsideReplaced(copy, verdict, user);
-                if (copy.kind == DrawsCopy::Kind::StagedText) removeFile(copy.path);
-                continue;
-            }
-            if (const QString kept = keepCopy(copy, verdict, user); !kept.isEmpty()) told << kept;
+            if (const QString kept = letCopyGo(copy, verdict, user); !kept.isEmpty()) told << kept;
+            if (verdict.absorbed && copy.kind == DrawsCopy::Kind::StagedText) removeFile(copy.path);
         } catch (const DbError& error) {
             told << error.message();
             textInTheWay = textInTheWay || copy.kind == DrawsCopy::Kind::HistoryText;

@@ -180,15 +180,6 @@ std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path,
     return TextToKeep{*copy, verdict};
 }
 
-// A text about to be overwritten or removed that the history does not hold whole: kept and told
-// where it is not absorbed, put among the replaced copies where it is. What the user is to be
-// told; throws DbError where it could not be done, and then the text is as it was.
-QString letTextGo(const TextToKeep& text) {
-    if (!text.verdict.absorbed) return keepCopy(text.copy, text.verdict, g.CurrentUser);
-    setAsideReplaced(text.copy, text.verdict, g.CurrentUser);
-    return QString();
-}
-
 // The staged text renamed over the user's history text, a refused rename tried once more; the
 // reason it failed (empty when in place), and the staged text then stays.
 QString putStagedTextInPlace() {
@@ -206,7 +197,7 @@ QString placeStagedText(Database& history, const QStringList& staged, QStringLis
     const QString text = userHistoryTextPath(g.CurrentUser);
     if (const std::optional<TextToKeep> left =
             textNotHeld(DrawsCopy::Kind::HistoryText, text, history, drawsOf(staged)))
-        told << letTextGo(*left);
+        told << letCopyGo(left->copy, left->verdict, g.CurrentUser);
     return putStagedTextInPlace();
 }
 
@@ -265,7 +256,7 @@ void HistoryTextChange::place() {
     // Keeping the text is tried once more, as the rename is.
     for (int attempt = 1; textToKeep_; ++attempt) {
         try {
-            tellKept(letTextGo(*textToKeep_));
+            tellKept(letCopyGo(textToKeep_->copy, textToKeep_->verdict, g.CurrentUser));
             break;
         } catch (const DbError& error) {
             if (attempt < 2) continue;
@@ -319,7 +310,7 @@ void placeLeftStagedText(Database& history) {
                 DrawsCopy::Kind::StagedText, staged, history, drawsOf(g.DrawDigits, g.DrawCount))) {
             if (!left->verdict.absorbed && neverCommitted(left->copy, history))
                 left->verdict = CopyVerdict{};
-            tellKept(letTextGo(*left));
+            tellKept(letCopyGo(left->copy, left->verdict, g.CurrentUser));
         }
         removeFile(staged);
     } catch (const DbError& error) {

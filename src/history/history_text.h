@@ -44,9 +44,9 @@ ParsedHistory parseWholeHistory(const QStringList& lines);
 ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, int freeSlots);
 
 // Told after a read (or a rebuild from a text) that left draws out for the 4096-draw limit:
-// `notRead` (each once), and the file that still holds them (none where no file does); the
-// online update's confirmation where its download holds more draws than that.
+// `notRead` (each once), and the file that still holds them (none where no file does).
 QString drawsNotReadText(const std::vector<NewDraw>& notRead, const QString& keptIn);
+// The online update's confirmation where its download holds more draws than the limit.
 QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue);
 
 // A line as written: "IIIIIII DDD" (issue zero-padded to seven), or "DDD" for issue 0.

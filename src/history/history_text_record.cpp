@@ -69,11 +69,11 @@ void recordInHistory(Database& history, qint64 change, const QString& digest) {
     history.exec(
         QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Number] INTEGER NOT NULL, [Digest] TEXT)")
             .arg(kPlacedTable));
-    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kPlacedTable),
-                 {change});
-    history.exec(
-        QStringLiteral("DELETE FROM [%1] WHERE [Number] < (SELECT MAX([Number]) FROM [%1])")
-            .arg(kPlacedTable));
+    // The newest record below this change stays beside it; every other goes.
+    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ? OR [Number] < (SELECT "
+                                "MAX([Number]) FROM [%1] WHERE [Number] < ?)")
+                     .arg(kPlacedTable),
+                 {change, change});
     history.exec(
         QStringLiteral("INSERT INTO [%1] ([Number], [Digest]) VALUES (?, ?)").arg(kPlacedTable),
         {change, digest});

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <set>
 
 #include "history/history_text.h"
 #include "storage/database.h"
@@ -23,8 +22,6 @@ std::pair<QString, int> stampOf(const QString& name, const QString& user) {
     return {stamp.left(dash), stamp.mid(dash + 1).toInt()};
 }
 
-using DrawKey = std::pair<int32_t, DrawTriple>;
-
 // The copies one change lets go (the history text and the filter copy of one state) come in turn.
 constexpr qsizetype kNewestLookedAt = 2;
 
@@ -36,13 +33,7 @@ bool heldAmongReplaced(const DrawsCopy& copy, const QStringList& files) {
          file != files.crend() && file - files.crbegin() < kNewestLookedAt; ++file) {
         if (QFileInfo(*file).size() > kMaxHistoryTextBytes) continue;
         const std::optional<QStringList> lines = readGbkLines(*file);
-        if (!lines) continue;
-        std::set<DrawKey> held;
-        for (const NewDraw& draw : parseWholeHistory(*lines).draws)
-            held.insert({draw.issue, draw.digits});
-        if (std::ranges::all_of(copy.draws, [&held](const NewDraw& draw) {
-                return held.contains({draw.issue, draw.digits});
-            }))
+        if (lines && drawsNotAmong(copy.draws, parseWholeHistory(*lines).draws).empty())
             return true;
     }
     return false;
@@ -52,8 +43,6 @@ void removeOldest(const QString& user) {
     const QStringList files = replacedCopies(user);
     for (qsizetype n = 0; n + kReplacedCopiesKept < files.size(); ++n) removeFile(files[n]);
 }
-
-bool isText(const DrawsCopy& copy) { return copy.kind != DrawsCopy::Kind::FilterCopy; }
 
 }  // namespace
 
@@ -86,8 +75,9 @@ void putAmongReplaced(const DrawsCopy& copy, const QString& user) {
     const QString path = freeStampedPath(folder, replacedStem(user));
     std::vector<NewDraw> draws = copy.draws;  // a database copy's, past the limit too
     draws.insert(draws.end(), copy.beyond.begin(), copy.beyond.end());
-    const QString failure = isText(copy) ? moveStepFailure(copy.path, path)
-                                         : saveFileFailure(path, historyTextBytes(draws));
+    const QString failure = copy.kind == DrawsCopy::Kind::FilterCopy
+                                ? saveFileFailure(path, historyTextBytes(draws))
+                                : moveStepFailure(copy.path, path);
     if (!failure.isEmpty())
         throw DbError(QStringLiteral("%1未能移到 %2：%3")
                           .arg(describeCopy(copy), shownPath(folder), failure));
@@ -96,4 +86,10 @@ void putAmongReplaced(const DrawsCopy& copy, const QString& user) {
 
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
     if (verdict.absorbed && !verdict.heldWhole) putAmongReplaced(copy, user);
+}
+
+QString letCopyGo(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
+    if (!verdict.absorbed) return keepCopy(copy, verdict, user);
+    setAsideReplaced(copy, verdict, user);
+    return QString();
 }

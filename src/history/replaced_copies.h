@@ -26,6 +26,12 @@ QStringList replacedCopies(const QString& user);
 // Throws DbError when it could not be put there; the caller then leaves the copy as it is.
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 
+// A copy about to be overwritten or removed, as judgeCopy found it: kept, with a notice, where it
+// is not absorbed; among the replaced copies where it is absorbed on a sign; nothing more where
+// the history holds every line of it. The notice (empty where there is none to tell). Throws
+// DbError where that could not be done; the copy is then as it was.
+QString letCopyGo(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
+
 // The same for a copy whatever its verdict: a text kept in part (its draws the user removed
 // left out of the kept file) that is about to be removed.
 void putAmongReplaced(const DrawsCopy& copy, const QString& user);

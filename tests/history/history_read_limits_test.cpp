@@ -100,7 +100,9 @@ TEST_F(HistoryRead, AReadOfAKeptFileLeavesItWhereItIs) {
         EXPECT_EQ(fileBytes(kept), keptBytes);
         EXPECT_EQ(keptFiles(kDigitHistoryFolder), QStringList{kept});
         EXPECT_FALSE(QFileInfo::exists(backupCopyPath(kept, kUser)));
-        if (test.kind == ReadKind::Whole) EXPECT_EQ(fileBytes(historyText), keptBytes);
+        if (test.kind == ReadKind::Whole) {
+            EXPECT_EQ(fileBytes(historyText), keptBytes);
+        }
         const QString told = ui_.lastMessage();
         EXPECT_TRUE(told.contains(test.notRead)) << told.toStdString();
         EXPECT_TRUE(told.contains("保存在 " + kept + " 中")) << told.toStdString();

@@ -281,7 +281,7 @@ void bringFilterCopyInLine(bool filterSound, QStringList& notices) {
         }
     }
     if (drawsChangeNumber(*g.dbFilnum) != historyNumber)
-        followHistory(g.dbFilnum.get(), *g.dbHistory, &notices);
+        followHistory(g.dbFilnum.get(), *g.dbHistory, &notices, CopyFollows::AtOpening);
 }
 
 // Told when a lost history database could not be rebuilt.

@@ -18,15 +18,15 @@ QSet<QString>& behind() {
     return paths;
 }
 
-void tellRefused(const Database& filnum, const DbError& error) {
+void tellRefused(const Database& filnum, const DbError& error, CopyFollows when) {
     behind().insert(filnum.path());
-    ui().message(drawCopyRefusedText() + QLatin1Char('\n') + error.message(),
+    ui().message(drawCopyRefusedText(when) + QLatin1Char('\n') + error.message(),
                  QStringLiteral("数据库错误"), MsgIcon::Warning);
 }
 
 // The draws copied afresh from the history, once a copy that holds draws the history lacks is
 // kept as a text; a refusal is told and leaves the copy behind.
-void copyAfresh(Database& filnum, Database& history, QStringList* notices) {
+void copyAfresh(Database& filnum, Database& history, QStringList* notices, CopyFollows when) {
     try {
         std::optional<DrawsCopy> copy;
         const CopyVerdict verdict = judgeDatabaseCopy(filnum, history, &copy);
@@ -40,7 +40,7 @@ void copyAfresh(Database& filnum, Database& history, QStringList* notices) {
         rebuildDrawCopy(filnum, history);
         behind().remove(filnum.path());
     } catch (const DbError& error) {
-        tellRefused(filnum, error);
+        tellRefused(filnum, error, when);
     }
 }
 
@@ -59,16 +59,16 @@ void updateDrawCopy(Database& filnum, Database& history,
         setDrawsChangeNumber(filnum, drawsChangeNumber(history));
         transaction.commit();
     } catch (const DbError& error) {
-        tellRefused(filnum, error);
+        tellRefused(filnum, error, CopyFollows::AfterChange);
     }
 }
 
-void followHistory(Database* filnum, Database& history, QStringList* notices) {
-    if (filnum) copyAfresh(*filnum, history, notices);
+void followHistory(Database* filnum, Database& history, QStringList* notices, CopyFollows when) {
+    if (filnum) copyAfresh(*filnum, history, notices, when);
 }
 
-void catchUpDrawCopy(Database& filnum, Database& history) {
-    if (drawCopyBehind(filnum)) copyAfresh(filnum, history, nullptr);
+void catchUpDrawCopy(Database& filnum, Database& history, CopyFollows when) {
+    if (drawCopyBehind(filnum)) copyAfresh(filnum, history, nullptr, when);
 }
 
 bool drawCopyBehind(const Database& filnum) { return behind().contains(filnum.path()); }
@@ -102,8 +102,9 @@ void rebuildDrawCopy(Database& filnum, Database& history) {
     transaction.commit();
 }
 
-QString drawCopyRefusedText() {
-    return QStringLiteral(
-        "筛选数据库中的历史号码副本未能更新，磁盘可能已满或只读；历史号码已保存，"
-        "下次打开组号窗口时将重新复制。");
+QString drawCopyRefusedText(CopyFollows when) {
+    // An opening saved nothing: it only says what is left to do.
+    return QStringLiteral("筛选数据库中的历史号码副本未能更新，磁盘可能已满或只读；") +
+           (when == CopyFollows::AfterChange ? QStringLiteral("历史号码已保存，") : QString()) +
+           QStringLiteral("下次打开组号窗口时将重新复制。");
 }

@@ -10,6 +10,10 @@
 
 class Database;
 
+// When the copy follows the history: after a change the history has just saved, or at an
+// opening (the user's, a workbench window's), which saved nothing.
+enum class CopyFollows { AfterChange, AtOpening };
+
 // Changes the copy in one transaction; when the copy is behind it is copied afresh from the
 // history's fig instead. A refusal is told once and leaves the copy behind.
 void updateDrawCopy(Database& filnum, Database& history,
@@ -21,10 +25,12 @@ void updateDrawCopy(Database& filnum, Database& history,
 // is null; a refusal is told and leaves the copy behind, as with updateDrawCopy. A copy that
 // holds draws the history lacks is first kept as a dated history text in its folder; what the
 // user is told of that goes to *notices where given, in a box of its own otherwise.
-void followHistory(Database* filnum, Database& history, QStringList* notices = nullptr);
+void followHistory(Database* filnum, Database& history, QStringList* notices = nullptr,
+                   CopyFollows when = CopyFollows::AfterChange);
 
 // Copies the draws afresh when a refused write left the copy behind; nothing otherwise.
-void catchUpDrawCopy(Database& filnum, Database& history);
+void catchUpDrawCopy(Database& filnum, Database& history,
+                     CopyFollows when = CopyFollows::AfterChange);
 
 // Whether a refused write left this filter database's copy behind the history.
 bool drawCopyBehind(const Database& filnum);
@@ -34,4 +40,4 @@ bool drawCopyBehind(const Database& filnum);
 void rebuildDrawCopy(Database& filnum, Database& history);
 
 // Told when a write of the copy was refused.
-QString drawCopyRefusedText();
+QString drawCopyRefusedText(CopyFollows when = CopyFollows::AfterChange);

@@ -1,6 +1,9 @@
 #include "history/draws_copies.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <limits>
 
 #include "history/draws_change.h"
@@ -143,3 +146,33 @@ QString describeCopy(const DrawsCopy& copy) {
     }
     return QStringLiteral("历史号码文本 %1 ").arg(path);
 }
+
+bool holdsOnlyDraws(const DrawsCopy& copy) {
+    return copy.unreadable == 0 && copy.beyondLimit == 0 && !copy.oversized;
+}
+
+QByteArray historyTextBytes(const std::vector<NewDraw>& draws) {
+    QString text;
+    for (const NewDraw& draw : draws)
+        text += historyTextLine(draw.issue, draw.digits) + QStringLiteral("\r\n");
+    return toGbk(text);
+}
+
+QString freeStampedPath(const QString& folder, const QString& stem, const QString& besides) {
+    const QString stamped = QDir(folder).filePath(
+        stem + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString candidate = stamped + QStringLiteral(".TXT");
+    for (int n = 2;
+         candidate == besides || QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink();
+         ++n)
+        candidate = stamped + QStringLiteral("-%1.TXT").arg(n);
+    return candidate;
+}
+
+bool isStampedName(const QString& name, const QString& stem) {
+    static const QRegularExpression stamp(
+        QStringLiteral("^[0-9]{8}-[0-9]{6}(-[1-9][0-9]*)?\\.TXT$"));
+    return name.startsWith(stem) && stamp.match(name.mid(stem.size())).hasMatch();
+}
+
+QString keptDrawsStem(const QString& user) { return user + QStringLiteral(" 保留 "); }

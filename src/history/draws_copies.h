@@ -61,3 +61,19 @@ std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum);
 
 // "筛选数据库 … 中的历史号码副本", "历史号码文本 … " and so on, as a notice names the copy.
 QString describeCopy(const DrawsCopy& copy);
+
+// Whether the copy holds draws and nothing else: only then can another text stand for it.
+bool holdsOnlyDraws(const DrawsCopy& copy);
+
+// The history's draws as a history text's bytes.
+QByteArray historyTextBytes(const std::vector<NewDraw>& draws);
+
+// "<stem>yyyyMMdd-HHmmss.TXT" in the folder, now, with "-2", "-3", … added where a file or link
+// has that name (or it is `besides`, a name about to be made).
+QString freeStampedPath(const QString& folder, const QString& stem, const QString& besides = {});
+// Whether a file name is one freeStampedPath gives for the stem, compared as it is, so that a
+// name holding "[", "*" or "?" takes no other user's.
+bool isStampedName(const QString& name, const QString& stem);
+
+// "<user> 保留 ": the name of a file kept of the user's draws begins so (history/kept_draws.h).
+QString keptDrawsStem(const QString& user);

@@ -70,7 +70,8 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
     try {
         tellKept(letCopyGo(*copy, verdict, user));
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
+        tellKept(QStringLiteral("读取时未另做备份：") + error.message());
         return false;
     }
 }
@@ -97,7 +98,9 @@ QString datedNameFor(Database& history, const QString& folder, const QString& us
         try {
             setAsideReplaced(*copy, verdict, user);
             return candidate;
-        } catch (const DbError&) {
+        } catch (const DbError& error) {
+            tellKept(QStringLiteral("%1 保持原样，改用下一个名字：").arg(shownPath(candidate)) +
+                     error.message());
         }
     }
 }
@@ -161,6 +164,31 @@ QString fileHolding(const QStringList& lines, const QStringList& files) {
             readGbkLines(file) == lines)
             return file;
     return QString();
+}
+
+// Told after a whole read that left out draws the history held: how many, which, and the file of
+// the replaced copies that holds them, put there now where none did (the history's draws before
+// the read, among them the draws typed after advice to read the file was given).
+QString droppedText(const std::vector<NewDraw>& dropped, const std::vector<NewDraw>& before,
+                    const std::vector<NewDraw>& read, const QString& user) {
+    const auto [first, last] = issueRange(dropped);
+    const QString what =
+        QStringLiteral("整体读取后，原来的历史号码中有 %1 期%2不在现在的历史号码中。")
+            .arg(dropped.size())
+            .arg(issueSpan(first, last));
+    const DrawKeys history = drawKeysOf(read);
+    QString holding = replacedCopyHolding(user, drawKeysOf(dropped));
+    try {
+        if (holding.isEmpty())
+            holding = putDrawsAmongReplaced(before, user, history);
+        else
+            tidyReplacedCopies(user, history);
+    } catch (const DbError& error) {
+        return what +
+               QStringLiteral("这 %1 期未能另存：%2").arg(dropped.size()).arg(error.message());
+    }
+    return what +
+           QStringLiteral("这 %1 期保存在 %2 中。").arg(dropped.size()).arg(shownPath(holding));
 }
 
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
@@ -299,11 +327,18 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     const std::optional<QString> file =
         prepareChosenFile(history, kind, chosen, *lines, g.CurrentUser, now, afterRead);
     if (!file) return std::nullopt;
+    // The history's draws the file lacks, which the whole read is about to drop.
+    const std::vector<NewDraw> before =
+        kind == ReadKind::Whole ? databaseDrawsOnly(history) : std::vector<NewDraw>{};
+    const std::vector<NewDraw> dropped = drawsNotAmong(before, parsed.draws);
     const AppendResult result = kind == ReadKind::Whole
                                     ? storeWholeRead(history, filnum, parsed, *file, *lines)
                                     : storeAppendRead(history, filnum, parsed);
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
+    else if (!dropped.empty())
+        ui().message(droppedText(dropped, before, parsed.draws, g.CurrentUser), kReadTitle,
+                     MsgIcon::Warning, MsgButtons::Ok);
     // The draws kept are those the limit leaves room for; the others are never dropped unsaid.
     if (const std::vector<NewDraw> notRead = drawsNotAmong(parsed.beyond, afterRead());
         !notRead.empty()) {

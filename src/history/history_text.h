@@ -3,11 +3,12 @@
 // three digits; GBK with CR LF. The line rules of both reads and the user's own copy.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "history/append_draws.h"
-#include "history/kept_draws.h"
+#include "history/copy_verdict.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
 
@@ -92,6 +93,7 @@ class HistoryTextChange {
     bool staged_ = false;
     bool placing_ = false;
     std::optional<TextToKeep> textToKeep_;
+    std::function<std::vector<NewDraw>()> committedDraws_;  // the history's draws once committed
     QStringList notices_;  // what staging kept, told once the change committed
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<SettingsSnapshot> record_;

@@ -1,22 +1,15 @@
 #include "history/kept_draws.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
-#include <map>
-#include <set>
-#include <tuple>
 #include <utility>
 
 #include "common/state.h"
 #include "desktop/ui_service.h"
-#include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_notices.h"
-#include "history/removed_draws.h"
 #include "history/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/shown_name.h"
@@ -24,58 +17,16 @@
 
 namespace {
 
-using DrawKey = std::pair<int32_t, DrawTriple>;
-
 // A notice lists this many clashing issues at most.
 constexpr int kClashesNamed = 5;
-
-QString keptStem(const QString& user) { return user + QStringLiteral(" 保留 "); }
-
-std::set<DrawKey> drawKeys(const std::vector<NewDraw>& draws) {
-    std::set<DrawKey> keys;
-    for (const NewDraw& draw : draws) keys.insert({draw.issue, draw.digits});
-    return keys;
-}
 
 bool isText(const DrawsCopy& copy) {
     return copy.kind == DrawsCopy::Kind::HistoryText || copy.kind == DrawsCopy::Kind::StagedText ||
            copy.kind == DrawsCopy::Kind::ReadBackup;
 }
 
-// Whether the copy holds draws and nothing else: only then can another text stand for it.
-bool onlyDraws(const DrawsCopy& copy) {
-    return copy.unreadable == 0 && copy.beyondLimit == 0 && !copy.oversized;
-}
-
 QString digitsText(const DrawTriple& digits) {
     return QString::number(digits[0]) + QString::number(digits[1]) + QString::number(digits[2]);
-}
-
-// The history's draws and the copy's by issue into the verdict, or the issues they give two
-// digit sets; nothing where either gives an issue twice or none, or the copy holds more than
-// can be written along. A draw of the copy's the user removed goes nowhere.
-void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
-                   const std::set<DrawKey>& removed, CopyVerdict& verdict) {
-    // Lines that are no draws stay in the copy's own file, which is kept along.
-    if (copy.beyondLimit > 0 || copy.oversized || copy.unreadable != copy.skipped.size()) return;
-    std::map<int32_t, DrawTriple> byIssue;
-    for (const NewDraw& draw : draws) {
-        // The same draw twice (the history beside a file about to replace it) is one.
-        const auto [at, added] = byIssue.emplace(draw.issue, draw.digits);
-        if (draw.issue <= 0 || (!added && at->second != draw.digits)) return;
-    }
-    std::set<int32_t> seen;
-    std::vector<IssueClash> clashes;
-    for (const NewDraw& draw : copy.draws) {
-        if (draw.issue <= 0 || !seen.insert(draw.issue).second) return;
-        if (removed.contains({draw.issue, draw.digits})) continue;
-        const auto [at, added] = byIssue.emplace(draw.issue, draw.digits);
-        if (!added && at->second != draw.digits)
-            clashes.push_back({draw.issue, at->second, draw.digits});
-    }
-    verdict.clashes = std::move(clashes);
-    if (!verdict.clashes.empty() || int(byIssue.size()) > kMaxDraws) return;
-    for (const auto& [issue, digits] : byIssue) verdict.together.push_back({issue, digits});
 }
 
 // Said where a whole read of the kept file first asks whether to rename the history text that
@@ -227,7 +178,7 @@ QString keptText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
 }
 
 bool isOwnKeptName(const QString& name, const QString& user) {
-    return isStampedName(name, keptStem(user));
+    return isStampedName(name, keptDrawsStem(user));
 }
 
 // The files of the user's kept before in the folder, each with its lines.
@@ -250,7 +201,7 @@ std::vector<std::pair<QString, QStringList>> ownKeptFiles(const QString& folder,
 // The draws the user removed after the copy was made are in no kept file, nor need to be.
 bool alreadyKept(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& folder,
                  const QString& user) {
-    const bool byLines = !onlyDraws(copy);
+    const bool byLines = !holdsOnlyDraws(copy);
     if (byLines && (!isText(copy) || copy.oversized)) return false;
     return std::ranges::any_of(ownKeptFiles(folder, user), [&](const auto& file) {
         return byLines ? fileLinesAmong(copy.path, file.second)
@@ -270,30 +221,7 @@ QString keptHolding(const std::vector<NewDraw>& draws, const QString& folder, co
     return QString();
 }
 
-bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
-    return copy.numbered && heldDrawsChange(history, copy.change);
-}
-
 }  // namespace
-
-std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,
-                                   const std::vector<NewDraw>& held) {
-    std::set<DrawKey> seen = drawKeys(held);
-    std::vector<NewDraw> lacking;
-    for (const NewDraw& draw : draws)
-        if (seen.insert({draw.issue, draw.digits}).second) lacking.push_back(draw);
-    return lacking;
-}
-
-std::pair<int32_t, int32_t> issueRange(const std::vector<NewDraw>& draws) {
-    std::pair<int32_t, int32_t> range{0, 0};
-    for (const NewDraw& draw : draws) {
-        if (draw.issue <= 0) continue;
-        if (range.first <= 0 || draw.issue < range.first) range.first = draw.issue;
-        range.second = std::max(range.second, draw.issue);
-    }
-    return range;
-}
 
 bool isKeptDrawsFile(const QString& path, const QString& user) {
     return isOwnKeptName(QFileInfo(path).fileName(), user);
@@ -305,102 +233,12 @@ QString issueSpan(int32_t first, int32_t last) {
     return QStringLiteral("（第 %1 期至第 %2 期）").arg(first).arg(last);
 }
 
-CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
-                      const std::function<std::vector<NewDraw>()>& historyDraws,
-                      const std::vector<NewDraw>& alsoHeld) {
-    // The draws are looked at also where the number settles it: a copy the history does not
-    // hold whole goes among the replaced copies before it goes. A copy of nothing holds nothing.
-    if (copy.draws.empty() && onlyDraws(copy)) return judgeByDraws(copy, {});
-    const std::vector<NewDraw> held = historyDraws();
-    // The usual case, the text a change overwrites: its draws lead the history's.
-    if (onlyDraws(copy) && copy.draws.size() <= held.size() &&
-        std::equal(copy.draws.begin(), copy.draws.end(), held.begin())) {
-        CopyVerdict verdict;
-        verdict.heldWhole = true;
-        return verdict;
-    }
-    CopyVerdict verdict =
-        judgeByDraws(copy, held, drawsRemovedAfter(history, copy.change), alsoHeld);
-    if (!verdict.absorbed && absorbedByNumber(copy, history)) return {};
-    return verdict;
-}
-
-CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
-                         const std::vector<NewDraw>& removed,
-                         const std::vector<NewDraw>& alsoHeld) {
-    const std::set<DrawKey> held = drawKeys(draws);
-    const std::set<DrawKey> elsewhere = drawKeys(alsoHeld);
-    const std::set<DrawKey> gone = drawKeys(removed);
-    CopyVerdict verdict;
-    // Every draw of the copy, those past the limit too, and each once: a line given twice is
-    // one draw, and a draw past the limit the history holds is not lacking.
-    std::vector<NewDraw> all = copy.draws;
-    all.insert(all.end(), copy.beyond.begin(), copy.beyond.end());
-    std::vector<NewDraw> lacking;
-    for (const NewDraw& draw : drawsNotAmong(all)) {
-        const DrawKey key{draw.issue, draw.digits};
-        if (held.contains(key) || elsewhere.contains(key)) continue;
-        (gone.contains(key) ? verdict.removed : lacking).push_back(draw);
-    }
-    verdict.lacking = int(lacking.size());
-    std::tie(verdict.firstLacking, verdict.lastLacking) = issueRange(lacking);
-    // Every line of it a draw the history holds.
-    verdict.absorbed = verdict.lacking == 0 && copy.unreadable == 0 && !copy.oversized;
-    verdict.heldWhole = verdict.absorbed && std::ranges::all_of(all, [&held](const NewDraw& draw) {
-                            return held.contains({draw.issue, draw.digits});
-                        });
-    if (verdict.lacking == 0) return verdict;
-    verdict.historyDraws = int(held.size());
-    // A whole read of the copy takes its first 4096 draws alone.
-    const std::set<DrawKey> read = drawKeys(copy.draws);
-    verdict.historyOnly = int(
-        std::ranges::count_if(held, [&read](const DrawKey& key) { return !read.contains(key); }));
-    std::vector<NewDraw> together = draws;
-    together.insert(together.end(), alsoHeld.begin(), alsoHeld.end());
-    drawsTogether(copy, together, gone, verdict);
-    return verdict;
-}
-
-CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy) {
-    *copy = databaseDraws(db);
-    if (!*copy) {
-        CopyVerdict nothing;
-        nothing.heldWhole = true;
-        return nothing;
-    }
-    return judgeCopy(**copy, history, [&history] { return databaseDrawsOnly(history); });
-}
-
-QByteArray historyTextBytes(const std::vector<NewDraw>& draws) {
-    QString text;
-    for (const NewDraw& draw : draws)
-        text += historyTextLine(draw.issue, draw.digits) + QStringLiteral("\r\n");
-    return toGbk(text);
-}
-
-QString freeStampedPath(const QString& folder, const QString& stem, const QString& besides) {
-    const QString stamped = QDir(folder).filePath(
-        stem + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    QString candidate = stamped + QStringLiteral(".TXT");
-    for (int n = 2;
-         candidate == besides || QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink();
-         ++n)
-        candidate = stamped + QStringLiteral("-%1.TXT").arg(n);
-    return candidate;
-}
-
-bool isStampedName(const QString& name, const QString& stem) {
-    static const QRegularExpression stamp(
-        QStringLiteral("^[0-9]{8}-[0-9]{6}(-[1-9][0-9]*)?\\.TXT$"));
-    return name.startsWith(stem) && stamp.match(name.mid(stem.size())).hasMatch();
-}
-
 QString keptDrawsPath(const QString& folder, const QString& user, const QString& besides) {
-    return freeStampedPath(folder, keptStem(user), besides);
+    return freeStampedPath(folder, keptDrawsStem(user), besides);
 }
 
 QString longestKeptDrawsName(const QString& user) {
-    return keptStem(user) + QStringLiteral("20991231-235959-99.TXT");
+    return keptDrawsStem(user) + QStringLiteral("20991231-235959-99.TXT");
 }
 
 namespace {
@@ -426,17 +264,21 @@ QString makeKeptFiles(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
         kept.isEmpty()
             ? QString()
             : saveFileFailure(kept, historyTextBytes(together ? verdict.together : copy.draws));
-    if (!failure.isEmpty() || !isText(copy)) return failure;
-    // Every draw of the text is in the file kept: it goes, as a renamed one would, or, where
-    // it has lines that are no draws, is kept as it is beside it. One that holds draws the user
-    // removed, which the kept file leaves out, goes among the replaced copies.
-    if (original.isEmpty()) {
+    if (!failure.isEmpty()) return failure;
+    // A copy that holds draws the user removed, which the kept file of both leaves out, goes
+    // among the replaced copies.
+    if (together && original.isEmpty() && !verdict.removed.empty()) {
         try {
-            if (!verdict.removed.empty()) putAmongReplaced(copy, user);
+            putAmongReplaced(copy, user, verdict.history.get());
         } catch (const DbError& error) {
             if (!kept.isEmpty()) removeFile(kept);
             return error.message();
         }
+    }
+    if (!isText(copy)) return QString();
+    // Every draw of the text is in the file kept: it goes, as a renamed one would, or, where
+    // it has lines that are no draws, is kept as it is beside it.
+    if (original.isEmpty()) {
         removeFile(copy.path);
         return QString();
     }
@@ -453,7 +295,7 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
     const QString folder = QFileInfo(copy.path).absolutePath();
     if (alreadyKept(copy, verdict, folder, user)) {
         // The draws the user removed, which no kept file need hold, go among the replaced copies.
-        if (!verdict.removed.empty()) putAmongReplaced(copy, user);
+        if (!verdict.removed.empty()) putAmongReplaced(copy, user, verdict.history.get());
         if (isText(copy)) removeFile(copy.path);
         return QString();
     }
@@ -493,6 +335,12 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
     }
     if (textBeside) forgetKeptNotice(user, kept);
     return notice;
+}
+
+QString letCopyGo(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
+    if (!verdict.absorbed) return keepCopy(copy, verdict, user);
+    setAsideReplaced(copy, verdict, user);
+    return QString();
 }
 
 void tellKept(const QString& notice) {

@@ -1,8 +1,18 @@
 #include "history/replaced_copies.h"
 
+#include <sys/stat.h>
+
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
 
 #include "history/history_text.h"
 #include "storage/database.h"
@@ -14,34 +24,184 @@ namespace {
 
 QString replacedStem(const QString& user) { return user + QStringLiteral(" 替换 "); }
 
-// "yyyyMMdd-HHmmss" and the number added within one second, as the names sort in time.
-std::pair<QString, int> stampOf(const QString& name, const QString& user) {
-    const QString stamp = name.mid(replacedStem(user).size()).chopped(4);  // ".TXT"
-    const qsizetype dash = stamp.indexOf(QLatin1Char('-'), 9);
-    if (dash < 0) return {stamp, 1};
-    return {stamp.left(dash), stamp.mid(dash + 1).toInt()};
+// A file of the folder, where it stands in the program's order.
+struct Replaced {
+    QString path;
+    qint64 number = 0;  // N of "第N份"; 0 for a name from before the numbers
+    QDateTime stamp;    // the time in its name: its age, never its place in the order
+    int sameSecond = 1;
+};
+
+std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
+                                     const QString& user) {
+    static const QRegularExpression form(QStringLiteral(
+        "^([0-9]{8}-[0-9]{6})(?:-([1-9][0-9]*))?(?: 第([1-9][0-9]{0,17})份)?\\.TXT$"));
+    if (!name.startsWith(replacedStem(user))) return std::nullopt;
+    const QRegularExpressionMatch match = form.match(name.mid(replacedStem(user).size()));
+    if (!match.hasMatch()) return std::nullopt;
+    Replaced file;
+    file.path = QDir(folder).filePath(name);
+    file.stamp = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    if (match.hasCaptured(2)) file.sameSecond = match.captured(2).toInt();
+    if (match.hasCaptured(3)) file.number = match.captured(3).toLongLong();
+    return file;
 }
 
-// The copies one change lets go (the history text and the filter copy of one state) come in turn.
-constexpr qsizetype kNewestLookedAt = 2;
+// The user's files, oldest first: those from before the numbers by the time in their names,
+// then the numbered ones by number.
+std::vector<Replaced> replacedFiles(const QString& user) {
+    const QString folder = replacedCopiesFolder();
+    std::vector<Replaced> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (std::optional<Replaced> file = replacedFile(folder, name, user))
+            files.push_back(std::move(*file));
+    std::ranges::sort(files, [](const Replaced& a, const Replaced& b) {
+        return std::tie(a.number, a.stamp, a.sameSecond) <
+               std::tie(b.number, b.stamp, b.sameSecond);
+    });
+    return files;
+}
 
-// Whether one of the user's newest files in the folder holds every draw of the copy, a copy of
-// draws alone.
-bool heldAmongReplaced(const DrawsCopy& copy, const QStringList& files) {
-    if (copy.unreadable > 0 || copy.beyondLimit > 0 || copy.oversized) return false;
-    for (auto file = files.crbegin();
-         file != files.crend() && file - files.crbegin() < kNewestLookedAt; ++file) {
-        if (QFileInfo(*file).size() > kMaxHistoryTextBytes) continue;
-        const std::optional<QStringList> lines = readGbkLines(*file);
-        if (lines && drawsNotAmong(copy.draws, parseWholeHistory(*lines).draws).empty())
-            return true;
+// What the program read of a file in this session, while the file is as it was then: the net's
+// files are never changed once written, so each is read once. A file is the same while its
+// inode, size and change time to the nanosecond are.
+struct Known {
+    std::array<qint64, 4> mark{};
+    std::optional<DrawKeys> draws;  // none where it holds anything but draws
+};
+
+std::map<QString, Known>& known() {
+    static std::map<QString, Known> files;
+    return files;
+}
+
+std::optional<std::array<qint64, 4>> markOf(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
+    return std::array<qint64, 4>{qint64(file.st_ino), qint64(file.st_size),
+                                 qint64(file.st_ctim.tv_sec), qint64(file.st_ctim.tv_nsec)};
+}
+
+void remember(const QString& path, std::optional<DrawKeys> draws) {
+    if (const std::optional<std::array<qint64, 4>> mark = markOf(path))
+        known()[path] = Known{*mark, std::move(draws)};
+}
+
+// The draws of a file, where it holds draws and nothing else; read only where `read`, or where
+// this session read it as it stands.
+std::optional<DrawKeys> drawsOfFile(const QString& path, bool read, bool onlyDraws = true) {
+    if (const auto at = known().find(path); at != known().end() && markOf(path) == at->second.mark)
+        return at->second.draws;
+    if (!read || !isPlainFile(path)) return std::nullopt;
+    std::optional<DrawKeys> draws;
+    if (QFileInfo(path).size() <= kMaxHistoryTextBytes)
+        if (const std::optional<QStringList> lines = readGbkLines(path)) {
+            ParsedHistory parsed = parseWholeHistory(*lines);
+            if (!onlyDraws || parsed.unreadable == 0) {
+                parsed.draws.insert(parsed.draws.end(), parsed.beyond.begin(), parsed.beyond.end());
+                draws = drawKeysOf(parsed.draws);
+            }
+        }
+    remember(path, draws);
+    return draws;
+}
+
+void addTo(DrawKeys& held, const DrawKeys& draws) {
+    DrawKeys both;
+    both.reserve(held.size() + draws.size());
+    std::ranges::set_union(held, draws, std::back_inserter(both));
+    held = std::move(both);
+}
+
+// The draws of the user's kept files, where the program keeps them: in the history text's folder
+// and in the user's own. A kept file may hold lines that are no draws; its draws count all the
+// same.
+DrawKeys keptDraws(const QString& user, bool read) {
+    DrawKeys held;
+    for (const QString& folder : {programPath(kDigitHistoryFolder), programPath(user)}) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("* 保留 *")}, QDir::Files)) {
+            if (!isStampedName(name, keptDrawsStem(user))) continue;
+            if (const std::optional<DrawKeys> draws = drawsOfFile(dir.filePath(name), read, false))
+                addTo(held, *draws);
+        }
     }
-    return false;
+    return held;
 }
 
-void removeOldest(const QString& user) {
-    const QStringList files = replacedCopies(user);
-    for (qsizetype n = 0; n + kReplacedCopiesKept < files.size(); ++n) removeFile(files[n]);
+bool olderThanKept(const Replaced& file, const QDateTime& now) {
+    return file.stamp.isValid() && file.stamp.addDays(kReplacedCopiesDays) < now;
+}
+
+QString newReplacedPath(const QString& user, const std::vector<Replaced>& files) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    qint64 number = files.empty() ? 1 : std::max<qint64>(files.back().number + 1, 1);
+    const QDir folder(replacedCopiesFolder());
+    for (;; ++number) {
+        const QString path =
+            folder.filePath(replacedStem(user) + stamp + QStringLiteral(" 第%1份.TXT").arg(number));
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
+    }
+}
+
+void makeFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir()) return;
+    if (!QDir().mkpath(folder))
+        throw DbError(QStringLiteral("未能建立文件夹 %1").arg(shownPath(folder)));
+    syncFolderOf(folder);
+}
+
+void tidy(const QString& user, const DrawKeys& history, bool readAll, const QString& kept) {
+    std::vector<Replaced> files = replacedFiles(user);
+    if (files.empty()) return;
+    DrawKeys held = history;
+    addTo(held, keptDraws(user, readAll));
+    // Newest first: a file goes where the history, a kept file or a newer file holds it whole.
+    std::vector<Replaced> staying;
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        const std::optional<DrawKeys> draws = drawsOfFile(file->path, readAll);
+        if (draws && file->path != kept && keysAmong(*draws, held) && removeFile(file->path)) {
+            known().erase(file->path);
+            continue;
+        }
+        if (draws) addTo(held, *draws);
+        staying.push_back(*file);
+    }
+    // Then the oldest, past their days and with enough newer ones beside them.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
+        if (staying[newer].path != kept && olderThanKept(staying[newer], now) &&
+            removeFile(staying[newer].path))
+            known().erase(staying[newer].path);
+}
+
+// Puts draws among the replaced copies, unless a file that holds them already stays for a while:
+// `make` makes the new file at the path given (the reason it failed, empty where it was made).
+// The draws are only draws where `onlyDraws`; otherwise they go along with what else there is.
+QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draws, bool onlyDraws,
+                           const DrawKeys* history,
+                           const std::function<QString(const QString& path)>& make,
+                           const QString& what) {
+    const DrawKeys keys = drawKeysOf(draws);
+    const std::vector<Replaced> files = replacedFiles(user);
+    // The text and the filter copy of one state come in turn: the second adds nothing.
+    if (onlyDraws)
+        for (size_t n = 0; n < files.size() && n < size_t(kReplacedCopiesKept); ++n) {
+            const Replaced& file = files[files.size() - 1 - n];
+            if (const std::optional<DrawKeys> held = drawsOfFile(file.path, true);
+                held && keysAmong(keys, *held)) {
+                if (history) tidy(user, *history, true, file.path);
+                return file.path;
+            }
+        }
+    const QString folder = replacedCopiesFolder();
+    makeFolder(folder);
+    const QString path = newReplacedPath(user, files);
+    if (const QString failure = make(path); !failure.isEmpty())
+        throw DbError(QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure));
+    remember(path, onlyDraws ? std::optional(keys) : std::nullopt);
+    if (history) tidy(user, *history, true, path);
+    return path;
 }
 
 }  // namespace
@@ -51,45 +211,49 @@ QString replacedCopiesFolder() {
 }
 
 QStringList replacedCopies(const QString& user) {
-    QStringList names;
-    for (const QString& name : QDir(replacedCopiesFolder()).entryList(QDir::Files))
-        if (isStampedName(name, replacedStem(user))) names << name;
-    std::ranges::sort(names, [&user](const QString& a, const QString& b) {
-        return stampOf(a, user) < stampOf(b, user);
-    });
     QStringList paths;
-    for (const QString& name : names) paths << QDir(replacedCopiesFolder()).filePath(name);
+    for (const Replaced& file : replacedFiles(user)) paths << file.path;
     return paths;
 }
 
-void putAmongReplaced(const DrawsCopy& copy, const QString& user) {
+QString replacedCopyHolding(const QString& user, const DrawKeys& draws) {
+    const std::vector<Replaced> files = replacedFiles(user);
+    for (auto file = files.rbegin(); file != files.rend(); ++file)
+        if (const std::optional<DrawKeys> held = drawsOfFile(file->path, true);
+            held && keysAmong(draws, *held))
+            return file->path;
+    return QString();
+}
+
+QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawKeys* history) {
     // A whole read's file is never moved nor overwritten: it stays, and its draws with it.
-    if (copy.kind == DrawsCopy::Kind::ReadFile) return;
-    if (heldAmongReplaced(copy, replacedCopies(user))) return;
-    const QString folder = replacedCopiesFolder();
-    if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
-            throw DbError(QStringLiteral("未能建立文件夹 %1").arg(shownPath(folder)));
-        syncFolderOf(folder);
-    }
-    const QString path = freeStampedPath(folder, replacedStem(user));
+    if (copy.kind == DrawsCopy::Kind::ReadFile) return QString();
     std::vector<NewDraw> draws = copy.draws;  // a database copy's, past the limit too
     draws.insert(draws.end(), copy.beyond.begin(), copy.beyond.end());
-    const QString failure = copy.kind == DrawsCopy::Kind::FilterCopy
-                                ? saveFileFailure(path, historyTextBytes(draws))
-                                : moveStepFailure(copy.path, path);
-    if (!failure.isEmpty())
-        throw DbError(QStringLiteral("%1未能移到 %2：%3")
-                          .arg(describeCopy(copy), shownPath(folder), failure));
-    removeOldest(user);
+    const bool written = copy.kind == DrawsCopy::Kind::FilterCopy;
+    return placeAmongReplaced(
+        user, draws, copy.unreadable == 0 && !copy.oversized, history,
+        [&](const QString& path) {
+            return written ? saveFileFailure(path, historyTextBytes(draws))
+                           : moveStepFailure(copy.path, path);
+        },
+        describeCopy(copy));
+}
+
+QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& user,
+                              const DrawKeys& history) {
+    return placeAmongReplaced(
+        user, draws, true, &history,
+        [&](const QString& path) { return saveFileFailure(path, historyTextBytes(draws)); },
+        QStringLiteral("原来的历史号码"));
 }
 
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
-    if (verdict.absorbed && !verdict.heldWhole) putAmongReplaced(copy, user);
+    if (verdict.absorbed && !verdict.heldWhole) putAmongReplaced(copy, user, verdict.history.get());
 }
 
-QString letCopyGo(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
-    if (!verdict.absorbed) return keepCopy(copy, verdict, user);
-    setAsideReplaced(copy, verdict, user);
-    return QString();
+void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll) {
+    // Where this session has looked at no file of the folder, an entry does not start to.
+    if (!readAll && known().empty()) return;
+    tidy(user, history, readAll, QString());
 }

@@ -5,33 +5,52 @@
 // file that holds its draws. A sign can be fooled (a text written back by hand, a folder or a
 // settings file put back from an older backup), so a copy let go on a sign is not removed but
 // put here first, also without a word: a mistaken sign then costs a look into this folder, never
-// a draw. Each file is a history text named "<user> 替换 yyyyMMdd-HHmmss.TXT"; the newest
-// kReplacedCopiesKept of each user's stay, older ones are removed.
+// a draw.
+//
+// Each file is a history text named "<user> 替换 yyyyMMdd-HHmmss 第N份.TXT". N counts the user's
+// files in the order the program put them there: "older" and "newer" follow it, never a clock,
+// which may have been set back since. (Names without N, from before, count as older than any
+// with one.) A file leaves the folder only where every draw of it is held elsewhere: by the
+// history, by a kept file of the user's ("<user> 保留 …") or by a newer file here; or where it
+// is older than kReplacedCopiesDays days and kReplacedCopiesKept newer files of the user's stand
+// beside it. Files that only repeat the history thus go at the next change, and a draw that
+// only this folder holds stays for months, whatever number of changes follow.
 #include <QString>
 #include <QStringList>
 
-#include "history/kept_draws.h"
+#include "history/copy_verdict.h"
 
 inline constexpr int kReplacedCopiesKept = 30;
+inline constexpr int kReplacedCopiesDays = 90;
 
 QString replacedCopiesFolder();
 
 // The user's files in the folder, oldest first.
 QStringList replacedCopies(const QString& user);
 
+// Puts a copy among the replaced copies, whatever its verdict, unless one of the user's newest
+// kReplacedCopiesKept files there holds every draw of it already: a text is moved there, a
+// database copy's draws are written there as a history text. A whole read's file, which the
+// program never moves, stays where it is. Where `history` is given (the history's draws as
+// they stand once the change is made), the folder is then tidied. Returns the file of the folder
+// that holds the copy's draws (empty for a whole read's file). Throws DbError, saying why in
+// words, where it could not be put there; the copy is then as it was.
+QString putAmongReplaced(const DrawsCopy& copy, const QString& user,
+                         const DrawKeys* history = nullptr);
+
+// The same for draws the program holds in memory (the history's as they stood before a whole
+// read replaced them): written there as a history text.
+QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& user,
+                              const DrawKeys& history);
+
 // A copy about to be overwritten or removed that judgeCopy found absorbed: unless the history
-// holds every line of it, a text is moved into the folder and a database copy's draws are
-// written there as a history text, except where a file there holds every draw of it already.
-// A whole read's file, which the program never moves, stays where it is.
-// Throws DbError when it could not be put there; the caller then leaves the copy as it is.
+// holds every line of it, it goes among the replaced copies (putAmongReplaced).
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 
-// A copy about to be overwritten or removed, as judgeCopy found it: kept, with a notice, where it
-// is not absorbed; among the replaced copies where it is absorbed on a sign; nothing more where
-// the history holds every line of it. The notice (empty where there is none to tell). Throws
-// DbError where that could not be done; the copy is then as it was.
-QString letCopyGo(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
+// Lets go the user's files the rules above let go, the history holding `history`. Files the
+// program has not read in this session are read only where `readAll`: without it (after an
+// entry) a tidy costs a look at the folder's names and no more.
+void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll = true);
 
-// The same for a copy whatever its verdict: a text kept in part (its draws the user removed
-// left out of the kept file) that is about to be removed.
-void putAmongReplaced(const DrawsCopy& copy, const QString& user);
+// The newest of the user's files that holds every one of these draws; empty where none does.
+QString replacedCopyHolding(const QString& user, const DrawKeys& draws);

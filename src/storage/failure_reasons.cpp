@@ -89,6 +89,8 @@ QString fileFailureReason(int systemError) {
             return reasonText(Failure::DiskError);
         case ENOMEM:
             return reasonText(Failure::OutOfMemory);
+        case EXDEV:
+            return QStringLiteral("文件不能在两个磁盘（分区）之间直接移动。");
         case EISDIR:
             return QStringLiteral("一个同名的文件夹占用了这个文件名。");
         default:

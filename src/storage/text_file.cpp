@@ -124,12 +124,18 @@ bool saveFile(const QString& path, const QByteArray& bytes) {
 
 namespace {
 
-QString renameFailure(const QString& from, const QString& to) {
+// The errno of the rename, 0 where it was made.
+int renameError(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return fileFailureReason(errno);
+        return errno;
     tellWatcher(FileEvent::Renamed, to);
     syncFolderOf(to);
-    return QString();
+    return 0;
+}
+
+QString renameFailure(const QString& from, const QString& to) {
+    const int error = renameError(from, to);
+    return error ? fileFailureReason(error) : QString();
 }
 
 }  // namespace
@@ -144,7 +150,21 @@ bool renameOver(const QString& written, const QString& path) {
     return renameOverFailure(written, path).isEmpty();
 }
 
-QString moveFileFailure(const QString& from, const QString& to) { return renameFailure(from, to); }
+QString moveFileFailure(const QString& from, const QString& to) {
+    const int error = renameError(from, to);
+    if (error != EXDEV) return error ? fileFailureReason(error) : QString();
+    // Another file system takes no rename: the file is copied there and synced, then removed
+    // here; where it cannot be removed the copy goes again, and the file stays where it was.
+    if (const QString copied = copyFileFailure(from, to); !copied.isEmpty()) return copied;
+    errno = 0;
+    if (QFile::remove(from)) {
+        syncFolderOf(from);
+        return QString();
+    }
+    const QString failure = fileFailureReason(errno ? errno : EIO);
+    QFile::remove(to);
+    return failure;
+}
 
 QString moveStepFailure(const QString& from, const QString& to) {
     return saveStepRefused(to, SaveStep::Rename) ? fileFailureReason(EIO)

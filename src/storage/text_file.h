@@ -22,8 +22,9 @@ bool renameOver(const QString& written, const QString& path);
 // The same, giving the reason it failed as the user is told it (empty when put in place).
 QString renameOverFailure(const QString& written, const QString& path);
 
-// Renames a file over whatever file has its new name, in one step, and makes that durable. False
-// when it could not be renamed.
+// Renames a file over whatever file has its new name, in one step, and makes that durable; to
+// another file system, where no rename reaches, the file is copied and synced, then removed. False
+// when it could not be moved.
 bool moveFile(const QString& from, const QString& to);
 // The same rename, giving the reason it failed as the user is told it (empty when renamed).
 QString moveFileFailure(const QString& from, const QString& to);

@@ -20,7 +20,8 @@ std::unique_ptr<GAgan> loadWorkbench(WorkbenchRole role, QWidget* parent,
     const bool first = !workbenchRoleState(role).initialised;
     if (!initialiseWorkbenchRole(role)) return nullptr;
     // A draw copy that a refused write left behind is taken again, as the user was told.
-    if (g.dbFilnum && g.dbHistory) catchUpDrawCopy(*g.dbFilnum, *g.dbHistory);
+    if (g.dbFilnum && g.dbHistory)
+        catchUpDrawCopy(*g.dbFilnum, *g.dbHistory, CopyFollows::AtOpening);
     auto window = std::make_unique<GAgan>(role, parent);
     window->setProgressWindow(std::move(progress));
     window->Form_Load();

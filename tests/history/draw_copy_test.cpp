@@ -67,6 +67,16 @@ TEST_F(DrawCopy, ARefusedCopyIsToldOnceAndTakenAgainWhenAWorkbenchWindowOpens) {
         EXPECT_NE(copyRows(), historyRows());
         EXPECT_TRUE(drawCopyBehind(*filnum()));
 
+        // An opening that cannot copy either saved nothing, and says only what is left to do.
+        ui_.messages.clear();
+        if (std::unique_ptr<GAgan> refused = loadWorkbench(WorkbenchRole::GAganMB))
+            refused->Form_Unload();
+        ASSERT_FALSE(ui_.messages.empty());
+        EXPECT_EQ(ui_.messages[0].text,
+                  drawCopyRefusedText(CopyFollows::AtOpening) +
+                      QStringLiteral("\n文件或它所在的文件夹是只读的，无法写入。"));
+        EXPECT_FALSE(ui_.messages[0].text.contains(QStringLiteral("已保存")));
+
         allowCopyWrites();
         ui_.messages.clear();
         std::unique_ptr<GAgan> window = loadWorkbench(WorkbenchRole::GAganMB);

@@ -8,7 +8,7 @@ namespace {
 
 // The backup "F By <user>.TXT" a read overwrites may hold a draw no other file holds (an older
 // F edited by hand): it is kept first and named. Where it cannot be kept, it stays whole and
-// the read makes no backup.
+// the read makes no backup, and says why.
 TEST_F(HistoryRead, AnOlderBackupHoldingADrawNoFileHoldsIsKept) {
     const QByteArray olderBackup("2004001 123\r\n2004008 888\r\n");
     const struct {
@@ -45,7 +45,12 @@ TEST_F(HistoryRead, AnOlderBackupHoldingADrawNoFileHoldsIsKept) {
         if (test.keepingRefused) {
             EXPECT_TRUE(kept.isEmpty());
             EXPECT_EQ(fileBytes(backup), olderBackup);
-            EXPECT_EQ(ui_.messages.size(), 1u);  // only the read's question
+            // The read's question, and why no backup was made.
+            ASSERT_EQ(ui_.messages.size(), 2u);
+            EXPECT_TRUE(ui_.messages[1].text.startsWith("读取时未另做备份："))
+                << ui_.lastMessage().toStdString();
+            EXPECT_TRUE(ui_.messages[1].text.contains("未能另存为"))
+                << ui_.lastMessage().toStdString();
         } else {
             // With the history's draws and the chosen file's: one read brings all back.
             ASSERT_EQ(kept.size(), 1);
@@ -68,7 +73,8 @@ TEST_F(HistoryRead, AnOlderBackupHoldingADrawNoFileHoldsIsKept) {
 
 // Ordinary reads replace their own backups without a word: the same file read again, a download
 // grown since (with a heading that is no draw), a file tidied by hand after another was read,
-// and the program's own history text read back after it grew.
+// and the program's own history text read back after it grew. A whole read says only which draws
+// of the history it replaced the file lacks.
 TEST_F(HistoryRead, OrdinaryReadsReplaceTheirOwnBackupsQuietly) {
     const QString heading = QStringLiteral("3D历史开奖号码");
     const QString a = "2004001 123", b = "2004002 456", c = "2004003 789", d = "2004004 000";
@@ -79,15 +85,16 @@ TEST_F(HistoryRead, OrdinaryReadsReplaceTheirOwnBackupsQuietly) {
         QString file;
         ReadKind kind;
         QStringList lines;  // the file as it is when none
+        int dropped = 0;    // the history's draws the file lacks
     } reads[] = {
         {"a download", dl, ReadKind::Whole, {heading, a, b}},
         {"the same download again", dl, ReadKind::Whole, {heading, a, b}},
         {"the download grown", dl, ReadKind::Append, {heading, a, b, c}},
         {"the download grown again", dl, ReadKind::Append, {heading, a, b, c, d}},
-        {"a file with trailing blanks", tidied, ReadKind::Whole, {a + "  ", b + "  "}},
-        {"another file", k3dHistoryFolder + "/other.txt", ReadKind::Whole, {"2003001 111"}},
-        {"the blanks tidied away", tidied, ReadKind::Whole, {a, b, c}},
-        {"the own text", own, ReadKind::Whole, {a, b}},
+        {"a file with trailing blanks", tidied, ReadKind::Whole, {a + "  ", b + "  "}, 2},
+        {"another file", k3dHistoryFolder + "/other.txt", ReadKind::Whole, {"2003001 111"}, 2},
+        {"the blanks tidied away", tidied, ReadKind::Whole, {a, b, c}, 1},
+        {"the own text", own, ReadKind::Whole, {a, b}, 1},
         {"more appended", k3dHistoryFolder + "/more.txt", ReadKind::Append, {c}},
         {"the own text grown", own, ReadKind::Whole, {}},
     };
@@ -99,7 +106,11 @@ TEST_F(HistoryRead, OrdinaryReadsReplaceTheirOwnBackupsQuietly) {
         const QByteArray bytes = fileBytes(path);
         ui_.messages.clear();
         ASSERT_TRUE(read(test.kind, path));
-        EXPECT_EQ(ui_.messages.size(), 1u) << ui_.lastMessage().toStdString();
+        ASSERT_EQ(ui_.messages.size(), test.dropped ? 2u : 1u) << ui_.lastMessage().toStdString();
+        if (test.dropped)
+            EXPECT_TRUE(ui_.lastMessage().startsWith(
+                QStringLiteral("整体读取后，原来的历史号码中有 %1 期").arg(test.dropped)))
+                << ui_.lastMessage().toStdString();
         EXPECT_EQ(fileBytes(backupCopyPath(path, kUser)), bytes);
     }
     EXPECT_EQ(fileBytes(programPath(own)),

@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "history/draws_copies.h"
+#include "history/history_delete.h"
 #include "history/history_text_record.h"
 #include "history/kept_notices.h"
+#include "history/replaced_copies.h"
 #include "history_read_fixture.h"
 #include "storage/settings_store.h"
 #include "support/read_only_path.h"
@@ -114,6 +116,33 @@ TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
         EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Information);
         for (int number = 1; number <= 3; ++number) QFile::remove(dated(number));
     }
+}
+
+// A dated text absorbed on a sign (a draw the user removed since) goes among the replaced copies
+// before the move overwrites it. Where that folder cannot take it, the text stays, the move takes
+// the next name, and a box says why.
+TEST_F(HistoryRead, ADatedTextTheReplacedCopiesCannotTakeStaysAndIsTold) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    ASSERT_TRUE(deleteLastDraw(history(), filnum()));
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString folder = programPath(k3dHistoryFolder);
+    const QString dated = datedHistoryTextPath(folder, kUser, now.date());
+    ASSERT_TRUE(writeGbkLines(dated, {"2004001 123", "2004002 456"}));
+    writeText(k3dHistoryFolder + "/" + historyTextName(kUser), {QStringLiteral("2001001 999")});
+    const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004003 789"});
+    // A file where the folder of replaced copies should be (the delete made that folder).
+    ASSERT_TRUE(QDir(replacedCopiesFolder()).removeRecursively());
+    ASSERT_TRUE(writeGbkLines(replacedCopiesFolder(), {"x"}));
+    ui_.messages.clear();
+    ui_.messageAnswers = {MsgResult::Ok};
+    EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+    EXPECT_EQ(fileBytes(dated), QByteArray("2004001 123\r\n2004002 456\r\n"));
+    EXPECT_EQ(fileBytes(datedHistoryTextPath(folder, kUser, now.date(), 2)),
+              QByteArray("2001001 999\r\n"));
+    // After the rename question, before the box that names the move.
+    const QString told = ui_.messages.size() > 2 ? ui_.messages[2].text : QString();
+    EXPECT_TRUE(told.startsWith(dated + " 保持原样，改用下一个名字：")) << told.toStdString();
+    EXPECT_TRUE(told.contains("未能建立文件夹 " + replacedCopiesFolder())) << told.toStdString();
 }
 
 // Two append reads from the history text's own folder, each answered OK on the same day, with a

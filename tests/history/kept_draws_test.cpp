@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -96,17 +97,20 @@ TEST_F(KeptDraws, AbsorbedOnlyWhereNothingOfTheCopyWouldBeLost) {
 
 // A copy let go on a sign (its number, here) goes among the replaced copies, a text moved, a
 // database copy written out; one held whole, or whose draws a replaced copy holds already, adds
-// nothing. The newest 30 of the user's stay, whatever other users have there.
+// nothing. Files leave the folder by what they hold and by the program's own order, never by the
+// time in their names: 30 files named in the future stay beside a new one.
 TEST_F(KeptDraws, ACopyLetGoOnASignGoesAmongTheReplaced) {
     const QString folder = replacedCopiesFolder();
     ASSERT_TRUE(QDir().mkpath(folder));
-    const auto writeIn = [&folder](const QString& name) {
-        ASSERT_TRUE(writeGbkLines(QDir(folder).filePath(name), {"2004001 123"}));
-    };
-    for (int day = 1; day <= 31; ++day)
-        writeIn(kUser +
-                QStringLiteral(" 替换 202601%1-120000.TXT").arg(day, 2, 10, QLatin1Char('0')));
-    writeIn(kUser + "乙 替换 20250101-120000.TXT");
+    // Each holds a draw of its own that nothing else holds.
+    for (int n = 1; n <= 30; ++n)
+        ASSERT_TRUE(writeGbkLines(
+            QDir(folder).filePath(
+                kUser +
+                QStringLiteral(" 替换 20991231-1200%1.TXT").arg(n, 2, 10, QLatin1Char('0'))),
+            {QStringLiteral("20990%1 123").arg(n, 2, 10, QLatin1Char('0'))}));
+    const QString others = QDir(folder).filePath(kUser + "乙 替换 20250101-120000.TXT");
+    ASSERT_TRUE(writeGbkLines(others, {"2004001 123"}));
     const auto numbered = [this](const QString& path, std::vector<NewDraw> draws) {
         DrawsCopy copy = text(path, std::move(draws));
         copy.kind = DrawsCopy::Kind::HistoryText;
@@ -119,10 +123,10 @@ TEST_F(KeptDraws, ACopyLetGoOnASignGoesAmongTheReplaced) {
     setAsideReplaced(earlier, judge(earlier), kUser);
     EXPECT_FALSE(QFile::exists(first));
     QStringList copies = replacedCopies(kUser);
-    ASSERT_EQ(copies.size(), kReplacedCopiesKept);
+    ASSERT_EQ(copies.size(), 31) << "the file just put there is the newest, whatever the clock";
     EXPECT_EQ(readGbkLines(copies.last()), QStringList{"2004004 000"});
-    EXPECT_TRUE(QFileInfo(copies.first()).fileName().contains("20260103")) << "the oldest go";
-    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(kUser + "乙 替换 20250101-120000.TXT")));
+    EXPECT_TRUE(copies.last().endsWith(" 第1份.TXT")) << copies.last().toStdString();
+    EXPECT_TRUE(QFile::exists(others));
 
     const QString again = writeText(kDigitHistoryFolder + "/u.txt", {"2004004 000"});
     DrawsCopy filterCopy = numbered(programPath(kUser + "/filnum.mdb"), {x, y});
@@ -132,8 +136,81 @@ TEST_F(KeptDraws, ACopyLetGoOnASignGoesAmongTheReplaced) {
         setAsideReplaced(copy, judge(copy), kUser);
     EXPECT_TRUE(QFile::exists(again)) << "its draws are there already, or the history holds them";
     copies = replacedCopies(kUser);
-    EXPECT_EQ(copies.size(), kReplacedCopiesKept);
+    ASSERT_EQ(copies.size(), 31) << "the file of x alone goes: the newer file of x and y holds it";
     EXPECT_EQ(readGbkLines(copies.last()), (QStringList{"2004004 000", "2004005 111"}));
+    EXPECT_TRUE(copies.last().endsWith(" 第2份.TXT")) << copies.last().toStdString();
+}
+
+// Which files a tidy lets go: those whose every draw the history, a kept file or a newer file of
+// the folder holds, and those older than 90 days with 30 newer beside them; never another user's.
+TEST_F(KeptDraws, TheReplacedCopiesGoOnlyWhereTheirDrawsStayElsewhere) {
+    const QString folder = replacedCopiesFolder();
+    const auto put = [&folder](const QString& name, const QStringList& lines) {
+        const QString path = QDir(folder).filePath(kUser + " 替换 " + name);
+        EXPECT_TRUE(writeGbkLines(path, lines));
+        return path;
+    };
+    const QString old = QDateTime::currentDateTime().addDays(-100).toString("yyyyMMdd-HHmmss");
+    const QString recent = QDateTime::currentDateTime().addDays(-10).toString("yyyyMMdd-HHmmss");
+    const struct {
+        const char* label;
+        int newer;  // files of other draws after it
+        QString name;
+        QStringList lines;
+        QString keptLines;  // a kept file of the user's holds these
+        bool stays;
+    } cases[] = {
+        {"only the history's draws",
+         0,
+         recent + " 第1份.TXT",
+         {"2004001 123", "2004002 456"},
+         {},
+         false},
+        {"a draw only it holds",
+         0,
+         recent + " 第1份.TXT",
+         {"2004001 123", "2004004 000"},
+         {},
+         true},
+        {"a draw a kept file holds",
+         0,
+         recent + " 第1份.TXT",
+         {"2004004 000"},
+         "2004004 000",
+         false},
+        {"a draw an older file holds", -1, recent + " 第2份.TXT", {"2004004 000"}, {}, true},
+        {"a name from before the numbers, a draw a newer file holds",
+         1,
+         recent + ".TXT",
+         {"2004004 000"},
+         {},
+         false},
+        {"100 days old, 30 newer", 30, old + " 第1份.TXT", {"2004005 111"}, {}, false},
+        {"100 days old, 29 newer", 29, old + " 第1份.TXT", {"2004005 111"}, {}, true},
+        {"10 days old, 40 newer", 40, recent + " 第1份.TXT", {"2004005 111"}, {}, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        for (const QString& kept : QDir(programPath(kDigitHistoryFolder)).entryList({"*保留*"}))
+            QFile::remove(programPath(kDigitHistoryFolder + "/" + kept));
+        const QString file = put(test.name, test.lines);
+        // The newer files: one that holds x (after "an older file" case: one before it), and
+        // files of draws of their own.
+        if (test.newer < 0) put(recent + " 第1份.TXT", {"2004004 000"});
+        for (int n = 1; n <= test.newer; ++n)
+            put(recent + QStringLiteral(" 第%1份.TXT").arg(n + 1),
+                {n == 1 ? "2004004 000"
+                        : QStringLiteral("20060%1 999").arg(n, 2, 10, QLatin1Char('0'))});
+        if (!test.keptLines.isEmpty())
+            writeText(kDigitHistoryFolder + "/" + kUser + " 保留 20260101-120000.TXT",
+                      {test.keptLines});
+        const QString othersFile = QDir(folder).filePath(kUser + "乙 替换 " + old + " 第1份.TXT");
+        ASSERT_TRUE(writeGbkLines(othersFile, {"2004001 123"}));
+        tidyReplacedCopies(kUser, drawKeysOf({a, b, c}));
+        EXPECT_EQ(QFile::exists(file), test.stays);
+        EXPECT_TRUE(QFile::exists(othersFile));
+    }
 }
 
 // Where the history's draws and the copy's go together, the kept file holds both by issue, so
@@ -383,6 +460,30 @@ TEST_F(KeptDraws, AMoveOfAFileTooLargeForAHistoryTextIsProvenWithoutReadingIt) {
 }
 
 // A copy that cannot be kept is left exactly where it was, and the writer is told why.
+// A copy kept in part, its draws the user removed left out of the kept file of both, puts those
+// among the replaced copies: a filter copy as a text does.
+TEST_F(KeptDraws, ACopyKeptInPartPutsItsRemovedDrawsAmongTheReplaced) {
+    for (const DrawsCopy::Kind kind : {DrawsCopy::Kind::FilterCopy, DrawsCopy::Kind::HistoryText}) {
+        SCOPED_TRACE(int(kind));
+        ASSERT_TRUE(QDir(replacedCopiesFolder()).removeRecursively());
+        for (const QString& name :
+             QDir(programPath(kDigitHistoryFolder)).entryList({"*保留*"}, QDir::Files))
+            ASSERT_TRUE(QFile::remove(programPath(kDigitHistoryFolder + "/" + name)));
+        const QString path = kind == DrawsCopy::Kind::FilterCopy
+                                 ? programPath(kDigitHistoryFolder + "/filnum.mdb")
+                                 : writeText(kDigitHistoryFolder + "/t.txt",
+                                             {"2004001 123", "2004004 000", "2004005 111"});
+        DrawsCopy copy = text(path, {a, x, y});
+        copy.kind = kind;
+        const CopyVerdict verdict = judgeByDraws(copy, {a, b, c}, {y});
+        ASSERT_FALSE(verdict.together.empty());
+        EXPECT_FALSE(keepCopy(copy, verdict, kUser).isEmpty());
+        const QStringList copies = replacedCopies(kUser);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(readGbkLines(copies.last())->contains("2004005 111"));
+    }
+}
+
 TEST_F(KeptDraws, ACopyThatCannotBeKeptStaysWhereItWas) {
     const QString textPath = writeText(kDigitHistoryFolder + "/t.txt", {"2004004 000"});
     DrawsCopy kept = text(textPath, {x});

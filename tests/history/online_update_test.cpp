@@ -351,12 +351,16 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
         };
 
         // The text: asked, picked, downloaded, read now; the read asks once more and opens
-        // the downloaded file.
+        // the downloaded file, and says which of the draws it replaced the download lacks.
         ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok, MsgResult::Ok};
         ui.fileAnswers = {downloadedTextPath(game)};
         window.findChild<QAction*>("mnuNew")->trigger();
-        ASSERT_EQ(ui.messages.size(), 3u);
+        ASSERT_EQ(ui.messages.size(), 4u);
         EXPECT_TRUE(ui.messages[2].text.startsWith("确实要读入历史号码吗"));
+        EXPECT_TRUE(
+            ui.messages[3].text.startsWith("整体读取后，原来的历史号码中有 2 期（第 2004001 期至第 "
+                                           "2004002 期）不在现在的历史号码中。"))
+            << ui.messages[3].text.toStdString();
         EXPECT_EQ(g.DrawCount, 4);
         EXPECT_EQ(window.gridModel().gridRows(), 5);
         EXPECT_EQ(window.gridModel().value(4, 1), 2009004);

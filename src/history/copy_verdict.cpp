@@ -1,0 +1,155 @@
+#include "history/copy_verdict.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "history/draws_change.h"
+#include "history/removed_draws.h"
+#include "storage/database.h"
+
+namespace {
+
+using DrawKey = std::pair<int32_t, DrawTriple>;
+
+std::set<DrawKey> drawKeys(const std::vector<NewDraw>& draws) {
+    std::set<DrawKey> keys;
+    for (const NewDraw& draw : draws) keys.insert({draw.issue, draw.digits});
+    return keys;
+}
+
+// The history's draws and the copy's by issue into the verdict, or the issues they give two
+// digit sets; nothing where either gives an issue twice or none, or the copy holds more than
+// can be written along. A draw of the copy's the user removed goes nowhere.
+void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
+                   const std::set<DrawKey>& removed, CopyVerdict& verdict) {
+    // Lines that are no draws stay in the copy's own file, which is kept along.
+    if (copy.beyondLimit > 0 || copy.oversized || copy.unreadable != copy.skipped.size()) return;
+    std::map<int32_t, DrawTriple> byIssue;
+    for (const NewDraw& draw : draws) {
+        // The same draw twice (the history beside a file about to replace it) is one.
+        const auto [at, added] = byIssue.emplace(draw.issue, draw.digits);
+        if (draw.issue <= 0 || (!added && at->second != draw.digits)) return;
+    }
+    std::set<int32_t> seen;
+    std::vector<IssueClash> clashes;
+    for (const NewDraw& draw : copy.draws) {
+        if (draw.issue <= 0 || !seen.insert(draw.issue).second) return;
+        if (removed.contains({draw.issue, draw.digits})) continue;
+        const auto [at, added] = byIssue.emplace(draw.issue, draw.digits);
+        if (!added && at->second != draw.digits)
+            clashes.push_back({draw.issue, at->second, draw.digits});
+    }
+    verdict.clashes = std::move(clashes);
+    if (!verdict.clashes.empty() || int(byIssue.size()) > kMaxDraws) return;
+    for (const auto& [issue, digits] : byIssue) verdict.together.push_back({issue, digits});
+}
+
+bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
+    return copy.numbered && heldDrawsChange(history, copy.change);
+}
+
+}  // namespace
+
+std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,
+                                   const std::vector<NewDraw>& held) {
+    std::set<DrawKey> seen = drawKeys(held);
+    std::vector<NewDraw> lacking;
+    for (const NewDraw& draw : draws)
+        if (seen.insert({draw.issue, draw.digits}).second) lacking.push_back(draw);
+    return lacking;
+}
+
+DrawKeys drawKeysOf(const std::vector<NewDraw>& draws) {
+    DrawKeys keys;
+    keys.reserve(draws.size());
+    for (const NewDraw& draw : draws)
+        keys.push_back(qint64(draw.issue) * 1000 + draw.digits[0] * 100 + draw.digits[1] * 10 +
+                       draw.digits[2]);
+    std::ranges::sort(keys);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+bool keysAmong(const DrawKeys& draws, const DrawKeys& held) {
+    return std::includes(held.begin(), held.end(), draws.begin(), draws.end());
+}
+
+std::pair<int32_t, int32_t> issueRange(const std::vector<NewDraw>& draws) {
+    std::pair<int32_t, int32_t> range{0, 0};
+    for (const NewDraw& draw : draws) {
+        if (draw.issue <= 0) continue;
+        if (range.first <= 0 || draw.issue < range.first) range.first = draw.issue;
+        range.second = std::max(range.second, draw.issue);
+    }
+    return range;
+}
+
+CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
+                      const std::function<std::vector<NewDraw>()>& historyDraws,
+                      const std::vector<NewDraw>& alsoHeld) {
+    // The draws are looked at also where the number settles it: a copy the history does not
+    // hold whole goes among the replaced copies before it goes. A copy of nothing holds nothing.
+    if (copy.draws.empty() && holdsOnlyDraws(copy)) return judgeByDraws(copy, {});
+    const std::vector<NewDraw> held = historyDraws();
+    // The usual case, the text a change overwrites: its draws lead the history's.
+    if (holdsOnlyDraws(copy) && copy.draws.size() <= held.size() &&
+        std::equal(copy.draws.begin(), copy.draws.end(), held.begin())) {
+        CopyVerdict verdict;
+        verdict.heldWhole = true;
+        return verdict;
+    }
+    CopyVerdict verdict =
+        judgeByDraws(copy, held, drawsRemovedAfter(history, copy.change), alsoHeld);
+    if (!verdict.absorbed && absorbedByNumber(copy, history)) verdict = CopyVerdict{};
+    verdict.history = std::make_shared<const DrawKeys>(drawKeysOf(held));
+    return verdict;
+}
+
+CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
+                         const std::vector<NewDraw>& removed,
+                         const std::vector<NewDraw>& alsoHeld) {
+    const std::set<DrawKey> held = drawKeys(draws);
+    const std::set<DrawKey> elsewhere = drawKeys(alsoHeld);
+    const std::set<DrawKey> gone = drawKeys(removed);
+    CopyVerdict verdict;
+    // Every draw of the copy, those past the limit too, and each once: a line given twice is
+    // one draw, and a draw past the limit the history holds is not lacking.
+    std::vector<NewDraw> all = copy.draws;
+    all.insert(all.end(), copy.beyond.begin(), copy.beyond.end());
+    std::vector<NewDraw> lacking;
+    for (const NewDraw& draw : drawsNotAmong(all)) {
+        const DrawKey key{draw.issue, draw.digits};
+        if (held.contains(key) || elsewhere.contains(key)) continue;
+        (gone.contains(key) ? verdict.removed : lacking).push_back(draw);
+    }
+    verdict.lacking = int(lacking.size());
+    std::tie(verdict.firstLacking, verdict.lastLacking) = issueRange(lacking);
+    // Every line of it a draw the history holds.
+    verdict.absorbed = verdict.lacking == 0 && copy.unreadable == 0 && !copy.oversized;
+    verdict.heldWhole = verdict.absorbed && std::ranges::all_of(all, [&held](const NewDraw& draw) {
+                            return held.contains({draw.issue, draw.digits});
+                        });
+    if (verdict.lacking == 0) return verdict;
+    verdict.historyDraws = int(held.size());
+    // A whole read of the copy takes its first 4096 draws alone.
+    const std::set<DrawKey> read = drawKeys(copy.draws);
+    verdict.historyOnly = int(
+        std::ranges::count_if(held, [&read](const DrawKey& key) { return !read.contains(key); }));
+    std::vector<NewDraw> together = draws;
+    together.insert(together.end(), alsoHeld.begin(), alsoHeld.end());
+    drawsTogether(copy, together, gone, verdict);
+    return verdict;
+}
+
+CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy) {
+    *copy = databaseDraws(db);
+    if (!*copy) {
+        CopyVerdict nothing;
+        nothing.heldWhole = true;
+        return nothing;
+    }
+    return judgeCopy(**copy, history, [&history] { return databaseDrawsOnly(history); });
+}

@@ -283,7 +283,7 @@ TEST_F(HistoryRebuild, TheNetKeepsWhatOnlyItHolds) {
              had = linesOf(t.text());
              t.read(ReadKind::Whole, t.other);
              for (int n = 0; n < 31; ++n) {
-                 t.enterDraw(QStringLiteral("%1%1%1").arg(n % 10));
+                 t.enterDraw(QString::number(100 + 7 * n));  // other digits each time
                  had << linesOf(t.text()).last();
                  t.deleteLast();
              }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "history/draws_change.h"
@@ -12,19 +14,19 @@
 
 namespace {
 
-using DrawKey = std::pair<int32_t, DrawTriple>;
+qint64 keyOf(const NewDraw& draw) {
+    return qint64(draw.issue) * 1000 + draw.digits[0] * 100 + draw.digits[1] * 10 + draw.digits[2];
+}
 
-std::set<DrawKey> drawKeys(const std::vector<NewDraw>& draws) {
-    std::set<DrawKey> keys;
-    for (const NewDraw& draw : draws) keys.insert({draw.issue, draw.digits});
-    return keys;
+bool holds(const DrawKeys& keys, const NewDraw& draw) {
+    return std::binary_search(keys.begin(), keys.end(), keyOf(draw));
 }
 
 // The history's draws and the copy's by issue into the verdict, or the issues they give two
 // digit sets; nothing where either gives an issue twice or none, or the copy holds more than
 // can be written along. A draw of the copy's the user removed goes nowhere.
 void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
-                   const std::set<DrawKey>& removed, CopyVerdict& verdict) {
+                   const DrawKeys& removed, CopyVerdict& verdict) {
     // Lines that are no draws stay in the copy's own file, which is kept along.
     if (copy.beyondLimit > 0 || copy.oversized || copy.unreadable != copy.skipped.size()) return;
     std::map<int32_t, DrawTriple> byIssue;
@@ -37,7 +39,7 @@ void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
     std::vector<IssueClash> clashes;
     for (const NewDraw& draw : copy.draws) {
         if (draw.issue <= 0 || !seen.insert(draw.issue).second) return;
-        if (removed.contains({draw.issue, draw.digits})) continue;
+        if (holds(removed, draw)) continue;
         const auto [at, added] = byIssue.emplace(draw.issue, draw.digits);
         if (!added && at->second != draw.digits)
             clashes.push_back({draw.issue, at->second, draw.digits});
@@ -47,6 +49,10 @@ void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
     for (const auto& [issue, digits] : byIssue) verdict.together.push_back({issue, digits});
 }
 
+CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
+                        const DrawKeys& held, const std::vector<NewDraw>& removed,
+                        const std::vector<NewDraw>& alsoHeld);
+
 bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
     return copy.numbered && heldDrawsChange(history, copy.change);
 }
@@ -55,19 +61,19 @@ bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
 
 std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,
                                    const std::vector<NewDraw>& held) {
-    std::set<DrawKey> seen = drawKeys(held);
+    const DrawKeys heldKeys = drawKeysOf(held);
+    std::unordered_set<qint64> seen;
+    seen.reserve(draws.size());
     std::vector<NewDraw> lacking;
     for (const NewDraw& draw : draws)
-        if (seen.insert({draw.issue, draw.digits}).second) lacking.push_back(draw);
+        if (!holds(heldKeys, draw) && seen.insert(keyOf(draw)).second) lacking.push_back(draw);
     return lacking;
 }
 
 DrawKeys drawKeysOf(const std::vector<NewDraw>& draws) {
     DrawKeys keys;
     keys.reserve(draws.size());
-    for (const NewDraw& draw : draws)
-        keys.push_back(qint64(draw.issue) * 1000 + draw.digits[0] * 100 + draw.digits[1] * 10 +
-                       draw.digits[2]);
+    for (const NewDraw& draw : draws) keys.push_back(keyOf(draw));
     std::ranges::sort(keys);
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
@@ -101,19 +107,27 @@ CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
         verdict.heldWhole = true;
         return verdict;
     }
+    auto heldKeys = std::make_shared<const DrawKeys>(drawKeysOf(held));
     CopyVerdict verdict =
-        judgeByDraws(copy, held, drawsRemovedAfter(history, copy.change), alsoHeld);
+        judgeByKeys(copy, held, *heldKeys, drawsRemovedAfter(history, copy.change), alsoHeld);
     if (!verdict.absorbed && absorbedByNumber(copy, history)) verdict = CopyVerdict{};
-    verdict.history = std::make_shared<const DrawKeys>(drawKeysOf(held));
+    verdict.history = std::move(heldKeys);
     return verdict;
 }
 
 CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
                          const std::vector<NewDraw>& removed,
                          const std::vector<NewDraw>& alsoHeld) {
-    const std::set<DrawKey> held = drawKeys(draws);
-    const std::set<DrawKey> elsewhere = drawKeys(alsoHeld);
-    const std::set<DrawKey> gone = drawKeys(removed);
+    return judgeByKeys(copy, draws, drawKeysOf(draws), removed, alsoHeld);
+}
+
+namespace {
+
+CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
+                        const DrawKeys& held, const std::vector<NewDraw>& removed,
+                        const std::vector<NewDraw>& alsoHeld) {
+    const DrawKeys elsewhere = drawKeysOf(alsoHeld);
+    const DrawKeys gone = drawKeysOf(removed);
     CopyVerdict verdict;
     // Every draw of the copy, those past the limit too, and each once: a line given twice is
     // one draw, and a draw past the limit the history holds is not lacking.
@@ -121,28 +135,29 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
     all.insert(all.end(), copy.beyond.begin(), copy.beyond.end());
     std::vector<NewDraw> lacking;
     for (const NewDraw& draw : drawsNotAmong(all)) {
-        const DrawKey key{draw.issue, draw.digits};
-        if (held.contains(key) || elsewhere.contains(key)) continue;
-        (gone.contains(key) ? verdict.removed : lacking).push_back(draw);
+        if (holds(held, draw) || holds(elsewhere, draw)) continue;
+        (holds(gone, draw) ? verdict.removed : lacking).push_back(draw);
     }
     verdict.lacking = int(lacking.size());
     std::tie(verdict.firstLacking, verdict.lastLacking) = issueRange(lacking);
     // Every line of it a draw the history holds.
     verdict.absorbed = verdict.lacking == 0 && copy.unreadable == 0 && !copy.oversized;
     verdict.heldWhole = verdict.absorbed && std::ranges::all_of(all, [&held](const NewDraw& draw) {
-                            return held.contains({draw.issue, draw.digits});
+                            return holds(held, draw);
                         });
     if (verdict.lacking == 0) return verdict;
     verdict.historyDraws = int(held.size());
     // A whole read of the copy takes its first 4096 draws alone.
-    const std::set<DrawKey> read = drawKeys(copy.draws);
-    verdict.historyOnly = int(
-        std::ranges::count_if(held, [&read](const DrawKey& key) { return !read.contains(key); }));
+    const DrawKeys read = drawKeysOf(copy.draws);
+    verdict.historyOnly = int(std::ranges::count_if(
+        held, [&read](qint64 key) { return !std::binary_search(read.begin(), read.end(), key); }));
     std::vector<NewDraw> together = draws;
     together.insert(together.end(), alsoHeld.begin(), alsoHeld.end());
     drawsTogether(copy, together, gone, verdict);
     return verdict;
 }
+
+}  // namespace
 
 CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy) {
     *copy = databaseDraws(db);

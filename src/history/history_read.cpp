@@ -14,6 +14,7 @@
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
+#include "history/kept_in_place.h"
 #include "history/kept_notices.h"
 #include "history/replaced_copies.h"
 #include "storage/program_folder.h"
@@ -151,15 +152,25 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     forgetShownNotices(user, moved);
 }
 
+// The copy a whole read takes of a file that stays in place, where the reader's history text
+// stands. Where it cannot be made the read ends, told why: the file itself is no user's text
+// to record as the read's.
+std::optional<QString> copyToHistoryText(const QString& chosen, const QString& target) {
+    const QString failure = copyFileFailure(chosen, target);
+    if (failure.isEmpty()) return target;
+    ui().message(QStringLiteral("%1 未能复制为历史号码文本 %2，历史号码没有读入：\n%3")
+                     .arg(shownPath(chosen), shownPath(target), failure),
+                 kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
+    return std::nullopt;
+}
+
 // The first of the files that still holds the lines read, for the user to find the draws the
-// read left out: the chosen file where it stayed (a kept file), the file read, or its backup
-// (where the text read was the history text, which the append read rewrote). Empty where none
-// does.
+// read left out: the chosen file where it stayed (a file kept in place), the file read, or its
+// backup (where the text read was the history text, which the append read rewrote). Empty where
+// none does.
 QString fileHolding(const QStringList& lines, const QStringList& files) {
     for (const QString& file : files)
-        if (isPlainFile(file) && QFileInfo(file).size() <= kMaxHistoryTextBytes &&
-            readGbkLines(file) == lines)
-            return file;
+        if (historyTextFileLines(file) == lines) return file;
     return QString();
 }
 
@@ -242,19 +253,23 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
                                          const QStringList& lines, const QString& user,
                                          const QDateTime& now,
                                          const std::function<std::vector<NewDraw>()>& afterRead) {
-    // A kept file stays where its notice named it, as it is: it may hold draws no read takes.
-    const bool kept = isKeptDrawsFile(chosen, user);
-    if (kept && kind == ReadKind::Append) return chosen;
-    const QString backup = backupCopyPath(chosen, user);
-    // A failed backup is passed over; an earlier backup then stays whole.
-    if (!kept && backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
-    const QString target = QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
+    // A kept file or a replaced copy stays where it is, as it is, whoever reads it: it may hold
+    // draws no read takes, and its name is the one a box or the net gave it.
+    const bool inPlace = isKeptInPlace(chosen);
+    if (inPlace && kind == ReadKind::Append) return chosen;
+    const QString target = inPlace ? userHistoryTextPath(user)
+                                   : QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
+    if (!inPlace) {
+        const QString backup = backupCopyPath(chosen, user);
+        // A failed backup is passed over; an earlier backup then stays whole.
+        if (backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
+    }
     if (sameFile(chosen, target)) return target;  // the user's own history text
     if (QFileInfo::exists(target)) {
         moveAsideOlderText(history, target, user, now, afterRead);
         return std::nullopt;
     }
-    if (kept) return copyFileFailure(chosen, target).isEmpty() ? target : chosen;
+    if (inPlace) return copyToHistoryText(chosen, target);
     // A folder that takes no rename leaves the draws in the file chosen: that is the one read
     // and recorded. The chosen file may be the file an earlier whole read took.
     if (!moveStepFailure(chosen, target).isEmpty()) return chosen;

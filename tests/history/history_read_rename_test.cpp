@@ -273,6 +273,28 @@ TEST_F(HistoryRead, ARenameRefusedAtTheQuestionIsToldWithItsReason) {
     EXPECT_EQ(g.DrawCount, 0);
 }
 
+// A whole read of a file kept in place whose copy cannot be made at the history text reads
+// nothing and says why: the file itself is never recorded as the reader's read.
+TEST_F(HistoryRead, ACopyOfAFileKeptInPlaceRefusedIsToldAndReadsNothing) {
+    const QString kept = writeText(kDigitHistoryFolder + "/新用户1 保留 20240101-000000.TXT",
+                                   {QStringLiteral("2004001 123")});
+    const QString text = userHistoryTextPath(kUser);
+    setSaveFaultHook([text](const QString& path, SaveStep step) {
+        return step == SaveStep::Rename && path == text;
+    });
+    EXPECT_FALSE(read(ReadKind::Whole, kept));
+    setSaveFaultHook({});
+    ASSERT_EQ(ui_.messages.size(), 2u);  // the read's question, the reason
+    EXPECT_TRUE(ui_.lastMessage().startsWith(kept + " 未能复制为历史号码文本 " + text +
+                                             "，历史号码没有读入："))
+        << ui_.lastMessage().toStdString();
+    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Warning);
+    EXPECT_EQ(g.DrawCount, 0);
+    EXPECT_FALSE(QFileInfo::exists(text));
+    EXPECT_EQ(fileBytes(kept), QByteArray("2004001 123\r\n"));
+    EXPECT_FALSE(readFileCopy(kUser, filnum()));
+}
+
 // A move the rename question could not make is never told as made, though a file stands at the
 // dated name (the text an earlier question of the day moved aside): not at the refusal, and not
 // by the next start, whose notice is forgotten at the refusal or found untrue where it was left.

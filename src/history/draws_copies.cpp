@@ -45,6 +45,11 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, Num
 
 }  // namespace
 
+std::optional<QStringList> historyTextFileLines(const QString& path) {
+    if (!isPlainFile(path) || QFileInfo(path).size() > kMaxHistoryTextBytes) return std::nullopt;
+    return readGbkLines(path);
+}
+
 std::optional<DrawsCopy> databaseDraws(Database& db) {
     const QString fig = QStringLiteral("fig");
     if (!db.hasTable(fig)) return std::nullopt;

@@ -39,6 +39,10 @@ struct DrawsCopy {
 // read whole at all (a record pointing at a large file of another kind).
 constexpr qint64 kMaxHistoryTextBytes = 4 << 20;
 
+// The lines of a plain file no larger than a history text; nothing for any other (a link, a
+// folder, a file far too large, one that cannot be read).
+std::optional<QStringList> historyTextFileLines(const QString& path);
+
 // The draws of a database's table fig (the filter database's copy, or the history's own), in
 // draw order, with the change number the database carries; nothing without such a table.
 std::optional<DrawsCopy> databaseDraws(Database& db);

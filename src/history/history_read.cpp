@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
+#include <iterator>
 
 #include "desktop/open_or_tell.h"
 #include "desktop/ui_service.h"
@@ -14,6 +15,7 @@
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
+#include "history/kept_in_place.h"
 #include "history/kept_notices.h"
 #include "history/replaced_copies.h"
 #include "storage/program_folder.h"
@@ -105,26 +107,67 @@ QString datedNameFor(Database& history, const QString& folder, const QString& us
     }
 }
 
+// The draws of a history text, those past the limit too; none for a file that is no text.
+std::vector<NewDraw> textDraws(const QString& path) {
+    const std::optional<QStringList> lines = historyTextFileLines(path);
+    if (!lines) return {};
+    ParsedHistory parsed = parseWholeHistory(*lines);
+    parsed.draws.insert(parsed.draws.end(), parsed.beyond.begin(), parsed.beyond.end());
+    return parsed.draws;
+}
+
+// The files besides the moved text that the user chose or was told of: the file about to be
+// read, the user's kept files beside the text, and the replaced copies, newest first.
+QStringList filesBeside(const QString& text, const QString& chosen, const QString& user) {
+    QStringList files{chosen};
+    const QDir folder = QFileInfo(text).dir();
+    for (const QString& name : folder.entryList({QStringLiteral("* 保留 *")}, QDir::Files))
+        if (isKeptDrawsFile(name, user)) files << folder.filePath(name);
+    const QStringList replaced = replacedCopies(user);
+    std::copy(replaced.rbegin(), replaced.rend(), std::back_inserter(files));
+    return files;
+}
+
 // What the text about to be moved holds that the history will lack once the read is made
-// again: those draws then live in the moved text alone, which the user is told to keep.
-QString stayingApartText(const QString& text, const QString& user,
+// again, and where else those draws are: a text the user is told to keep for draws it alone
+// holds must hold them alone.
+QString stayingApartText(const QString& text, const QString& chosen, const QString& user,
                          const std::function<std::vector<NewDraw>()>& afterRead) {
     const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, text, user);
     if (!copy || copy->oversized) return QString();
-    const CopyVerdict verdict = judgeByDraws(*copy, afterRead());
-    if (verdict.lacking == 0) return QString();
-    return QStringLiteral(
-               "再次读入后，改名后的文本中有 %1 期历史号码%2不在历史号码中，这 %1 期只"
-               "保存在改名后的文本中，请保留这个文本。")
-        .arg(verdict.lacking)
-        .arg(issueSpan(verdict.firstLacking, verdict.lastLacking));
+    std::vector<NewDraw> all = copy->draws;
+    all.insert(all.end(), copy->beyond.begin(), copy->beyond.end());
+    const std::vector<NewDraw> lacking = drawsNotAmong(all, afterRead());
+    if (lacking.empty()) return QString();
+    std::vector<NewDraw> alone = lacking;
+    QString holdingAll;
+    for (const QString& file : filesBeside(text, chosen, user)) {
+        const std::vector<NewDraw> held = textDraws(file);
+        if (held.empty()) continue;
+        if (holdingAll.isEmpty() && drawsNotAmong(lacking, held).empty()) holdingAll = file;
+        alone = drawsNotAmong(alone, held);
+    }
+    const auto [first, last] = issueRange(lacking);
+    const int count = int(lacking.size());
+    const QString told =
+        QStringLiteral("再次读入后，改名后的文本中有 %1 期历史号码%2不在历史号码中，")
+            .arg(count)
+            .arg(issueSpan(first, last));
+    const QString keep = QStringLiteral("请保留这个文本。");
+    if (alone.size() == lacking.size())
+        return told + QStringLiteral("这 %1 期只保存在改名后的文本中，").arg(count) + keep;
+    const QString held = told + QStringLiteral("这 %1 期保存在改名后的文本中，").arg(count);
+    if (!holdingAll.isEmpty())
+        return held + QStringLiteral("也保存在 %1 中，").arg(shownPath(holdingAll)) + keep;
+    if (alone.empty()) return held + keep;
+    return held + QStringLiteral("其中 %1 期只保存在这个文本中，").arg(alone.size()) + keep;
 }
 
 // OK on the rename question moves the existing history text out of the way. The question names
 // no file the move makes, so the name it made is told; so is why a move was refused. A record
 // of the last whole read follows its file.
-void moveAsideOlderText(Database& history, const QString& historyText, const QString& user,
-                        const QDateTime& now,
+void moveAsideOlderText(Database& history, const QString& historyText, const QString& chosen,
+                        const QString& user, const QDateTime& now,
                         const std::function<std::vector<NewDraw>()>& afterRead) {
     if (ui().message(renameQuestion(user, now), QString(), MsgIcon::None, MsgButtons::OkCancel) !=
         MsgResult::Ok)
@@ -132,7 +175,7 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
     const QString moved = QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。")
                               .arg(shownPath(dated)) +
-                          stayingApartText(historyText, user, afterRead);
+                          stayingApartText(historyText, chosen, user, afterRead);
     // Told even where the process ends before the box: the text may hold draws of its own. A
     // move not made is never told as made: its notice goes, and the next start looks at the move.
     QString failure;
@@ -154,15 +197,25 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     forgetShownNotices(user, moved);
 }
 
+// The copy a whole read takes of a file that stays in place, where the reader's history text
+// stands. Where it cannot be made the read ends, told why: the file itself is no user's text
+// to record as the read's.
+std::optional<QString> copyToHistoryText(const QString& chosen, const QString& target) {
+    const QString failure = copyFileFailure(chosen, target);
+    if (failure.isEmpty()) return target;
+    ui().message(QStringLiteral("%1 未能复制为历史号码文本 %2，历史号码没有读入：\n%3")
+                     .arg(shownPath(chosen), shownPath(target), failure),
+                 kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
+    return std::nullopt;
+}
+
 // The first of the files that still holds the lines read, for the user to find the draws the
-// read left out: the chosen file where it stayed (a kept file), the file read, or its backup
-// (where the text read was the history text, which the append read rewrote). Empty where none
-// does.
+// read left out: the chosen file where it stayed (a file kept in place), the file read, or its
+// backup (where the text read was the history text, which the append read rewrote). Empty where
+// none does.
 QString fileHolding(const QStringList& lines, const QStringList& files) {
     for (const QString& file : files)
-        if (isPlainFile(file) && QFileInfo(file).size() <= kMaxHistoryTextBytes &&
-            readGbkLines(file) == lines)
-            return file;
+        if (historyTextFileLines(file) == lines) return file;
     return QString();
 }
 
@@ -270,19 +323,23 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
                                          const QStringList& lines, const QString& user,
                                          const QDateTime& now,
                                          const std::function<std::vector<NewDraw>()>& afterRead) {
-    // A kept file stays where its notice named it, as it is: it may hold draws no read takes.
-    const bool kept = isKeptDrawsFile(chosen, user);
-    if (kept && kind == ReadKind::Append) return chosen;
-    const QString backup = backupCopyPath(chosen, user);
-    // A failed backup is passed over; an earlier backup then stays whole.
-    if (!kept && backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
-    const QString target = QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
+    // A kept file or a replaced copy stays where it is, as it is, whoever reads it: it may hold
+    // draws no read takes, and its name is the one a box or the net gave it.
+    const bool inPlace = isKeptInPlace(chosen);
+    if (inPlace && kind == ReadKind::Append) return chosen;
+    const QString target = inPlace ? userHistoryTextPath(user)
+                                   : QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
+    if (!inPlace) {
+        const QString backup = backupCopyPath(chosen, user);
+        // A failed backup is passed over; an earlier backup then stays whole.
+        if (backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
+    }
     if (sameFile(chosen, target)) return target;  // the user's own history text
     if (QFileInfo::exists(target)) {
-        moveAsideOlderText(history, target, user, now, afterRead);
+        moveAsideOlderText(history, target, chosen, user, now, afterRead);
         return std::nullopt;
     }
-    if (kept) return copyFileFailure(chosen, target).isEmpty() ? target : chosen;
+    if (inPlace) return copyToHistoryText(chosen, target);
     // A folder that takes no rename leaves the draws in the file chosen: that is the one read
     // and recorded. The chosen file may be the file an earlier whole read took.
     if (!moveStepFailure(chosen, target).isEmpty()) return chosen;
@@ -304,6 +361,8 @@ std::optional<QString> chooseHistoryText(ReadKind kind) {
 
 std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen, Database& history,
                                            Database* filnum, const QDateTime& now) {
+    // A replaced copy read back stays where it is, whatever the history then holds.
+    const ReplacedCopyInUse reading(chosen);
     const std::optional<QStringList> lines = readGbkLines(chosen);
     if (!lines) {
         ui().message(kUnreadable, kUnreadableTitle, MsgIcon::Critical, MsgButtons::Ok);

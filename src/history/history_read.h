@@ -2,7 +2,7 @@
 // The two reads of a history text and the edit command. A read asks, lets the user choose
 // a file and parses it whole; only a file that can replace or extend the history is then
 // backed up, renamed to "<user> 3D号码.TXT" in its folder and stored. A file the program kept
-// ("<user> 保留 …") stays as it is: its notice names it.
+// ("<user> 保留 …", any user's) or a replaced copy stays as it is (history/kept_in_place.h).
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -31,13 +31,14 @@ QString renameQuestion(const QString& user, const QDateTime& now);
 // draws that neither the history nor the chosen file holds is kept first (and the user told);
 // one that cannot be kept stays, and no backup is made. Returns the file to read: the renamed
 // file, or the chosen file itself when it already carries the history text's name (or its
-// folder takes no rename). A kept file is neither backed up nor renamed: an append read takes
-// it where it stands, a whole read a copy of it under the history text's name. When another file of
-// that name exists, asks the rename question and returns nothing: the read ends there. OK renames
-// that file to the dated name, or to a free numbered form where a file there holds draws the
-// history lacks, and tells the name made (or why it could not be renamed), and how many of that
-// file's draws the history will lack once the read is made again (`afterRead` gives the history's
-// draws then).
+// folder takes no rename). A file kept in place is neither backed up nor renamed: an append read
+// takes it where it stands, a whole read a copy of it at the reader's history text (nothing, told
+// why, where the copy cannot be made). When another file stands where the read puts its text,
+// asks the rename question and returns nothing: the read ends there. OK renames that file to the
+// dated name, or to a free numbered form where a file there holds draws the history lacks, and
+// tells the name made (or why it could not be renamed), how many of that file's draws the history
+// will lack once the read is made again (`afterRead` gives the history's draws then) and where
+// else the user can find them.
 std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const QString& chosen,
                                          const QStringList& lines, const QString& user,
                                          const QDateTime& now,

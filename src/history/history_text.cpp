@@ -106,15 +106,18 @@ QString drawsNotReadText(const std::vector<NewDraw>& notRead, const QString& kep
     return text + keepCurrentAdvice();
 }
 
-QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue) {
+QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue, const QString& textPath) {
     return QStringLiteral(
                "下载的历史号码共 %1 期，本软件的历史号码最多保存 %2 期：确认后只读入最早的 "
-               "%2 期（至 %3 期），后面 %4 期不会读入。")
-               .arg(draws)
-               .arg(kMaxDraws)
-               .arg(lastKeptIssue)
-               .arg(draws - kMaxDraws) +
-           keepCurrentAdvice();
+               "%2 期（至 %3 期），后面 %4 期不会读入。要改为保存最近的 %2 期，请点“取消”，用"
+               "菜单“历史管理”中的“历史号码文本下载更新”下载这种彩票的历史号码文本 %5，问是否"
+               "读取时点“取消”；在这个文本中删去最上面（最早）的历史号码，只留最近的 %2 期，"
+               "保存后用“历史管理”中的“整体读取历史号码文本”选择它整体读取。")
+        .arg(draws)
+        .arg(kMaxDraws)
+        .arg(lastKeptIssue)
+        .arg(draws - kMaxDraws)
+        .arg(shownPath(textPath));
 }
 
 QString historyTextLine(int32_t issue, const DrawTriple& digits) {

@@ -47,8 +47,10 @@ ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, 
 // Told after a read (or a rebuild from a text) that left draws out for the 4096-draw limit:
 // `notRead` (each once), and the file that still holds them (none where no file does).
 QString drawsNotReadText(const std::vector<NewDraw>& notRead, const QString& keptIn);
-// The online update's confirmation where its download holds more draws than the limit.
-QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue);
+// The online update's confirmation where its download holds more draws than the limit, with
+// the way to keep the newest draws instead: the game's text download, saved as `textPath`, with
+// its oldest lines taken out, read whole.
+QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue, const QString& textPath);
 
 // A line as written: "IIIIIII DDD" (issue zero-padded to seven), or "DDD" for issue 0.
 QString historyTextLine(int32_t issue, const DrawTriple& digits);

@@ -29,16 +29,16 @@ QString digitsText(const DrawTriple& digits) {
     return QString::number(digits[0]) + QString::number(digits[1]) + QString::number(digits[2]);
 }
 
-// Said where a whole read of the kept file first asks whether to rename the history text that
-// stands in the same folder, and reads nothing that time.
-// A read's backup is kept by the read that is about to put its text in that folder.
+// Said where a whole read of the kept file first asks whether to rename the user's history text:
+// the read puts its copy of a kept file, wherever the kept file is, where that text stands. The
+// text may be about to stand there: a file kept beside it is kept by a change that writes it, and
+// a read's backup by a read that may.
 QString renameNote(const DrawsCopy& copy, const QString& kept, const QString& user) {
-    const QString folder = QFileInfo(kept).absolutePath();
-    const QString text = QDir(folder).filePath(historyTextName(user));
-    if (folder != QFileInfo(userHistoryTextPath(user)).absolutePath() && !QFileInfo::exists(text) &&
-        copy.kind != DrawsCopy::Kind::ReadBackup)
+    const QString text = userHistoryTextPath(user);
+    if (QFileInfo(kept).absolutePath() != QFileInfo(text).absolutePath() &&
+        !QFileInfo::exists(text) && copy.kind != DrawsCopy::Kind::ReadBackup)
         return QString();
-    return QStringLiteral("（读取时如问是否将同一文件夹中的 %1 改名，请点“确定”，再读取一次）")
+    return QStringLiteral("（读取时如问是否将 %1 改名，请点“确定”，再读取一次）")
         .arg(shownName(historyTextName(user)));
 }
 

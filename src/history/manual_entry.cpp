@@ -3,7 +3,9 @@
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
+#include "history/draws_copies.h"
 #include "history/history_text.h"
+#include "history/history_text_record.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
@@ -38,11 +40,36 @@ void recordTypedDigits(int n, const DrawTriple& digits) {
                       shownPath(settings().filePath(typedDigitsApp())));
 }
 
+// Whether the first 4096 draws of the file, which a whole read takes, are the history's.
+bool holdsTheHistory(const QString& path, const std::vector<NewDraw>& draws) {
+    const std::optional<QStringList> lines = historyTextFileLines(path);
+    return lines && parseWholeHistory(*lines).draws == draws;
+}
+
+// The limit refuses the draw; the box says how the user makes room for it, in the text that holds
+// the history's draws: the history text once an entry wrote it. Until then, after a whole read,
+// it still holds the draws the read replaced, and the file the read took holds the history.
+QString fullHistoryText(Database& history, Database* filnum) {
+    const QString text = userHistoryTextPath(g.CurrentUser);
+    const std::vector<NewDraw> draws = databaseDrawsOnly(history);
+    const std::optional<ReadRecord> read = recordedWholeRead(g.CurrentUser, filnum);
+    const QString open =
+        !holdsTheHistory(text, draws) && read && holdsTheHistory(read->path, draws)
+            ? QStringLiteral("用文本编辑器打开上次整体读取的文本 %1").arg(shownPath(read->path))
+            : QStringLiteral("用菜单“历史管理”中的“选择修改历史号码文本”打开历史号码文本 %1")
+                  .arg(shownPath(text));
+    return QStringLiteral(
+               "历史号码已达 %1 期的上限，不能再追加历史号码。要继续输入，请先去掉最早的历史号码：")
+               .arg(kMaxDraws) +
+           open +
+           QStringLiteral(
+               "，删去最上面的几行（最早的几期，每行一期）并保存，再用“历史管理”中的“整体读取"
+               "历史号码文本”选择这个文本整体读取，然后输入新的历史号码。");
+}
+
 EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* filnum) {
     if (g.DrawCount >= kMaxDraws) {
-        ui().message(
-            QStringLiteral("历史号码已达 %1 期的上限，不能再追加历史号码。").arg(kMaxDraws),
-            QString(), MsgIcon::Warning, MsgButtons::Ok);
+        ui().message(fullHistoryText(history, filnum), QString(), MsgIcon::Warning, MsgButtons::Ok);
         return outcome(Action::Refused);
     }
     const NewDraw draw{nextIssue(g.DrawDigits[g.DrawCount][0]), digits};

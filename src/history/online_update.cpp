@@ -324,7 +324,8 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
                                .arg(range->last);
     if (range->draws > kMaxDraws)
         confirmation +=
-            QStringLiteral("\n\n") + downloadBeyondLimitText(range->draws, range->lastKept);
+            QStringLiteral("\n\n") + downloadBeyondLimitText(range->draws, range->lastKept,
+                                                             downloadedTextPath(choice->game));
     if (!ask(confirmation)) return UpdateOutcome::Cancelled;
     HistoryTextChange text;
     try {

@@ -70,6 +70,16 @@ struct Known {
     std::optional<DrawKeys> draws;  // none where it holds anything but draws
 };
 
+// The file a read is taking, which no tidy removes meanwhile.
+QString& inUse() {
+    static QString path;
+    return path;
+}
+
+bool mayGo(const QString& path, const QString& kept) {
+    return path != kept && !(QFileInfo(path) == QFileInfo(inUse()));
+}
+
 std::map<QString, Known>& known() {
     static std::map<QString, Known> files;
     return files;
@@ -160,7 +170,7 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
     std::vector<Replaced> staying;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
         const std::optional<DrawKeys> draws = drawsOfFile(file->path, readAll);
-        if (draws && file->path != kept && keysAmong(*draws, held) && removeFile(file->path)) {
+        if (draws && mayGo(file->path, kept) && keysAmong(*draws, held) && removeFile(file->path)) {
             known().erase(file->path);
             continue;
         }
@@ -170,7 +180,7 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
     // Then the oldest, past their days and with enough newer ones beside them.
     const QDateTime now = QDateTime::currentDateTime();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
-        if (staying[newer].path != kept && olderThanKept(staying[newer], now) &&
+        if (mayGo(staying[newer].path, kept) && olderThanKept(staying[newer], now) &&
             removeFile(staying[newer].path))
             known().erase(staying[newer].path);
 }
@@ -205,6 +215,10 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
 }
 
 }  // namespace
+
+ReplacedCopyInUse::ReplacedCopyInUse(const QString& path) : path_(inUse()) { inUse() = path; }
+
+ReplacedCopyInUse::~ReplacedCopyInUse() { inUse() = path_; }
 
 QString replacedCopiesFolder() {
     return QDir(programPath(kDigitHistoryFolder)).filePath(QStringLiteral("已替换"));

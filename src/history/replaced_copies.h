@@ -52,5 +52,19 @@ void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
 // entry) a tidy costs a look at the folder's names and no more.
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll = true);
 
+// While one stands, the file a read takes stays among the replaced copies whatever the history
+// then holds: no read removes the file it reads. The next change's tidy lets it go, where the
+// history holds it whole.
+class ReplacedCopyInUse {
+  public:
+    explicit ReplacedCopyInUse(const QString& path);
+    ~ReplacedCopyInUse();
+    ReplacedCopyInUse(const ReplacedCopyInUse&) = delete;
+    ReplacedCopyInUse& operator=(const ReplacedCopyInUse&) = delete;
+
+  private:
+    QString path_;
+};
+
 // The newest of the user's files that holds every one of these draws; empty where none does.
 QString replacedCopyHolding(const QString& user, const DrawKeys& draws);

@@ -326,6 +326,74 @@ TEST_F(QtDialogs, FileDialogListsInChineseWithNothingCut) {
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
 }
 
+// At 1024x768 the reads' file dialog shows whole the names of a long-named user's kept files,
+// backups and replaced copies, in a history folder and in the folder of the replaced copies,
+// and stays inside the work area: the words a player looks for ("保留", "替换") stand in the
+// middle of those names.
+TEST_F(QtDialogs, FileDialogShowsLongNamesWholeAt1024x768) {
+    const QRect area(0, 0, 1024, 768);
+    setWorkAreaOverride(area);
+    QWidget opener;
+    opener.setGeometry(area.marginsRemoved(QMargins(2, 20, 2, 2)));
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    QTemporaryDir dir;
+    const QString user = "王 小明的 三位数 号码";
+    const std::pair<const char*, QStringList> folders[] = {
+        {"数字历史号码",
+         {user + " 3D号码.TXT", user + " 保留 20240101-154722.TXT",
+          user + " 保留 20240101-154722-2.TXT", user + " 2024-03-07日前 3D号码 2.TXT",
+          user + " 3D号码.TXT By " + user + ".TXT"}},
+        {"已替换", {user + " 替换 20240101-154722.TXT", user + " 替换 20240101-154722 第12份.TXT"}},
+    };
+    for (const auto& [folder, names] : folders) {
+        SCOPED_TRACE(folder);
+        const QString path = dir.filePath(folder);
+        ASSERT_TRUE(QDir().mkpath(path));
+        for (const QString& name : names) {
+            QFile file(QDir(path).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("2004001 123\r\n");
+        }
+        QStringList cut;
+        QRect placed;
+        whenShown<QFileDialog>([&](QFileDialog& dialog) {
+            auto* list = dialog.findChild<QTreeView*>("treeView");
+            const QAbstractItemModel& model = *list->model();
+            const QAbstractItemView& view = *list;
+            // The texts of the list a user cannot read whole: narrower than they need, or
+            // running out of the list.
+            const auto cutTexts = [&] {
+                QStringList texts;
+                for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
+                    for (int column = 0; column < model.columnCount(list->rootIndex()); ++column) {
+                        const QModelIndex index = model.index(row, column, list->rootIndex());
+                        const QRect cell = view.visualRect(index);
+                        if (cell.width() < view.sizeHintForIndex(index).width() ||
+                            cell.right() >= list->viewport()->width())
+                            texts << index.data().toString();
+                    }
+                return texts;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return model.rowCount(list->rootIndex()) == names.size() &&
+                           cutTexts().isEmpty();
+                },
+                5000));
+            cut = cutTexts();
+            placed = dialog.frameGeometry();
+            dialog.reject();
+        });
+        ui().openFile(QString(), path, "Text(*.txt)");
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+        EXPECT_TRUE(area.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    }
+    setWorkAreaOverride(std::nullopt);
+}
+
 // Sizes keep one language from a byte to the largest: Qt's Chinese locale itself would give
 // "KiB", "MiB" beside "字节".
 TEST(ChineseDataSize, EveryUnitIsChinese) {

@@ -306,6 +306,11 @@ void longBoxes(Screens& s) {
     s.ui.inputAnswers = {QString(80, QChar(0x7532))};
     s.trigger(main, "mnuName");  // a name too long for the file system is refused
     s.trigger(main, "Gaoge");
+    // A draw typed into the full history: refused, with the way to make room for it.
+    for (int box = 1; box <= 3; ++box)
+        main.findChild<QLineEdit*>(QStringLiteral("MaskEdBox1(%1)").arg(box))
+            ->setText(QString::number(box));
+    EXPECT_TRUE(s.ui.lastMessage().startsWith(QStringLiteral("历史号码已达 4096 期的上限")));
     s.ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};  // the notice, then the rename question
     keptDrawsBoxes();
 }

@@ -3,8 +3,10 @@
 #include <QSettings>
 
 #include "history/manual_entry.h"
+#include "history/replaced_copies.h"
 #include "history_fixture.h"
 #include "storage/settings_store.h"
+#include "support/box_rules.h"
 
 namespace {
 
@@ -115,6 +117,63 @@ TEST_F(ManualEntry, NextIssueTextRewriteAndTheLimit) {
     EXPECT_EQ(g.CurrentOmission, omission);
     EXPECT_EQ(rows(history(), QStringLiteral("fig")), 4096);
     EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)), expected);
+}
+
+// At 4096 draws the box says how to go on, naming the commands as the menu shows them and the
+// text that holds the history's draws: the history text once an entry wrote it, the file a whole
+// read took while the history text still holds the draws the read replaced. Followed once (the
+// oldest line deleted at the top of that text, the text read whole), the next draw is taken, and
+// nothing more is told.
+TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
+    const QStringList fixture = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
+    const QString readFile = k3dHistoryFolder + QStringLiteral("/") + historyTextName(kUser);
+    const struct {
+        const char* label;
+        bool byRead;   // the history filled by a whole read of the fixture, else typed to the end
+        QString told;  // the command that opens the text, or the text named
+    } cases[] = {
+        {"typed up to the limit", false, QStringLiteral("“历史管理”中的“选择修改历史号码文本”")},
+        {"read whole over an older history", true, QStringLiteral("上次整体读取的文本")},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        if (test.byRead) {
+            ASSERT_TRUE(read(ReadKind::Whole, copyFixture(k3dHistoryFolder)));
+        } else {
+            ASSERT_TRUE(AppendDraws(history(), filnum(), parseWholeHistory(fixture.mid(1)).draws,
+                                    AppendMode::ReplaceHistory)
+                            .ok());
+            ASSERT_EQ(type("3", "5", "4").action, Action::Stored);
+        }
+        ASSERT_EQ(g.DrawCount, 4096);
+        const int32_t next = g.DrawDigits[4096][0] + 1;
+        ui_.messages.clear();
+        ASSERT_EQ(type("1", "2", "3").action, Action::Refused);
+        const QString told = ui_.lastMessage();
+        for (const QString& step :
+             {test.told, QStringLiteral("删去最上面"), QStringLiteral("“整体读取历史号码文本”")})
+            EXPECT_TRUE(told.contains(step)) << step.toStdString() << "\n" << told.toStdString();
+        EXPECT_TRUE(boxRuleBreachesOnScreens({ui_.messages.back().markedText}).isEmpty());
+
+        // The text the box names, as the player follows it.
+        const QString text = told.contains(programPath(readFile)) ? programPath(readFile)
+                                                                  : userHistoryTextPath(kUser);
+        ASSERT_TRUE(told.contains(text)) << told.toStdString();
+        QStringList lines = *readGbkLines(text);
+        lines.removeFirst();
+        ASSERT_TRUE(writeGbkLines(text, lines));
+        ui_.messages.clear();
+        ASSERT_TRUE(read(ReadKind::Whole, text));
+        ASSERT_EQ(type("1", "2", "3").action, Action::Stored);
+        EXPECT_EQ(g.DrawCount, 4096);
+        EXPECT_EQ(g.DrawDigits[4096][0], next);
+        // The read's question, and the box that names the draw it dropped and where it is now.
+        ASSERT_EQ(ui_.messages.size(), 2u) << ui_.lastMessage().toStdString();
+        EXPECT_TRUE(ui_.messages[1].text.startsWith("整体读取后，原来的历史号码中有 1 期"))
+            << ui_.messages[1].text.toStdString();
+        EXPECT_TRUE(ui_.messages[1].text.contains(replacedCopiesFolder()))
+            << ui_.messages[1].text.toStdString();
+    }
 }
 
 TEST_F(ManualEntry, DrawThatCannotBeStoredChangesNothing) {

@@ -62,7 +62,7 @@ TEST_F(HistoryRead, AnOlderBackupHoldingADrawNoFileHoldsIsKept) {
             EXPECT_TRUE(ui_.messages[1].text.contains(kept[0]));
             EXPECT_TRUE(ui_.messages[1].text.contains("中有 1 期历史号码是现在的历史号码中没有的"));
             // The read puts its text beside the kept file: reading that file asks to rename it.
-            EXPECT_TRUE(ui_.messages[1].text.contains("（读取时如问是否将同一文件夹中的"))
+            EXPECT_TRUE(ui_.messages[1].text.contains("（读取时如问是否将 "))
                 << ui_.messages[1].text.toStdString();
         }
         for (const QString& file : kept) QFile::remove(file);

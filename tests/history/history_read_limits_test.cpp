@@ -53,61 +53,158 @@ TEST_F(HistoryRead, DrawLinesBeyond4096AreTold) {
     EXPECT_EQ(storedDraws(), memoryDraws());
 }
 
-// A kept file read back at the limit, as the issue's player did: it stays where its notice
-// named it, byte for byte, and the box after the read names it with the draws it alone still
-// holds, each once, by their lowest and highest issue. An append read takes it where it stands;
-// a whole read, after the rename question, takes a copy under the history text's name.
-TEST_F(HistoryRead, AReadOfAKeptFileLeavesItWhereItIs) {
+// A file kept in place read back, whoever reads it: the reader's own kept file at the limit, as
+// the issue's player did, another user's kept file beside the text or in that user's folder, and
+// a replaced copy of either name form. It stays where its box or the net put it, byte for byte,
+// and nothing is made beside it but the net's own copies; the box after a read at the limit names
+// it with the draws it alone still holds, each once, by their lowest and highest issue. An append
+// read takes it where it stands; a whole read a copy at the reader's history text, after the
+// rename question where that text stands. A read that leaves nothing out says nothing more.
+TEST_F(HistoryRead, AReadOfAFileKeptInPlaceLeavesItWhereItIs) {
     const QStringList fixture = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
     QStringList newer;
     for (int n = 1; n <= 100; ++n)
         newer << QStringLiteral("%1 %2").arg(2050000 + n).arg(n % 1000, 3, 10, QLatin1Char('0'));
-    const QString keptName = kUser + QStringLiteral(" 保留 20240101-000000.TXT");
+    const QString own =
+        kDigitHistoryFolder + "/" + kUser + QStringLiteral(" 保留 20240101-000000.TXT");
+    const QString othersBeside = kDigitHistoryFolder + "/新用户1 保留 20240101-154722-2.TXT";
+    const QString othersFolder = "新用户1/新用户1 保留 20240101-154722.TXT";
+    const QString blanks = kDigitHistoryFolder + "/王 保留 小明 保留 20240101-154722.TXT";
+    const QString net = kDigitHistoryFolder + "/已替换/";
+    const QString replaced = net + kUser + " 替换 20240101-000000.TXT";
+    const QString numbered = net + kUser + " 替换 20240101-000000 第2份.TXT";
     const struct {
         const char* label;
         ReadKind kind;
+        QString file;
         int historyDraws;
-        QStringList keptLines;
-        int taken;  // by the read that takes the kept file
-        QString notRead;
+        bool historyText;  // the reader's history text stands in the way of a whole read
+        QStringList lines;
+        int taken;        // by the read that takes the file
+        QString notRead;  // none where the read leaves nothing out
     } cases[] = {
-        {"an append read, 4002 draws and 100 kept", ReadKind::Append, 4002,
+        {"an append read, 4002 draws and 100 kept", ReadKind::Append, own, 4002, true,
          fixture.mid(0, 4001) + newer, 94, "6 期历史号码（第 2050095 期至第 2050100 期）没有读入"},
-        {"an append read, 4095 draws, the last deleted in the kept file", ReadKind::Append, 4095,
-         fixture + newer + newer.mid(98), 1,
+        {"an append read, 4095 draws, the last deleted in the kept file", ReadKind::Append, own,
+         4095, true, fixture + newer + newer.mid(98), 1,
          "100 期历史号码（第 2050001 期至第 2050100 期）没有读入"},
-        {"a whole read", ReadKind::Whole, 4002, newer.mid(0, 6) + fixture + newer.mid(98), 4096,
+        {"a whole read", ReadKind::Whole, own, 4002, true,
+         newer.mid(0, 6) + fixture + newer.mid(98), 4096,
          QStringLiteral("8 期历史号码（第 %1 期至第 2050100 期）没有读入")
              .arg(fixture[4090].left(7))},
+        {"another user's kept file beside the text, whole",
+         ReadKind::Whole,
+         othersBeside,
+         4002,
+         true,
+         newer,
+         100,
+         {}},
+        {"another user's kept file in that user's folder, whole",
+         ReadKind::Whole,
+         othersFolder,
+         40,
+         false,
+         fixture.mid(0, 50),
+         50,
+         {}},
+        {"another user's kept file in that user's folder, append",
+         ReadKind::Append,
+         othersFolder,
+         40,
+         true,
+         fixture.mid(0, 50),
+         10,
+         {}},
+        {"a kept file of a user whose name holds 保留",
+         ReadKind::Whole,
+         blanks,
+         40,
+         true,
+         fixture.mid(0, 50),
+         50,
+         {}},
+        {"a replaced copy, whole",
+         ReadKind::Whole,
+         replaced,
+         4002,
+         true,
+         fixture.mid(0, 4001),
+         4001,
+         {}},
+        {"a replaced copy named by its number, whole",
+         ReadKind::Whole,
+         numbered,
+         40,
+         false,
+         fixture.mid(0, 30),
+         30,
+         {}},
+        {"a replaced copy, append",
+         ReadKind::Append,
+         replaced,
+         40,
+         true,
+         fixture.mid(0, 50),
+         10,
+         {}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
         readWhole(fixture.mid(0, test.historyDraws));
-        const QString historyText = writeText(kDigitHistoryFolder + "/" + historyTextName(kUser),
-                                              fixture.mid(0, test.historyDraws));
-        const QString kept = writeText(kDigitHistoryFolder + "/" + keptName, test.keptLines);
+        const QString historyText = userHistoryTextPath(kUser);
+        if (test.historyText)
+            writeText(kDigitHistoryFolder + "/" + historyTextName(kUser),
+                      fixture.mid(0, test.historyDraws));
+        ASSERT_TRUE(QDir(programDir()).mkpath(QFileInfo(test.file).path()));
+        const QString kept = writeText(test.file, test.lines);
         const QByteArray keptBytes = fileBytes(kept);
         ui_.messages.clear();
-        if (test.kind == ReadKind::Whole) {
+        if (test.kind == ReadKind::Whole && test.historyText) {
             ui_.messageAnswers = {MsgResult::Ok};
             const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
             EXPECT_FALSE(read(test.kind, kept, now));  // the history text stands in its way
             EXPECT_EQ(ui_.messages[1].markedText, renameQuestion(kUser, now));
+            EXPECT_FALSE(QFileInfo::exists(historyText));
+            ui_.messages.clear();
         }
+        const QDir folder = QFileInfo(kept).dir();
+        const QStringList before = folder.entryList(QDir::Files);
         ASSERT_TRUE(read(test.kind, kept)) << ui_.lastMessage().toStdString();
         EXPECT_EQ(g.DrawCount,
                   test.kind == ReadKind::Whole ? test.taken : test.historyDraws + test.taken);
         EXPECT_EQ(fileBytes(kept), keptBytes);
-        EXPECT_EQ(keptFiles(kDigitHistoryFolder), QStringList{kept});
+        // Nothing beside it but what the net itself takes in: no backup, no text of the reader's.
         EXPECT_FALSE(QFileInfo::exists(backupCopyPath(kept, kUser)));
+        for (const QString& name : folder.entryList(QDir::Files))
+            EXPECT_TRUE(before.contains(name) || folder.filePath(name) == historyText ||
+                        (test.file.startsWith(net) && name.startsWith(kUser + " 替换 ")))
+                << name.toStdString();
         if (test.kind == ReadKind::Whole) {
             EXPECT_EQ(fileBytes(historyText), keptBytes);
         }
         const QString told = ui_.lastMessage();
-        EXPECT_TRUE(told.contains(test.notRead)) << told.toStdString();
-        EXPECT_TRUE(told.contains("保存在 " + kept + " 中")) << told.toStdString();
-        for (const QString& name : QDir(programPath(kDigitHistoryFolder)).entryList(QDir::Files))
-            QFile::remove(QDir(programPath(kDigitHistoryFolder)).filePath(name));
+        // A whole read that takes fewer of the history's draws says which it dropped, and where
+        // they are now.
+        const QStringList taken = test.lines.mid(0, test.taken);
+        const bool drops =
+            test.kind == ReadKind::Whole &&
+            std::ranges::any_of(fixture.mid(0, test.historyDraws),
+                                [&taken](const QString& line) { return !taken.contains(line); });
+        if (drops)
+            EXPECT_TRUE(ui_.messages[1].text.startsWith("整体读取后，原来的历史号码中有"))
+                << ui_.messages[1].text.toStdString();
+        if (test.notRead.isEmpty()) {
+            // The read's question, and the box of what it dropped.
+            EXPECT_EQ(ui_.messages.size(), drops ? 2u : 1u) << told.toStdString();
+        } else {
+            EXPECT_TRUE(told.contains(test.notRead)) << told.toStdString();
+            EXPECT_TRUE(told.contains("保存在 " + kept + " 中")) << told.toStdString();
+        }
+        for (const QString& path : {programPath(kDigitHistoryFolder), programPath(net),
+                                    QDir(programDir()).filePath("新用户1")})
+            for (const QString& name : QDir(path).entryList(QDir::Files))
+                QFile::remove(QDir(path).filePath(name));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "history/replaced_copies.h"
 #include "history_read_fixture.h"
 #include "storage/settings_store.h"
+#include "support/box_rules.h"
 #include "support/read_only_path.h"
 
 namespace history_read_tests {
@@ -145,6 +146,63 @@ TEST_F(HistoryRead, ADatedTextTheReplacedCopiesCannotTakeStaysAndIsTold) {
     EXPECT_TRUE(told.contains("未能建立文件夹 " + replacedCopiesFolder())) << told.toStdString();
 }
 
+// The box after a move says the draws the moved text holds that the history will lack once the
+// read is made again are in it alone only where no other file of the user's holds them: a
+// replaced copy holding them all is named, a kept file holding some leaves the others counted,
+// and another user's kept file is no file of the reader's. The file read is a replaced copy,
+// which moves the reader's history text, never a file of the net.
+TEST_F(HistoryRead, TheMovedTextIsSaidToHoldDrawsAloneOnlyWhereItDoes) {
+    readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString net = kDigitHistoryFolder + "/已替换/";
+    ASSERT_TRUE(QDir(programDir()).mkpath(net));
+    const QString chosen =
+        writeText(net + kUser + " 替换 20240101-000000.TXT", {"2004001 123", "2004003 789"});
+    const QString replaced = programPath(net + kUser + " 替换 20240102-000000.TXT");
+    const QString kept =
+        programPath(kDigitHistoryFolder + "/" + kUser + " 保留 20240102-000000.TXT");
+    const QString othersKept =
+        programPath(kDigitHistoryFolder + "/新用户1 保留 20240102-000000.TXT");
+    const QString a = "2004008 888", b = "2004009 999";
+    const QString lacking =
+        "再次读入后，改名后的文本中有 2 期历史号码（第 2004008 期至第 2004009 期）不在历史号码中，";
+    const struct {
+        const char* label;
+        QString holder;  // none where empty
+        QStringList held;
+        QString told;
+    } cases[] = {
+        {"no other file", {}, {}, "这 2 期只保存在改名后的文本中，请保留这个文本。"},
+        {"another user's kept file",
+         othersKept,
+         {a, b},
+         "这 2 期只保存在改名后的文本中，请保留这个文本。"},
+        {"a replaced copy holding both",
+         replaced,
+         {b, a},
+         "这 2 期保存在改名后的文本中，也保存在 " + replaced + " 中，请保留这个文本。"},
+        {"a kept file holding one",
+         kept,
+         {"2004001 123", b},
+         "这 2 期保存在改名后的文本中，其中 1 期只保存在这个文本中，请保留这个文本。"},
+    };
+    const QString dated = datedHistoryTextPath(programPath(kDigitHistoryFolder), kUser, now.date());
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        writeText(kDigitHistoryFolder + "/" + historyTextName(kUser), {"2004001 123", a, b});
+        if (!test.holder.isEmpty()) {
+            ASSERT_TRUE(writeGbkLines(test.holder, test.held));
+        }
+        ui_.messageAnswers = {MsgResult::Ok};
+        EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+        EXPECT_EQ(ui_.lastMessage(), "原来的历史号码文本已改名为 " + dated +
+                                         "，请再次读入历史号码。" + lacking + test.told);
+        EXPECT_TRUE(boxRuleBreachesOnScreens({ui_.messages.back().markedText}).isEmpty());
+        QFile::remove(dated);
+        if (!test.holder.isEmpty()) QFile::remove(test.holder);
+    }
+}
+
 // Two append reads from the history text's own folder, each answered OK on the same day, with a
 // draw added by hand to the first dated text in between: one change later, every draw the user
 // had is in the history or in a file a box named.
@@ -242,6 +300,28 @@ TEST_F(HistoryRead, ARenameRefusedAtTheQuestionIsToldWithItsReason) {
     EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
     EXPECT_TRUE(QFileInfo::exists(chosen));
     EXPECT_EQ(g.DrawCount, 0);
+}
+
+// A whole read of a file kept in place whose copy cannot be made at the history text reads
+// nothing and says why: the file itself is never recorded as the reader's read.
+TEST_F(HistoryRead, ACopyOfAFileKeptInPlaceRefusedIsToldAndReadsNothing) {
+    const QString kept = writeText(kDigitHistoryFolder + "/新用户1 保留 20240101-000000.TXT",
+                                   {QStringLiteral("2004001 123")});
+    const QString text = userHistoryTextPath(kUser);
+    setSaveFaultHook([text](const QString& path, SaveStep step) {
+        return step == SaveStep::Rename && path == text;
+    });
+    EXPECT_FALSE(read(ReadKind::Whole, kept));
+    setSaveFaultHook({});
+    ASSERT_EQ(ui_.messages.size(), 2u);  // the read's question, the reason
+    EXPECT_TRUE(ui_.lastMessage().startsWith(kept + " 未能复制为历史号码文本 " + text +
+                                             "，历史号码没有读入："))
+        << ui_.lastMessage().toStdString();
+    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Warning);
+    EXPECT_EQ(g.DrawCount, 0);
+    EXPECT_FALSE(QFileInfo::exists(text));
+    EXPECT_EQ(fileBytes(kept), QByteArray("2004001 123\r\n"));
+    EXPECT_FALSE(readFileCopy(kUser, filnum()));
 }
 
 // A move the rename question could not make is never told as made, though a file stands at the

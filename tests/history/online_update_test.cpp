@@ -16,15 +16,19 @@
 
 #include "app/frmmain.h"
 #include "app/frmmain_grid.h"
+#include "common/state.h"
 #include "desktop/geometry.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/frmlsturl.h"
+#include "history/history_read.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "storage/text_file.h"
+#include "support/box_rules.h"
 #include "support/history_download.h"
 #include "support/history_fixture.h"
 #include "support/http_test_server.h"
@@ -150,7 +154,8 @@ TEST_F(UpdateFixture, ALongerHistoryKeepsItsFirst4096DrawsAndSaysSo) {
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text,
               "您下载的是：中国福利彩票3D 2004001 至 2008100期，是否确认为当前历史号码？\n\n" +
-                  downloadBeyondLimitText(4100, 2008096));
+                  withoutNameMarks(downloadBeyondLimitText(4100, 2008096,
+                                                           downloadedTextPath("中国福利彩票3D"))));
     EXPECT_TRUE(ui.messages[1].text.contains("后面 4 期不会读入"));
     EXPECT_EQ(dump(*history, "SELECT COUNT(*), MAX(Idx), MAX(fig0) FROM fig"), "4096,4096,2008096");
     EXPECT_EQ(dump(*history, "SELECT COUNT(*) FROM Ylqs"), "4096");
@@ -162,6 +167,48 @@ TEST_F(UpdateFixture, ALongerHistoryKeepsItsFirst4096DrawsAndSaysSo) {
                 .toDouble(),
             history->scalar("SELECT COUNT(*) FROM fig WHERE fig1 = ?", {d}).toInt() * 100.0 / 4096)
             << d;
+}
+
+// The confirmation of a download past the limit says how to keep the newest 4096 draws instead;
+// followed once (Cancel there, the game's text downloaded and not read at once, its oldest lines
+// deleted, the text read whole), the history holds them.
+TEST_F(UpdateFixture, TheWayToTheNewest4096DrawsKeepsThem) {
+    const QString game = "中国福利彩票3D";
+    std::vector<std::array<int, 4>> draws;
+    QString text;
+    for (int n = 1; n <= 4100; ++n) {
+        draws.push_back({2004000 + n, n % 10, n / 10 % 10, 7});
+        text +=
+            QStringLiteral("%1 %2%3%4\r\n").arg(2004000 + n).arg(n % 10).arg(n / 10 % 10).arg(7);
+    }
+    server.routes[kDb] = {200, historyDatabaseBytes(dir.path(), draws), false};
+    server.routes[historyTextUrl(QUrl(), game).path()] = {200, toGbk(text), false};
+    picks = {game};
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
+    ASSERT_EQ(run(), UpdateOutcome::Cancelled);
+    const QString told = ui.lastMessage();
+    const QString file = downloadedTextPath(game);
+    for (const QString& step :
+         {QStringLiteral("请点“取消”"), QStringLiteral("“历史管理”中的“历史号码文本下载更新”"),
+          file, QStringLiteral("问是否读取时点“取消”"),
+          QStringLiteral("删去最上面（最早）的历史号码，只留最近的 4096 期"),
+          QStringLiteral("“整体读取历史号码文本”")})
+        EXPECT_TRUE(told.contains(step)) << step.toStdString();
+    EXPECT_TRUE(boxRuleBreachesOnScreens({ui.messages.back().markedText}).isEmpty());
+
+    picks = {game};
+    ui.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
+    ASSERT_EQ(runTextDownload(server.base(), request().pickGame, stallMs),
+              TextDownloadOutcome::Kept);
+    const QStringList lines = *readGbkLines(file);
+    ASSERT_TRUE(writeGbkLines(file, lines.mid(lines.size() - 4096)));
+    resetProgramState();
+    g.CurrentUser = "甲";
+    ui.messageAnswers = {};
+    ASSERT_TRUE(readHistoryText(ReadKind::Whole, file, *history, filnum.get()));
+    EXPECT_EQ(dump(*history, "SELECT COUNT(*), MIN(fig0), MAX(fig0) FROM fig"),
+              "4096,2004005,2008100");
+    resetProgramState();
 }
 
 TEST_F(UpdateFixture, FallsBackToTheSecondAddress) {

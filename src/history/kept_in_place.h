@@ -1,0 +1,9 @@
+#pragma once
+// The files a read takes where they stand and as they are, whoever reads them: a file the
+// program kept for any user ("<user> 保留 yyyyMMdd-HHmmss.TXT", which a box named to that user)
+// and every file of the replaced copies ("数字历史号码/已替换", which holds the program's own
+// files only). A read never renames, changes or backs up such a file: an append read takes it
+// where it stands, a whole read a copy of it put where the reader's history text stands.
+#include <QString>
+
+bool isKeptInPlace(const QString& path);

@@ -241,9 +241,9 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
         if (const std::optional<QStringList> left = readGbkLines(staged))
             placeStagedText(history, *left, notices_);
     const QStringList lines = historyTextLines(draws, count);
-    committedDraws_ = drawsOf(draws, count);
+    committedDraws_ = drawsOf(draws, count)();
     textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
-                              history, committedDraws_);
+                              history, [this] { return committedDraws_; });
     if (!record_) record_.emplace(settings(), g.CurrentUser);
     recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines);
     staged_ = true;
@@ -274,7 +274,7 @@ void HistoryTextChange::place() {
     if (const QString failure = putStagedTextInPlace(); !failure.isEmpty())
         tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
     // A replaced copy the history now holds whole (a deleted draw typed again) goes at once.
-    if (!textToKeep_) tidyReplacedCopies(g.CurrentUser, drawKeysOf(committedDraws_()), false);
+    if (!textToKeep_) tidyReplacedCopies(g.CurrentUser, drawKeysOf(committedDraws_), false);
 }
 
 namespace {

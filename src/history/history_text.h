@@ -3,7 +3,6 @@
 // three digits; GBK with CR LF. The line rules of both reads and the user's own copy.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -95,7 +94,8 @@ class HistoryTextChange {
     bool staged_ = false;
     bool placing_ = false;
     std::optional<TextToKeep> textToKeep_;
-    std::function<std::vector<NewDraw>()> committedDraws_;  // the history's draws once committed
+    // The history's draws once the change commits, copied: the draws staged may be gone by then.
+    std::vector<NewDraw> committedDraws_;
     QStringList notices_;  // what staging kept, told once the change committed
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<SettingsSnapshot> record_;

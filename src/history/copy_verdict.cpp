@@ -131,8 +131,7 @@ CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws
     CopyVerdict verdict;
     // Every draw of the copy, those past the limit too, and each once: a line given twice is
     // one draw, and a draw past the limit the history holds is not lacking.
-    std::vector<NewDraw> all = copy.draws;
-    all.insert(all.end(), copy.beyond.begin(), copy.beyond.end());
+    const std::vector<NewDraw> all = everyDraw(copy);
     std::vector<NewDraw> lacking;
     for (const NewDraw& draw : drawsNotAmong(all)) {
         if (holds(held, draw) || holds(elsewhere, draw)) continue;

@@ -152,6 +152,12 @@ QString describeCopy(const DrawsCopy& copy) {
     return QStringLiteral("历史号码文本 %1 ").arg(path);
 }
 
+std::vector<NewDraw> everyDraw(const DrawsCopy& copy) {
+    std::vector<NewDraw> all = copy.draws;
+    all.insert(all.end(), copy.beyond.begin(), copy.beyond.end());
+    return all;
+}
+
 bool holdsOnlyDraws(const DrawsCopy& copy) {
     return copy.unreadable == 0 && copy.beyondLimit == 0 && !copy.oversized;
 }
@@ -181,3 +187,11 @@ bool isStampedName(const QString& name, const QString& stem) {
 }
 
 QString keptDrawsStem(const QString& user) { return user + QStringLiteral(" 保留 "); }
+
+QStringList keptDrawsFiles(const QString& folder, const QString& user) {
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString& name : dir.entryList({QStringLiteral("* 保留 *")}, QDir::Files))
+        if (isStampedName(name, keptDrawsStem(user))) files << dir.filePath(name);
+    return files;
+}

@@ -66,6 +66,9 @@ std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum);
 // "筛选数据库 … 中的历史号码副本", "历史号码文本 … " and so on, as a notice names the copy.
 QString describeCopy(const DrawsCopy& copy);
 
+// Every draw of the copy, those past the limit too, in file order.
+std::vector<NewDraw> everyDraw(const DrawsCopy& copy);
+
 // Whether the copy holds draws and nothing else: only then can another text stand for it.
 bool holdsOnlyDraws(const DrawsCopy& copy);
 
@@ -81,3 +84,5 @@ bool isStampedName(const QString& name, const QString& stem);
 
 // "<user> 保留 ": the name of a file kept of the user's draws begins so (history/kept_draws.h).
 QString keptDrawsStem(const QString& user);
+// The user's kept files in the folder.
+QStringList keptDrawsFiles(const QString& folder, const QString& user);

@@ -111,18 +111,14 @@ QString datedNameFor(Database& history, const QString& folder, const QString& us
 std::vector<NewDraw> textDraws(const QString& path) {
     const std::optional<QStringList> lines = historyTextFileLines(path);
     if (!lines) return {};
-    ParsedHistory parsed = parseWholeHistory(*lines);
-    parsed.draws.insert(parsed.draws.end(), parsed.beyond.begin(), parsed.beyond.end());
-    return parsed.draws;
+    return everyDraw(parseWholeHistory(*lines));
 }
 
 // The files besides the moved text that the user chose or was told of: the file about to be
 // read, the user's kept files beside the text, and the replaced copies, newest first.
 QStringList filesBeside(const QString& text, const QString& chosen, const QString& user) {
     QStringList files{chosen};
-    const QDir folder = QFileInfo(text).dir();
-    for (const QString& name : folder.entryList({QStringLiteral("* 保留 *")}, QDir::Files))
-        if (isKeptDrawsFile(name, user)) files << folder.filePath(name);
+    files << keptDrawsFiles(QFileInfo(text).path(), user);
     const QStringList replaced = replacedCopies(user);
     std::copy(replaced.rbegin(), replaced.rend(), std::back_inserter(files));
     return files;
@@ -135,9 +131,7 @@ QString stayingApartText(const QString& text, const QString& chosen, const QStri
                          const std::function<std::vector<NewDraw>()>& afterRead) {
     const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, text, user);
     if (!copy || copy->oversized) return QString();
-    std::vector<NewDraw> all = copy->draws;
-    all.insert(all.end(), copy->beyond.begin(), copy->beyond.end());
-    const std::vector<NewDraw> lacking = drawsNotAmong(all, afterRead());
+    const std::vector<NewDraw> lacking = drawsNotAmong(everyDraw(*copy), afterRead());
     if (lacking.empty()) return QString();
     std::vector<NewDraw> alone = lacking;
     QString holdingAll;

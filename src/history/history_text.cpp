@@ -85,6 +85,12 @@ QString keepCurrentAdvice() {
 
 }  // namespace
 
+std::vector<NewDraw> everyDraw(const ParsedHistory& parsed) {
+    std::vector<NewDraw> all = parsed.draws;
+    all.insert(all.end(), parsed.beyond.begin(), parsed.beyond.end());
+    return all;
+}
+
 ParsedHistory parseWholeHistory(const QStringList& lines) {
     return parseDraws(lines, 0, kMaxDraws, [](const QString&) { return true; });
 }

@@ -37,6 +37,9 @@ struct ParsedHistory {
     QStringList skipped;  // those lines, as they stand
 };
 
+// Every draw of the parse, those past the limit too, in file order.
+std::vector<NewDraw> everyDraw(const ParsedHistory& parsed);
+
 // Draws of a whole read, in file order: the first 4096, issue numbers taken as they stand.
 ParsedHistory parseWholeHistory(const QStringList& lines);
 // Draws of an append read: lines above lastIssue, in file order, up to freeSlots draws.

@@ -93,8 +93,7 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
         named = {lastClash, lastClash};
     }
     if (!notRead.empty()) {
-        std::vector<NewDraw> all = copy.draws;
-        all.insert(all.end(), copy.beyond.begin(), copy.beyond.end());
+        const std::vector<NewDraw> all = everyDraw(copy);
         const auto [first, last] = issueRange(notRead);
         why += QStringLiteral(
                    "这个文本有 %1 期历史号码，本软件的历史号码最多保存 %2 期，读取时只能读入前 "
@@ -185,14 +184,9 @@ bool isOwnKeptName(const QString& name, const QString& user) {
 std::vector<std::pair<QString, QStringList>> ownKeptFiles(const QString& folder,
                                                           const QString& user) {
     std::vector<std::pair<QString, QStringList>> files;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("* 保留 *")}, QDir::Files)) {
-        if (!isOwnKeptName(name, user)) continue;
-        const QString path = dir.filePath(name);
-        if (QFileInfo(path).size() > kMaxHistoryTextBytes) continue;
-        if (std::optional<QStringList> lines = readGbkLines(path))
+    for (const QString& path : keptDrawsFiles(folder, user))
+        if (std::optional<QStringList> lines = historyTextFileLines(path))
             files.emplace_back(path, std::move(*lines));
-    }
     return files;
 }
 

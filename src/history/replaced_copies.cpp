@@ -104,14 +104,10 @@ std::optional<DrawKeys> drawsOfFile(const QString& path, bool read, bool onlyDra
         return at->second.draws;
     if (!read || !isPlainFile(path)) return std::nullopt;
     std::optional<DrawKeys> draws;
-    if (QFileInfo(path).size() <= kMaxHistoryTextBytes)
-        if (const std::optional<QStringList> lines = readGbkLines(path)) {
-            ParsedHistory parsed = parseWholeHistory(*lines);
-            if (!onlyDraws || parsed.unreadable == 0) {
-                parsed.draws.insert(parsed.draws.end(), parsed.beyond.begin(), parsed.beyond.end());
-                draws = drawKeysOf(parsed.draws);
-            }
-        }
+    if (const std::optional<QStringList> lines = historyTextFileLines(path)) {
+        const ParsedHistory parsed = parseWholeHistory(*lines);
+        if (!onlyDraws || parsed.unreadable == 0) draws = drawKeysOf(everyDraw(parsed));
+    }
     remember(path, draws);
     return draws;
 }
@@ -128,14 +124,10 @@ void addTo(DrawKeys& held, const DrawKeys& draws) {
 // same.
 DrawKeys keptDraws(const QString& user, bool read) {
     DrawKeys held;
-    for (const QString& folder : {programPath(kDigitHistoryFolder), programPath(user)}) {
-        const QDir dir(folder);
-        for (const QString& name : dir.entryList({QStringLiteral("* 保留 *")}, QDir::Files)) {
-            if (!isStampedName(name, keptDrawsStem(user))) continue;
-            if (const std::optional<DrawKeys> draws = drawsOfFile(dir.filePath(name), read, false))
+    for (const QString& folder : {programPath(kDigitHistoryFolder), programPath(user)})
+        for (const QString& path : keptDrawsFiles(folder, user))
+            if (const std::optional<DrawKeys> draws = drawsOfFile(path, read, false))
                 addTo(held, *draws);
-        }
-    }
     return held;
 }
 
@@ -242,8 +234,7 @@ QString replacedCopyHolding(const QString& user, const DrawKeys& draws) {
 QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawKeys* history) {
     // A whole read's file is never moved nor overwritten: it stays, and its draws with it.
     if (copy.kind == DrawsCopy::Kind::ReadFile) return QString();
-    std::vector<NewDraw> draws = copy.draws;  // a database copy's, past the limit too
-    draws.insert(draws.end(), copy.beyond.begin(), copy.beyond.end());
+    const std::vector<NewDraw> draws = everyDraw(copy);  // a database copy's, past the limit too
     const bool written = copy.kind == DrawsCopy::Kind::FilterCopy;
     return placeAmongReplaced(
         user, draws, copy.unreadable == 0 && !copy.oversized, history,

@@ -107,10 +107,11 @@ TEST_F(HistoryRead, OrdinaryReadsReplaceTheirOwnBackupsQuietly) {
         ui_.messages.clear();
         ASSERT_TRUE(read(test.kind, path));
         ASSERT_EQ(ui_.messages.size(), test.dropped ? 2u : 1u) << ui_.lastMessage().toStdString();
-        if (test.dropped)
+        if (test.dropped) {
             EXPECT_TRUE(ui_.lastMessage().startsWith(
                 QStringLiteral("整体读取后，原来的历史号码中有 %1 期").arg(test.dropped)))
                 << ui_.lastMessage().toStdString();
+        }
         EXPECT_EQ(fileBytes(backupCopyPath(path, kUser)), bytes);
     }
     EXPECT_EQ(fileBytes(programPath(own)),

@@ -191,9 +191,10 @@ TEST_F(HistoryRead, AReadOfAFileKeptInPlaceLeavesItWhereItIs) {
             test.kind == ReadKind::Whole &&
             std::ranges::any_of(fixture.mid(0, test.historyDraws),
                                 [&taken](const QString& line) { return !taken.contains(line); });
-        if (drops)
+        if (drops) {
             EXPECT_TRUE(ui_.messages[1].text.startsWith("整体读取后，原来的历史号码中有"))
                 << ui_.messages[1].text.toStdString();
+        }
         if (test.notRead.isEmpty()) {
             // The read's question, and the box of what it dropped.
             EXPECT_EQ(ui_.messages.size(), drops ? 2u : 1u) << told.toStdString();

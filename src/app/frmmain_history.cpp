@@ -40,12 +40,10 @@ void Frmmain::readHistory(ReadKind kind) {
     if (!g.dbHistory) return;
     const std::optional<QString> path = chooseHistoryText(kind);
     if (!path) return;
-    std::optional<HistoryView> view;
-    {
-        WindowBusyCursor busy(this);  // while a read stores its draws
-        view = readHistoryText(kind, *path, *g.dbHistory, g.dbFilnum.get());
-    }
-    if (view) RefreshAfterNewDraws(*view);
+    // The window shows the history the read made before any box tells what the read did.
+    WindowBusyCursor busy(this);  // while a read stores its draws
+    readHistoryText(kind, *path, *g.dbHistory, g.dbFilnum.get(), QDateTime::currentDateTime(),
+                    [this](const HistoryView& view) { RefreshAfterNewDraws(view); });
 }
 
 void Frmmain::mnuRed_Click() { readHistory(ReadKind::Whole); }

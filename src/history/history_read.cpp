@@ -213,9 +213,11 @@ QString fileHolding(const QStringList& lines, const QStringList& files) {
     return QString();
 }
 
-// Told after a whole read that left out draws the history held: how many, which, and the file of
-// the replaced copies that holds them, put there now where none did (the history's draws before
-// the read, among them the draws typed after advice to read the file was given).
+// Told after a whole read that left out draws the history held: how many, which, and the file
+// that holds them once the read's own tidy of the replaced copies is done: a replaced copy, a
+// kept file of the user's, or, where none holds them all, a replaced copy put there now of the
+// history's draws before the read (among them the draws typed after advice to read the file was
+// given), which no tidy of this read lets go.
 QString droppedText(const std::vector<NewDraw>& dropped, const std::vector<NewDraw>& before,
                     const std::vector<NewDraw>& read, const QString& user) {
     const auto [first, last] = issueRange(dropped);
@@ -224,12 +226,11 @@ QString droppedText(const std::vector<NewDraw>& dropped, const std::vector<NewDr
             .arg(dropped.size())
             .arg(issueSpan(first, last));
     const DrawKeys history = drawKeysOf(read);
-    QString holding = replacedCopyHolding(user, drawKeysOf(dropped));
+    QString holding;
     try {
-        if (holding.isEmpty())
-            holding = putDrawsAmongReplaced(before, user, history);
-        else
-            tidyReplacedCopies(user, history);
+        tidyReplacedCopies(user, history);
+        holding = copyHolding(user, drawKeysOf(dropped));
+        if (holding.isEmpty()) holding = putDrawsAmongReplaced(before, user, history);
     } catch (const DbError& error) {
         return what +
                QStringLiteral("这 %1 期未能另存：%2").arg(dropped.size()).arg(error.message());
@@ -317,9 +318,10 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
                                          const QStringList& lines, const QString& user,
                                          const QDateTime& now,
                                          const std::function<std::vector<NewDraw>()>& afterRead) {
-    // A kept file or a replaced copy stays where it is, as it is, whoever reads it: it may hold
-    // draws no read takes, and its name is the one a box or the net gave it.
-    const bool inPlace = isKeptInPlace(chosen);
+    // A kept file, a replaced copy or another user's text stays where it is, as it is, whoever
+    // reads it: it may hold draws no read takes, and its name is the one a box, the net or its
+    // owner's history gave it.
+    const bool inPlace = isKeptInPlace(chosen, user);
     if (inPlace && kind == ReadKind::Append) return chosen;
     const QString target = inPlace ? userHistoryTextPath(user)
                                    : QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
@@ -354,7 +356,8 @@ std::optional<QString> chooseHistoryText(ReadKind kind) {
 }
 
 std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen, Database& history,
-                                           Database* filnum, const QDateTime& now) {
+                                           Database* filnum, const QDateTime& now,
+                                           const std::function<void(const HistoryView&)>& show) {
     // A replaced copy read back stays where it is, whatever the history then holds.
     const ReplacedCopyInUse reading(chosen);
     const std::optional<QStringList> lines = readGbkLines(chosen);
@@ -387,21 +390,26 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     const AppendResult result = kind == ReadKind::Whole
                                     ? storeWholeRead(history, filnum, parsed, *file, *lines)
                                     : storeAppendRead(history, filnum, parsed);
-    if (!result.ok())
-        ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
-    else if (!dropped.empty())
-        ui().message(droppedText(dropped, before, parsed.draws, g.CurrentUser), kReadTitle,
-                     MsgIcon::Warning, MsgButtons::Ok);
+    // The boxes that tell the read's outcome are written first and shown over the history the
+    // read made.
+    QStringList warnings;
+    if (result.ok() && !dropped.empty())
+        warnings << droppedText(dropped, before, parsed.draws, g.CurrentUser);
     // The draws kept are those the limit leaves room for; the others are never dropped unsaid.
     if (const std::vector<NewDraw> notRead = drawsNotAmong(parsed.beyond, afterRead());
         !notRead.empty()) {
         const QString holding =
             fileHolding(*lines, {chosen, *file, backupCopyPath(chosen, g.CurrentUser)});
-        ui().message(drawsNotReadText(notRead, holding), kReadTitle, MsgIcon::Warning,
-                     MsgButtons::Ok);
+        warnings << drawsNotReadText(notRead, holding);
     }
     g.HistoryGridBuilt = false;
-    return currentHistoryView();
+    const HistoryView view = currentHistoryView();
+    if (show) show(view);
+    if (!result.ok())
+        ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
+    for (const QString& warning : warnings)
+        ui().message(warning, kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
+    return view;
 }
 
 EditOutcome editHistoryText() {

@@ -53,10 +53,13 @@ std::optional<QString> chooseHistoryText(ReadKind kind);
 // file that cannot be read, and for a whole read a file without one usable draw line, end with a
 // message; the history, its copies and the chosen file are then untouched (nullopt), as after the
 // rename question. A batch that stopped early is reported; the view then shows what was stored.
-// Draws the limit left out are told by issue, with the file that still holds them.
-std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen, Database& history,
-                                           Database* filnum,
-                                           const QDateTime& now = QDateTime::currentDateTime());
+// Draws the limit left out are told by issue, with the file that still holds them, and a whole
+// read's draws of the history it dropped with the file that holds them. `show` is given the view
+// before any of these boxes, so that each stands over the history the read made.
+std::optional<HistoryView> readHistoryText(
+    ReadKind kind, const QString& chosen, Database& history, Database* filnum,
+    const QDateTime& now = QDateTime::currentDateTime(),
+    const std::function<void(const HistoryView&)>& show = {});
 
 enum class EditOutcome {
     Opened,         // the user's history text was handed to the desktop's editor

@@ -1,6 +1,7 @@
 #include "history/kept_in_place.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "history/draws_copies.h"
 #include "history/replaced_copies.h"
@@ -21,10 +22,21 @@ bool isAnyUsersKeptName(const QString& name) {
     return at > 0 && isStampedName(name, name.left(at + mark.size()));
 }
 
+// Another user's history text, or the dated name the rename question gives one: the user's part
+// is whatever stands before the text's own part of the name.
+bool isOtherUsersTextName(const QString& name, const QString& reader) {
+    static const QRegularExpression form(
+        QStringLiteral("^(.+?)(?: [0-9]{4}-[0-9]{2}-[0-9]{2}日前 3D号码 (?:[1-9][0-9]*)?| 3D号码)"
+                       "\\.TXT$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(name);
+    return match.hasMatch() && match.captured(1) != reader;
+}
+
 }  // namespace
 
-bool isKeptInPlace(const QString& path) {
+bool isKeptInPlace(const QString& path, const QString& reader) {
     const QFileInfo file(path);
-    return isAnyUsersKeptName(file.fileName()) ||
+    return isAnyUsersKeptName(file.fileName()) || isOtherUsersTextName(file.fileName(), reader) ||
            sameFolder(file.absolutePath(), replacedCopiesFolder());
 }

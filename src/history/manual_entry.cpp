@@ -1,5 +1,7 @@
 #include "history/manual_entry.h"
 
+#include <QDir>
+
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
@@ -40,31 +42,82 @@ void recordTypedDigits(int n, const DrawTriple& digits) {
                       shownPath(settings().filePath(typedDigitsApp())));
 }
 
-// Whether the first 4096 draws of the file, which a whole read takes, are the history's.
-bool holdsTheHistory(const QString& path, const std::vector<NewDraw>& draws) {
+// How many draw lines the file holds, those past the limit too, where its first 4096 draws, which
+// a whole read takes, are the history's; nothing where they are not (or it is no text).
+std::optional<size_t> drawLinesHoldingTheHistory(const QString& path,
+                                                 const std::vector<NewDraw>& draws) {
     const std::optional<QStringList> lines = historyTextFileLines(path);
-    return lines && parseWholeHistory(*lines).draws == draws;
+    if (!lines) return std::nullopt;
+    const ParsedHistory parsed = parseWholeHistory(*lines);
+    if (parsed.draws != draws) return std::nullopt;
+    return parsed.draws.size() + parsed.beyond.size();
 }
 
-// The limit refuses the draw; the box says how the user makes room for it, in the text that holds
-// the history's draws: the history text once an entry wrote it. Until then, after a whole read,
-// it still holds the draws the read replaced, and the file the read took holds the history.
+// Where no text holds the history's draws (the file the last whole read took deleted, the history
+// text never written or still holding the draws that read replaced), the history text is written
+// from the history, as a change writes it, for the box to send the user to. The reason it could
+// not be, where it could not.
+QString writeHistoryText(Database& history) {
+    try {
+        if (!QDir().mkpath(programPath(kDigitHistoryFolder)))
+            throw DbError(QStringLiteral("未能建立文件夹 %1")
+                              .arg(shownPath(programPath(kDigitHistoryFolder))));
+        HistoryTextChange text;
+        text.stage(history, g.DrawDigits, g.DrawCount);
+        text.place();
+    } catch (const DbError& error) {
+        return error.message();
+    }
+    return QString();
+}
+
+// The limit refuses the draw; the box says how the user makes room for it, in a text that holds
+// the history's draws: the history text once a change wrote it. Until then, after a whole read,
+// it still holds the draws the read replaced, and the file the read took holds the history; where
+// neither does, the history text is written first. A text holding draws past the limit, which the
+// next whole read takes in from the bottom as the top lines go, says how many lines must go.
 QString fullHistoryText(Database& history, Database* filnum) {
     const QString text = userHistoryTextPath(g.CurrentUser);
     const std::vector<NewDraw> draws = databaseDrawsOnly(history);
     const std::optional<ReadRecord> read = recordedWholeRead(g.CurrentUser, filnum);
+    QString named = text;
+    std::optional<size_t> lines = drawLinesHoldingTheHistory(text, draws);
+    if (!lines && read) {
+        lines = drawLinesHoldingTheHistory(read->path, draws);
+        if (lines) named = read->path;
+    }
+    QString unwritten;
+    if (!lines) {
+        unwritten = writeHistoryText(history);
+        lines = drawLinesHoldingTheHistory(text, draws);
+    }
+    const QString full =
+        QStringLiteral(
+            "历史号码已达 %1 期的上限，不能再追加历史号码。要继续输入，请先去掉最早的历史号码：")
+            .arg(kMaxDraws);
+    if (!lines)
+        return full +
+               QStringLiteral("历史号码文本 %1 未能按历史号码写出").arg(shownPath(text)) +
+               (unwritten.isEmpty() ? QString() : QStringLiteral("（%1）").arg(unwritten)) +
+               QStringLiteral("，请稍后再试。");
     const QString open =
-        !holdsTheHistory(text, draws) && read && holdsTheHistory(read->path, draws)
-            ? QStringLiteral("用文本编辑器打开上次整体读取的文本 %1").arg(shownPath(read->path))
-            : QStringLiteral("用菜单“历史管理”中的“选择修改历史号码文本”打开历史号码文本 %1")
-                  .arg(shownPath(text));
-    return QStringLiteral(
-               "历史号码已达 %1 期的上限，不能再追加历史号码。要继续输入，请先去掉最早的历史号码：")
-               .arg(kMaxDraws) +
-           open +
+        named == text
+            ? QStringLiteral("用菜单“历史管理”中的“选择修改历史号码文本”打开历史号码文本 %1")
+                  .arg(shownPath(text))
+            : QStringLiteral("用文本编辑器打开上次整体读取的文本 %1").arg(shownPath(named));
+    // A whole read takes the first 4096 draw lines: as many must go as leave fewer than that.
+    const QString howMany =
+        *lines > size_t(kMaxDraws)
+            ? QStringLiteral("，删去最上面的至少 %1 行（最早的 %1 期，每行一期；这个文本有 %2 期，"
+                             "整体读取时只读入前 %3 期）并保存")
+                  .arg(*lines - kMaxDraws + 1)
+                  .arg(*lines)
+                  .arg(kMaxDraws)
+            : QStringLiteral("，删去最上面的几行（最早的几期，每行一期）并保存");
+    return full + open + howMany +
            QStringLiteral(
-               "，删去最上面的几行（最早的几期，每行一期）并保存，再用“历史管理”中的“整体读取"
-               "历史号码文本”选择这个文本整体读取，然后输入新的历史号码。");
+               "，再用“历史管理”中的“整体读取历史号码文本”选择这个文本整体读取，然后输入新的"
+               "历史号码。");
 }
 
 EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* filnum) {

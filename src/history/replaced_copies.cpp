@@ -119,12 +119,17 @@ void addTo(DrawKeys& held, const DrawKeys& draws) {
     held = std::move(both);
 }
 
-// The draws of the user's kept files, where the program keeps them: in the history text's folder
-// and in the user's own. A kept file may hold lines that are no draws; its draws count all the
-// same.
+// Where the program keeps the user's kept files: in the history text's folder and in the user's
+// own.
+QStringList keptFolders(const QString& user) {
+    return {programPath(kDigitHistoryFolder), programPath(user)};
+}
+
+// The draws of the user's kept files. A kept file may hold lines that are no draws; its draws
+// count all the same.
 DrawKeys keptDraws(const QString& user, bool read) {
     DrawKeys held;
-    for (const QString& folder : {programPath(kDigitHistoryFolder), programPath(user)})
+    for (const QString& folder : keptFolders(user))
         for (const QString& path : keptDrawsFiles(folder, user))
             if (const std::optional<DrawKeys> draws = drawsOfFile(path, read, false))
                 addTo(held, *draws);
@@ -222,12 +227,17 @@ QStringList replacedCopies(const QString& user) {
     return paths;
 }
 
-QString replacedCopyHolding(const QString& user, const DrawKeys& draws) {
+QString copyHolding(const QString& user, const DrawKeys& draws) {
     const std::vector<Replaced> files = replacedFiles(user);
     for (auto file = files.rbegin(); file != files.rend(); ++file)
         if (const std::optional<DrawKeys> held = drawsOfFile(file->path, true);
             held && keysAmong(draws, *held))
             return file->path;
+    for (const QString& folder : keptFolders(user))
+        for (const QString& path : keptDrawsFiles(folder, user))
+            if (const std::optional<DrawKeys> held = drawsOfFile(path, true, false);
+                held && keysAmong(draws, *held))
+                return path;
     return QString();
 }
 

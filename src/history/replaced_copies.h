@@ -66,5 +66,6 @@ class ReplacedCopyInUse {
     QString path_;
 };
 
-// The newest of the user's files that holds every one of these draws; empty where none does.
-QString replacedCopyHolding(const QString& user, const DrawKeys& draws);
+// The newest of the user's files here that holds every one of these draws, else a kept file of
+// the user's ("<user> 保留 …") that does; empty where none does.
+QString copyHolding(const QString& user, const DrawKeys& draws);

@@ -119,57 +119,90 @@ TEST_F(ManualEntry, NextIssueTextRewriteAndTheLimit) {
     EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)), expected);
 }
 
-// At 4096 draws the box says how to go on, naming the commands as the menu shows them and the
+// At 4096 draws the box says how to go on, naming the commands as the menu shows them and a
 // text that holds the history's draws: the history text once an entry wrote it, the file a whole
-// read took while the history text still holds the draws the read replaced. Followed once (the
-// oldest line deleted at the top of that text, the text read whole), the next draw is taken, and
-// nothing more is told.
+// read took while the history text still holds the draws the read replaced, and, where neither
+// stands any more, the history text written for the box. A text with draws past the limit says
+// how many lines at its top must go. Followed once (that many of the oldest lines deleted at the
+// top of that text, the text read whole), the next draw is taken, and nothing more is told.
 TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
     const QStringList fixture = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
-    const QString readFile = k3dHistoryFolder + QStringLiteral("/") + historyTextName(kUser);
+    const QString readFolder = programPath(k3dHistoryFolder);
+    const QString readFile = QDir(readFolder).filePath(historyTextName(kUser));
+    const QString ownText = userHistoryTextPath(kUser);
+    // The player clears the folder the reads take their files from.
+    const auto clearReadFolder = [&] {
+        for (const QString& name : QDir(readFolder).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(QDir(readFolder).filePath(name)));
+    };
+    const auto readWhole = [&](const QStringList& lines) {
+        clearReadFolder();
+        ASSERT_TRUE(read(ReadKind::Whole, writeText(k3dHistoryFolder + "/h.txt", lines)));
+    };
+    QStringList longer = fixture;  // three draws past the limit at the bottom
+    for (int n = 1; n <= 3; ++n)
+        longer << historyTextLine(fixture.last().left(7).toInt() + n, {n, n, 0});
     const struct {
         const char* label;
-        bool byRead;   // the history filled by a whole read of the fixture, else typed to the end
-        QString told;  // the command that opens the text, or the text named
+        std::function<void()> fill;  // up to 4096 draws
+        QString text;                // the text the box names
+        QString opens;               // how the box says to open it
+        int mustGo;                  // the top lines the box says must go; 0: as the player likes
     } cases[] = {
-        {"typed up to the limit", false, QStringLiteral("“历史管理”中的“选择修改历史号码文本”")},
-        {"read whole over an older history", true, QStringLiteral("上次整体读取的文本")},
+        {"typed up to the limit",
+         [&] {
+             ASSERT_TRUE(AppendDraws(history(), filnum(), parseWholeHistory(fixture.mid(1)).draws,
+                                     AppendMode::ReplaceHistory)
+                             .ok());
+             ASSERT_EQ(type("3", "5", "4").action, Action::Stored);
+         },
+         ownText, QStringLiteral("“历史管理”中的“选择修改历史号码文本”"), 0},
+        {"read whole over an older history", [&] { readWhole(fixture); }, readFile,
+         QStringLiteral("上次整体读取的文本"), 0},
+        {"read whole from a text of more than 4096 lines", [&] { readWhole(longer); }, readFile,
+         QStringLiteral("上次整体读取的文本"), 4},
+        {"read whole, the file read deleted since, no history text",
+         [&] {
+             readWhole(fixture);
+             clearReadFolder();
+         },
+         ownText, QStringLiteral("“历史管理”中的“选择修改历史号码文本”"), 0},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
-        if (test.byRead) {
-            ASSERT_TRUE(read(ReadKind::Whole, copyFixture(k3dHistoryFolder)));
-        } else {
-            ASSERT_TRUE(AppendDraws(history(), filnum(), parseWholeHistory(fixture.mid(1)).draws,
-                                    AppendMode::ReplaceHistory)
-                            .ok());
-            ASSERT_EQ(type("3", "5", "4").action, Action::Stored);
-        }
+        // Each row starts from the history the row before left, without its texts.
+        ASSERT_TRUE(QDir(programPath(kDigitHistoryFolder)).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(programPath(kDigitHistoryFolder)));
+        clearReadFolder();
+        test.fill();
         ASSERT_EQ(g.DrawCount, 4096);
-        const int32_t next = g.DrawDigits[4096][0] + 1;
         ui_.messages.clear();
         ASSERT_EQ(type("1", "2", "3").action, Action::Refused);
         const QString told = ui_.lastMessage();
+        const QString mustGo = test.mustGo > 0 ? QStringLiteral("删去最上面的至少 %1 行").arg(test.mustGo)
+                                              : QStringLiteral("删去最上面的几行");
         for (const QString& step :
-             {test.told, QStringLiteral("删去最上面"), QStringLiteral("“整体读取历史号码文本”")})
+             {test.opens, test.text, mustGo, QStringLiteral("“整体读取历史号码文本”")})
             EXPECT_TRUE(told.contains(step)) << step.toStdString() << "\n" << told.toStdString();
         EXPECT_TRUE(boxRuleBreachesOnScreens({ui_.messages.back().markedText}).isEmpty());
 
         // The text the box names, as the player follows it.
-        const QString text = told.contains(programPath(readFile)) ? programPath(readFile)
-                                                                  : userHistoryTextPath(kUser);
-        ASSERT_TRUE(told.contains(text)) << told.toStdString();
-        QStringList lines = *readGbkLines(text);
-        lines.removeFirst();
-        ASSERT_TRUE(writeGbkLines(text, lines));
+        const std::optional<QStringList> named = readGbkLines(test.text);
+        ASSERT_TRUE(named) << "no text at " << test.text.toStdString();
+        EXPECT_EQ(parseWholeHistory(*named).draws, memoryDraws());
+        QStringList lines = *named;
+        lines.remove(0, std::max(test.mustGo, 1));
+        ASSERT_TRUE(writeGbkLines(test.text, lines));
+        const int32_t next = lines.last().left(7).toInt() + 1;
         ui_.messages.clear();
-        ASSERT_TRUE(read(ReadKind::Whole, text));
+        ASSERT_TRUE(read(ReadKind::Whole, test.text));
         ASSERT_EQ(type("1", "2", "3").action, Action::Stored);
         EXPECT_EQ(g.DrawCount, 4096);
         EXPECT_EQ(g.DrawDigits[4096][0], next);
-        // The read's question, and the box that names the draw it dropped and where it is now.
-        ASSERT_EQ(ui_.messages.size(), 2u) << ui_.lastMessage().toStdString();
-        EXPECT_TRUE(ui_.messages[1].text.startsWith("整体读取后，原来的历史号码中有 1 期"))
+        // The read's question, and the box that names the draws it dropped and where they are now.
+        ASSERT_EQ(ui_.messages.size(), 2u) << ui_.messages[1].text.toStdString();
+        EXPECT_TRUE(ui_.messages[1].text.startsWith(
+            QStringLiteral("整体读取后，原来的历史号码中有 %1 期").arg(std::max(test.mustGo, 1))))
             << ui_.messages[1].text.toStdString();
         EXPECT_TRUE(ui_.messages[1].text.contains(replacedCopiesFolder()))
             << ui_.messages[1].text.toStdString();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "app/frmmain_grid.h"
 #include "common/numbers.h"
@@ -126,6 +127,57 @@ TEST_F(FrmmainHistory, EditWithoutHistoryTextOffersTheWholeRead) {
     EXPECT_EQ(g.DrawCount, 4096);
     EXPECT_EQ(gridRows(), 4097);
     EXPECT_TRUE(ui.openedUrls.empty());
+}
+
+// A read's boxes stand over the history the read made: while each is up, the grid and the entry
+// label already show the draws read, as the box speaks of them.
+TEST_F(FrmmainHistory, AReadsBoxesStandOverTheHistoryItMade) {
+    struct Seen {
+        QString told;
+        int rows;
+        QString label;
+    };
+    std::vector<Seen> seen;
+    ui.onMessage = [&](const ScriptedUi::Shown& shown) {
+        seen.push_back({shown.text, gridRows(), text("Label12(1)")});
+    };
+    QStringList longer = *readGbkLines(history4096(LOTTO3D_FIXTURES));
+    longer << "9999998 123" << "9999999 456";
+    const struct {
+        const char* label;
+        QStringList lines;
+        QString box;  // how the box of the read's outcome begins
+        int rows;
+        QString prompt;
+    } cases[] = {
+        {"a whole read that drops draws", {"123"}, "整体读取后，原来的历史号码中有", 2,
+         "在右输入2 期历史号码:"},
+        {"a whole read past the limit", longer, "文件中有 2 期历史号码", 4097,
+         QStringLiteral("在右输入%1 期历史号码:").arg(longer[4095].left(7).toInt() + 1)},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        for (const char* digits : {"1", "2"}) {  // a history of two draws typed
+            box(1)->setText(digits);
+            box(2)->setText(digits);
+            box(3)->setText(digits);
+        }
+        const QString path = programPath(k3dHistoryFolder + QStringLiteral("/h.txt"));
+        ASSERT_TRUE(writeGbkLines(path, test.lines));
+        seen.clear();
+        scriptRead(path);
+        find<QAction>("mnuRed")->trigger();
+        const auto outcome = std::ranges::find_if(
+            seen, [&](const Seen& s) { return s.told.contains(test.box); });
+        ASSERT_NE(outcome, seen.end()) << (seen.empty() ? "" : seen.back().told.toStdString());
+        EXPECT_EQ(outcome->rows, test.rows);
+        EXPECT_EQ(outcome->label, test.prompt);
+        ui.messageAnswers.push_back(MsgResult::Ok);
+        find<QAction>("meuCln")->trigger();
+        ASSERT_EQ(g.DrawCount, 0);
+        for (const QString& name : QDir(programPath(k3dHistoryFolder)).entryList(QDir::Files))
+            QFile::remove(programPath(k3dHistoryFolder + "/" + name));
+    }
 }
 
 // The user's path on a shown window: the whole read from the menu, digits typed as keys

@@ -53,9 +53,9 @@ TEST_F(HistoryRead, DrawLinesBeyond4096AreTold) {
     EXPECT_EQ(storedDraws(), memoryDraws());
 }
 
-// A file kept in place read back, whoever reads it: the reader's own kept file at the limit, as
-// the issue's player did, another user's kept file beside the text or in that user's folder, and
-// a replaced copy of either name form. It stays where its box or the net put it, byte for byte,
+// A file kept in place read back, whoever reads it: the reader's own kept file at the limit, as a
+// player there does, another user's kept file beside the text or in that user's folder, a
+// replaced copy of either name form, and another user's history text or dated text. It stays where its box or the net put it, byte for byte,
 // and nothing is made beside it but the net's own copies; the box after a read at the limit names
 // it with the draws it alone still holds, each once, by their lowest and highest issue. An append
 // read takes it where it stands; a whole read a copy at the reader's history text, after the
@@ -73,6 +73,8 @@ TEST_F(HistoryRead, AReadOfAFileKeptInPlaceLeavesItWhereItIs) {
     const QString net = kDigitHistoryFolder + "/已替换/";
     const QString replaced = net + kUser + " 替换 20240101-000000.TXT";
     const QString numbered = net + kUser + " 替换 20240101-000000 第2份.TXT";
+    const QString othersText = kDigitHistoryFolder + "/新用户1 3D号码.TXT";
+    const QString othersDated = k3dHistoryFolder + "/新用户1 2024-01-01日前 3D号码 .TXT";
     const struct {
         const char* label;
         ReadKind kind;
@@ -148,6 +150,30 @@ TEST_F(HistoryRead, AReadOfAFileKeptInPlaceLeavesItWhereItIs) {
          fixture.mid(0, 50),
          10,
          {}},
+        {"another user's history text, whole",
+         ReadKind::Whole,
+         othersText,
+         40,
+         true,
+         fixture.mid(0, 50),
+         50,
+         {}},
+        {"another user's history text, append",
+         ReadKind::Append,
+         othersText,
+         40,
+         true,
+         fixture.mid(0, 50),
+         10,
+         {}},
+        {"another user's dated text, whole",
+         ReadKind::Whole,
+         othersDated,
+         40,
+         false,
+         fixture.mid(0, 30),
+         30,
+         {}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
@@ -203,6 +229,7 @@ TEST_F(HistoryRead, AReadOfAFileKeptInPlaceLeavesItWhereItIs) {
             EXPECT_TRUE(told.contains("保存在 " + kept + " 中")) << told.toStdString();
         }
         for (const QString& path : {programPath(kDigitHistoryFolder), programPath(net),
+                                    programPath(k3dHistoryFolder),
                                     QDir(programDir()).filePath("新用户1")})
             for (const QString& name : QDir(path).entryList(QDir::Files))
                 QFile::remove(QDir(path).filePath(name));

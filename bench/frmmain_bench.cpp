@@ -7,7 +7,7 @@
 #include "app/frmmain.h"
 #include "bench_support.h"
 #include "common/state.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "sqlite_floor.h"
 #include "storage/text_file.h"
 

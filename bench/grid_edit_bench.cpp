@@ -8,7 +8,7 @@
 #include "history/append_draws.h"
 #include "history/draw_store.h"
 #include "history/grid_edit.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "sqlite_floor.h"
 #include "storage/text_file.h"
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "history/draw_copy.h"
+#include "history/draw_record.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text_record.h"

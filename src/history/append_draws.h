@@ -8,15 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "history/draw_record.h"
+#include "history/history_lines.h"
 #include "storage/database.h"
-
-// A draw read from a text or typed, before it is derived and stored.
-struct NewDraw {
-    int32_t issue = 0;  // 0 when the draw has no issue number
-    DrawTriple digits{};
-    bool operator==(const NewDraw&) const = default;
-};
 
 enum class AppendMode {
     Continue,        // behind the draws held, from the current omission state

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/draws_copies.h"
+#include "history/history_lines.h"
 
 class Database;
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "history/draws_change.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "history/history_text_record.h"
 #include "storage/database.h"
 #include "storage/shown_name.h"
@@ -44,11 +44,6 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, Num
 }
 
 }  // namespace
-
-std::optional<QStringList> historyTextFileLines(const QString& path) {
-    if (!isPlainFile(path) || QFileInfo(path).size() > kMaxHistoryTextBytes) return std::nullopt;
-    return readGbkLines(path);
-}
 
 std::optional<DrawsCopy> databaseDraws(Database& db) {
     const QString fig = QStringLiteral("fig");
@@ -160,13 +155,6 @@ std::vector<NewDraw> everyDraw(const DrawsCopy& copy) {
 
 bool holdsOnlyDraws(const DrawsCopy& copy) {
     return copy.unreadable == 0 && copy.beyondLimit == 0 && !copy.oversized;
-}
-
-QByteArray historyTextBytes(const std::vector<NewDraw>& draws) {
-    QString text;
-    for (const NewDraw& draw : draws)
-        text += historyTextLine(draw.issue, draw.digits) + QStringLiteral("\r\n");
-    return toGbk(text);
 }
 
 QString freeStampedPath(const QString& folder, const QString& stem, const QString& besides) {

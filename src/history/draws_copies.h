@@ -4,10 +4,11 @@
 // last whole read took the draws from. Each is read as a whole read reads a text, with the change
 // number the settings or the copy itself carries for it.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
-#include "history/append_draws.h"
+#include "history/history_lines.h"
 
 class Database;
 
@@ -34,14 +35,6 @@ struct DrawsCopy {
     int beyondLimit = 0;          // draws past the history's limit, left out
     std::vector<NewDraw> beyond;  // those draws, in file order
 };
-
-// No history text is larger: 4096 lines of at most a few dozen bytes. A file past this is not
-// read whole at all (a record pointing at a large file of another kind).
-constexpr qint64 kMaxHistoryTextBytes = 4 << 20;
-
-// The lines of a plain file no larger than a history text; nothing for any other (a link, a
-// folder, a file far too large, one that cannot be read).
-std::optional<QStringList> historyTextFileLines(const QString& path);
 
 // The draws of a database's table fig (the filter database's copy, or the history's own), in
 // draw order, with the change number the database carries; nothing without such a table.
@@ -71,9 +64,6 @@ std::vector<NewDraw> everyDraw(const DrawsCopy& copy);
 
 // Whether the copy holds draws and nothing else: only then can another text stand for it.
 bool holdsOnlyDraws(const DrawsCopy& copy);
-
-// The history's draws as a history text's bytes.
-QByteArray historyTextBytes(const std::vector<NewDraw>& draws);
 
 // "<stem>yyyyMMdd-HHmmss.TXT" in the folder, now, with "-2", "-3", … added where a file or link
 // has that name (or it is `besides`, a name about to be made).

@@ -9,6 +9,7 @@
 #include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/history_lines.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/removed_draws.h"

@@ -12,6 +12,7 @@
 #include "history/draw_copy.h"
 #include "history/draws_change.h"
 #include "history/draws_copies.h"
+#include "history/history_lines.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"

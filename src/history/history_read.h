@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "history/append_draws.h"
+#include "history/history_lines.h"
 #include "history/history_view.h"
 #include "storage/database.h"
 

@@ -6,7 +6,9 @@
 #include <tuple>
 
 #include "common/state.h"
+#include "history/append_draws.h"
 #include "history/draws_change.h"
+#include "history/history_lines.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"

@@ -1,12 +1,10 @@
 #include "history/history_text.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <algorithm>
-#include <limits>
+#include <functional>
 
-#include "common/numbers.h"
 #include "history/draws_change.h"
+#include "history/history_lines.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
 #include "history/removed_draws.h"
@@ -18,64 +16,6 @@
 
 namespace {
 
-bool allAsciiDigits(QStringView text) {
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return !text.isEmpty();
-}
-
-std::optional<DrawTriple> digitPart(const QString& text) {
-    const QString part = text.trimmed();
-    if (part.size() != 3 || !allAsciiDigits(part)) return std::nullopt;
-    return DrawTriple{part[0].digitValue(), part[1].digitValue(), part[2].digitValue()};
-}
-
-}  // namespace
-
-int32_t nextIssue(int32_t issue) {
-    return issue < std::numeric_limits<int32_t>::max() ? issue + 1 : issue;
-}
-
-std::optional<NewDraw> parseHistoryLine(const QString& line, int32_t previousIssue) {
-    const bool issueLine = line.size() >= 11 && allAsciiDigits(QStringView(line).left(7));
-    const auto digits = digitPart(issueLine ? line.mid(8, 9) : line);
-    if (!digits) return std::nullopt;
-    const int32_t issue = issueLine ? line.left(7).toInt() : nextIssue(previousIssue);
-    return NewDraw{issue, *digits};
-}
-
-bool isAboveIssue(const QString& line, int32_t lastIssue) {
-    return leadingNumber(line.left(7)) > lastIssue;
-}
-
-namespace {
-
-// Takes the draw lines that pass `wanted` until `room` draws are held; the later ones are
-// only counted.
-template <typename Wanted>
-ParsedHistory parseDraws(const QStringList& lines, int32_t previous, int room, Wanted wanted) {
-    ParsedHistory parsed;
-    for (const QString& line : lines) {
-        if (!wanted(line)) continue;
-        const auto draw = parseHistoryLine(line, previous);
-        if (!draw) {
-            if (!line.trimmed().isEmpty()) {
-                ++parsed.unreadable;
-                parsed.skipped << line;
-            }
-            continue;
-        }
-        previous = draw->issue;
-        if (static_cast<int>(parsed.draws.size()) >= room) {
-            ++parsed.beyondLimit;
-            parsed.beyond.push_back(*draw);
-            continue;
-        }
-        parsed.draws.push_back(*draw);
-    }
-    return parsed;
-}
-
 QString keepCurrentAdvice() {
     return QStringLiteral(
                "请整体读取只含最近 %1 期历史号码的文本文件，分析才能以最新的开奖号码"
@@ -84,21 +24,6 @@ QString keepCurrentAdvice() {
 }
 
 }  // namespace
-
-std::vector<NewDraw> everyDraw(const ParsedHistory& parsed) {
-    std::vector<NewDraw> all = parsed.draws;
-    all.insert(all.end(), parsed.beyond.begin(), parsed.beyond.end());
-    return all;
-}
-
-ParsedHistory parseWholeHistory(const QStringList& lines) {
-    return parseDraws(lines, 0, kMaxDraws, [](const QString&) { return true; });
-}
-
-ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, int freeSlots) {
-    return parseDraws(lines, lastIssue, std::max(freeSlots, 0),
-                      [lastIssue](const QString& line) { return isAboveIssue(line, lastIssue); });
-}
 
 QString drawsNotReadText(const std::vector<NewDraw>& notRead, const QString& keptIn) {
     const auto [first, last] = issueRange(notRead);
@@ -126,19 +51,6 @@ QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue, const QString&
         .arg(shownPath(textPath));
 }
 
-QString historyTextLine(int32_t issue, const DrawTriple& digits) {
-    QString line;
-    if (issue > 0) line = QStringLiteral("%1 ").arg(issue, 7, 10, QLatin1Char('0'));
-    for (int d : digits) line += QString::number(d);
-    return line;
-}
-
-QString historyTextName(const QString& user) { return user + QStringLiteral(" 3D号码.TXT"); }
-
-QString userHistoryTextPath(const QString& user) {
-    return QDir(programPath(kDigitHistoryFolder)).filePath(historyTextName(user));
-}
-
 namespace {
 QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int count) {
     QStringList lines;
@@ -149,13 +61,6 @@ QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int cou
     }
     return lines;
 }
-}  // namespace
-
-QString stagedHistoryTextPath(const QString& user) {
-    return userHistoryTextPath(user) + QStringLiteral(".new");
-}
-
-namespace {
 
 using TextToKeep = HistoryTextChange::TextToKeep;
 

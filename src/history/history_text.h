@@ -1,50 +1,18 @@
 #pragma once
-// The history text: one draw per line, an optional seven-digit issue and a blank, then the
-// three digits; GBK with CR LF. The line rules of both reads and the user's own copy.
+// The user's history text as the changes of the history write it (staged beside it, put in
+// place after the commit), and what a read is told of draws past the history's limit. The
+// text's lines are history/history_lines.h.
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
 
-#include "history/append_draws.h"
 #include "history/copy_verdict.h"
+#include "history/history_lines.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
 
 class Database;
-
-// The issue after the given one (no rollover at a year's end; never past the 32-bit range).
-int32_t nextIssue(int32_t issue);
-
-// One line by the read rules. An issue line has at least 11 characters of which the first
-// seven are ASCII digits; its digit part is the (at most nine) characters from the ninth.
-// Any other line is all digit part and takes previousIssue + 1. The digit part, trimmed,
-// must be exactly three ASCII digits ("012" passes; "7", "+12", "1e2", "1000" do not).
-std::optional<NewDraw> parseHistoryLine(const QString& line, int32_t previousIssue);
-
-// The append read's pre-filter: the number formed by the first (up to) seven characters
-// must lie above the last issue held. Lines without an issue ("456") compare as they are.
-bool isAboveIssue(const QString& line, int32_t lastIssue);
-
-// The draws a read takes from a file, how many more draw lines it had to leave out because
-// the history holds at most kMaxDraws draws, and how many lines (blank ones aside) were no
-// draw line at all.
-struct ParsedHistory {
-    std::vector<NewDraw> draws;
-    int beyondLimit = 0;
-    std::vector<NewDraw> beyond;  // those draws, in file order
-    int unreadable = 0;
-    QStringList skipped;  // those lines, as they stand
-};
-
-// Every draw of the parse, those past the limit too, in file order.
-std::vector<NewDraw> everyDraw(const ParsedHistory& parsed);
-
-// Draws of a whole read, in file order: the first 4096, issue numbers taken as they stand.
-ParsedHistory parseWholeHistory(const QStringList& lines);
-// Draws of an append read: lines above lastIssue, in file order, up to freeSlots draws.
-// A line without an issue follows the draw taken before it (lastIssue for the first).
-ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, int freeSlots);
 
 // Told after a read (or a rebuild from a text) that left draws out for the 4096-draw limit:
 // `notRead` (each once), and the file that still holds them (none where no file does).
@@ -53,14 +21,6 @@ QString drawsNotReadText(const std::vector<NewDraw>& notRead, const QString& kep
 // the way to keep the newest draws instead: the game's text download, saved as `textPath`, with
 // its oldest lines taken out, read whole.
 QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue, const QString& textPath);
-
-// A line as written: "IIIIIII DDD" (issue zero-padded to seven), or "DDD" for issue 0.
-QString historyTextLine(int32_t issue, const DrawTriple& digits);
-
-// "<user> 3D号码.TXT" in a folder, and the user's own copy in the program folder's
-// folder "数字历史号码".
-QString historyTextName(const QString& user);
-QString userHistoryTextPath(const QString& user);
 
 // The user's history text of an action that changes the history, put in place only after the
 // action's commit, so that a process ended at any moment never leaves the text ahead of the
@@ -103,9 +63,6 @@ class HistoryTextChange {
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<SettingsSnapshot> record_;
 };
-
-// The staged text beside the user's history text.
-QString stagedHistoryTextPath(const QString& user);
 
 // Run when the main window has loaded the user's history. A staged text left beside the user's text
 // (a plain file: a link in its place is removed, never what it points to) belongs to an action that

@@ -7,7 +7,7 @@
 
 #include "common/state.h"
 #include "history/draws_change.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"

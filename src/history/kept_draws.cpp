@@ -7,7 +7,7 @@
 
 #include "common/state.h"
 #include "desktop/ui_service.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "history/history_text_record.h"
 #include "history/kept_notices.h"
 #include "history/replaced_copies.h"

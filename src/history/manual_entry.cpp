@@ -6,6 +6,7 @@
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
 #include "history/draws_copies.h"
+#include "history/history_lines.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
 #include "storage/program_folder.h"

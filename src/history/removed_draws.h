@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-#include "history/append_draws.h"
+#include "history/history_lines.h"
 
 class Database;
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <tuple>
 
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"

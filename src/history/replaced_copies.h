@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include "history/copy_verdict.h"
+#include "history/history_lines.h"
 
 inline constexpr int kReplacedCopiesKept = 30;
 inline constexpr int kReplacedCopiesDays = 90;

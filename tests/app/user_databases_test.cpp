@@ -17,7 +17,7 @@
 #include "common/state.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "storage/damaged_database.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"

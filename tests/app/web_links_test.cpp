@@ -15,7 +15,7 @@
 #include "app/frmmain.h"
 #include "app/frmtips.h"
 #include "common/state.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"

@@ -30,7 +30,7 @@
 #include "faults/killed_child.h"
 #include "faults/outcome.h"
 #include "faults/writer_table.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "storage/program_folder.h"
 #include "storage/text_file.h"
 #include "support/stored_state.h"

@@ -6,8 +6,8 @@
 
 #include "app/users.h"
 #include "common/state.h"
+#include "history/history_lines.h"
 #include "history/history_read.h"
-#include "history/history_text.h"
 #include "history/online_update.h"
 #include "output/prize_report.h"
 #include "selection/saved_selections.h"

@@ -11,8 +11,8 @@
 #include "common/state.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"
+#include "history/history_lines.h"
 #include "history/history_read.h"
-#include "history/history_text.h"
 #include "storage/program_folder.h"
 #include "storage/text_file.h"
 

@@ -15,7 +15,7 @@
 #include "app/frmmain_grid.h"
 #include "common/numbers.h"
 #include "common/state.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "storage/program_folder.h"
 #include "storage/text_file.h"
 #include "support/history_fixture.h"

@@ -12,6 +12,7 @@
 #include "common/state.h"
 #include "history/append_draws.h"
 #include "history/history_delete.h"
+#include "history/history_lines.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"

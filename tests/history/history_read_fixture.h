@@ -7,7 +7,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "history_fixture.h"
 #include "storage/text_file.h"
 

@@ -8,6 +8,7 @@
 
 #include "history/draws_copies.h"
 #include "history/history_delete.h"
+#include "history/history_lines.h"
 #include "history/history_text_record.h"
 #include "history/kept_notices.h"
 #include "history/replaced_copies.h"

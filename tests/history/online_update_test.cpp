@@ -21,6 +21,7 @@
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/frmlsturl.h"
+#include "history/history_lines.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"

@@ -2,7 +2,8 @@
 # The layer check on small made-up source trees: the tree of four folders, each on the one
 # before (storage, common, history, workbench), passes; each way a line of it could reach the
 # wrong folder fails it, and the failure names that line; lines the compiler does not take as
-# includes, or takes as includes of the file's own folder, pass.
+# includes, or takes as includes of the file's own folder, pass. The modules of history/ on
+# each other one way pass; a loop of them fails, named.
 #
 #   check_layers_test.sh <check-layers script>
 set -euo pipefail
@@ -92,6 +93,18 @@ at=4 expect fails "comment marks inside a comment or a string" storage/files.cpp
   $'// no /* here\nconst char* all = "/*", *raw = R"x(/* )" )x";\n#include "common/state.h"'
 expect passes "include lines inside comments and strings" storage/files.cpp \
   $'int n = 1\'000; /*\n#include "common/state.h"\n*/ // \\\n#include "common/state.h"\nauto s = R"(\n#include "common/state.h"\n)";'
+
+# The modules of history/ (the files of one name) stand on each other one way too; a failure
+# names the loop.
+expect passes "history's modules one way" history/draws.cpp '#include "history/draws.h"' \
+  history/rows.cpp $'#include "history/rows.h"\n#include "history/draws.h"' history/rows.h '#pragma once'
+dir=$(tree "history's modules including each other" \
+  history/draws.cpp '#include "history/rows.h"' history/rows.h '#include "history/draws.h"')
+judge fails "history's modules including each other" "$dir" \
+  'history/draws -> history/rows -> history/draws: history/draws.cpp:2'
+expect fails "history's modules including each other through a third" \
+  history/draws.h '#include "rows.h"' history/rows.cpp '#include <history/cells.h>' \
+  history/rows.h '#pragma once' history/cells.h '#include "history/draws.h"'
 
 # A link may lead an include anywhere under a name of its own folder.
 dir=$(tree "a link")

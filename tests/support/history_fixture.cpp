@@ -8,6 +8,7 @@
 #include "common/state.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/history_lines.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"
 #include "storage/text_file.h"

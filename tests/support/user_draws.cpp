@@ -6,7 +6,7 @@
 
 #include "app/frmmain.h"
 #include "common/state.h"
-#include "history/history_text.h"
+#include "history/history_lines.h"
 #include "history/manual_entry.h"
 #include "storage/database.h"
 #include "storage/text_file.h"

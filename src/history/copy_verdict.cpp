@@ -1,6 +1,7 @@
 #include "history/copy_verdict.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,7 +52,8 @@ void drawsTogether(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
 
 CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
                         const DrawKeys& held, const std::vector<NewDraw>& removed,
-                        const std::vector<NewDraw>& alsoHeld);
+                        const std::vector<NewDraw>& alsoHeld,
+                        const std::function<bool()>& absorbedOtherwise);
 
 bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
     return copy.numbered && heldDrawsChange(history, copy.change);
@@ -109,8 +111,8 @@ CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
     }
     auto heldKeys = std::make_shared<const DrawKeys>(drawKeysOf(held));
     CopyVerdict verdict =
-        judgeByKeys(copy, held, *heldKeys, drawsRemovedAfter(history, copy.change), alsoHeld);
-    if (!verdict.absorbed && absorbedByNumber(copy, history)) verdict = CopyVerdict{};
+        judgeByKeys(copy, held, *heldKeys, drawsRemovedAfter(history, copy.change), alsoHeld,
+                    [&] { return absorbedByNumber(copy, history); });
     verdict.history = std::move(heldKeys);
     return verdict;
 }
@@ -118,14 +120,17 @@ CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
 CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
                          const std::vector<NewDraw>& removed,
                          const std::vector<NewDraw>& alsoHeld) {
-    return judgeByKeys(copy, draws, drawKeysOf(draws), removed, alsoHeld);
+    return judgeByKeys(copy, draws, drawKeysOf(draws), removed, alsoHeld, [] { return false; });
 }
 
 namespace {
 
+// `absorbedOtherwise` says whether a copy its draws do not absorb is absorbed all the same (by
+// its number): then what it lacks needs no telling, and is not worked out.
 CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws,
                         const DrawKeys& held, const std::vector<NewDraw>& removed,
-                        const std::vector<NewDraw>& alsoHeld) {
+                        const std::vector<NewDraw>& alsoHeld,
+                        const std::function<bool()>& absorbedOtherwise) {
     const DrawKeys elsewhere = drawKeysOf(alsoHeld);
     const DrawKeys gone = drawKeysOf(removed);
     CopyVerdict verdict;
@@ -144,6 +149,7 @@ CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws
     verdict.heldWhole = verdict.absorbed && std::ranges::all_of(all, [&held](const NewDraw& draw) {
                             return holds(held, draw);
                         });
+    if (!verdict.absorbed && absorbedOtherwise()) return CopyVerdict{};
     if (verdict.lacking == 0) return verdict;
     verdict.historyDraws = int(held.size());
     // A whole read of the copy takes its first 4096 draws alone.

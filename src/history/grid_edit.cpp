@@ -92,17 +92,30 @@ struct StoredTail {
     std::vector<std::optional<std::pair<int, int>>> figOmission;  // ZnumY, YlZfnum
 };
 
+// A Ylqs row's counts as omissionOfRow reads them; nothing where one is NULL. The program
+// stores integers: each is looked at once, any other value converted as omissionOfRow does.
+std::optional<OmissionState> storedOmission(const Statement& row) {
+    OmissionState state{};
+    for (int c = 0; c < 30; ++c) {
+        const Statement::Type type = row.type(c);
+        if (type == Statement::Type::Null) return std::nullopt;
+        const int count = type == Statement::Type::Integer ? int(row.integer(c)) : row.toInt(c);
+        state[c % 10][c / 10 + 1] = static_cast<int16_t>(count);
+    }
+    return state;
+}
+
 StoredTail readStoredTail(Database& history, int from, int to) {
     StoredTail tail;
-    const QStringList columns = ylqsColumns();
+    // Each value is read once, its NULL seen here: a test of every column in the query would
+    // read each column twice, for every row of the history.
     Statement ylqs = history.prepare(
-        QStringLiteral("SELECT %1, rowid, %2 IS NULL FROM [Ylqs] ORDER BY rowid LIMIT ? OFFSET ?")
-            .arg(columns.join(QStringLiteral(", ")), columns.join(QStringLiteral(" IS NULL OR "))));
+        QStringLiteral("SELECT %1, rowid FROM [Ylqs] ORDER BY rowid LIMIT ? OFFSET ?")
+            .arg(ylqsColumns().join(QStringLiteral(", "))));
     ylqs.bind(1, to - from + 1);
     ylqs.bind(2, from - 1);
     while (ylqs.next()) {
-        const bool complete = ylqs.integer(31) == 0;
-        tail.ylqs.push_back(complete ? std::optional(omissionOfRow(ylqs)) : std::nullopt);
+        tail.ylqs.push_back(storedOmission(ylqs));
         tail.ylqsRowids.push_back(ylqs.integer(30));
     }
     const size_t count = static_cast<size_t>(to - from + 1);

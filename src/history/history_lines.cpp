@@ -88,9 +88,22 @@ ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, 
 }
 
 QString historyTextLine(int32_t issue, const DrawTriple& digits) {
+    // Written for every draw of every change's text: built by hand, as arg() costs many times
+    // more. The issue takes seven places at least, zeros in front.
     QString line;
-    if (issue > 0) line = QStringLiteral("%1 ").arg(issue, 7, 10, QLatin1Char('0'));
-    for (int d : digits) line += QString::number(d);
+    line.reserve(12);
+    if (issue > 0) {
+        const QString number = QString::number(issue);
+        for (qsizetype pad = number.size(); pad < 7; ++pad) line += QLatin1Char('0');
+        line += number;
+        line += QLatin1Char(' ');
+    }
+    for (int d : digits) {
+        if (d >= 0 && d <= 9)
+            line += QChar(u'0' + d);
+        else
+            line += QString::number(d);
+    }
     return line;
 }
 

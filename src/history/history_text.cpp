@@ -95,12 +95,16 @@ std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path,
 }
 
 // The staged text renamed over the user's history text, a refused rename tried once more; the
-// reason it failed (empty when in place), and the staged text then stays.
-QString putStagedTextInPlace() {
+// reason it failed (empty when in place), and the staged text then stays. `savedNow` where this
+// change saved it, so that it is on the disk already; one left from before is synced first.
+QString putStagedTextInPlace(bool savedNow = false) {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     const QString text = userHistoryTextPath(g.CurrentUser);
-    const QString failure = renameOverFailure(staged, text);
-    return failure.isEmpty() ? failure : renameOverFailure(staged, text);
+    const auto rename = [&] {
+        return savedNow ? renameSavedFailure(staged, text) : renameOverFailure(staged, text);
+    };
+    const QString failure = rename();
+    return failure.isEmpty() ? failure : rename();
 }
 
 // Puts a staged text of the history (its lines `staged`) in the text's place, once a text there
@@ -182,7 +186,7 @@ void HistoryTextChange::place() {
             return;
         }
     }
-    if (const QString failure = putStagedTextInPlace(); !failure.isEmpty())
+    if (const QString failure = putStagedTextInPlace(true); !failure.isEmpty())
         tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
     // A replaced copy the history now holds whole (a deleted draw typed again) goes at once.
     if (!textToKeep_) tidyReplacedCopies(g.CurrentUser, drawKeysOf(committedDraws_), false);

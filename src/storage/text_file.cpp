@@ -141,9 +141,13 @@ QString renameFailure(const QString& from, const QString& to) {
 }  // namespace
 
 QString renameOverFailure(const QString& written, const QString& path) {
-    if (!syncedToDisk(written) || saveStepRefused(path, SaveStep::Rename))
-        return fileFailureReason(EIO);
-    return renameFailure(written, path);
+    if (!syncedToDisk(written)) return fileFailureReason(EIO);
+    return renameSavedFailure(written, path);
+}
+
+QString renameSavedFailure(const QString& saved, const QString& path) {
+    if (saveStepRefused(path, SaveStep::Rename)) return fileFailureReason(EIO);
+    return renameFailure(saved, path);
 }
 
 bool renameOver(const QString& written, const QString& path) {

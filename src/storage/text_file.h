@@ -21,6 +21,8 @@ QString saveFileFailure(const QString& path, const QByteArray& bytes);
 bool renameOver(const QString& written, const QString& path);
 // The same, giving the reason it failed as the user is told it (empty when put in place).
 QString renameOverFailure(const QString& written, const QString& path);
+// The same for a file saveFile wrote, untouched since: its bytes are on the disk already.
+QString renameSavedFailure(const QString& saved, const QString& path);
 
 // Renames a file over whatever file has its new name, in one step, and makes that durable; to
 // another file system, where no rename reaches, the file is copied and synced, then removed. False

@@ -120,6 +120,7 @@ TEST(HistoryText, LineFormat) {
     EXPECT_EQ(historyTextLine(2002001, {1, 2, 3}), QStringLiteral("2002001 123"));
     EXPECT_EQ(historyTextLine(123, {0, 1, 2}), QStringLiteral("0000123 012"));
     EXPECT_EQ(historyTextLine(0, {4, 5, 6}), QStringLiteral("456"));
+    EXPECT_EQ(historyTextLine(12345678, {7, 8, 9}), QStringLiteral("12345678 789"));
 }
 
 TEST(HistoryText, NamesBesideTheChosenFile) {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <limits>
 
 #include "history/draws_change.h"
@@ -43,7 +45,49 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, Num
     return copy;
 }
 
+// The history text the last change put in place, while the file is the one it put there.
+struct TextInPlace {
+    QString path;
+    std::array<qint64, 4> mark{};
+    std::vector<NewDraw> draws;
+    QString digest;
+};
+
+std::optional<TextInPlace>& textInPlace() {
+    static std::optional<TextInPlace> text;
+    return text;
+}
+
+// The draws of the text at path as the last change put it there, with the digest of its lines;
+// nothing where the file changed since or is another.
+const TextInPlace* knownTextInPlace(const QString& path) {
+    const std::optional<TextInPlace>& text = textInPlace();
+    if (!text || text->path != path || fileMark(path) != text->mark || !isPlainFile(path))
+        return nullptr;
+    return &*text;
+}
+
+// Whether a text of these draws reads back as the same draws: each line then carries its issue
+// in seven places and three digits.
+bool readsBackAsWritten(const std::vector<NewDraw>& draws) {
+    return int(draws.size()) <= kMaxDraws &&
+           std::ranges::all_of(draws, [](const NewDraw& draw) {
+               return draw.issue >= 1 && draw.issue <= 9999999 &&
+                      std::ranges::all_of(draw.digits, [](int d) { return isDigit(d); });
+           });
+}
+
 }  // namespace
+
+void rememberTextInPlace(const QString& path, const std::vector<NewDraw>& draws,
+                         const QString& digest) {
+    const std::optional<std::array<qint64, 4>> mark = fileMark(path);
+    if (!mark || digest.isEmpty() || !readsBackAsWritten(draws)) {
+        textInPlace().reset();
+        return;
+    }
+    textInPlace() = TextInPlace{path, *mark, draws, digest};
+}
 
 std::optional<DrawsCopy> databaseDraws(Database& db) {
     const QString fig = QStringLiteral("fig");
@@ -98,12 +142,21 @@ std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
                                             QFileInfo(userHistoryTextPath(user)).absoluteFilePath();
     const std::optional<PlacedText> placed =
         historyText ? textInPlaceRecord(user, history) : std::nullopt;
-    std::optional<DrawsCopy> copy =
-        textCopy(kind, path, [&](const QStringList& lines) -> std::optional<qint64> {
+    std::optional<DrawsCopy> copy;
+    if (const TextInPlace* known = inPlace ? knownTextInPlace(path) : nullptr) {
+        copy.emplace();
+        copy->kind = kind;
+        copy->path = path;
+        copy->draws = known->draws;
+        copy->numbered = placed && placed->digest == known->digest;
+        if (copy->numbered) copy->change = placed->change;
+    } else {
+        copy = textCopy(kind, path, [&](const QStringList& lines) -> std::optional<qint64> {
             if (!inPlace) return writtenTextChange(user, lines);
             if (placed && sameLines(placed->digest, lines)) return placed->change;
             return std::nullopt;
         });
+    }
     // The text in place changed after the program wrote it: the edit is newer than the number
     // it was written under.
     if (copy && !copy->numbered && !copy->oversized && placed) {

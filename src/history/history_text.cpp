@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "history/draws_change.h"
+#include "history/draws_copies.h"
 #include "history/history_lines.h"
 #include "history/history_text_record.h"
 #include "history/kept_draws.h"
@@ -160,7 +161,7 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
     textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
                               history, [this] { return committedDraws_; });
     if (!record_) record_.emplace(settings(), g.CurrentUser);
-    recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines);
+    stagedDigest_ = recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines);
     staged_ = true;
     if (!writeGbkLines(staged, lines))
         throw DbError(QStringLiteral("历史号码文本未能保存：") +
@@ -188,6 +189,8 @@ void HistoryTextChange::place() {
     }
     if (const QString failure = putStagedTextInPlace(true); !failure.isEmpty())
         tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
+    else
+        rememberTextInPlace(userHistoryTextPath(g.CurrentUser), committedDraws_, stagedDigest_);
     // A replaced copy the history now holds whole (a deleted draw typed again) goes at once.
     if (!textToKeep_) tidyReplacedCopies(g.CurrentUser, drawKeysOf(committedDraws_), false);
 }

@@ -59,6 +59,7 @@ class HistoryTextChange {
     std::optional<TextToKeep> textToKeep_;
     // The history's draws once the change commits, copied: the draws staged may be gone by then.
     std::vector<NewDraw> committedDraws_;
+    QString stagedDigest_;  // of the staged text's lines, as recorded
     QStringList notices_;  // what staging kept, told once the change committed
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<SettingsSnapshot> record_;

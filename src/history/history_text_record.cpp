@@ -88,7 +88,7 @@ void save(const QString& user, const QList<QPair<QString, QString>>& values) {
 
 QString textRecordFile(const QString& user) { return settings().filePath(user); }
 
-void recordStagedText(const QString& user, Database& history, qint64 change,
+QString recordStagedText(const QString& user, Database& history, qint64 change,
                       const QStringList& lines) {
     QList<QPair<QString, QString>> values;
     // The text staged last was put in place where none is left beside the text (or the text
@@ -105,6 +105,7 @@ void recordStagedText(const QString& user, Database& history, qint64 change,
     recordInHistory(history, change, digest);
     values << qMakePair(kStagedChange, QString::number(change)) << qMakePair(kStagedDigest, digest);
     save(user, values);
+    return digest;
 }
 
 std::optional<qint64> writtenTextChange(const QString& user, const QStringList& lines) {

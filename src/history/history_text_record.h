@@ -19,8 +19,9 @@ QString textRecordFile(const QString& user);
 // is known also where the settings file was put back from an older copy; the two newest are
 // kept, the older being the text in place while the newer waits staged beside it) and in the
 // settings. The text in place takes the number of the text staged before when it is that text
-// (put in place since). Throws DbError when either cannot be written.
-void recordStagedText(const QString& user, Database& history, qint64 change,
+// (put in place since). Returns the digest recorded of the lines. Throws DbError when either
+// cannot be written.
+QString recordStagedText(const QString& user, Database& history, qint64 change,
                       const QStringList& lines);
 
 // The change number of a history text of the user's holding these lines, as recorded when the

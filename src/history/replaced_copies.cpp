@@ -1,10 +1,7 @@
 #include "history/replaced_copies.h"
 
-#include <sys/stat.h>
-
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -85,22 +82,15 @@ std::map<QString, Known>& known() {
     return files;
 }
 
-std::optional<std::array<qint64, 4>> markOf(const QString& path) {
-    struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
-    return std::array<qint64, 4>{qint64(file.st_ino), qint64(file.st_size),
-                                 qint64(file.st_ctim.tv_sec), qint64(file.st_ctim.tv_nsec)};
-}
-
 void remember(const QString& path, std::optional<DrawKeys> draws) {
-    if (const std::optional<std::array<qint64, 4>> mark = markOf(path))
+    if (const std::optional<std::array<qint64, 4>> mark = fileMark(path))
         known()[path] = Known{*mark, std::move(draws)};
 }
 
 // The draws of a file, where it holds draws and nothing else; read only where `read`, or where
 // this session read it as it stands.
 std::optional<DrawKeys> drawsOfFile(const QString& path, bool read, bool onlyDraws = true) {
-    if (const auto at = known().find(path); at != known().end() && markOf(path) == at->second.mark)
+    if (const auto at = known().find(path); at != known().end() && fileMark(path) == at->second.mark)
         return at->second.draws;
     if (!read || !isPlainFile(path)) return std::nullopt;
     std::optional<DrawKeys> draws;

@@ -1,6 +1,7 @@
 #include "storage/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -199,6 +200,13 @@ bool removeFile(const QString& path) {
     // A link is removed itself, even one that points nowhere.
     if (!QFile::exists(path) && !QFileInfo(path).isSymLink()) return true;
     return !saveStepRefused(path, SaveStep::Remove) && QFile::remove(path);
+}
+
+std::optional<std::array<qint64, 4>> fileMark(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
+    return std::array<qint64, 4>{qint64(file.st_ino), qint64(file.st_size),
+                                 qint64(file.st_ctim.tv_sec), qint64(file.st_ctim.tv_nsec)};
 }
 
 bool isPlainFile(const QString& path) {

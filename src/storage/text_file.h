@@ -2,8 +2,10 @@
 // The program's own files: saving any file all or nothing, and the text files (history
 // texts, print file, reports, tips), which are GBK with CR LF.
 #include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -83,6 +85,11 @@ class FileSnapshot {
     };
     std::vector<Kept> kept_;
 };
+
+// A file as it stands: its inode, size and change time to the nanosecond. A file whose mark is
+// the same holds what it held when it was marked (any write or rename changes the change time);
+// nothing where there is no file.
+std::optional<std::array<qint64, 4>> fileMark(const QString& path);
 
 // Whether a path names a file of its own: a symbolic link, even to a file, is none. Only such a
 // file is read as a copy of the user's draws or put in place.

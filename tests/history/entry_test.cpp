@@ -1,6 +1,7 @@
 // Manual entry through the three digit boxes: the focus protocol, the stored draw in every
 // place, the settings section, the rewritten history text and the guards.
 #include <QSettings>
+#include <QTest>
 
 #include "history/manual_entry.h"
 #include "history/replaced_copies.h"
@@ -206,6 +207,37 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
             << ui_.messages[1].text.toStdString();
         EXPECT_TRUE(ui_.messages[1].text.contains(replacedCopiesFolder()))
             << ui_.messages[1].text.toStdString();
+    }
+}
+
+// The next entry takes the text the last one put in place as written only while it is that very
+// file: a digit edited by hand since, in a file saved anew or rewritten in place at the same size,
+// is seen and kept.
+TEST_F(ManualEntry, AnEditOfTheTextSinceTheLastEntryIsKept) {
+    const QString text = userHistoryTextPath(kUser);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "rewritten in place" : "saved anew");
+        ASSERT_EQ(type("1", "2", "3").action, Action::Stored);
+        QStringList lines = *readGbkLines(text);
+        lines.last().replace(lines.last().size() - 3, 3, QStringLiteral("999"));
+        if (inPlace) {
+            QTest::qWait(20);  // a player's editor saves well after the entry
+            QFile file(text);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QByteArray bytes = toGbk(lines.join(QStringLiteral("\r\n")) + "\r\n");
+            ASSERT_EQ(file.size(), bytes.size());
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        } else {
+            ASSERT_TRUE(writeGbkLines(text, lines));
+        }
+        ui_.messages.clear();
+        ASSERT_EQ(type("4", "5", "6").action, Action::Stored);
+        const QDir folder(programPath(kDigitHistoryFolder));
+        QStringList kept;
+        for (const QString& name : folder.entryList({kUser + QStringLiteral(" 保留 *.TXT")}))
+            kept += *readGbkLines(folder.filePath(name));
+        EXPECT_TRUE(kept.contains(lines.last())) << lines.last().toStdString();
+        EXPECT_FALSE(ui_.messages.empty());
     }
 }
 

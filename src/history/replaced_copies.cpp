@@ -25,7 +25,10 @@ QString replacedStem(const QString& user) { return user + QStringLiteral(" 替�
 struct Replaced {
     QString path;
     qint64 number = 0;  // N of "第N份"; 0 for a name from before the numbers
-    QDateTime stamp;    // the time in its name: its age, never its place in the order
+    // The time in its name, the clock's wall time when it was put there: its age, never its
+    // place in the order. Held as a wall time without a zone (UTC), so that comparing two costs
+    // no look at the system's time zone.
+    QDateTime stamp;
     int sameSecond = 1;
 };
 
@@ -38,7 +41,9 @@ std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
     if (!match.hasMatch()) return std::nullopt;
     Replaced file;
     file.path = QDir(folder).filePath(name);
-    file.stamp = QDateTime::fromString(match.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamp = match.captured(1);
+    file.stamp = QDateTime(QDate::fromString(stamp.left(8), QStringLiteral("yyyyMMdd")),
+                           QTime::fromString(stamp.mid(9), QStringLiteral("HHmmss")), Qt::UTC);
     if (match.hasCaptured(2)) file.sameSecond = match.captured(2).toInt();
     if (match.hasCaptured(3)) file.number = match.captured(3).toLongLong();
     return file;
@@ -126,6 +131,12 @@ DrawKeys keptDraws(const QString& user, bool read) {
     return held;
 }
 
+// Now as a wall time without a zone, as the stamps are held.
+QDateTime wallClockNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), now.time(), Qt::UTC);
+}
+
 bool olderThanKept(const Replaced& file, const QDateTime& now) {
     return file.stamp.isValid() && file.stamp.addDays(kReplacedCopiesDays) < now;
 }
@@ -165,7 +176,7 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
         staying.push_back(*file);
     }
     // Then the oldest, past their days and with enough newer ones beside them.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = wallClockNow();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
         if (mayGo(staying[newer].path, kept) && olderThanKept(staying[newer], now) &&
             removeFile(staying[newer].path))

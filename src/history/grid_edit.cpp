@@ -97,10 +97,9 @@ struct StoredTail {
 std::optional<OmissionState> storedOmission(const Statement& row) {
     OmissionState state{};
     for (int c = 0; c < 30; ++c) {
-        const Statement::Type type = row.type(c);
-        if (type == Statement::Type::Null) return std::nullopt;
-        const int count = type == Statement::Type::Integer ? int(row.integer(c)) : row.toInt(c);
-        state[c % 10][c / 10 + 1] = static_cast<int16_t>(count);
+        const std::optional<int> count = row.toIntOrNull(c);
+        if (!count) return std::nullopt;
+        state[c % 10][c / 10 + 1] = static_cast<int16_t>(*count);
     }
     return state;
 }

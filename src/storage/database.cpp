@@ -226,6 +226,18 @@ int Statement::toInt(int column) const {
                                                    : value(column).toInt();
 }
 
+std::optional<int> Statement::toIntOrNull(int column) const {
+    sqlite3_value* v = sqlite3_column_value(statement_, column);
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return int(sqlite3_value_int64(v));
+        case SQLITE_NULL:
+            return std::nullopt;
+        default:
+            return value(column).toInt();
+    }
+}
+
 qint64 Statement::toLongLong(int column) const {
     sqlite3_value* v = sqlite3_column_value(statement_, column);
     return sqlite3_value_type(v) == SQLITE_INTEGER ? qint64(sqlite3_value_int64(v))

@@ -75,6 +75,8 @@ class Statement {
     // The column as value(column).toInt() / toLongLong() gives it, integers read straight.
     int toInt(int column) const;
     qint64 toLongLong(int column) const;
+    // The column as toInt gives it, nothing for NULL: one look at the column, for loops over many.
+    std::optional<int> toIntOrNull(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
 

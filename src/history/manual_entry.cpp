@@ -9,6 +9,7 @@
 #include "history/history_lines.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
+#include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
@@ -64,7 +65,13 @@ QString writeHistoryText(Database& history) {
             throw DbError(QStringLiteral("未能建立文件夹 %1")
                               .arg(shownPath(programPath(kDigitHistoryFolder))));
         HistoryTextChange text;
-        text.stage(history, g.DrawDigits, g.DrawCount);
+        {
+            // The record of the text written changes in the history with nothing else or not
+            // at all, as a change's does.
+            Database::Transaction transaction(history);
+            text.stage(history, g.DrawDigits, g.DrawCount);
+            transaction.commit();
+        }
         text.place();
     } catch (const DbError& error) {
         return error.message();

@@ -220,12 +220,6 @@ std::optional<double> Statement::number(int column) const {
     }
 }
 
-int Statement::toInt(int column) const {
-    sqlite3_value* v = sqlite3_column_value(statement_, column);
-    return sqlite3_value_type(v) == SQLITE_INTEGER ? int(sqlite3_value_int64(v))
-                                                   : value(column).toInt();
-}
-
 std::optional<int> Statement::toIntOrNull(int column) const {
     sqlite3_value* v = sqlite3_column_value(statement_, column);
     switch (sqlite3_value_type(v)) {
@@ -237,6 +231,9 @@ std::optional<int> Statement::toIntOrNull(int column) const {
             return value(column).toInt();
     }
 }
+
+// NULL reads as the null variant's toInt gives it: 0.
+int Statement::toInt(int column) const { return toIntOrNull(column).value_or(0); }
 
 qint64 Statement::toLongLong(int column) const {
     sqlite3_value* v = sqlite3_column_value(statement_, column);

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <array>
 #include <limits>
 
 #include "history/draws_change.h"
 #include "history/history_lines.h"
 #include "history/history_text_record.h"
 #include "storage/database.h"
+#include "storage/file_memo.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
 
@@ -45,26 +45,16 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, Num
     return copy;
 }
 
-// The history text the last change put in place, while the file is the one it put there.
+// The history text the last change put in place: its draws and the digest of its lines, while
+// the file holds the bytes the change wrote.
 struct TextInPlace {
-    QString path;
-    std::array<qint64, 4> mark{};
     std::vector<NewDraw> draws;
     QString digest;
 };
 
-std::optional<TextInPlace>& textInPlace() {
-    static std::optional<TextInPlace> text;
+FileMemo<TextInPlace>& textInPlace() {
+    static FileMemo<TextInPlace> text;
     return text;
-}
-
-// The draws of the text at path as the last change put it there, with the digest of its lines;
-// nothing where the file changed since or is another.
-const TextInPlace* knownTextInPlace(const QString& path) {
-    const std::optional<TextInPlace>& text = textInPlace();
-    if (!text || text->path != path || fileMark(path) != text->mark || !isPlainFile(path))
-        return nullptr;
-    return &*text;
 }
 
 // Whether a text of these draws reads back as the same draws: each line then carries its issue
@@ -79,14 +69,11 @@ bool readsBackAsWritten(const std::vector<NewDraw>& draws) {
 
 }  // namespace
 
-void rememberTextInPlace(const QString& path, const std::vector<NewDraw>& draws,
-                         const QString& digest) {
-    const std::optional<std::array<qint64, 4>> mark = fileMark(path);
-    if (!mark || digest.isEmpty() || !readsBackAsWritten(draws)) {
-        textInPlace().reset();
-        return;
-    }
-    textInPlace() = TextInPlace{path, *mark, draws, digest};
+void rememberTextInPlace(const QString& path, const QByteArray& bytes,
+                         const std::vector<NewDraw>& draws, const QString& digest) {
+    textInPlace().clear();
+    if (!digest.isEmpty() && readsBackAsWritten(draws))
+        textInPlace().remember(path, bytes, TextInPlace{draws, digest});
 }
 
 std::optional<DrawsCopy> databaseDraws(Database& db) {
@@ -143,7 +130,7 @@ std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
     const std::optional<PlacedText> placed =
         historyText ? textInPlaceRecord(user, history) : std::nullopt;
     std::optional<DrawsCopy> copy;
-    if (const TextInPlace* known = inPlace ? knownTextInPlace(path) : nullptr) {
+    if (const TextInPlace* known = inPlace ? textInPlace().recall(path) : nullptr) {
         copy.emplace();
         copy->kind = kind;
         copy->path = path;

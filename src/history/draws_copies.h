@@ -51,12 +51,12 @@ std::vector<NewDraw> databaseDrawsOnly(Database& db);
 std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
                                       const QString& user, Database* history = nullptr);
 
-// The history text a change just put in place at `path`: its draws and the digest of its lines.
-// While the file stays as it was put there, userTextCopy takes it from here rather than read,
-// parse and digest it again at the next change. Draws a text cannot give back as they are (an
-// issue outside 1..9999999, a digit outside 0..9) are not remembered.
-void rememberTextInPlace(const QString& path, const std::vector<NewDraw>& draws,
-                         const QString& digest);
+// The history text a change just put in place at `path`, holding `bytes`: its draws and the
+// digest of its lines. While the file holds those very bytes, userTextCopy takes it from here
+// rather than parse and digest it again at the next change. Draws a text cannot give back as they
+// are (an issue outside 1..9999999, a digit outside 0..9) are not remembered.
+void rememberTextInPlace(const QString& path, const QByteArray& bytes,
+                         const std::vector<NewDraw>& draws, const QString& digest);
 
 // The file the last whole read took the draws from, while it holds the lines the read took, at
 // the read's number; numbered only where the read took every line of it.

@@ -78,6 +78,18 @@ std::vector<NewDraw> everyDraw(const ParsedHistory& parsed) {
     return all;
 }
 
+qsizetype linesThroughDrawLine(const QStringList& lines, qsizetype count) {
+    int32_t previous = 0;
+    qsizetype seen = 0;
+    for (qsizetype n = 0; n < lines.size() && seen < count; ++n) {
+        const std::optional<NewDraw> draw = parseHistoryLine(lines[n], previous);
+        if (!draw) continue;
+        previous = draw->issue;
+        if (++seen == count) return n + 1;
+    }
+    return lines.size();
+}
+
 ParsedHistory parseWholeHistory(const QStringList& lines) {
     return parseDraws(lines, 0, kMaxDraws, [](const QString&) { return true; });
 }
@@ -114,9 +126,14 @@ QByteArray historyTextBytes(const std::vector<NewDraw>& draws) {
     return toGbk(text);
 }
 
+std::optional<QByteArray> historyTextFileBytes(const QString& path) {
+    return plainFileBytes(path, kMaxHistoryTextBytes);
+}
+
 std::optional<QStringList> historyTextFileLines(const QString& path) {
-    if (!isPlainFile(path) || QFileInfo(path).size() > kMaxHistoryTextBytes) return std::nullopt;
-    return readGbkLines(path);
+    const std::optional<QByteArray> bytes = historyTextFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return gbkTextLines(*bytes);
 }
 
 QString historyTextName(const QString& user) { return user + QStringLiteral(" 3D号码.TXT"); }

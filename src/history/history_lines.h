@@ -44,6 +44,11 @@ struct ParsedHistory {
 // Every draw of the parse, those past the limit too, in file order.
 std::vector<NewDraw> everyDraw(const ParsedHistory& parsed);
 
+// How many lines from the top of a text hold its first `count` draw lines, the lines that are no
+// draws above and among them too: "title\n2004001 444\n\n2004002 127" holds its first two draw
+// lines in four. All its lines where it has fewer draw lines.
+qsizetype linesThroughDrawLine(const QStringList& lines, qsizetype count);
+
 // Draws of a whole read, in file order: the first 4096, issue numbers taken as they stand.
 ParsedHistory parseWholeHistory(const QStringList& lines);
 // Draws of an append read: lines above lastIssue, in file order, up to freeSlots draws.
@@ -60,8 +65,9 @@ QByteArray historyTextBytes(const std::vector<NewDraw>& draws);
 // read whole at all (a record pointing at a large file of another kind).
 constexpr qint64 kMaxHistoryTextBytes = 4 << 20;
 
-// The lines of a plain file no larger than a history text; nothing for any other (a link, a
-// folder, a file far too large, one that cannot be read).
+// The bytes of a plain file no larger than a history text, and its lines; nothing for any other
+// (a link, a folder, a file far too large, one that cannot be read).
+std::optional<QByteArray> historyTextFileBytes(const QString& path);
 std::optional<QStringList> historyTextFileLines(const QString& path);
 
 // "<user> 3D号码.TXT" in a folder, and the user's own copy in the program folder's

@@ -81,9 +81,11 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
 
 // The first of the day's dated names (the plain one, then the numbered ones) that no file or
 // link has, or whose file holds only draws of the history (the text an earlier question of the
-// day moved aside): never one holding draws the history lacks (a draw added by hand to it).
+// day moved aside, read back since): never the file about to be read, nor one holding draws the
+// history lacks (a draw added by hand to it, or a text the box of an earlier move told the user
+// to keep for the draws it alone holds).
 QString datedNameFor(Database& history, const QString& folder, const QString& user,
-                     const QDate& date) {
+                     const QDate& date, const QString& chosen) {
     std::optional<std::vector<NewDraw>> held;  // read once, for the first file that asks
     const auto historyDraws = [&held, &history] {
         if (!held) held = databaseDrawsOnly(history);
@@ -92,19 +94,10 @@ QString datedNameFor(Database& history, const QString& folder, const QString& us
     for (int n = 1;; ++n) {
         const QString candidate = datedHistoryTextPath(folder, user, date, n);
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
+        if (sameFile(candidate, chosen)) continue;
         const std::optional<DrawsCopy> copy =
             userTextCopy(DrawsCopy::Kind::HistoryText, candidate, user, &history);
-        if (!copy) continue;
-        const CopyVerdict verdict = judgeCopy(*copy, history, historyDraws);
-        if (!verdict.absorbed) continue;
-        // The move to it overwrites it: one absorbed on a sign goes among the replaced copies.
-        try {
-            setAsideReplaced(*copy, verdict, user);
-            return candidate;
-        } catch (const DbError& error) {
-            tellKept(QStringLiteral("%1 保持原样，改用下一个名字：").arg(shownPath(candidate)) +
-                     error.message());
-        }
+        if (copy && judgeCopy(*copy, history, historyDraws).heldWhole) return candidate;
     }
 }
 
@@ -167,7 +160,8 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     if (ui().message(renameQuestion(user, now), QString(), MsgIcon::None, MsgButtons::OkCancel) !=
         MsgResult::Ok)
         return;
-    const QString dated = datedNameFor(history, QFileInfo(historyText).path(), user, now.date());
+    const QString dated =
+        datedNameFor(history, QFileInfo(historyText).path(), user, now.date(), chosen);
     const QString moved = QStringLiteral("原来的历史号码文本已改名为 %1，请再次读入历史号码。")
                               .arg(shownPath(dated)) +
                           stayingApartText(historyText, chosen, user, afterRead);
@@ -208,7 +202,7 @@ std::optional<QString> copyToHistoryText(const QString& chosen, const QString& t
 // read left out: the chosen file where it stayed (a file kept in place), the file read, or its
 // backup (where the text read was the history text, which the append read rewrote). Empty where
 // none does.
-QString fileHolding(const QStringList& lines, const QStringList& files) {
+QString firstFileWithLines(const QStringList& lines, const QStringList& files) {
     for (const QString& file : files)
         if (historyTextFileLines(file) == lines) return file;
     return QString();
@@ -230,7 +224,7 @@ QString droppedText(const std::vector<NewDraw>& dropped, const std::vector<NewDr
     QString holding;
     try {
         tidyReplacedCopies(user, history);
-        holding = copyHolding(user, drawKeysOf(dropped));
+        holding = replacedOrKeptFileHolding(user, drawKeysOf(dropped));
         if (holding.isEmpty()) holding = putDrawsAmongReplaced(before, user, history);
     } catch (const DbError& error) {
         return what +
@@ -400,7 +394,7 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     if (const std::vector<NewDraw> notRead = drawsNotAmong(parsed.beyond, afterRead());
         !notRead.empty()) {
         const QString holding =
-            fileHolding(*lines, {chosen, *file, backupCopyPath(chosen, g.CurrentUser)});
+            firstFileWithLines(*lines, {chosen, *file, backupCopyPath(chosen, g.CurrentUser)});
         warnings << drawsNotReadText(notRead, holding);
     }
     g.HistoryGridBuilt = false;

@@ -130,6 +130,13 @@ QString notPlacedText(const QString& failure) {
              shownPath(stagedHistoryTextPath(g.CurrentUser)));
 }
 
+// The history saved, the text not kept nor replaced: why, and where the new text stays.
+QString notUpdatedText(const QString& reason) {
+    return QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") + reason +
+           QStringLiteral("\n新的历史号码文本留在 %1。")
+               .arg(shownPath(stagedHistoryTextPath(g.CurrentUser)));
+}
+
 }  // namespace
 
 HistoryTextChange::~HistoryTextChange() {
@@ -158,12 +165,17 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
             placeStagedText(history, *left, notices_);
     const QStringList lines = historyTextLines(draws, count);
     committedDraws_ = drawsOf(draws, count)();
-    textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, userHistoryTextPath(g.CurrentUser),
-                              history, [this] { return committedDraws_; });
+    history_ = &history;
+    // Read before the judging read: a text saved in between is judged again at the rename.
+    const QString text = userHistoryTextPath(g.CurrentUser);
+    judgedText_ = historyTextFileBytes(text);
+    textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, text, history,
+                              [this] { return committedDraws_; });
     if (!record_) record_.emplace(settings(), g.CurrentUser);
     stagedDigest_ = recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines);
     staged_ = true;
-    if (!writeGbkLines(staged, lines))
+    stagedBytes_ = gbkTextBytes(lines);
+    if (!saveFile(staged, stagedBytes_))
         throw DbError(QStringLiteral("历史号码文本未能保存：") +
                       shownPath(userHistoryTextPath(g.CurrentUser)));
 }
@@ -172,7 +184,17 @@ void HistoryTextChange::place() {
     if (!staged_) return;
     placing_ = true;
     for (const QString& notice : notices_) tellKept(notice);
-    const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    const QString text = userHistoryTextPath(g.CurrentUser);
+    // A text saved since it was judged (by an editor, during the commit) is judged as it stands.
+    if (history_ && historyTextFileBytes(text) != judgedText_) {
+        try {
+            textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, text, *history_,
+                                      [this] { return committedDraws_; });
+        } catch (const DbError& error) {
+            tellKept(notUpdatedText(error.message()));
+            return;
+        }
+    }
     // Keeping the text is tried once more, as the rename is.
     for (int attempt = 1; textToKeep_; ++attempt) {
         try {
@@ -181,16 +203,14 @@ void HistoryTextChange::place() {
         } catch (const DbError& error) {
             if (attempt < 2) continue;
             // The text stays until it can be kept: no later step rewrites it either.
-            tellKept(QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") +
-                     error.message() +
-                     QStringLiteral("\n新的历史号码文本留在 %1。").arg(shownPath(staged)));
+            tellKept(notUpdatedText(error.message()));
             return;
         }
     }
     if (const QString failure = putStagedTextInPlace(true); !failure.isEmpty())
         tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
     else
-        rememberTextInPlace(userHistoryTextPath(g.CurrentUser), committedDraws_, stagedDigest_);
+        rememberTextInPlace(text, stagedBytes_, committedDraws_, stagedDigest_);
     // A replaced copy the history now holds whole (a deleted draw typed again) goes at once.
     if (!textToKeep_) tidyReplacedCopies(g.CurrentUser, drawKeysOf(committedDraws_), false);
 }

@@ -43,7 +43,8 @@ class HistoryTextChange {
     void stage(Database& history, const decltype(Module1::DrawDigits)& draws, int count);
     // After the commit: the staged text replaces the user's text, which is first kept under a
     // dated name where the history lacks some of its draws (an edit by hand, a text the
-    // history was not rebuilt from). A refused rename is tried once more; when that or the
+    // history was not rebuilt from). The text is judged as it stands then: one saved after
+    // stage() looked at it is judged again. A refused rename is tried once more; when that or the
     // keeping fails the user is told, and the staged text stays, for the next change or
     // opening of the user's history to put in place.
     void place();
@@ -57,9 +58,13 @@ class HistoryTextChange {
     bool staged_ = false;
     bool placing_ = false;
     std::optional<TextToKeep> textToKeep_;
+    Database* history_ = nullptr;
+    // The bytes of the user's text when stage() judged it; none where there was no text to read.
+    std::optional<QByteArray> judgedText_;
     // The history's draws once the change commits, copied: the draws staged may be gone by then.
     std::vector<NewDraw> committedDraws_;
-    QString stagedDigest_;  // of the staged text's lines, as recorded
+    QString stagedDigest_;     // of the staged text's lines, as recorded
+    QByteArray stagedBytes_;   // the staged text as written
     QStringList notices_;  // what staging kept, told once the change committed
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<SettingsSnapshot> record_;

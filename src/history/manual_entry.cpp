@@ -44,15 +44,39 @@ void recordTypedDigits(int n, const DrawTriple& digits) {
                       shownPath(settings().filePath(typedDigitsApp())));
 }
 
-// How many draw lines the file holds, those past the limit too, where its first 4096 draws, which
-// a whole read takes, are the history's; nothing where they are not (or it is no text).
-std::optional<size_t> drawLinesHoldingTheHistory(const QString& path,
-                                                 const std::vector<NewDraw>& draws) {
-    const std::optional<QStringList> lines = historyTextFileLines(path);
+// A text whose first 4096 draws, which a whole read takes, are the history's: how many draw
+// lines it holds, those past the limit too, and its lines.
+struct TextHoldingTheHistory {
+    size_t drawLines = 0;
+    QStringList lines;
+};
+
+// The text at path where it holds the history's draws; nothing where it does not (or it is no
+// text).
+std::optional<TextHoldingTheHistory> textHoldingTheHistory(const QString& path,
+                                                           const std::vector<NewDraw>& draws) {
+    std::optional<QStringList> lines = historyTextFileLines(path);
     if (!lines) return std::nullopt;
     const ParsedHistory parsed = parseWholeHistory(*lines);
     if (parsed.draws != draws) return std::nullopt;
-    return parsed.draws.size() + parsed.beyond.size();
+    return TextHoldingTheHistory{parsed.draws.size() + parsed.beyond.size(), std::move(*lines)};
+}
+
+// How many lines at the top of the text must go: a whole read takes its first 4096 draw lines, so
+// as many draw lines must go as leave fewer than that, with every line above and among them.
+QString linesToGoText(const TextHoldingTheHistory& text) {
+    if (text.drawLines <= size_t(kMaxDraws))
+        return QStringLiteral("，删去最上面的几行（最早的几期，每行一期）并保存");
+    const qsizetype draws = qsizetype(text.drawLines) - kMaxDraws + 1;
+    const qsizetype lines = linesThroughDrawLine(text.lines, draws);
+    const QString which = lines == draws ? QStringLiteral("最早的 %1 期").arg(draws)
+                                         : QStringLiteral("其中有最早的 %1 期").arg(draws);
+    return QStringLiteral("，删去最上面的至少 %1 行（%2，每行一期；这个文本有 %3 期，整体读取时只读入"
+                          "前 %4 期）并保存")
+        .arg(lines)
+        .arg(which)
+        .arg(text.drawLines)
+        .arg(kMaxDraws);
 }
 
 // Where no text holds the history's draws (the file the last whole read took deleted, the history
@@ -89,21 +113,21 @@ QString fullHistoryText(Database& history, Database* filnum) {
     const std::vector<NewDraw> draws = databaseDrawsOnly(history);
     const std::optional<ReadRecord> read = recordedWholeRead(g.CurrentUser, filnum);
     QString named = text;
-    std::optional<size_t> lines = drawLinesHoldingTheHistory(text, draws);
-    if (!lines && read) {
-        lines = drawLinesHoldingTheHistory(read->path, draws);
-        if (lines) named = read->path;
+    std::optional<TextHoldingTheHistory> holding = textHoldingTheHistory(text, draws);
+    if (!holding && read) {
+        holding = textHoldingTheHistory(read->path, draws);
+        if (holding) named = read->path;
     }
     QString unwritten;
-    if (!lines) {
+    if (!holding) {
         unwritten = writeHistoryText(history);
-        lines = drawLinesHoldingTheHistory(text, draws);
+        holding = textHoldingTheHistory(text, draws);
     }
     const QString full =
         QStringLiteral(
             "历史号码已达 %1 期的上限，不能再追加历史号码。要继续输入，请先去掉最早的历史号码：")
             .arg(kMaxDraws);
-    if (!lines)
+    if (!holding)
         return full +
                QStringLiteral("历史号码文本 %1 未能按历史号码写出").arg(shownPath(text)) +
                (unwritten.isEmpty() ? QString() : QStringLiteral("（%1）").arg(unwritten)) +
@@ -113,16 +137,7 @@ QString fullHistoryText(Database& history, Database* filnum) {
             ? QStringLiteral("用菜单“历史管理”中的“选择修改历史号码文本”打开历史号码文本 %1")
                   .arg(shownPath(text))
             : QStringLiteral("用文本编辑器打开上次整体读取的文本 %1").arg(shownPath(named));
-    // A whole read takes the first 4096 draw lines: as many must go as leave fewer than that.
-    const QString howMany =
-        *lines > size_t(kMaxDraws)
-            ? QStringLiteral("，删去最上面的至少 %1 行（最早的 %1 期，每行一期；这个文本有 %2 期，"
-                             "整体读取时只读入前 %3 期）并保存")
-                  .arg(*lines - kMaxDraws + 1)
-                  .arg(*lines)
-                  .arg(kMaxDraws)
-            : QStringLiteral("，删去最上面的几行（最早的几期，每行一期）并保存");
-    return full + open + howMany +
+    return full + open + linesToGoText(*holding) +
            QStringLiteral(
                "，再用“历史管理”中的“整体读取历史号码文本”选择这个文本整体读取，然后输入新的"
                "历史号码。");

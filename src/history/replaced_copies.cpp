@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "history/history_lines.h"
 #include "storage/database.h"
+#include "storage/file_memo.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -64,14 +64,6 @@ std::vector<Replaced> replacedFiles(const QString& user) {
     return files;
 }
 
-// What the program read of a file in this session, while the file is as it was then: the net's
-// files are never changed once written, so each is read once. A file is the same while its
-// inode, size and change time to the nanosecond are.
-struct Known {
-    std::array<qint64, 4> mark{};
-    std::optional<DrawKeys> draws;  // none where it holds anything but draws
-};
-
 // The file a read is taking, which no tidy removes meanwhile.
 QString& inUse() {
     static QString path;
@@ -82,28 +74,39 @@ bool mayGo(const QString& path, const QString& kept) {
     return path != kept && !(QFileInfo(path) == QFileInfo(inUse()));
 }
 
-std::map<QString, Known>& known() {
-    static std::map<QString, Known> files;
+// What the program read of a file in this session, while the file holds the bytes it held then:
+// the net's files are never changed once written, so each is read once. The draws are none
+// where the file holds anything but draws.
+FileMemo<std::optional<DrawKeys>>& known() {
+    static FileMemo<std::optional<DrawKeys>> files;
     return files;
 }
 
-void remember(const QString& path, std::optional<DrawKeys> draws) {
-    if (const std::optional<std::array<qint64, 4>> mark = fileMark(path))
-        known()[path] = Known{*mark, std::move(draws)};
+// The draws of a file of draws, those past the limit too, where it holds nothing else or
+// `onlyDraws` is false.
+std::optional<DrawKeys> drawsOfBytes(const QByteArray& bytes, bool onlyDraws) {
+    const ParsedHistory parsed = parseWholeHistory(gbkTextLines(bytes));
+    if (onlyDraws && parsed.unreadable != 0) return std::nullopt;
+    return drawKeysOf(everyDraw(parsed));
+}
+
+// Remembers the file just made at path, as it stands.
+void remember(const QString& path, bool onlyDraws) {
+    if (std::optional<QByteArray> bytes = historyTextFileBytes(path)) {
+        std::optional<DrawKeys> draws = drawsOfBytes(*bytes, onlyDraws);
+        known().remember(path, std::move(*bytes), std::move(draws));
+    }
 }
 
 // The draws of a file, where it holds draws and nothing else; read only where `read`, or where
 // this session read it as it stands.
 std::optional<DrawKeys> drawsOfFile(const QString& path, bool read, bool onlyDraws = true) {
-    if (const auto at = known().find(path); at != known().end() && fileMark(path) == at->second.mark)
-        return at->second.draws;
-    if (!read || !isPlainFile(path)) return std::nullopt;
-    std::optional<DrawKeys> draws;
-    if (const std::optional<QStringList> lines = historyTextFileLines(path)) {
-        const ParsedHistory parsed = parseWholeHistory(*lines);
-        if (!onlyDraws || parsed.unreadable == 0) draws = drawKeysOf(everyDraw(parsed));
-    }
-    remember(path, draws);
+    if (const std::optional<DrawKeys>* draws = known().recall(path)) return *draws;
+    if (!read) return std::nullopt;
+    std::optional<QByteArray> bytes = historyTextFileBytes(path);
+    if (!bytes) return std::nullopt;
+    std::optional<DrawKeys> draws = drawsOfBytes(*bytes, onlyDraws);
+    known().remember(path, std::move(*bytes), draws);
     return draws;
 }
 
@@ -169,7 +172,7 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
         const std::optional<DrawKeys> draws = drawsOfFile(file->path, readAll);
         if (draws && mayGo(file->path, kept) && keysAmong(*draws, held) && removeFile(file->path)) {
-            known().erase(file->path);
+            known().forget(file->path);
             continue;
         }
         if (draws) addTo(held, *draws);
@@ -180,7 +183,7 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
         if (mayGo(staying[newer].path, kept) && olderThanKept(staying[newer], now) &&
             removeFile(staying[newer].path))
-            known().erase(staying[newer].path);
+            known().forget(staying[newer].path);
 }
 
 // Puts draws among the replaced copies, unless a file that holds them already stays for a while:
@@ -207,7 +210,7 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
     const QString path = newReplacedPath(user, files);
     if (const QString failure = make(path); !failure.isEmpty())
         throw DbError(QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure));
-    remember(path, onlyDraws ? std::optional(keys) : std::nullopt);
+    remember(path, onlyDraws);
     if (history) tidy(user, *history, true, path);
     return path;
 }
@@ -228,7 +231,7 @@ QStringList replacedCopies(const QString& user) {
     return paths;
 }
 
-QString copyHolding(const QString& user, const DrawKeys& draws) {
+QString replacedOrKeptFileHolding(const QString& user, const DrawKeys& draws) {
     const std::vector<Replaced> files = replacedFiles(user);
     for (auto file = files.rbegin(); file != files.rend(); ++file)
         if (const std::optional<DrawKeys> held = drawsOfFile(file->path, true);

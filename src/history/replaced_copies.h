@@ -69,4 +69,4 @@ class ReplacedCopyInUse {
 
 // The newest of the user's files here that holds every one of these draws, else a kept file of
 // the user's ("<user> 保留 …") that does; empty where none does.
-QString copyHolding(const QString& user, const DrawKeys& draws);
+QString replacedOrKeptFileHolding(const QString& user, const DrawKeys& draws);

@@ -1,7 +1,6 @@
 #include "storage/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -27,11 +26,7 @@ QString fromGbk(const QByteArray& bytes) {
     return decoder.decode(bytes);
 }
 
-std::optional<QStringList> readGbkLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
+QStringList gbkTextLines(const QByteArray& bytes) {
     // A text saved by an editor as UTF-8 may begin with the byte-order mark; the mark is no
     // part of the first line, and the rest is UTF-8.
     static const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -43,6 +38,29 @@ std::optional<QStringList> readGbkLines(const QString& path) {
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // final line end
     return lines;
+}
+
+std::optional<QStringList> readGbkLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return gbkTextLines(bytes);
+}
+
+std::optional<QByteArray> plainFileBytes(const QString& path, qint64 maxBytes) {
+    if (!isPlainFile(path) || QFileInfo(path).size() > maxBytes) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxBytes) return std::nullopt;
+    return bytes;
+}
+
+bool fileHolds(const QString& path, const QByteArray& bytes) {
+    if (!isPlainFile(path) || QFileInfo(path).size() != bytes.size()) return false;
+    const std::optional<QByteArray> held = plainFileBytes(path, bytes.size());
+    return held && *held == bytes;
 }
 
 namespace {
@@ -202,13 +220,6 @@ bool removeFile(const QString& path) {
     return !saveStepRefused(path, SaveStep::Remove) && QFile::remove(path);
 }
 
-std::optional<std::array<qint64, 4>> fileMark(const QString& path) {
-    struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
-    return std::array<qint64, 4>{qint64(file.st_ino), qint64(file.st_size),
-                                 qint64(file.st_ctim.tv_sec), qint64(file.st_ctim.tv_nsec)};
-}
-
 bool isPlainFile(const QString& path) {
     const QFileInfo file(path);
     return file.isFile() && !file.isSymLink();
@@ -229,13 +240,17 @@ bool fileLinesAmong(const QString& path, const QStringList& among) {
     });
 }
 
-bool writeGbkLines(const QString& path, const QStringList& lines) {
+QByteArray gbkTextBytes(const QStringList& lines) {
     QString text;
     for (const QString& line : lines) {
         text += line;
         text += QStringLiteral("\r\n");
     }
-    return saveFile(path, toGbk(text));
+    return toGbk(text);
+}
+
+bool writeGbkLines(const QString& path, const QStringList& lines) {
+    return saveFile(path, gbkTextBytes(lines));
 }
 
 FileSnapshot::FileSnapshot(const QStringList& paths) {

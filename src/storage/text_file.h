@@ -5,7 +5,6 @@
 #include <QtGlobal>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -86,19 +85,25 @@ class FileSnapshot {
     std::vector<Kept> kept_;
 };
 
-// A file as it stands: its inode, size and change time to the nanosecond. A file whose mark is
-// the same holds what it held when it was marked (any write or rename changes the change time);
-// nothing where there is no file.
-std::optional<std::array<qint64, 4>> fileMark(const QString& path);
-
 // Whether a path names a file of its own: a symbolic link, even to a file, is none. Only such a
 // file is read as a copy of the user's draws or put in place.
 bool isPlainFile(const QString& path);
 
-// All lines of a GBK text file (CR LF, LF or CR line ends), or nothing when it cannot be read. A
-// file that begins with UTF-8's byte-order mark is read as UTF-8, without the mark.
+// The bytes of a plain file no larger than maxBytes; nothing for a link, a folder, a missing,
+// unreadable or larger file.
+std::optional<QByteArray> plainFileBytes(const QString& path, qint64 maxBytes);
+// Whether the path names a plain file that holds exactly these bytes: a look at its size, and one
+// read where that agrees.
+bool fileHolds(const QString& path, const QByteArray& bytes);
+
+// All lines of a GBK text (CR LF, LF or CR line ends). A text that begins with UTF-8's
+// byte-order mark is read as UTF-8, without the mark.
+QStringList gbkTextLines(const QByteArray& bytes);
+// The same of a file, or nothing when it cannot be read.
 std::optional<QStringList> readGbkLines(const QString& path);
-// Writes the lines, each ended by CR LF, all or nothing. False when it could not be written.
+// The lines as a GBK text, each ended by CR LF.
+QByteArray gbkTextBytes(const QStringList& lines);
+// Writes the lines so, all or nothing. False when it could not be written.
 bool writeGbkLines(const QString& path, const QStringList& lines);
 // Saves a copy of the file at `from` as `to`, all or nothing; the reason it failed (empty when
 // copied).

@@ -1,5 +1,6 @@
 // Manual entry through the three digit boxes: the focus protocol, the stored draw in every
 // place, the settings section, the rewritten history text and the guards.
+#include <QDateTime>
 #include <QSettings>
 #include <QTest>
 
@@ -8,6 +9,7 @@
 #include "history_fixture.h"
 #include "storage/settings_store.h"
 #include "support/box_rules.h"
+#include "support/whole_second_disk.h"
 
 namespace {
 
@@ -143,6 +145,11 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
     QStringList longer = fixture;  // three draws past the limit at the bottom
     for (int n = 1; n <= 3; ++n)
         longer << historyTextLine(fixture.last().left(7).toInt() + n, {n, n, 0});
+    // The same with a title above its draws and a blank line among the oldest, as texts from
+    // elsewhere have: the lines to go count them.
+    QStringList titled = longer;
+    titled.insert(2, QString());
+    titled.prepend(QStringLiteral("3D 历史开奖号码"));
     const struct {
         const char* label;
         std::function<void()> fill;  // up to 4096 draws
@@ -162,6 +169,8 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
          QStringLiteral("上次整体读取的文本"), 0},
         {"read whole from a text of more than 4096 lines", [&] { readWhole(longer); }, readFile,
          QStringLiteral("上次整体读取的文本"), 4},
+        {"read whole from a titled text of more than 4096 lines", [&] { readWhole(titled); },
+         readFile, QStringLiteral("上次整体读取的文本"), 6},
         {"read whole, the file read deleted since, no history text",
          [&] {
              readWhole(fixture);
@@ -192,7 +201,9 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
         ASSERT_TRUE(named) << "no text at " << test.text.toStdString();
         EXPECT_EQ(parseWholeHistory(*named).draws, memoryDraws());
         QStringList lines = *named;
-        lines.remove(0, std::max(test.mustGo, 1));
+        const int removed = std::max(test.mustGo, 1);
+        const size_t dropped = parseWholeHistory(lines.mid(0, removed)).draws.size();
+        lines.remove(0, removed);
         ASSERT_TRUE(writeGbkLines(test.text, lines));
         const int32_t next = lines.last().left(7).toInt() + 1;
         ui_.messages.clear();
@@ -203,25 +214,44 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
         // The read's question, and the box that names the draws it dropped and where they are now.
         ASSERT_EQ(ui_.messages.size(), 2u) << ui_.messages[1].text.toStdString();
         EXPECT_TRUE(ui_.messages[1].text.startsWith(
-            QStringLiteral("整体读取后，原来的历史号码中有 %1 期").arg(std::max(test.mustGo, 1))))
+            QStringLiteral("整体读取后，原来的历史号码中有 %1 期").arg(dropped)))
             << ui_.messages[1].text.toStdString();
         EXPECT_TRUE(ui_.messages[1].text.contains(replacedCopiesFolder()))
             << ui_.messages[1].text.toStdString();
     }
 }
 
-// The next entry takes the text the last one put in place as written only while it is that very
-// file: a digit edited by hand since, in a file saved anew or rewritten in place at the same size,
-// is seen and kept.
+// The next entry takes the text the last one put in place as written only while it holds the
+// bytes the entry wrote: a digit edited by hand since, in a file saved anew or rewritten in place
+// at the same size, is seen and kept, also on a file system of whole-second times where the edit
+// lands within the second of the entry, leaving the file's inode, size and times as they were.
 TEST_F(ManualEntry, AnEditOfTheTextSinceTheLastEntryIsKept) {
     const QString text = userHistoryTextPath(kUser);
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "rewritten in place" : "saved anew");
+    const struct {
+        const char* label;
+        bool inPlace;
+        bool wholeSeconds;
+    } cases[] = {
+        {"saved anew", false, false},
+        {"rewritten in place", true, false},
+        {"rewritten in place within the second, times of whole seconds", true, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        std::optional<WholeSecondDisk> disk;
+        if (test.wholeSeconds) {
+            disk.emplace(programPath(kDigitHistoryFolder), 8 << 20);
+            ASSERT_TRUE(disk->unavailable().isEmpty()) << disk->unavailable().toStdString();
+            // The entry and the edit in one second: start as a second begins.
+            const qint64 second = QDateTime::currentSecsSinceEpoch();
+            while (QDateTime::currentSecsSinceEpoch() == second) QTest::qSleep(1);
+        }
         ASSERT_EQ(type("1", "2", "3").action, Action::Stored);
+        const ChangeTime placed = changeTime(text);
         QStringList lines = *readGbkLines(text);
         lines.last().replace(lines.last().size() - 3, 3, QStringLiteral("999"));
-        if (inPlace) {
-            QTest::qWait(20);  // a player's editor saves well after the entry
+        if (test.inPlace) {
+            if (!test.wholeSeconds) QTest::qWait(20);  // a player's editor saves well after
             QFile file(text);
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             const QByteArray bytes = toGbk(lines.join(QStringLiteral("\r\n")) + "\r\n");
@@ -229,6 +259,11 @@ TEST_F(ManualEntry, AnEditOfTheTextSinceTheLastEntryIsKept) {
             ASSERT_EQ(file.write(bytes), bytes.size());
         } else {
             ASSERT_TRUE(writeGbkLines(text, lines));
+        }
+        // The file system hides the edit from its times.
+        if (test.wholeSeconds) {
+            ASSERT_EQ(placed.nanoseconds, 0);
+            ASSERT_EQ(changeTime(text), placed);
         }
         ui_.messages.clear();
         ASSERT_EQ(type("4", "5", "6").action, Action::Stored);

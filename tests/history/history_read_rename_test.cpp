@@ -120,10 +120,10 @@ TEST_F(HistoryRead, TheRenameQuestionReplacesOnlyADatedTextTheHistoryAbsorbs) {
     }
 }
 
-// A dated text absorbed on a sign (a draw the user removed since) goes among the replaced copies
-// before the move overwrites it. Where that folder cannot take it, the text stays, the move takes
-// the next name, and a box says why.
-TEST_F(HistoryRead, ADatedTextTheReplacedCopiesCannotTakeStaysAndIsTold) {
+// A dated text whose draws the history does not hold every one of stays, even where they went on
+// a sign (a draw the user removed since): the box of the move that made it may have told the user
+// to keep it. The move takes the next name.
+TEST_F(HistoryRead, ADatedTextAbsorbedOnlyOnASignStays) {
     readWhole({QStringLiteral("2004001 123"), QStringLiteral("2004002 456")});
     ASSERT_TRUE(deleteLastDraw(history(), filnum()));
     const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
@@ -132,19 +132,51 @@ TEST_F(HistoryRead, ADatedTextTheReplacedCopiesCannotTakeStaysAndIsTold) {
     ASSERT_TRUE(writeGbkLines(dated, {"2004001 123", "2004002 456"}));
     writeText(k3dHistoryFolder + "/" + historyTextName(kUser), {QStringLiteral("2001001 999")});
     const QString chosen = writeText(k3dHistoryFolder + "/new.txt", {"2004003 789"});
-    // A file where the folder of replaced copies should be (the delete made that folder).
-    ASSERT_TRUE(QDir(replacedCopiesFolder()).removeRecursively());
-    ASSERT_TRUE(writeGbkLines(replacedCopiesFolder(), {"x"}));
-    ui_.messages.clear();
     ui_.messageAnswers = {MsgResult::Ok};
     EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
     EXPECT_EQ(fileBytes(dated), QByteArray("2004001 123\r\n2004002 456\r\n"));
-    EXPECT_EQ(fileBytes(datedHistoryTextPath(folder, kUser, now.date(), 2)),
-              QByteArray("2001001 999\r\n"));
-    // After the rename question, before the box that names the move.
-    const QString told = ui_.messages.size() > 2 ? ui_.messages[2].text : QString();
-    EXPECT_TRUE(told.startsWith(dated + " 保持原样，改用下一个名字：")) << told.toStdString();
-    EXPECT_TRUE(told.contains("未能建立文件夹 " + replacedCopiesFolder())) << told.toStdString();
+    const QString numbered = datedHistoryTextPath(folder, kUser, now.date(), 2);
+    EXPECT_EQ(fileBytes(numbered), QByteArray("2001001 999\r\n"));
+    EXPECT_TRUE(ui_.lastMessage().startsWith("原来的历史号码文本已改名为 " + numbered))
+        << ui_.lastMessage().toStdString();
+}
+
+// The player undoes a whole read by reading whole, that same day, the dated text its rename
+// question made: the history text the undo moves aside takes the next dated name, never the file
+// being read, whether the read is whole or an append; the box says so, and reading the dated text
+// again, as it says, brings its draws back.
+TEST_F(HistoryRead, AReadOfTheDayIsDatedTextNeverMovesTheHistoryTextOntoIt) {
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString folder = programPath(kDigitHistoryFolder);
+    const auto dated = [&](int number) {
+        return datedHistoryTextPath(folder, kUser, now.date(), number);
+    };
+    const QStringList older{"2004001 123", "2004002 456", "2004003 789"};
+    const QStringList newer{"2005001 111", "2005002 222", "2005003 333"};
+    for (const ReadKind undo : {ReadKind::Whole, ReadKind::Append}) {
+        SCOPED_TRACE(undo == ReadKind::Whole ? "undone by a whole read" : "by an append read");
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        readWhole(older.mid(0, 2));
+        // An append read beside the history text writes it: a text the program wrote.
+        ASSERT_TRUE(read(ReadKind::Append, writeText(kDigitHistoryFolder + "/a.txt", older.mid(2)),
+                         now));
+        const QString text = writeText(kDigitHistoryFolder + "/x.txt", newer);
+        ui_.messageAnswers = {MsgResult::Ok};
+        ASSERT_FALSE(read(ReadKind::Whole, text, now));  // the history text moved aside
+        const QByteArray movedAside = fileBytes(dated(1));
+        ASSERT_EQ(movedAside, gbkTextBytes(older));
+        ASSERT_TRUE(read(ReadKind::Whole, text, now));
+        ASSERT_EQ(memoryDraws(), parseWholeHistory(newer).draws);
+
+        ui_.messageAnswers = {MsgResult::Ok};
+        EXPECT_FALSE(read(undo, dated(1), now));
+        EXPECT_EQ(fileBytes(dated(1)), movedAside);
+        EXPECT_TRUE(ui_.lastMessage().startsWith("原来的历史号码文本已改名为 " + dated(2)))
+            << ui_.lastMessage().toStdString();
+        ASSERT_TRUE(read(ReadKind::Whole, dated(1), now));
+        EXPECT_EQ(memoryDraws(), parseWholeHistory(older).draws);
+    }
 }
 
 // The box after a move says the draws the moved text holds that the history will lack once the

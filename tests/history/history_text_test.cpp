@@ -205,6 +205,40 @@ TEST_F(HistoryTextChangeTest, TheTextChangesOnlyWhenPlacedAfterTheCommit) {
     EXPECT_TRUE(ui_.messages.empty());
 }
 
+// The text the change replaces is judged as it stands at the rename: a line added by hand and
+// saved after the change judged the text (an editor saving during the commit) is kept with a box,
+// whether the editor saved the file anew or in place.
+TEST_F(HistoryTextChangeTest, ATextSavedDuringTheChangeIsJudgedAgainAtTheRename) {
+    const QString added = QStringLiteral("2030001 999");
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "saved in place" : "saved anew");
+        ASSERT_TRUE(writeGbkLines(text, {QStringLiteral("2002001 123")}));
+        ui_.messages.clear();
+        HistoryTextChange change;
+        change.stage(history(), g.DrawDigits, g.DrawCount);
+        const QByteArray edited = oldText + toGbk(added + QStringLiteral("\r\n"));
+        if (inPlace) {
+            QFile file(text);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            ASSERT_EQ(file.write(edited.mid(oldText.size())), edited.size() - oldText.size());
+        } else {
+            ASSERT_TRUE(saveFile(text, edited));
+        }
+        change.place();
+        EXPECT_EQ(fileBytes(text), newText);
+        QStringList kept;
+        const QDir folder(programPath(kDigitHistoryFolder));
+        for (const QString& name : folder.entryList({kUser + QStringLiteral(" 保留 *.TXT")})) {
+            kept += *readGbkLines(folder.filePath(name));
+            ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+        }
+        EXPECT_TRUE(kept.contains(added));
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("1 期历史号码是现在的历史号码中没有的")))
+            << ui_.messages[0].text.toStdString();
+    }
+}
+
 // A rename refused once is tried again; refused twice, the user is told and the staged text
 // stays for the next opening of the history, which puts it in place.
 TEST_F(HistoryTextChangeTest, ARefusedPlacingIsRepaired) {

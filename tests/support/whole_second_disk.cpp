@@ -1,0 +1,63 @@
+#include "support/whole_second_disk.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+// Runs a program to its end; why it failed, empty where it succeeded.
+QString runFailure(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return program + QStringLiteral(" did not run: ") + process.errorString();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
+    return QString();
+}
+
+}  // namespace
+
+WholeSecondDisk::WholeSecondDisk(const QString& mountPoint, qint64 bytes)
+    : mountPoint_(mountPoint) {
+    if (::geteuid() != 0) {
+        unavailable_ = QStringLiteral("mounting a file system needs root");
+        return;
+    }
+    if (!imageFolder_.isValid()) {
+        unavailable_ = QStringLiteral("no temporary folder for the disk image");
+        return;
+    }
+    const QString image = imageFolder_.filePath(QStringLiteral("disk.img"));
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes)) {
+        unavailable_ = QStringLiteral("no room for the disk image");
+        return;
+    }
+    file.close();
+    unavailable_ = runFailure(QStringLiteral("mkfs.ext2"),
+                              {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
+                               QStringLiteral("128"), image});
+    if (unavailable_.isEmpty())
+        unavailable_ = runFailure(QStringLiteral("mount"),
+                                  {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint});
+    mounted_ = unavailable_.isEmpty();
+}
+
+WholeSecondDisk::~WholeSecondDisk() {
+    if (!mounted_) return;
+    // The loop device goes with the mount (mount sets it to clear itself).
+    if (!runFailure(QStringLiteral("umount"), {mountPoint_}).isEmpty())
+        ::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH);
+}
+
+ChangeTime changeTime(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return {};
+    return {file.st_ctim.tv_sec, file.st_ctim.tv_nsec};
+}

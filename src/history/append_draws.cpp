@@ -3,12 +3,12 @@
 #include <optional>
 #include <stdexcept>
 
-#include "history/draw_copy.h"
 #include "history/draw_record.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text_record.h"
-#include "history/removed_draws.h"
+#include "history/keeping/draw_copy.h"
+#include "history/keeping/removed_draws.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/numbers.h"
-#include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
-#include "history/removed_draws.h"
+#include "history/keeping/draw_copy.h"
+#include "history/keeping/removed_draws.h"
 #include "storage/text_file.h"
 
 namespace {

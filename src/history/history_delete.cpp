@@ -6,13 +6,13 @@
 
 #include "common/state.h"
 #include "desktop/ui_service.h"
-#include "history/draw_copy.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
 #include "history/history_lines.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
-#include "history/removed_draws.h"
+#include "history/keeping/draw_copy.h"
+#include "history/keeping/removed_draws.h"
 #include "storage/text_file.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "history/draws_copies.h"
 #include "history/history_text_record.h"
+#include "history/keeping/draws_copies.h"
 
 class Database;
 

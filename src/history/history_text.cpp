@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "history/draws_change.h"
-#include "history/draws_copies.h"
 #include "history/history_lines.h"
 #include "history/history_text_record.h"
-#include "history/kept_draws.h"
-#include "history/removed_draws.h"
-#include "history/replaced_copies.h"
+#include "history/keeping/draws_copies.h"
+#include "history/keeping/kept_draws.h"
+#include "history/keeping/removed_draws.h"
+#include "history/keeping/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "history/copy_verdict.h"
 #include "history/history_lines.h"
+#include "history/keeping/copy_verdict.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
 
@@ -63,9 +63,9 @@ class HistoryTextChange {
     std::optional<QByteArray> judgedText_;
     // The history's draws once the change commits, copied: the draws staged may be gone by then.
     std::vector<NewDraw> committedDraws_;
-    QString stagedDigest_;     // of the staged text's lines, as recorded
-    QByteArray stagedBytes_;   // the staged text as written
-    QStringList notices_;  // what staging kept, told once the change committed
+    QString stagedDigest_;    // of the staged text's lines, as recorded
+    QByteArray stagedBytes_;  // the staged text as written
+    QStringList notices_;     // what staging kept, told once the change committed
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<SettingsSnapshot> record_;
 };

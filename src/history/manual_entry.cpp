@@ -5,10 +5,10 @@
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
-#include "history/draws_copies.h"
 #include "history/history_lines.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
+#include "history/keeping/draws_copies.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
@@ -71,8 +71,9 @@ QString linesToGoText(const TextHoldingTheHistory& text) {
     const qsizetype lines = linesThroughDrawLine(text.lines, draws);
     const QString which = lines == draws ? QStringLiteral("最早的 %1 期").arg(draws)
                                          : QStringLiteral("其中有最早的 %1 期").arg(draws);
-    return QStringLiteral("，删去最上面的至少 %1 行（%2，每行一期；这个文本有 %3 期，整体读取时只读入"
-                          "前 %4 期）并保存")
+    return QStringLiteral(
+               "，删去最上面的至少 %1 行（%2，每行一期；这个文本有 %3 期，整体读取时只读入"
+               "前 %4 期）并保存")
         .arg(lines)
         .arg(which)
         .arg(text.drawLines)
@@ -128,8 +129,7 @@ QString fullHistoryText(Database& history, Database* filnum) {
             "历史号码已达 %1 期的上限，不能再追加历史号码。要继续输入，请先去掉最早的历史号码：")
             .arg(kMaxDraws);
     if (!holding)
-        return full +
-               QStringLiteral("历史号码文本 %1 未能按历史号码写出").arg(shownPath(text)) +
+        return full + QStringLiteral("历史号码文本 %1 未能按历史号码写出").arg(shownPath(text)) +
                (unwritten.isEmpty() ? QString() : QStringLiteral("（%1）").arg(unwritten)) +
                QStringLiteral("，请稍后再试。");
     const QString open =

@@ -2,9 +2,9 @@
 // The program's own files: saving any file all or nothing, and the text files (history
 // texts, print file, reports, tips), which are GBK with CR LF.
 #include <QByteArray>
-#include <QtGlobal>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
 #include "desktop/ui_service.h"
-#include "history/draw_copy.h"
+#include "history/keeping/draw_copy.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"

@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "common/state.h"
-#include "history/kept_notices.h"
+#include "history/keeping/kept_notices.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"

@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
-#include "history/replaced_copies.h"
 #include "history_fixture.h"
 #include "storage/settings_store.h"
 #include "support/box_rules.h"
@@ -189,8 +189,9 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
         ui_.messages.clear();
         ASSERT_EQ(type("1", "2", "3").action, Action::Refused);
         const QString told = ui_.lastMessage();
-        const QString mustGo = test.mustGo > 0 ? QStringLiteral("删去最上面的至少 %1 行").arg(test.mustGo)
-                                              : QStringLiteral("删去最上面的几行");
+        const QString mustGo = test.mustGo > 0
+                                   ? QStringLiteral("删去最上面的至少 %1 行").arg(test.mustGo)
+                                   : QStringLiteral("删去最上面的几行");
         for (const QString& step :
              {test.opens, test.text, mustGo, QStringLiteral("“整体读取历史号码文本”")})
             EXPECT_TRUE(told.contains(step)) << step.toStdString() << "\n" << told.toStdString();

@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "history/draws_copies.h"
 #include "history/history_delete.h"
 #include "history/history_lines.h"
 #include "history/history_text_record.h"
-#include "history/kept_notices.h"
-#include "history/replaced_copies.h"
+#include "history/keeping/draws_copies.h"
+#include "history/keeping/kept_notices.h"
+#include "history/keeping/replaced_copies.h"
 #include "history_read_fixture.h"
 #include "storage/settings_store.h"
 #include "support/box_rules.h"
@@ -159,8 +159,8 @@ TEST_F(HistoryRead, AReadOfTheDayIsDatedTextNeverMovesTheHistoryTextOntoIt) {
         ASSERT_TRUE(QDir().mkpath(folder));
         readWhole(older.mid(0, 2));
         // An append read beside the history text writes it: a text the program wrote.
-        ASSERT_TRUE(read(ReadKind::Append, writeText(kDigitHistoryFolder + "/a.txt", older.mid(2)),
-                         now));
+        ASSERT_TRUE(
+            read(ReadKind::Append, writeText(kDigitHistoryFolder + "/a.txt", older.mid(2)), now));
         const QString text = writeText(kDigitHistoryFolder + "/x.txt", newer);
         ui_.messageAnswers = {MsgResult::Ok};
         ASSERT_FALSE(read(ReadKind::Whole, text, now));  // the history text moved aside

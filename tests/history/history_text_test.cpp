@@ -234,7 +234,8 @@ TEST_F(HistoryTextChangeTest, ATextSavedDuringTheChangeIsJudgedAgainAtTheRename)
         }
         EXPECT_TRUE(kept.contains(added));
         ASSERT_EQ(ui_.messages.size(), 1u);
-        EXPECT_TRUE(ui_.messages[0].text.contains(QStringLiteral("1 期历史号码是现在的历史号码中没有的")))
+        EXPECT_TRUE(
+            ui_.messages[0].text.contains(QStringLiteral("1 期历史号码是现在的历史号码中没有的")))
             << ui_.messages[0].text.toStdString();
     }
 }

@@ -44,8 +44,9 @@ WholeSecondDisk::WholeSecondDisk(const QString& mountPoint, qint64 bytes)
                               {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
                                QStringLiteral("128"), image});
     if (unavailable_.isEmpty())
-        unavailable_ = runFailure(QStringLiteral("mount"),
-                                  {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint});
+        unavailable_ =
+            runFailure(QStringLiteral("mount"),
+                       {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint});
     mounted_ = unavailable_.isEmpty();
 }
 

@@ -1,12 +1,12 @@
-#include "history/draw_copy.h"
+#include "history/keeping/draw_copy.h"
 
 #include <QSet>
 
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "history/draws_change.h"
-#include "history/kept_draws.h"
-#include "history/replaced_copies.h"
+#include "history/keeping/kept_draws.h"
+#include "history/keeping/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/schema.h"
 

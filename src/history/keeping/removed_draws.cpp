@@ -1,4 +1,4 @@
-#include "history/removed_draws.h"
+#include "history/keeping/removed_draws.h"
 
 #include "history/draws_change.h"
 #include "history/history_text_record.h"

@@ -18,8 +18,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "history/copy_verdict.h"
 #include "history/history_lines.h"
+#include "history/keeping/copy_verdict.h"
 
 inline constexpr int kReplacedCopiesKept = 30;
 inline constexpr int kReplacedCopiesDays = 90;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "history/copy_verdict.h"
+#include "history/keeping/copy_verdict.h"
 
 class Database;
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "history/draws_copies.h"
 #include "history/history_lines.h"
+#include "history/keeping/draws_copies.h"
 
 class Database;
 

@@ -1,4 +1,4 @@
-#include "history/copy_verdict.h"
+#include "history/keeping/copy_verdict.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "history/draws_change.h"
-#include "history/removed_draws.h"
+#include "history/keeping/removed_draws.h"
 #include "storage/database.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "history/replaced_copies.h"
+#include "history/keeping/replaced_copies.h"
 
 #include <QDateTime>
 #include <QDir>

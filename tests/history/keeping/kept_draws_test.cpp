@@ -1,5 +1,5 @@
 // Which copies of the draws the history absorbs, and how one it does not is kept.
-#include "history/kept_draws.h"
+#include "history/keeping/kept_draws.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include <QRegularExpression>
 
 #include "history/draws_change.h"
-#include "history/kept_notices.h"
-#include "history/replaced_copies.h"
-#include "history_fixture.h"
+#include "history/history_fixture.h"
+#include "history/keeping/kept_notices.h"
+#include "history/keeping/replaced_copies.h"
 #include "storage/settings_store.h"
 #include "support/box_rules.h"
 

@@ -1,4 +1,4 @@
-#include "history/kept_notices.h"
+#include "history/keeping/kept_notices.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "history/draws_copies.h"
+#include "history/keeping/draws_copies.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,8 +60,7 @@ FileMemo<TextInPlace>& textInPlace() {
 // Whether a text of these draws reads back as the same draws: each line then carries its issue
 // in seven places and three digits.
 bool readsBackAsWritten(const std::vector<NewDraw>& draws) {
-    return int(draws.size()) <= kMaxDraws &&
-           std::ranges::all_of(draws, [](const NewDraw& draw) {
+    return int(draws.size()) <= kMaxDraws && std::ranges::all_of(draws, [](const NewDraw& draw) {
                return draw.issue >= 1 && draw.issue <= 9999999 &&
                       std::ranges::all_of(draw.digits, [](int d) { return isDigit(d); });
            });

@@ -1,10 +1,10 @@
-#include "history/kept_in_place.h"
+#include "history/keeping/kept_in_place.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "history/draws_copies.h"
-#include "history/replaced_copies.h"
+#include "history/keeping/draws_copies.h"
+#include "history/keeping/replaced_copies.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "history/kept_draws.h"
+#include "history/keeping/kept_draws.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +9,8 @@
 #include "desktop/ui_service.h"
 #include "history/history_lines.h"
 #include "history/history_text_record.h"
-#include "history/kept_notices.h"
-#include "history/replaced_copies.h"
+#include "history/keeping/kept_notices.h"
+#include "history/keeping/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"

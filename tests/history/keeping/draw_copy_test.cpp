@@ -1,12 +1,12 @@
 // The filter database's copy of the draws: a write of it that the disk refuses keeps the
 // history, is told once, and the copy is taken again from the history at the next change of
 // the copy or the next opening of a workbench window.
-#include "history/draw_copy.h"
+#include "history/keeping/draw_copy.h"
 
 #include "history/draws_change.h"
 #include "history/grid_edit.h"
+#include "history/history_fixture.h"
 #include "history/manual_entry.h"
-#include "history_fixture.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
 

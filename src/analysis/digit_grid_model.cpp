@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "desktop/fixed_colours.h"
+
 namespace {
 const QString kRowLabels[] = {QStringLiteral("遗漏期数"), QStringLiteral("出现次数(双击指定)"),
                               QStringLiteral("选中'√'")};
@@ -54,7 +56,7 @@ QVariant DigitGridModel::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole:
             return background(row, column);
         case Qt::ForegroundRole:
-            return QApplication::palette().color(QPalette::Highlight);
+            return kDarkHighlight;
         case Qt::TextAlignmentRole:
             return int(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         default:

@@ -79,7 +79,7 @@ frmSplash1::frmSplash1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     product->setFont(big);
     QLabel* series = textLine("lblCompanyProduct", QStringLiteral("Mirenza系列彩票软件"));
     QLabel* rights = textLine("lblCopyright", QStringLiteral("版权所有 (C) Mirenza"));
-    QLabel* systems = textLine("lblPlatform", QStringLiteral("适用于 Linux、Windows 和 macOS"));
+    QLabel* systems = textLine("lblPlatform", QStringLiteral("适用于 Linux"));
     lblVersion_ = textLine("lblVersion", QString());
     QLabel* usage = textLine("lblWarning", fortuneUsageText());
     usage->setWordWrap(true);

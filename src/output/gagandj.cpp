@@ -10,6 +10,7 @@
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
 #include "desktop/designed_controls.h"
+#include "desktop/fixed_colours.h"
 #include "desktop/geometry.h"
 #include "desktop/ui_service.h"
 #include "output/prize_report.h"
@@ -108,7 +109,7 @@ void GAganDj::buildControls() {
     MSFlexGrid1_->setModel(Data1_);
     MSFlexGrid1_->setFont(songti(9));
     QPalette titleColour = MSFlexGrid1_->palette();
-    titleColour.setColor(QPalette::Text, palette().color(QPalette::Active, QPalette::Highlight));
+    titleColour.setColor(QPalette::Text, kDarkHighlight);
     MSFlexGrid1_->setPalette(titleColour);
     MSFlexGrid2_ = makeGrid("MSFlexGrid2", twipsRect(5160, 240, 1575, 7680));
     summary_ = new TextGridModel(2, MSFlexGrid2_);

@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "analysis/chart_openers.h"
 #include "analysis/digit_grid_model.h"
@@ -16,6 +18,7 @@
 #include "analysis_fixture.h"
 #include "desktop/geometry.h"
 #include "selection/frmxhfw.h"
+#include "support/contrast.h"
 
 namespace {
 
@@ -77,6 +80,42 @@ TEST_F(FrmpicTest, GridOfDrawsAndSummaryRows) {
     EXPECT_EQ(row(w, 5, 1), "0,1,0,2,0,0,0,0,0,0,");
     EXPECT_EQ(g.CurrentOmission[0][1], 3);
     EXPECT_TRUE(g.HistoryGridBuilt);
+}
+
+// Under a light highlight, as Linux themes have it: every text of the grid, the digits on
+// green, the issues and the summary rows, reads on the cell it is drawn on, as the model
+// gives its colours and as the grid paints them.
+TEST_F(FrmpicTest, EveryCellTextReadsOnItsCell) {
+    const LightHighlight theme;
+    store(std::vector<int>{354, 120, 909});
+    Frmpic& w = open();
+    release(w, 1, 4);  // a check mark in the pick row
+    const DigitGridModel& m = w.model();
+    QSet<QRgb> backgrounds;
+    for (int r = 1; r <= m.pickRow(); ++r)
+        for (int c = 0; c < kDigitGridColumns; ++c) {
+            const QModelIndex cell = m.cellIndex(r, c);
+            if (m.data(cell, Qt::DisplayRole).toString().isEmpty()) continue;
+            const QColor text = m.data(cell, Qt::ForegroundRole).value<QColor>();
+            const QColor back = m.data(cell, Qt::BackgroundRole).value<QColor>();
+            EXPECT_GE(contrastRatio(text, back), kLeastReadableContrast)
+                << "row " << r << ", column " << c << ": " << qPrintable(text.name()) << " on "
+                << qPrintable(back.name());
+            backgrounds.insert(back.rgb());
+        }
+    EXPECT_TRUE(backgrounds.contains(DigitGridModel::kDrawnColor.rgb()));
+    EXPECT_GE(backgrounds.size(), 2);
+
+    // The ink of a drawn digit (not the current cell): its darkest pixel reads on the green.
+    QTableView* grid = w.grid();
+    const QImage picture = grid->viewport()->grab().toImage();
+    const QRect drawn = grid->visualRect(m.cellIndex(2, digitColumn(1, 1)));
+    double ink = 1;
+    for (int y = drawn.top() + 1; y < drawn.bottom(); ++y)
+        for (int x = drawn.left() + 1; x < drawn.right(); ++x)
+            ink =
+                std::max(ink, contrastRatio(picture.pixelColor(x, y), DigitGridModel::kDrawnColor));
+    EXPECT_GE(ink, kLeastReadableContrast);
 }
 
 TEST_F(FrmpicTest, EmptyHistoryShowsFourRows) {

@@ -304,6 +304,7 @@ TEST_F(FrmYunshiTest, UsageBoxOpensOnceAndClosesOnAKeyOrAClick) {
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isModal());
     EXPECT_TRUE(box->findChild<QLabel*>("lblVersion")->text().startsWith("版本 "));
+    EXPECT_EQ(box->findChild<QLabel*>("lblPlatform")->text(), "适用于 Linux");
     auto* usage = box->findChild<QLabel*>("lblWarning");
     EXPECT_EQ(usage->text(), fortuneUsageText());
     EXPECT_TRUE(usage->text().endsWith("电脑会自动保存您上次的设置"));

@@ -14,6 +14,7 @@
 #include "output/prize_report.h"
 #include "output_fixture.h"
 #include "storage/settings_store.h"
+#include "support/contrast.h"
 
 namespace {
 
@@ -85,6 +86,16 @@ TEST_F(GAganDjTest, LoadShowsBothListsTheWinnersAndTheMoney) {
     EXPECT_EQ(text("Label8"), "972元");
     EXPECT_TRUE(colour("Label8").contains("#00FF00"));
     EXPECT_EQ(g.PrizeAmount, 980);
+}
+
+// Under a light highlight, as Linux themes have it, the list of bets still reads on its cells.
+TEST_F(GAganDjTest, TheBetListReadsOnItsCells) {
+    const LightHighlight theme;
+    fillRows("zuhe", {{3, 5, 4}});
+    open();
+    const QPalette colours = grid("MSFlexGrid1").palette();
+    EXPECT_GE(contrastRatio(colours.color(QPalette::Text), colours.color(QPalette::Base)),
+              kLeastReadableContrast);
 }
 
 TEST_F(GAganDjTest, EverythingFilteredOutCostsAndEarnsNothing) {

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "common/numbers.h"
+#include "history/omission_row.h"
 #include "storage/database.h"
 
 int digitColumn(int position, int digit) { return 11 * (position - 1) + digit + 1; }
@@ -35,39 +36,29 @@ DigitCounts countDigitOccurrences(Database& history, int bound) {
 
 namespace {
 
-OmissionCells cellsOf(const QSqlQuery& query) {
+// A count stands in its cell when it fits one; NULL, what is no number and a count beyond
+// the cell's range leave the cell empty.
+std::optional<OmissionCells> cellsOf(const std::optional<OmissionCounts>& counts) {
+    if (!counts) return std::nullopt;
     OmissionCells cells{};
     for (int p = 1; p <= 3; ++p)
         for (int d = 0; d <= 9; ++d) {
-            const QVariant value = query.value(QStringLiteral("ylqs%1").arg(10 * p + d));
-            if (value.isNull()) continue;
-            bool ok = false;
-            const int count = value.toInt(&ok);
-            if (ok && count >= INT16_MIN && count <= INT16_MAX) cells[p][d] = int16_t(count);
+            const std::optional<int> count = (*counts)[p][d];
+            if (count && *count >= INT16_MIN && *count <= INT16_MAX) cells[p][d] = int16_t(*count);
         }
     return cells;
-}
-
-std::optional<OmissionCells> firstRecord(QSqlQuery query) {
-    if (!query.next()) return std::nullopt;
-    return cellsOf(query);
 }
 
 }  // namespace
 
 std::optional<OmissionCells> lastOmissionRecord(Database& history) {
-    return firstRecord(
-        history.exec(QStringLiteral("SELECT * FROM [Ylqs] ORDER BY rowid DESC LIMIT 1")));
+    return cellsOf(lastOmissionCounts(history));
 }
 
 std::optional<OmissionCells> omissionRecordFor(Database& history, int32_t answer, int drawCount) {
-    if (auto byIssue = firstRecord(history.exec(
-            QStringLiteral("SELECT * FROM [Ylqs] WHERE [qihao] = ? ORDER BY rowid DESC LIMIT 1"),
-            {answer})))
-        return byIssue;
+    if (auto byIssue = cellsOf(latestOmissionCountsOfIssue(history, answer))) return byIssue;
     if (answer < 1 || answer > drawCount) return std::nullopt;
-    return firstRecord(history.exec(
-        QStringLiteral("SELECT * FROM [Ylqs] ORDER BY rowid LIMIT 1 OFFSET ?"), {answer - 1}));
+    return cellsOf(omissionCountsOfDraw(history, answer));
 }
 
 GridAnswer readGridAnswer(const std::optional<QString>& answer) {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <algorithm>
 
+#include "history/omission_row.h"
+
 namespace {
 
 QString insertSql(const QString& table, const QStringList& columns) {
@@ -15,13 +17,6 @@ QStringList figColumns() {
     return QStringList{QStringLiteral("Idx"), QStringLiteral("fig0"), QStringLiteral("fig1"),
                        QStringLiteral("fig2"), QStringLiteral("fig3")} +
            drawFieldNames();
-}
-
-QStringList ylqsColumns() {
-    QStringList columns{QStringLiteral("qihao")};
-    for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d <= 9; ++d) columns << QStringLiteral("ylqs%1").arg(10 * p + d);
-    return columns;
 }
 
 // The copy's columns in a fixed order, spelled as the table spells them.
@@ -44,7 +39,8 @@ DrawRecord drawRecord(int n, int32_t issue, const DrawTriple& digits, const Draw
 
 DrawRowWriter::DrawRowWriter(Database& history)
     : fig_(history.prepare(insertSql(QStringLiteral("fig"), figColumns()))),
-      ylqs_(history.prepare(insertSql(QStringLiteral("Ylqs"), ylqsColumns()))) {}
+      ylqs_(history.prepare(insertSql(QStringLiteral("Ylqs"),
+                                      QStringList{QStringLiteral("qihao")} + omissionColumns()))) {}
 
 void DrawRowWriter::writeFig(const DrawRecord& record) {
     fig_.bind(1, record.Idx);
@@ -61,9 +57,7 @@ void DrawRowWriter::writeFig(int n, int32_t issue, const DrawTriple& digits,
 
 void DrawRowWriter::writeYlqs(int32_t issue, const OmissionState& omission) {
     ylqs_.bind(1, issue);
-    int position = 2;
-    for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d <= 9; ++d) ylqs_.bind(position++, int(omission[d][p]));
+    bindOmission(ylqs_, 2, omission);
     ylqs_.run();
 }
 

@@ -12,24 +12,10 @@
 #include "history/history_text_record.h"
 #include "history/keeping/draw_copy.h"
 #include "history/keeping/removed_draws.h"
+#include "history/omission_row.h"
 #include "storage/text_file.h"
 
 namespace {
-
-QStringList ylqsColumns() {
-    QStringList names;
-    for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d <= 9; ++d) names << QStringLiteral("[ylqs%1]").arg(10 * p + d);
-    return names;
-}
-
-OmissionState omissionOfRow(const Statement& row) {
-    OmissionState state{};
-    for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d <= 9; ++d)
-            state[d][p] = static_cast<int16_t>(row.toInt((p - 1) * 10 + d));
-    return state;
-}
 
 // rowids of Ylqs in stored order: the k-th belongs to draw k.
 QList<qint64> ylqsRowids(Database& history) {
@@ -84,7 +70,8 @@ Rederived Paracount(const decltype(Module1::DrawDigits)& draws, int from, int to
 bool omissionFieldsOnly(size_t offset) { return offset >= 2; }
 
 // What draws from.. hold now, so that unchanged rows need no write: Ylqs in stored order
-// (the k-th row belongs to draw k), fig by Idx. A NULL anywhere counts as a change.
+// (the k-th row belongs to draw k), fig by Idx. A NULL anywhere, or an omission count that
+// is no number, counts as a change.
 struct StoredTail {
     std::vector<qint64> ylqsRowids;
     std::vector<std::optional<OmissionState>> ylqs;
@@ -92,30 +79,18 @@ struct StoredTail {
     std::vector<std::optional<std::pair<int, int>>> figOmission;  // ZnumY, YlZfnum
 };
 
-// A Ylqs row's counts as omissionOfRow reads them; nothing where one is NULL. The program
-// stores integers: each is looked at once, any other value converted as omissionOfRow does.
-std::optional<OmissionState> storedOmission(const Statement& row) {
-    OmissionState state{};
-    for (int c = 0; c < 30; ++c) {
-        const std::optional<int> count = row.toIntOrNull(c);
-        if (!count) return std::nullopt;
-        state[c % 10][c / 10 + 1] = static_cast<int16_t>(*count);
-    }
-    return state;
-}
-
 StoredTail readStoredTail(Database& history, int from, int to) {
     StoredTail tail;
-    // Each value is read once, its NULL seen here: a test of every column in the query would
-    // read each column twice, for every row of the history.
+    // Each value is read once, a NULL seen as it is read: a test of every column in the query
+    // would read each column twice, for every row of the history.
     Statement ylqs = history.prepare(
-        QStringLiteral("SELECT %1, rowid FROM [Ylqs] ORDER BY rowid LIMIT ? OFFSET ?")
-            .arg(ylqsColumns().join(QStringLiteral(", "))));
+        QStringLiteral("SELECT rowid, %1 FROM [Ylqs] ORDER BY rowid LIMIT ? OFFSET ?")
+            .arg(omissionColumnList()));
     ylqs.bind(1, to - from + 1);
     ylqs.bind(2, from - 1);
     while (ylqs.next()) {
-        tail.ylqs.push_back(storedOmission(ylqs));
-        tail.ylqsRowids.push_back(ylqs.integer(30));
+        tail.ylqsRowids.push_back(ylqs.integer(0));
+        tail.ylqs.push_back(omissionState(omissionCounts(ylqs, 1)));
     }
     const size_t count = static_cast<size_t>(to - from + 1);
     tail.figRowids.assign(count, 0);
@@ -146,7 +121,7 @@ void writeRederived(Database& history, int from, const Rederived& rows) {
     Statement figOmission = history.prepare(
         QStringLiteral("UPDATE [fig] SET [ZnumY] = ?, [YlZfnum] = ? WHERE rowid = ?"));
     Statement ylqs = history.prepare(
-        QStringLiteral("UPDATE [Ylqs] SET %1 WHERE rowid = ?").arg(setList(ylqsColumns())));
+        QStringLiteral("UPDATE [Ylqs] SET %1 WHERE rowid = ?").arg(setList(omissionColumns())));
     for (size_t i = 0; i < rows.params.size(); ++i) {
         const DrawParams& params = rows.params[i];
         if (!omissionFieldsOnly(i)) {
@@ -157,10 +132,8 @@ void writeRederived(Database& history, int from, const Rederived& rows) {
             figOmission.run({int(params.ZnumY), int(params.YlZfnum), stored.figRowids[i]});
         }
         if (stored.ylqs[i] == rows.after[i]) continue;
-        int position = 1;
-        for (int p = 1; p <= 3; ++p)
-            for (int d = 0; d <= 9; ++d) ylqs.bind(position++, int(rows.after[i][d][p]));
-        ylqs.bind(position, stored.ylqsRowids[i]);
+        bindOmission(ylqs, 1, rows.after[i]);
+        ylqs.bind(int(omissionColumns().size()) + 1, stored.ylqsRowids[i]);
         ylqs.run();
     }
 }
@@ -289,13 +262,11 @@ QString editRangeTitle() { return QStringLiteral("输入错误!!!"); }
 
 std::optional<OmissionState> omissionBefore(Database& history, int row) {
     if (row < 1) return std::nullopt;
-    Statement q =
-        history.prepare(QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid LIMIT 1 OFFSET ?")
-                            .arg(ylqsColumns().join(QStringLiteral(", "))));
-    q.bind(1, std::max(row - 2, 0));
-    if (!q.next()) return std::nullopt;
-    OmissionState state = omissionOfRow(q);
-    q.reset();
+    const std::optional<OmissionCounts> counts =
+        omissionCountsOfDraw(history, std::max(row - 1, 1));
+    if (!counts) return std::nullopt;
+    // A count that cannot be read carries on from 0.
+    OmissionState state = omissionStateWithZeros(*counts);
     if (row > 1) return state;
     // Every count rose by one with draw 1 and the drawn digit's fell to 0: the counts
     // before it were all equal, one less than those of the digits that did not come.

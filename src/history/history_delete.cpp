@@ -1,7 +1,5 @@
 #include "history/history_delete.h"
 
-#include <QSqlQuery>
-#include <QStringList>
 #include <algorithm>
 
 #include "common/state.h"
@@ -13,6 +11,7 @@
 #include "history/history_text_record.h"
 #include "history/keeping/draw_copy.h"
 #include "history/keeping/removed_draws.h"
+#include "history/omission_row.h"
 #include "storage/text_file.h"
 
 namespace {
@@ -51,17 +50,9 @@ OmissionState emptyHistoryOmission() {
 }
 
 std::optional<OmissionState> lastOmissionRow(Database& history) {
-    QStringList columns;
-    for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d <= 9; ++d) columns << QStringLiteral("[ylqs%1]").arg(10 * p + d);
-    QSqlQuery row = history.exec(QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid DESC LIMIT 1")
-                                     .arg(columns.join(QLatin1Char(','))));
-    if (!row.next()) return std::nullopt;
-    OmissionState state{};
-    for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d <= 9; ++d)
-            state[d][p] = static_cast<int16_t>(row.value((p - 1) * 10 + d).toInt());
-    return state;
+    const std::optional<OmissionCounts> counts = lastOmissionCounts(history);
+    if (!counts) return std::nullopt;
+    return omissionStateWithZeros(*counts);
 }
 
 std::optional<HistoryView> deleteLastDraw(Database& history, Database* filnum) {

@@ -9,7 +9,8 @@
 // The omission state of an empty history: 1 for every digit at every position.
 OmissionState emptyHistoryOmission();
 
-// The omission state of the last Ylqs row, or nothing when Ylqs is empty.
+// The omission state of the last Ylqs row, a count that cannot be read as 0, or nothing
+// when Ylqs is empty.
 std::optional<OmissionState> lastOmissionRow(Database& history);
 
 // CmdDellst / mnuDelast: removes the last fig and Ylqs rows and rewrites Gailv in one

@@ -1,17 +1,8 @@
 #include "selection/omission_picks.h"
 
-#include <QSqlQuery>
-
 #include "common/main_window_api.h"
 #include "common/state.h"
-
-namespace {
-QString omissionFields() {
-    QStringList fields;
-    for (int k = 10; k <= 39; ++k) fields << QStringLiteral("[ylqs%1]").arg(k);
-    return fields.join(QLatin1Char(','));
-}
-}  // namespace
+#include "history/omission_row.h"
 
 OmissionQuestion omissionQuestion(OmissionTest test) {
     if (test == OmissionTest::AtLeast)
@@ -26,22 +17,9 @@ OmissionQuestion omissionQuestion(OmissionTest test) {
             QStringLiteral("3")};
 }
 
-std::optional<OmissionTable> lastOmissions(Database& history) {
-    QSqlQuery query = history.exec(
-        QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid DESC LIMIT 1").arg(omissionFields()));
-    if (!query.next()) return std::nullopt;
-    OmissionTable table;
-    for (int k = 10; k <= 39; ++k) {
-        const QVariant value = query.value(k - 10);
-        bool ok = false;
-        const int omission = value.toInt(&ok);
-        if (!value.isNull() && ok) table[k / 10][k % 10] = omission;
-    }
-    return table;
-}
-
 int omissionPick(Database& history, MainWindowApi& picks, OmissionTest test, int bound) {
-    const std::optional<OmissionTable> omissions = lastOmissions(history);
+    // A count that is NULL or no number is left out.
+    const std::optional<OmissionCounts> omissions = lastOmissionCounts(history);
     if (!omissions) return 0;
     int added = 0;
     for (int k = 10; k <= 39; ++k) {

@@ -220,20 +220,23 @@ std::optional<double> Statement::number(int column) const {
     }
 }
 
-std::optional<int> Statement::toIntOrNull(int column) const {
+std::optional<int> Statement::toIntIfNumber(int column) const {
     sqlite3_value* v = sqlite3_column_value(statement_, column);
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             return int(sqlite3_value_int64(v));
         case SQLITE_NULL:
             return std::nullopt;
-        default:
-            return value(column).toInt();
+        default: {
+            bool ok = false;
+            const int number = value(column).toInt(&ok);
+            return ok ? std::optional(number) : std::nullopt;
+        }
     }
 }
 
-// NULL reads as the null variant's toInt gives it: 0.
-int Statement::toInt(int column) const { return toIntOrNull(column).value_or(0); }
+// NULL and what is no number read as toInt gives them: 0.
+int Statement::toInt(int column) const { return toIntIfNumber(column).value_or(0); }
 
 qint64 Statement::toLongLong(int column) const {
     sqlite3_value* v = sqlite3_column_value(statement_, column);

@@ -75,8 +75,9 @@ class Statement {
     // The column as value(column).toInt() / toLongLong() gives it, integers read straight.
     int toInt(int column) const;
     qint64 toLongLong(int column) const;
-    // The column as toInt gives it, nothing for NULL: one look at the column, for loops over many.
-    std::optional<int> toIntOrNull(int column) const;
+    // The column as value(column).toInt(&ok) gives it, nothing for NULL or what is no number:
+    // one look at an integer or NULL column, for loops over many.
+    std::optional<int> toIntIfNumber(int column) const;
     int columnCount() const;
     QString columnName(int column) const;
 

@@ -150,6 +150,19 @@ TEST_F(GridEdit, DigitEditEqualsAFreshReadOfTheEditedHistory) {
     }
 }
 
+// An edit leaves a Ylqs row alone only when it holds the counts as numbers: a count that is
+// NULL or no number is rewritten, also where the count is 0, which both would read as.
+TEST_F(GridEdit, CountsThatAreNoNumberAreRewritten) {
+    store(sampleDraws(20), AppendMode::ReplaceHistory);
+    const auto ylqs = tableRows("Ylqs");
+    // Draws 10 and 20 drew 0 at position 1: their count of 0 there is 0.
+    history().exec("UPDATE Ylqs SET ylqs10 = NULL WHERE rowid = 10");
+    history().exec("UPDATE Ylqs SET ylqs10 = 'x' WHERE rowid = 20");
+    // The digit it holds: every re-derived count is the stored one.
+    ASSERT_TRUE(commitGridEdit(history(), filnum(), 1, 2, g.DrawDigits[1][1]).stored);
+    EXPECT_EQ(tableRows("Ylqs"), ylqs);
+}
+
 TEST_F(GridEdit, IssueEditRenumbersFromTheEditedRow) {
     store(sampleDraws(8), AppendMode::ReplaceHistory);
     const auto ylqsBefore = tableRows("Ylqs");

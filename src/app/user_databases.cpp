@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <functional>
 #include <future>
 #include <limits>
@@ -21,6 +20,7 @@
 #include "history/history_rebuild.h"
 #include "history/keeping/draw_copy.h"
 #include "history/keeping/kept_notices.h"
+#include "history/omission_row.h"
 #include "storage/damaged_database.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
@@ -226,22 +226,22 @@ void repairHistory(Database& db) {
     if (!db.hasTable(QStringLiteral("Gailv"))) rebuildGailv(db);
 }
 
-// The last Ylqs row is the current omission state; a missing or empty field keeps its count.
+// The last Ylqs row is the current omission state; a missing or empty field keeps its count, and
+// so does every field of a table that lacks one of its columns.
 void readOmission(Database& db) {
-    QSqlQuery last = db.exec(QStringLiteral("SELECT * FROM [Ylqs] ORDER BY rowid DESC LIMIT 1"));
-    if (!last.next()) return;
-    const QSqlRecord record = last.record();
-    for (int p = 1; p <= 3; ++p) {
-        for (int d = 0; d <= 9; ++d) {
-            const int column = record.indexOf(QStringLiteral("ylqs%1").arg(10 * p + d));
-            if (column < 0 || last.value(column).isNull()) continue;
-            bool ok = false;
-            const int value = last.value(column).toInt(&ok);
-            if (ok && value >= std::numeric_limits<int16_t>::min() &&
-                value <= std::numeric_limits<int16_t>::max())
-                g.CurrentOmission[d][p] = static_cast<int16_t>(value);
-        }
+    std::optional<OmissionCounts> last;
+    try {
+        last = lastOmissionCounts(db);
+    } catch (const DbError&) {
+        return;
     }
+    if (!last) return;
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d <= 9; ++d)
+            if (const std::optional<int> count = (*last)[p][d];
+                count && *count >= std::numeric_limits<int16_t>::min() &&
+                *count <= std::numeric_limits<int16_t>::max())
+                g.CurrentOmission[d][p] = static_cast<int16_t>(*count);
 }
 
 // The history database found sound, opened with what an older file lacks. What a rebuild that

@@ -12,8 +12,3 @@ DrawnDigits drawnDigits(const decltype(Module1::DrawDigits)& draws, int drawCoun
 // [position 1..3][digit] counts; the ten counts of a position add up to drawCount.
 using PieCounts = std::array<std::array<int, 10>, 4>;
 PieCounts digitPieCounts(const decltype(Module1::DrawDigits)& draws, int drawCount);
-
-// The step between labelled values of an axis over `span` that keeps every label a whole
-// number and distinct: 1, 2 or 5 times a power of ten, the smallest that needs at most
-// maxSteps steps.
-int wholeLabelStep(double span, int maxSteps);

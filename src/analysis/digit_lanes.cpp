@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/digit_charts.h"
+#include "analysis/axis_label_step.h"
 
 namespace {
 // The world: three lanes one wall high, one behind the other, seen by a camera high above

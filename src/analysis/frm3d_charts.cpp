@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "analysis/axis_label_step.h"
 #include "analysis/digit_charts.h"
 #include "analysis/digit_lanes_view.h"
 #include "common/numbers.h"

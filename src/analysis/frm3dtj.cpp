@@ -8,7 +8,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "analysis/digit_charts.h"
+#include "analysis/axis_label_step.h"
 #include "analysis/frm3d_charts.h"
 #include "analysis/view_params.h"
 #include "common/numbers.h"

@@ -6,6 +6,7 @@
 #include "storage/damaged_database.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
+#include "storage/program_folder_setup.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "desktop/ui_service.h"
+#include "desktop/message_terms.h"
 
 class QInputDialog;
 class QMessageBox;

@@ -12,18 +12,12 @@
 #include <QPrinter>
 #include <memory>
 
-#include "common/product.h"
 #include "desktop/desktop_opener.h"
 #include "desktop/opener_window.h"
 #include "desktop/qt_boxes.h"
 #include "storage/shown_name.h"
 
 namespace {
-
-QString& titleStore() {
-    static QString title = kProductName;
-    return title;
-}
 
 // The native dialogs of some desktops speak the system's language; Qt's own speak Chinese.
 constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
@@ -132,6 +126,3 @@ UiService& ui() {
 }
 
 void setUiService(UiService* service) { installed = service; }
-
-void setDefaultTitle(const QString& title) { titleStore() = title; }
-QString defaultTitle() { return titleStore(); }

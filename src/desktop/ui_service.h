@@ -10,15 +10,13 @@
 #include <QUrl>
 #include <optional>
 
+#include "desktop/message_terms.h"
+
 class QAction;
 class QDialog;
 class QMenu;
 class QPrinter;
 class QWidget;
-
-enum class MsgIcon { None, Information, Warning, Critical, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MsgResult { Ok, Cancel, Yes, No, Retry };
 
 // Titles of the file dialogs whose command names none of its own.
 inline const QString kOpenFileTitle = QStringLiteral("打开");
@@ -53,7 +51,3 @@ class UiService {
 UiService& ui();
 // Installs a service; null restores the Qt one. The caller keeps ownership.
 void setUiService(UiService* service);
-
-// The title shown by message boxes whose caller gives none.
-void setDefaultTitle(const QString& title);
-QString defaultTitle();

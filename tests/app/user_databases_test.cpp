@@ -21,6 +21,7 @@
 #include "storage/damaged_database.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
+#include "storage/program_folder_setup.h"
 #include "storage/text_file.h"
 #include "support/program_folder_fixture.h"
 

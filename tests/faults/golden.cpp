@@ -14,6 +14,7 @@
 #include "selection/selection_template.h"
 #include "storage/addresses.h"
 #include "storage/program_folder.h"
+#include "storage/program_folder_setup.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
 #include "support/history_fixture.h"

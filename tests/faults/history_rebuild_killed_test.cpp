@@ -30,6 +30,7 @@
 #include "history/manual_entry.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
+#include "storage/program_folder_setup.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
 #include "support/scripted_ui.h"

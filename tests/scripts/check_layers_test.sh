@@ -2,8 +2,8 @@
 # The layer check on small made-up source trees: the tree of four folders, each on the one
 # before (storage, common, history, workbench), passes; each way a line of it could reach the
 # wrong folder fails it, and the failure names that line; lines the compiler does not take as
-# includes, or takes as includes of the file's own folder, pass. The modules of history/ on
-# each other one way pass; a loop of them fails, named.
+# includes, or takes as includes of the file's own folder, pass. The modules of a folder on
+# each other one way pass; a loop of them fails, named, in any folder (subfolders too).
 #
 #   check_layers_test.sh <check-layers script>
 set -euo pipefail
@@ -105,6 +105,17 @@ judge fails "history's modules including each other" "$dir" \
 expect fails "history's modules including each other through a third" \
   history/draws.h '#include "rows.h"' history/rows.cpp '#include <history/cells.h>' \
   history/rows.h '#pragma once' history/cells.h '#include "history/draws.h"'
+
+# So do the modules of every other folder, a subfolder's on their own, whatever its name.
+expect passes "a subfolder's modules one way" workbench/conditions/pages.cpp '#include "rows.h"' \
+  workbench/conditions/rows.h '#include "workbench/grid.h"' workbench/grid.h '#pragma once'
+expect fails "storage's modules including each other" storage/files.cpp '#include "storage/paths.h"' \
+  storage/paths.h '#include "files.h"'
+dir=$(tree "a subfolder's modules including each other" \
+  workbench/conditions/pages.cpp '#include "workbench/conditions/rows.h"' \
+  workbench/conditions/rows.h '#include "pages.h"' workbench/conditions/pages.h '#pragma once')
+judge fails "a subfolder's modules including each other" "$dir" \
+  'workbench/conditions/pages -> workbench/conditions/rows -> workbench/conditions/pages: workbench/conditions/pages.cpp:2'
 
 # A link may lead an include anywhere under a name of its own folder.
 dir=$(tree "a link")

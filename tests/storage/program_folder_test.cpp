@@ -10,6 +10,7 @@
 
 #include "storage/addresses.h"
 #include "storage/database.h"
+#include "storage/program_folder_setup.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
 

@@ -11,6 +11,7 @@
 #include "history/history_lines.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"
+#include "storage/program_folder_setup.h"
 #include "storage/text_file.h"
 
 std::vector<FixtureDraw> readFixtureDraws(const QString& path, int limit) {

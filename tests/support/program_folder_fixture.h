@@ -9,6 +9,7 @@
 #include "app/users.h"
 #include "common/state.h"
 #include "storage/program_folder.h"
+#include "storage/program_folder_setup.h"
 #include "support/scripted_ui.h"
 
 class ProgramFolderTest : public ::testing::Test {

@@ -1,6 +1,5 @@
 #include "workbench/conditions/page_table.h"
 
-#include "storage/database.h"
 #include "workbench/conditions/page_values.h"
 #include "workbench/conditions/pair_pages.h"
 #include "workbench/conditions/pattern_pages.h"
@@ -208,25 +207,6 @@ std::vector<ConditionPage> buildPages() {
 }
 
 }  // namespace
-
-void storeValue(Database& db, const QString& tableSql, const PageValue& value) {
-    db.prepare(QStringLiteral("UPDATE %1 SET [canshu] = %2").arg(tableSql, value.sql))
-        .run(value.params);
-}
-
-void storePageValue(Database& db, const QString& tableSql, const ConditionPage& page,
-                    const PageInputs& in) {
-    if (const std::optional<PageValue> value = page.value(db, page, in))
-        storeValue(db, tableSql, *value);
-}
-
-QString ConditionPage::buttonName() const {
-    return buttonIndex < 0 ? button : QStringLiteral("%1(%2)").arg(button).arg(buttonIndex);
-}
-
-QString ConditionPage::boxName(int item) const {
-    return QStringLiteral("%1(%2)").arg(boxes.name).arg(item);
-}
 
 const std::vector<ConditionPage>& conditionPages() {
     static const std::vector<ConditionPage> pages = buildPages();

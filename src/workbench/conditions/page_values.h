@@ -2,7 +2,7 @@
 // Values of the condition pages: each is canshu of every row of a combination table, in or
 // out, from its digits fig1..fig3 and the position weights (ChkBt: a position that is not
 // ticked contributes nothing), as an SQL expression (see storePageValue).
-#include "workbench/conditions/page_table.h"
+#include "workbench/conditions/page_row.h"
 
 // OptDs: how many ticked positions hold a big digit (5 to 9).
 std::optional<PageValue> computeBigCount(Database& db, const ConditionPage& page,

@@ -3,7 +3,7 @@
 // list holds it when its character stands anywhere in the text). In range mode canshu first
 // takes the digit's parity and the parity ticks Check2 keep only the ticked parity when
 // exactly one of the two is ticked; list mode leaves canshu alone and ignores the ticks.
-#include "workbench/conditions/page_table.h"
+#include "workbench/conditions/page_row.h"
 
 // canshu = the parity of the position's digit (1 odd, 0 even) in range mode. Throws DbError.
 std::optional<PageValue> computePositionParity(Database& db, const ConditionPage& page,

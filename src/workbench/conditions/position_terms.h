@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "workbench/conditions/page_table.h"
+#include "workbench/conditions/page_row.h"
 
 // "[fig1]" .. "[fig3]": the digit column of position 1..3.
 QString digitColumn(int position);

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "workbench/conditions/page_table.h"
+#include "workbench/conditions/page_row.h"
 
 // The digits of the latest draw, g.DrawDigits at row g.DrawCount (row 0, all zeros, for an
 // empty history); none when g.DrawCount lies outside 0..4096, and a page then leaves canshu

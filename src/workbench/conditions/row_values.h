@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <array>
 
-#include "workbench/conditions/page_table.h"
+#include "workbench/conditions/page_row.h"
 
 // The digits of a combination, positions 1..3.
 using Digits = std::array<int, 3>;

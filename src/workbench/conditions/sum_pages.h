@@ -4,7 +4,7 @@
 // the ticked positions (ChkBt weights). With all three positions ticked a combination gets
 // the statistic it would have as the next draw (Sumnum, Sumgwnum, ZnumJ, ZnumO, ZnumD,
 // ZnumX, ZnumY). Each is an SQL expression over the row's digits.
-#include "workbench/conditions/page_table.h"
+#include "workbench/conditions/page_row.h"
 
 // OptSh: the sum of the digits at the ticked positions.
 std::optional<PageValue> computeDigitSum(Database& db, const ConditionPage& page,

@@ -13,6 +13,7 @@
 #include "storage/database.h"
 #include "workbench/templates/step_kind_table.h"
 #include "workbench/templates/template_replay.h"
+#include "workbench/templates/template_step_viewer.h"
 #include "workbench/templates/template_steps.h"
 #include "workbench/workbench_window.h"
 

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "analysis/frmpic.h"
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "app/wiring.h"
 #include "bench_support.h"
 #include "common/state.h"

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "charts/chart_registration.h"
 #include "output/print_num_list.h"
 #include "workbench/conditions/bounds_handlers.h"

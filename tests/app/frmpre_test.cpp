@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/frmlogin.h"
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "app/wiring.h"
 #include "common/product.h"
 #include "common/state.h"

@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "app/frmabout.h"
-#include "app/frmmain.h"
 #include "app/frmtips.h"
+#include "app/main_window/frmmain.h"
 #include "common/state.h"
 #include "history/history_lines.h"
 #include "storage/program_folder.h"

@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include "app/frmmain_grid.h"
+#include "app/main_window/frmmain_grid.h"
 #include "app/users.h"
 #include "app/wiring.h"
 #include "common/state.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "analysis/frmpic.h"
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "app/wiring.h"
 #include "desktop/geometry.h"
 #include "desktop/qt_boxes.h"

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QTextEdit>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "app/wiring.h"
 #include "common/state.h"
 #include "output/frmyk.h"

@@ -15,7 +15,7 @@
 
 #include "app/frmlogin.h"
 #include "app/main_window/frmmain.h"
-#include "app/wiring.h"
+#include "app/main_window_launcher.h"
 #include "common/product.h"
 #include "common/state.h"
 #include "desktop/geometry.h"

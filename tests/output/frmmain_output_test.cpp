@@ -7,7 +7,7 @@
 #include <QTextEdit>
 
 #include "app/main_window/frmmain.h"
-#include "app/wiring.h"
+#include "app/main_window/wiring.h"
 #include "common/state.h"
 #include "output/frmyk.h"
 #include "output/gagandj.h"

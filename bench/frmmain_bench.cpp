@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "bench_support.h"
 #include "common/state.h"
 #include "history/history_lines.h"

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "bench_support.h"
 #include "common/state.h"
 #include "sqlite_floor.h"

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "bench_support.h"
 #include "common/state.h"
 

@@ -5,8 +5,8 @@
 #include <QFile>
 
 #include "analysis/frmpic.h"
-#include "app/frmmain.h"
-#include "app/wiring.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/wiring.h"
 #include "bench_support.h"
 #include "common/state.h"
 #include "workbench/combination_model.h"

@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "app/frmpre.h"
+#include "app/main_window/wiring.h"
 #include "app/program_start.h"
 #include "app/single_instance.h"
-#include "app/wiring.h"
 #include "common/state.h"
 #include "desktop/chinese_locale.h"
 #include "storage/program_folder.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/frmlogin.h"
-#include "app/wiring.h"
+#include "app/main_window_launcher.h"
 #include "common/product.h"
 #include "desktop/ui_service.h"
 #include "storage/program_folder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What later subsystems add to the workbench window, registered once from the composition
-// root (app/wiring.cpp): the panels they put into the window's places, and the window's
-// named methods they implement. The window itself knows none of them.
+// root (app/main_window/wiring.cpp): the panels they put into the window's places, and the
+// window's named methods they implement. The window itself knows none of them.
 #include <QString>
 #include <cstdint>
 #include <functional>

@@ -13,8 +13,8 @@
 
 #include "analysis/digit_grid_model.h"
 #include "analysis/frmpic.h"
-#include "app/frmmain.h"
-#include "app/frmmain_panel.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/frmmain_panel.h"
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "support/history_fixture.h"

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "app/frmlogin.h"
-#include "app/frmmain.h"
-#include "app/wiring.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window_launcher.h"
 #include "common/product.h"
 #include "common/state.h"
 #include "desktop/geometry.h"

@@ -13,7 +13,7 @@
 #include <QSqlQuery>
 #include <functional>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "app/user_databases.h"
 #include "app/users.h"
 #include "history/draws_change.h"

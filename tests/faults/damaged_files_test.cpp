@@ -17,7 +17,7 @@
 #include <map>
 #include <memory>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "app/program_start.h"
 #include "app/users.h"
 #include "common/state.h"

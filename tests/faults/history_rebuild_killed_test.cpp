@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "app/users.h"
 #include "common/state.h"
 #include "faults/killed_child.h"

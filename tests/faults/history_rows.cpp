@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/frmmain_grid.h"
+#include "app/main_window/frmmain_grid.h"
 #include "common/state.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QListWidget>
 
+#include "app/main_window_launcher.h"
 #include "app/program_start.h"
-#include "app/wiring.h"
 #include "faults/golden.h"
 #include "faults/writer_table.h"
 #include "storage/addresses.h"

@@ -8,9 +8,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include "app/frmmain_grid.h"
+#include "app/main_window/frmmain_grid.h"
+#include "app/main_window/wiring.h"
 #include "app/users.h"
-#include "app/wiring.h"
 #include "common/state.h"
 #include "desktop/geometry.h"
 #include "faults/golden.h"

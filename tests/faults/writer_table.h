@@ -10,8 +10,8 @@
 #include <ostream>
 #include <vector>
 
-#include "app/frmmain.h"
 #include "app/frmpre.h"
+#include "app/main_window/frmmain.h"
 #include "support/scripted_ui.h"
 #include "workbench/workbench_role.h"
 #include "workbench/workbench_window.h"

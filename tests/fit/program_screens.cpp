@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "analysis/frmpic.h"
-#include "app/frmmain.h"
-#include "app/wiring.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/wiring.h"
 #include "desktop/geometry.h"
 #include "desktop/qt_boxes.h"
 #include "fit/screenshots.h"

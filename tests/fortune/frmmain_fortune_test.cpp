@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "fortune/frmyunshi.h"
 #include "support/history_fixture.h"
 #include "support/scripted_ui.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "app/frmmain_grid.h"
+#include "app/main_window/frmmain_grid.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "history/history_lines.h"

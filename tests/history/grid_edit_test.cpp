@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/frmmain.h"
-#include "app/frmmain_grid.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/frmmain_grid.h"
 #include "common/numbers.h"
 #include "history/draw_store.h"
 #include "history/history_view.h"

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/frmmain.h"
-#include "app/frmmain_grid.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/frmmain_grid.h"
 #include "common/state.h"
 #include "desktop/geometry.h"
 #include "history/draw_store.h"

@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QTextEdit>
 
-#include "app/frmmain.h"
-#include "app/wiring.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/wiring.h"
 #include "common/state.h"
 #include "output/frmyk.h"
 #include "output/gagandj.h"

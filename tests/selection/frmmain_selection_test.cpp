@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "selection/text_grid_model.h"
 #include "selection_fixture.h"
 #include "support/main_window_fixture.h"

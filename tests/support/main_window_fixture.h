@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/frmmain.h"
-#include "app/frmmain_bars.h"
-#include "app/frmmain_panel.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/frmmain_bars.h"
+#include "app/main_window/frmmain_panel.h"
 #include "desktop/geometry.h"
 #include "support/history_fixture.h"
 #include "support/scripted_ui.h"

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "common/state.h"
 #include "history/history_lines.h"
 #include "history/manual_entry.h"

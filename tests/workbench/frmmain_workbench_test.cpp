@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "common/state.h"
 #include "storage/text_file.h"
 #include "support/main_window_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/frmmain_panel.h"
+#include "app/main_window/frmmain_panel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "app/frmmain_bars.h"
-#include "app/frmmain_controls.h"
+#include "app/main_window/frmmain_bars.h"
+#include "app/main_window/frmmain_controls.h"
 #include "common/numbers.h"
 #include "common/state.h"
 #include "desktop/designed_controls.h"

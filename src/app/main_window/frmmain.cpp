@@ -1,4 +1,4 @@
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -9,9 +9,9 @@
 #include <cmath>
 #include <utility>
 
-#include "app/frmmain_grid.h"
-#include "app/frmmain_load.h"
-#include "app/frmmain_panel.h"
+#include "app/main_window/frmmain_grid.h"
+#include "app/main_window/frmmain_load.h"
+#include "app/main_window/frmmain_panel.h"
 #include "app/user_databases.h"
 #include "app/user_settings.h"
 #include "common/numbers.h"

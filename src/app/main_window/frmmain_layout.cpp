@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "app/frmmain.h"
-#include "app/frmmain_grid.h"
-#include "app/frmmain_load.h"
-#include "app/frmmain_panel.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/frmmain_grid.h"
+#include "app/main_window/frmmain_load.h"
+#include "app/main_window/frmmain_panel.h"
 #include "common/numbers.h"
 #include "desktop/geometry.h"
 

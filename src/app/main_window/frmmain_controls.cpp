@@ -1,4 +1,4 @@
-#include "app/frmmain_controls.h"
+#include "app/main_window/frmmain_controls.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The main window's prize checks and its profit-and-loss report viewer.
 #include <QPointer>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "output/frmyk.h"

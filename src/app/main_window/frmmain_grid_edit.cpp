@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "app/frmmain.h"
-#include "app/frmmain_grid.h"
-#include "app/frmmain_panel.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/frmmain_grid.h"
+#include "app/main_window/frmmain_panel.h"
 #include "common/state.h"
 #include "desktop/ui_service.h"
 #include "history/grid_edit.h"

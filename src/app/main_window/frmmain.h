@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/frmmain_controls.h"
+#include "app/main_window/frmmain_controls.h"
 #include "common/main_window_api.h"
 #include "selection/pick_state.h"
 

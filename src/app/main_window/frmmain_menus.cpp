@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/frmmain.h"
-#include "app/frmmain_panel.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/frmmain_panel.h"
 #include "common/state.h"
 #include "desktop/busy_cursor.h"
 #include "history/history_delete.h"

@@ -1,4 +1,4 @@
-#include "app/frmmain_bars.h"
+#include "app/main_window/frmmain_bars.h"
 
 #include <qdrawutil.h>
 

@@ -1,4 +1,4 @@
-#include "app/frmmain_load.h"
+#include "app/main_window/frmmain_load.h"
 
 #include <QSqlQuery>
 

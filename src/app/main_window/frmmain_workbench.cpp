@@ -1,6 +1,6 @@
 // The main window's commands that open the combination workbench in its four roles, and
 // the combination text import that ends in the text window.
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "workbench/workbench_open.h"
 
 void Frmmain::CmdSupLst_Click() { openWorkbench(WorkbenchRole::GAgan, this); }

@@ -1,7 +1,7 @@
 // The main window's digit-selection commands: saved selections, omission and frequency
 // picks and the selection template window. Each hands itself to the selection commands as
 // the owner of the pick operations.
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "selection/frmsltnum.h"
 #include "selection/selection_commands.h"
 

@@ -1,8 +1,9 @@
-#include "app/wiring.h"
+#include "app/main_window/wiring.h"
 
 #include <QCoreApplication>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window_launcher.h"
 #include "charts/chart_registration.h"
 #include "output/print_num_list.h"
 #include "workbench/conditions/bounds_handlers.h"
@@ -13,11 +14,6 @@
 #include "workbench/templates/template_panel.h"
 
 namespace {
-std::function<void()>& launcherSlot() {
-    static std::function<void()> launcher;
-    return launcher;
-}
-
 // The main window of the entered user; when its creation could not open the user's
 // databases (the user has been told), the program ends.
 void registerMainWindow() {
@@ -33,12 +29,6 @@ void registerMainWindow() {
     });
 }
 }  // namespace
-
-void setMainWindowLauncher(std::function<void()> launcher) { launcherSlot() = std::move(launcher); }
-
-void launchMainWindow() {
-    if (launcherSlot()) launcherSlot()();
-}
 
 void wireApplication() {
     // Each subsystem adds its registrations here.

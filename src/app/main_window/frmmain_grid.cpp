@@ -1,4 +1,4 @@
-#include "app/frmmain_grid.h"
+#include "app/main_window/frmmain_grid.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 // The main window's load: empty and real histories, the failure zones and guards, fitting
 // to the work area, and the menus.
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,12 @@
 #include <QWindow>
 #include <memory>
 
-#include "app/frmmain_bars.h"
-#include "app/frmmain_grid.h"
-#include "app/frmmain_load.h"
-#include "app/frmmain_panel.h"
-#include "app/wiring.h"
+#include "app/main_window/frmmain_bars.h"
+#include "app/main_window/frmmain_grid.h"
+#include "app/main_window/frmmain_load.h"
+#include "app/main_window/frmmain_panel.h"
+#include "app/main_window/wiring.h"
+#include "app/main_window_launcher.h"
 #include "common/numbers.h"
 #include "common/product.h"
 #include "common/state.h"

@@ -1,7 +1,7 @@
 // The main window's opener of the fortune calculator.
 #include <QPointer>
 
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "fortune/frmyunshi.h"
 
 // Modeless and one at a time: choosing the item again brings the open calculator to the

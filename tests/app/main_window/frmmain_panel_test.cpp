@@ -1,6 +1,6 @@
 // The digit panel in the main window: what each mouse button does on each control, the
 // looks that follow the picks, FormPL and the enabling of the workbench commands.
-#include "app/frmmain_panel.h"
+#include "app/main_window/frmmain_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include "app/frmmain.h"
-#include "app/frmmain_bars.h"
+#include "app/main_window/frmmain.h"
+#include "app/main_window/frmmain_bars.h"
 #include "common/state.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"

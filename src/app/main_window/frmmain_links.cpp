@@ -5,8 +5,8 @@
 #include <QPointer>
 
 #include "app/frmabout.h"
-#include "app/frmmain.h"
 #include "app/frmtips.h"
+#include "app/main_window/frmmain.h"
 #include "app/web_links.h"
 #include "common/state.h"
 #include "history/frmlsturl.h"

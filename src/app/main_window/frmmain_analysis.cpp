@@ -1,6 +1,6 @@
 // The main window's opener of the history analysis window (also behind CmdHtyals).
 #include "analysis/frmpic.h"
-#include "app/frmmain.h"
+#include "app/main_window/frmmain.h"
 #include "desktop/busy_cursor.h"
 
 // An open analysis window is closed first, so every opening builds from the history of the

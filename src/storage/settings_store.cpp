@@ -187,7 +187,8 @@ std::optional<ReadFile> readFile(const QString& scratchTemplate, const QByteArra
     return ReadFile{bytes, *entries};
 }
 
-// A settings file as this process last read or wrote it, by its path.
+// A settings file as this process last read or wrote it, by its path. Not a FileMemo: that
+// stands only for plain files, and a settings file may be a link, which QSettings follows.
 ReadFile& lastKnown(const QString& path) {
     static QHash<QString, ReadFile> files;
     return files[path];

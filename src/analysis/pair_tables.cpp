@@ -7,20 +7,20 @@
 namespace {
 int clampedCount(int drawCount) { return std::clamp(drawCount, 0, kMaxDraws); }
 
-bool isDigit(int value) { return value >= 0 && value <= 9; }
+bool isDrawDigit(int value) { return value >= 0 && value <= 9; }
 
-void countPairs(DigitPairCounts& counts, const std::array<int32_t, 4>& draw) {
+void countDigitPairs(DigitPairCounts& counts, const std::array<int32_t, 4>& draw) {
     static constexpr int pairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
     for (const auto& pair : pairs) {
         const int a = draw[pair[0]], b = draw[pair[1]];
-        if (isDigit(a) && isDigit(b)) ++counts[std::max(a, b)][std::min(a, b)];
+        if (isDrawDigit(a) && isDrawDigit(b)) ++counts[std::max(a, b)][std::min(a, b)];
     }
 }
 }  // namespace
 
 DigitPairCounts pairTable(const DrawArray& draws, int drawCount) {
     DigitPairCounts counts{};
-    for (int n = 1; n <= clampedCount(drawCount); ++n) countPairs(counts, draws[n]);
+    for (int n = 1; n <= clampedCount(drawCount); ++n) countDigitPairs(counts, draws[n]);
     return counts;
 }
 
@@ -28,7 +28,7 @@ DigitPairCounts tripleTable(const DrawArray& draws, int drawCount, int digit) {
     DigitPairCounts counts{};
     for (int n = 1; n <= clampedCount(drawCount); ++n) {
         const auto& draw = draws[n];
-        if (draw[1] == digit || draw[2] == digit || draw[3] == digit) countPairs(counts, draw);
+        if (draw[1] == digit || draw[2] == digit || draw[3] == digit) countDigitPairs(counts, draw);
     }
     return counts;
 }
@@ -38,7 +38,7 @@ TripleAnswer readTripleAnswer(const std::optional<QString>& answer) {
     const std::optional<double> value = toNumber(*answer);
     if (!value) return {TripleAnswerKind::NotNumber, 0};
     const std::optional<int32_t> whole = roundToInt32(*value);
-    if (!whole || !isDigit(*whole)) return {TripleAnswerKind::OutOfRange, 0};
+    if (!whole || !isDrawDigit(*whole)) return {TripleAnswerKind::OutOfRange, 0};
     return {TripleAnswerKind::Digit, *whole};
 }
 
@@ -50,7 +50,8 @@ DigitPairCounts followTable(const DrawArray& draws, int drawCount, int lag) {
         const auto& later = draws[i];
         for (int j = 1; j <= 3; ++j)
             for (int k = 1; k <= 3; ++k)
-                if (isDigit(earlier[j]) && isDigit(later[k])) ++counts[earlier[j]][later[k]];
+                if (isDrawDigit(earlier[j]) && isDrawDigit(later[k]))
+                    ++counts[earlier[j]][later[k]];
     }
     return counts;
 }
@@ -64,7 +65,7 @@ FollowOutlook followOutlook(const DrawArray& draws, int drawCount, int lag,
     for (int p = 1; p <= 3; ++p) {
         const int d = draws[s][p];
         outlook.digits[p - 1] = d;
-        if (!isDigit(d)) continue;
+        if (!isDrawDigit(d)) continue;
         outlook.rows[p - 1] = counts[d];
         for (int c = 0; c < 10; ++c) outlook.totals[c] += counts[d][c];
     }

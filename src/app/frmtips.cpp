@@ -52,14 +52,14 @@ QString tipsNotFoundText() {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* plainButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption) {
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
     return l;
@@ -72,18 +72,18 @@ frmTips::frmTips(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("新手上路"));
     setModal(false);
 
-    QLabel* picture = label(this, "Picture1", QString());
+    QLabel* picture = namedLabel(this, "Picture1", QString());
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    QLabel* heading = label(this, "Label1", QStringLiteral("新手上路(Newuser Winzard)"));
-    lblTipText_ = label(this, "lblTipText", QString());
+    QLabel* heading = namedLabel(this, "Label1", QStringLiteral("新手上路(Newuser Winzard)"));
+    lblTipText_ = namedLabel(this, "lblTipText", QString());
     lblTipText_->setWordWrap(true);
     lblTipText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTipText_->setMinimumSize(360, 140);
     lblTipText_->setFrameShape(QFrame::StyledPanel);
-    Label3_ = label(this, "Label3", QStringLiteral("24-24"));
-    QPushButton* last = button(this, "cmdLastTip", QStringLiteral("上一条提示(&L)"));
-    QPushButton* next = button(this, "cmdNextTip", QStringLiteral("下一条提示(&N)"));
-    QPushButton* ok = button(this, "cmdOK", QStringLiteral("确定(&O)"));
+    Label3_ = namedLabel(this, "Label3", QStringLiteral("24-24"));
+    QPushButton* last = plainButton(this, "cmdLastTip", QStringLiteral("上一条提示(&L)"));
+    QPushButton* next = plainButton(this, "cmdNextTip", QStringLiteral("下一条提示(&N)"));
+    QPushButton* ok = plainButton(this, "cmdOK", QStringLiteral("确定(&O)"));
     ok->setDefault(true);
 
     auto* top = new QHBoxLayout;

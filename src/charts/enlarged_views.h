@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "analysis/moments.h"
 #include "charts/chart_marks.h"
 #include "common/state.h"
 
@@ -18,7 +19,6 @@ DrawSeries digitSeries(const DrawTable& draws, int drawCount, int position);
 DrawSeries deviationSeries(const ParamArrays& params, int drawCount, int position);
 // Mean digit of positions 1..3 over every draw; 0 for an empty history. Index 0 unused.
 std::array<double, 4> sampleMeans(const DrawTable& draws, int drawCount);
-constexpr double kIdealMean = 4.5;
 
 // Newest draws shown: first..last; draw n lies at x = n - first.
 struct RecentDraws {

@@ -30,7 +30,7 @@ const std::array<QRgb, 8> kRowColours{0,
                                       chart_colour::Red};
 constexpr double kBase = 9;
 
-std::array<DrawSeries, 3> allDigits() {
+std::array<DrawSeries, 3> positionSeries() {
     return {digitSeries(g.DrawDigits, g.DrawCount, 1), digitSeries(g.DrawDigits, g.DrawCount, 2),
             digitSeries(g.DrawDigits, g.DrawCount, 3)};
 }
@@ -82,7 +82,7 @@ void FrmBigb::Form_Activate() {
     for (int array = 1; array <= 7; ++array)
         ChartBox::setTagColour(rows_[array], kRowColours[array]);
     hideAllTags();
-    const DigitOverview view = digitOverview(allDigits());
+    const DigitOverview view = digitOverview(positionSeries());
     Picture1_->setMarks(view.marks);
     for (int p = 1; p <= 3; ++p) Picture1_->showTags(rows_[p], view.rows[p - 1]);
 }

@@ -7,17 +7,17 @@
 #include "desktop/ui_service.h"
 
 namespace {
-const QString kCaption =
+const QString kDeviationCaption =
     QStringLiteral("历史号理想标准差走势(绿线为加权平均K线走势)（鼠标右键可以选择打印）");
-constexpr double kBase = 4.5;
+constexpr double kDeviationBase = 4.5;
 
-struct ButtonDesign {
+struct DeviationButton {
     const char* name;
     const char* caption;
     TwipsRect rect;
     void (FrmBigg::*handler)();
 };
-const ButtonDesign kButtons[] = {
+const DeviationButton kDeviationButtons[] = {
     {"Command1", "第一位标准差(&O)", {3600, 7440, 1695, 495}, &FrmBigg::Command1_Click},
     {"Command2", "第二位标准差(&T)", {5280, 7440, 1695, 495}, &FrmBigg::Command2_Click},
     {"Command3", "第三位标准差(&R)", {6960, 7440, 1695, 495}, &FrmBigg::Command3_Click},
@@ -28,12 +28,12 @@ const ButtonDesign kButtons[] = {
 }  // namespace
 
 FrmBigg::FrmBigg(QWidget* parent)
-    : ChartWindow(QStringLiteral("FrmBigg"), kCaption, 11880, 8595, parent),
+    : ChartWindow(QStringLiteral("FrmBigg"), kDeviationCaption, 11880, 8595, parent),
       animator_(new ChartAnimator(this)) {
     Picture1_ = addBox(QStringLiteral("Picture1"), {0, 0, 11655, 7335}, {0, 0, 41, 9});
     Label14_ = Picture1_->addTagRow(QStringLiteral("Label14"), chart_colour::DarkBlue, 5.25);
     QWidget* previous = nullptr;
-    for (const ButtonDesign& design : kButtons) {
+    for (const DeviationButton& design : kDeviationButtons) {
         QPushButton* button = addButton(design.name, design.caption, design.rect);
         connect(button, &QPushButton::clicked, this, design.handler);
         if (previous) setTabOrder(previous, button);
@@ -68,7 +68,7 @@ void FrmBigg::animatePosition(int position) {
     const DrawSeries deviations = deviationSeries(g.Params, g.DrawCount, position);
     ChartBox::setTagsVisible(Label14_, false);
     const TagRow tags = recentTags(deviations, kDeviationStyle);
-    animator_->start(Picture1_, traceAnimation(deviations, kBase, 1),
+    animator_->start(Picture1_, traceAnimation(deviations, kDeviationBase, 1),
                      [this, tags] { Picture1_->showTags(Label14_, tags); });
 }
 

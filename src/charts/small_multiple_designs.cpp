@@ -2,7 +2,7 @@
 #include "charts/small_multiples.h"
 
 namespace {
-constexpr int kLabelHeight = 255;
+constexpr int kBoxLabelHeight = 255;
 constexpr int kClientWidth = 11880;
 
 template <PerDraw<int16_t> ParamArrays::*Member>
@@ -40,15 +40,16 @@ std::vector<GridLine> grid(int from, int to, int greenParity) {
 std::vector<ChartText> edgeLabels(const QString& upper, const QString& lower, int left,
                                   const TwipsRect& box) {
     const int width = kClientWidth - left;
-    return {{upper, {left, box.top, width, kLabelHeight}},
-            {lower, {left, box.top + box.height - kLabelHeight, width, kLabelHeight}}};
+    return {{upper, {left, box.top, width, kBoxLabelHeight}},
+            {lower, {left, box.top + box.height - kBoxLabelHeight, width, kBoxLabelHeight}}};
 }
 
 // Value labels at the listed tops.
 std::vector<ChartText> valueLabels(int left, std::initializer_list<std::pair<int, int>> values) {
     std::vector<ChartText> labels;
     for (const auto& [value, top] : values)
-        labels.push_back({QString::number(value), {left, top, kClientWidth - left, kLabelHeight}});
+        labels.push_back(
+            {QString::number(value), {left, top, kClientWidth - left, kBoxLabelHeight}});
     return labels;
 }
 

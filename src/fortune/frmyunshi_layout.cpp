@@ -26,11 +26,11 @@ Widget* named(Widget* widget, const QString& name) {
     return widget;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
+QLabel* fittingLabel(QWidget* parent, const QString& name, const QString& caption) {
     return named(new FittingLabel(caption, parent), name);
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+QPushButton* namedButton(QWidget* parent, const QString& name, const QString& caption) {
     return named(new QPushButton(caption, parent), name);
 }
 
@@ -47,7 +47,7 @@ void legend(QWidget* parent, int index, const QString& caption, double captionTo
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
     line->setGeometry(twipsToPixelRect(QRectF(0, captionTop - 120, 720, 0)).adjusted(0, 0, 0, 1));
-    QLabel* text = label(parent, indexedName(QStringLiteral("Label6"), index), caption);
+    QLabel* text = fittingLabel(parent, indexedName(QStringLiteral("Label6"), index), caption);
     place(text, 0, captionTop, 735, kLabelHeight);
 }
 
@@ -68,26 +68,27 @@ void frmYunshi::buildControls() {
 }
 
 void frmYunshi::buildTopRows() {
-    Command1_ = button(this, QStringLiteral("Command1"), QStringLiteral("输入生日(&B)"));
+    Command1_ = namedButton(this, QStringLiteral("Command1"), QStringLiteral("输入生日(&B)"));
     place(Command1_, 1920, 0, 1335, kButtonHeight);
-    place(label(this, QStringLiteral("Label2"), QStringLiteral("您的生日是(yyyy-mm-dd):")), 3345,
-          60, 2415, kLabelHeight);
+    place(fittingLabel(this, QStringLiteral("Label2"), QStringLiteral("您的生日是(yyyy-mm-dd):")),
+          3345, 60, 2415, kLabelHeight);
     Text1_ = textBox(this, QStringLiteral("Text1"), QStringLiteral("1970-01-01"));
     Text1_->setEnabled(false);
     place(Text1_, 5760, 45, 1695, kTextHeight);
-    Label3_ = label(this, QStringLiteral("Label3"), QStringLiteral("您今天的运势指数为:"));
+    Label3_ = fittingLabel(this, QStringLiteral("Label3"), QStringLiteral("您今天的运势指数为:"));
     place(Label3_, 7680, 60, 2400, kLabelHeight);
     Text2_ = textBox(this, QStringLiteral("Text2"), QString());
     place(Text2_, 10080, 45, 1695, kTextHeight);
 
-    Command7_ = button(this, QStringLiteral("Command7"), QStringLiteral("输入日期(&I)"));
+    Command7_ = namedButton(this, QStringLiteral("Command7"), QStringLiteral("输入日期(&I)"));
     place(Command7_, 1920, kRow2Top, 1335, kButtonHeight);
-    Label5_ = label(this, QStringLiteral("Label5"), QStringLiteral("今天的日期(yyyy-mm-dd):"));
+    Label5_ =
+        fittingLabel(this, QStringLiteral("Label5"), QStringLiteral("今天的日期(yyyy-mm-dd):"));
     place(Label5_, 3345, kRow2Top + 60, 2415, kLabelHeight);
     Text4_ = textBox(this, QStringLiteral("Text4"), QString());
     Text4_->setEnabled(false);
     place(Text4_, 5760, kRow2Top + 45, 1695, kTextHeight);
-    Label4_ = label(this, QStringLiteral("Label4"), QStringLiteral("您今天的人气运势值:"));
+    Label4_ = fittingLabel(this, QStringLiteral("Label4"), QStringLiteral("您今天的人气运势值:"));
     place(Label4_, 7680, kRow2Top + 60, 2400, kLabelHeight);
     Text3_ = textBox(this, QStringLiteral("Text3"), QStringLiteral("很好"));
     place(Text3_, 10080, kRow2Top + 45, 1695, kTextHeight);
@@ -108,12 +109,12 @@ void frmYunshi::buildBoxes() {
     Picture2_->setUserScale(QRectF(0, 0, 360, 400));
     place(Picture2_, 720, 4680, 11055, 2775);
     legend(this, 3, QStringLiteral("运势曲线"), 6000, QColor(0x00, 0x00, 0xFF));
-    place(label(this, QStringLiteral("Label10"), QStringLiteral("400000")), 120, 4680, 600,
+    place(fittingLabel(this, QStringLiteral("Label10"), QStringLiteral("400000")), 120, 4680, 600,
           kLabelHeight);
-    place(label(this, QStringLiteral("Label11"), QStringLiteral("0")), 480, 7200, 240,
+    place(fittingLabel(this, QStringLiteral("Label11"), QStringLiteral("0")), 480, 7200, 240,
           kLabelHeight);
     for (int i = 0; i < 13; ++i) {
-        Label1_[i] = label(this, indexedName(QStringLiteral("Label1"), i), QString());
+        Label1_[i] = fittingLabel(this, indexedName(QStringLiteral("Label1"), i), QString());
         Label1_[i]->setAlignment(Qt::AlignCenter);
         place(Label1_[i], 240 + 931.25 * i, 7440, 885, kLabelHeight);
     }
@@ -130,8 +131,8 @@ void frmYunshi::buildBottomRow() {
                            QStringLiteral("Option%1").arg(i + 1));
         place(Option_[i], lefts[i], 330, 1095, kLabelHeight);
     }
-    Command2_ = button(this, QStringLiteral("Command2"), QStringLiteral("绘运势图(&D)"));
+    Command2_ = namedButton(this, QStringLiteral("Command2"), QStringLiteral("绘运势图(&D)"));
     place(Command2_, 6720, 7920, 1575, kButtonHeight);
-    Command6_ = button(this, QStringLiteral("Command6"), QStringLiteral("使用说明(&I)"));
+    Command6_ = namedButton(this, QStringLiteral("Command6"), QStringLiteral("使用说明(&I)"));
     place(Command6_, 8520, 7920, 1575, kButtonHeight);
 }

@@ -6,13 +6,12 @@
 #include "storage/schema.h"
 
 namespace {
-const QString& kTable = kDrawsChangeTable;
 
 void createTable(Database& db) { db.exec(createDrawsChangeTableSql()); }
 }  // namespace
 
 void prepareDrawsChange(Database& db) {
-    if (db.hasTable(kTable)) return;
+    if (db.hasTable(kDrawsChangeTable)) return;
     try {
         createTable(db);
     } catch (const DbError&) {
@@ -20,17 +19,20 @@ void prepareDrawsChange(Database& db) {
 }
 
 qint64 drawsChangeNumber(Database& db) {
-    if (!db.hasTable(kTable)) return 0;
-    return db.scalar(QStringLiteral("SELECT IFNULL(MAX([Number]), 0) FROM [%1]").arg(kTable))
+    if (!db.hasTable(kDrawsChangeTable)) return 0;
+    return db
+        .scalar(QStringLiteral("SELECT IFNULL(MAX([Number]), 0) FROM [%1]").arg(kDrawsChangeTable))
         .toLongLong();
 }
 
 void setDrawsChangeNumber(Database& db, qint64 number) {
-    if (drawsChangeNumber(db) == number && db.hasTable(kTable)) return;
+    if (drawsChangeNumber(db) == number && db.hasTable(kDrawsChangeTable)) return;
     Database::Transaction transaction(db);
     createTable(db);
-    db.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kTable), {number});
-    db.exec(QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kTable), {number});
+    db.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kDrawsChangeTable),
+            {number});
+    db.exec(QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kDrawsChangeTable),
+            {number});
     transaction.commit();
 }
 
@@ -41,8 +43,9 @@ qint64 advanceHistoryChange(Database& history, qint64 above) {
 }
 
 bool heldDrawsChange(Database& db, qint64 number) {
-    if (number <= 0 || !db.hasTable(kTable)) return false;
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Number] = ?").arg(kTable),
+    if (number <= 0 || !db.hasTable(kDrawsChangeTable)) return false;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Number] = ?")
+                         .arg(kDrawsChangeTable),
                      {number})
                .toLongLong() > 0;
 }
@@ -51,6 +54,7 @@ void startRebuiltDrawsChange(Database& history, const std::vector<qint64>& held,
     setDrawsChangeNumber(history, number);
     for (const qint64 earlier : held)
         if (earlier > 0 && earlier < number)
-            history.exec(QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kTable),
-                         {earlier});
+            history.exec(
+                QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kDrawsChangeTable),
+                {earlier});
 }

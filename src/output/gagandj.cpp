@@ -22,7 +22,7 @@
 #include "workbench/workbench_state.h"
 
 namespace {
-const QString kTitle = QStringLiteral("中奖查询");
+const QString kPrizeCheckTitle = QStringLiteral("中奖查询");
 const QStringList kBetTitles = {QStringLiteral("号码索引"), QStringLiteral("1位"),
                                 QStringLiteral("2位"),      QStringLiteral("3位"),
                                 QStringLiteral("中号"),     QStringLiteral("奖金")};
@@ -43,7 +43,7 @@ QFont songti(double points) {
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect) {
+QLabel* placedLabel(QWidget* parent, const QString& name, const QString& text, const QRect& rect) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(rect);
@@ -97,11 +97,11 @@ QTableView* GAganDj::makeGrid(const char* name, const QRect& rect) {
 
 void GAganDj::buildControls() {
     // As high as the space above the grids (designed 195, too low for the 10.5-point type).
-    Label7_[0] = makeLabel(this, QStringLiteral("Label7(0)"),
-                           QStringLiteral("投注组合情况排列总表"), twipsRect(0, 0, 5055, 240));
+    Label7_[0] = placedLabel(this, QStringLiteral("Label7(0)"),
+                             QStringLiteral("投注组合情况排列总表"), twipsRect(0, 0, 5055, 240));
     Label7_[1] =
-        makeLabel(this, QStringLiteral("Label7(1)"), QStringLiteral("被过滤滤掉组合情况排列总表"),
-                  twipsRect(6600, 0, 5055, 240));
+        placedLabel(this, QStringLiteral("Label7(1)"), QStringLiteral("被过滤滤掉组合情况排列总表"),
+                    twipsRect(6600, 0, 5055, 240));
     for (QLabel* label : Label7_) label->setFont(songti(10.5));
 
     MSFlexGrid1_ = makeGrid("MSFlexGrid1", twipsRect(0, 240, 5175, 7680));
@@ -120,22 +120,23 @@ void GAganDj::buildControls() {
     MSFlexGrid3_->setStyleSheet(QStringLiteral("QTableView { color: #C0C0C0; }"));
 
     Text1_ = pageBox(this, "Text1", twipsRect(0, 8040, 495, 375));
-    makeLabel(this, QStringLiteral("Label2"), QStringLiteral("页"), twipsRect(600, 8160, 255, 375));
-    makeLabel(this, QStringLiteral("Label5"), QStringLiteral("所需金额:"),
-              twipsRect(1320, 8160, 975, 255));
+    placedLabel(this, QStringLiteral("Label2"), QStringLiteral("页"),
+                twipsRect(600, 8160, 255, 375));
+    placedLabel(this, QStringLiteral("Label5"), QStringLiteral("所需金额:"),
+                twipsRect(1320, 8160, 975, 255));
     // The designed balance runs under the right list's page box. From "收入金额:" on, the
     // row moves left just enough for six-digit amounts to stand whole in their 12-point type
     // before that box, a few pixels apart.
     Label6_ = moneyLabel(this, "Label6", twipsRect(2280, 8160, 1410, 375));
-    makeLabel(this, QStringLiteral("Label3"), QStringLiteral("收入金额:"),
-              twipsRect(3700, 8160, 855, 255));
+    placedLabel(this, QStringLiteral("Label3"), QStringLiteral("收入金额:"),
+                twipsRect(3700, 8160, 855, 255));
     Label1_ = moneyLabel(this, "Label1", twipsRect(4560, 8160, 1155, 375));
-    makeLabel(this, QStringLiteral("Label4"), QStringLiteral("盈亏金额:"),
-              twipsRect(5790, 8160, 795, 255));
+    placedLabel(this, QStringLiteral("Label4"), QStringLiteral("盈亏金额:"),
+                twipsRect(5790, 8160, 795, 255));
     Label8_ = moneyLabel(this, "Label8", twipsRect(6645, 8160, 7905 - 6645, 375));
     Text2_ = pageBox(this, "Text2", twipsRect(7920, 8040, 495, 375));
-    makeLabel(this, QStringLiteral("Label9"), QStringLiteral("页"),
-              twipsRect(8520, 8160, 255, 375));
+    placedLabel(this, QStringLiteral("Label9"), QStringLiteral("页"),
+                twipsRect(8520, 8160, 255, 375));
 
     struct ButtonDef {
         const char* name;
@@ -182,7 +183,8 @@ void GAganDj::Form_Load() {
         scored_ = true;
     } catch (const DbError& error) {
         totals_ = {};
-        ui().message(QStringLiteral("中奖查询失败：") + error.message(), kTitle, MsgIcon::Warning);
+        ui().message(QStringLiteral("中奖查询失败：") + error.message(), kPrizeCheckTitle,
+                     MsgIcon::Warning);
     }
     const auto caption = [](const QString& head, int count) {
         return head + QStringLiteral("(合计：%1注)").arg(count);
@@ -281,10 +283,10 @@ void GAganDj::writeReport() {
     } catch (const DbError& error) {
         ui().message(QStringLiteral("无法写入兑奖报告：") + shownPath(path) + QLatin1Char('\n') +
                          error.message(),
-                     kTitle, MsgIcon::Warning);
+                     kPrizeCheckTitle, MsgIcon::Warning);
         return;
     }
     if (!writePrizeReport(prizeReportFolder(g.CurrentUser), report))
-        ui().message(QStringLiteral("无法写入兑奖报告：") + shownPath(path), kTitle,
+        ui().message(QStringLiteral("无法写入兑奖报告：") + shownPath(path), kPrizeCheckTitle,
                      MsgIcon::Warning);
 }

@@ -34,7 +34,7 @@ void scoreHitLength(Database& db, const QString& name, const std::array<int, 3>&
     }
 }
 
-QString listColumns(PrizeSide side, bool withReason) {
+QString prizeColumns(PrizeSide side, bool withReason) {
     QString columns = QStringLiteral("[idx],[fig1],[fig2],[fig3],[jiben],[jing]");
     if (side == PrizeSide::RowsOut && withReason) columns += QStringLiteral(",[Fliter]");
     return columns;
@@ -87,15 +87,16 @@ PrizeTotals prizeTotals(Database& db, const QString& table) {
 NumberListQuery prizeListQuery(const QString& table, PrizeSide side, bool sorted) {
     const QString order = sorted ? QStringLiteral(" ORDER BY [jiben] DESC, [tebie] DESC, rowid")
                                  : QStringLiteral(" ORDER BY rowid");
-    return {QStringLiteral("SELECT %1 FROM %2").arg(listColumns(side, true), prizeTableSql(table)) +
-                sideWhere(side) + order,
-            {}};
+    return {
+        QStringLiteral("SELECT %1 FROM %2").arg(prizeColumns(side, true), prizeTableSql(table)) +
+            sideWhere(side) + order,
+        {}};
 }
 
 NumberListQuery prizePageQuery(const QString& table, PrizeSide side, int32_t pageStart) {
     const qint64 first = qint64(pageStart) * kPageSize + 1;
     return {
-        QStringLiteral("SELECT %1 FROM %2").arg(listColumns(side, false), prizeTableSql(table)) +
+        QStringLiteral("SELECT %1 FROM %2").arg(prizeColumns(side, false), prizeTableSql(table)) +
             sideWhere(side) + QStringLiteral(" AND [idx] >= ? AND [idx] <= ? ORDER BY rowid"),
         {first, first + kPageSize - 1}};
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-QPointer<frmnmFind>& slot() {
+QPointer<frmnmFind>& nmFindSlot() {
     static QPointer<frmnmFind> picker;
     return picker;
 }
@@ -71,17 +71,17 @@ int16_t frmnmFind::choose() {
 }
 
 frmnmFind& frmnmFind::loaded() {
-    if (!slot()) {
+    if (!nmFindSlot()) {
         MainWindowApi* main = mainWindow();
-        slot() = new frmnmFind(main ? main->widget() : nullptr);
-        slot()->Form_Load();
+        nmFindSlot() = new frmnmFind(main ? main->widget() : nullptr);
+        nmFindSlot()->Form_Load();
     }
-    return *slot();
+    return *nmFindSlot();
 }
 
-bool frmnmFind::isLoaded() { return !slot().isNull(); }
+bool frmnmFind::isLoaded() { return !nmFindSlot().isNull(); }
 
-void frmnmFind::unload() { delete slot().data(); }
+void frmnmFind::unload() { delete nmFindSlot().data(); }
 
 frmnmFind::frmnmFind(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmnmFind"));

@@ -21,13 +21,13 @@
 
 namespace {
 
-QPointer<frmSltnum>& slot() {
+QPointer<frmSltnum>& sltnumSlot() {
     static QPointer<frmSltnum> window;
     return window;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption,
-                    QStyle::StandardPixmap icon, double top) {
+QPushButton* iconButton(QWidget* parent, const char* name, const char* caption,
+                        QStyle::StandardPixmap icon, double top) {
     auto* b = new CaptionUnderIconButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromUtf8(name));
     b->setIcon(parent->style()->standardIcon(icon));
@@ -38,22 +38,22 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption,
 }  // namespace
 
 frmSltnum* frmSltnum::showWindow() {
-    if (!slot()) {
+    if (!sltnumSlot()) {
         MainWindowApi* main = mainWindow();
         auto* window = new frmSltnum(main ? main->widget() : nullptr);
         if (!window->Form_Load()) {
             delete window;
             return nullptr;
         }
-        slot() = window;
+        sltnumSlot() = window;
     }
-    slot()->show();
-    slot()->raise();
-    slot()->activateWindow();
-    return slot().data();
+    sltnumSlot()->show();
+    sltnumSlot()->raise();
+    sltnumSlot()->activateWindow();
+    return sltnumSlot().data();
 }
 
-frmSltnum* frmSltnum::instance() { return slot().data(); }
+frmSltnum* frmSltnum::instance() { return sltnumSlot().data(); }
 
 frmSltnum::frmSltnum(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmSltnum"));
@@ -71,9 +71,10 @@ void frmSltnum::buildControls() {
     List1_->setGeometry(twipsRect(0, 0, 4455, 5715));
     for (const StepKind& kind : stepKinds()) List1_->addItem(kind.item);
 
-    Command1_ = button(this, "Command1", "添加到模板(&A)", QStyle::SP_FileDialogNewFolder, 480);
-    Command2_ = button(this, "Command2", "从模板删除(&D)", QStyle::SP_TrashIcon, 2280);
-    Command3_ = button(this, "Command3", "使用模板选号(&M)", QStyle::SP_DialogApplyButton, 4080);
+    Command1_ = iconButton(this, "Command1", "添加到模板(&A)", QStyle::SP_FileDialogNewFolder, 480);
+    Command2_ = iconButton(this, "Command2", "从模板删除(&D)", QStyle::SP_TrashIcon, 2280);
+    Command3_ =
+        iconButton(this, "Command3", "使用模板选号(&M)", QStyle::SP_DialogApplyButton, 4080);
     connect(Command1_, &QPushButton::clicked, this, &frmSltnum::Command1_Click);
     connect(Command2_, &QPushButton::clicked, this, &frmSltnum::Command2_Click);
     connect(Command3_, &QPushButton::clicked, this, &frmSltnum::Command3_Click);

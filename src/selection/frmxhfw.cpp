@@ -18,7 +18,7 @@
 
 namespace {
 
-QPointer<frmXhfw>& slot() {
+QPointer<frmXhfw>& xhfwSlot() {
     static QPointer<frmXhfw> dialog;
     return dialog;
 }
@@ -44,7 +44,7 @@ QString edgeIssue(bool last) {
     }
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* text, const QRect& place) {
+QLabel* labelAt(QWidget* parent, const char* name, const char* text, const QRect& place) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
     l->setObjectName(QString::fromUtf8(name));
     l->setGeometry(place);
@@ -61,17 +61,17 @@ RangeChoice frmXhfw::ask() {
 }
 
 frmXhfw& frmXhfw::loaded() {
-    if (!slot()) {
+    if (!xhfwSlot()) {
         MainWindowApi* main = mainWindow();
-        slot() = new frmXhfw(main ? main->widget() : nullptr);
-        slot()->Form_Load();
+        xhfwSlot() = new frmXhfw(main ? main->widget() : nullptr);
+        xhfwSlot()->Form_Load();
     }
-    return *slot();
+    return *xhfwSlot();
 }
 
-bool frmXhfw::isLoaded() { return !slot().isNull(); }
+bool frmXhfw::isLoaded() { return !xhfwSlot().isNull(); }
 
-void frmXhfw::unload() { delete slot().data(); }
+void frmXhfw::unload() { delete xhfwSlot().data(); }
 
 frmXhfw::frmXhfw(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmXhfw"));
@@ -107,9 +107,9 @@ void frmXhfw::buildControls() {
         connect(Text1_[i], &QLineEdit::textChanged, this,
                 [this, i] { Text1_Change(static_cast<int16_t>(i)); });
     }
-    label(frame, "Label1", "到", twipsRect(3000, 1080, 255, 255));
-    label(frame, "Label2(0)", "前", twipsRect(1680, 1600, 255, 255));
-    label(frame, "Label2(1)", "期", twipsRect(3360, 1600, 255, 255));
+    labelAt(frame, "Label1", "到", twipsRect(3000, 1080, 255, 255));
+    labelAt(frame, "Label2(0)", "前", twipsRect(1680, 1600, 255, 255));
+    labelAt(frame, "Label2(1)", "期", twipsRect(3360, 1600, 255, 255));
 
     auto* ok = new QPushButton(QStringLiteral("确定(&K)"), this);
     ok->setObjectName(QStringLiteral("Command1"));

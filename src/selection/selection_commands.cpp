@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kSaveTitle = QStringLiteral("选号结果保存");
+const QString kSaveSelectionTitle = QStringLiteral("选号结果保存");
 
 // A typed whole number; Cancel and unreadable answers give 0.
 int answerOrZero(const QString& prompt, const QString& title, const QString& defaultText) {
@@ -62,15 +62,15 @@ void omissionCommand(MainWindowApi& picks, OmissionTest test) {
 
 void saveSelectionCommand() {
     const std::optional<QString> name =
-        ui().input(QStringLiteral("请输入本次选号结果的名字："), kSaveTitle,
+        ui().input(QStringLiteral("请输入本次选号结果的名字："), kSaveSelectionTitle,
                    timestampedName(QStringLiteral("选号保存于"), QDateTime::currentDateTime()));
     if (!name || name->isEmpty() || !g.dbSave) return;
     try {
         if (!saveSelection(*g.dbSave, *name))
             ui().message(QStringLiteral("保存的选号结果已满32767个，请先删除不再需要的选号结果。"),
-                         kSaveTitle, MsgIcon::Information);
+                         kSaveSelectionTitle, MsgIcon::Information);
     } catch (const DbError& error) {
-        ui().message(QStringLiteral("选号结果未能保存：") + error.message(), kSaveTitle,
+        ui().message(QStringLiteral("选号结果未能保存：") + error.message(), kSaveSelectionTitle,
                      MsgIcon::Warning);
     }
 }

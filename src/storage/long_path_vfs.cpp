@@ -39,7 +39,7 @@ bool fitsInner(const char* name) {
     return !name || std::strlen(name) + kSuffixRoom < size_t(inner->mxPathname);
 }
 
-bool sameFolder(int descriptor, const std::string& folder) {
+bool opensFolder(int descriptor, const std::string& folder) {
     struct stat held {};
     struct stat named {};
     return fstat(descriptor, &held) == 0 && stat(folder.c_str(), &named) == 0 &&
@@ -59,7 +59,7 @@ const char* shortName(const char* name) {
     auto held = names.folders.find(folder);
     // A folder removed and made again is another folder: its old descriptor stays open for
     // the files opened in it.
-    if (held == names.folders.end() || !sameFolder(held->second, folder)) {
+    if (held == names.folders.end() || !opensFolder(held->second, folder)) {
         const int descriptor = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (descriptor < 0) return nullptr;
         names.folders[folder] = descriptor;

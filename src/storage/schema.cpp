@@ -157,7 +157,7 @@ TableDef moban() {
     return table;
 }
 
-TableDef save() {
+TableDef numsaveTable() {
     TableDef table{QStringLiteral("SAVE"), {}, {}};
     Columns& c = table.columns;
     add(c, {"Name"}, kText);
@@ -182,9 +182,9 @@ std::vector<TableDef> filnumTables() {
             moban()};
 }
 
-QString bracketed(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString bracketedName(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
 
-void createTable(Database& db, const TableDef& table) {
+void createSeededTable(Database& db, const TableDef& table) {
     db.exec(createTableSql(table));
     for (const QString& row : table.seedRows) db.exec(row);
 }
@@ -196,7 +196,7 @@ void addMissingColumns(Database& db, const TableDef& def) {
     for (const ColumnDef& column : def.columns) {
         if (present.contains(column.name.toLower())) continue;
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                    .arg(bracketed(def.name), bracketed(column.name), column.decl));
+                    .arg(bracketedName(def.name), bracketedName(column.name), column.decl));
     }
 }
 
@@ -219,7 +219,7 @@ QString templateFileName(TemplateKind kind) {
 const std::vector<TableDef>& templateTables(TemplateKind kind) {
     static const std::vector<TableDef> history = historyTables();
     static const std::vector<TableDef> filnum = filnumTables();
-    static const std::vector<TableDef> numsave = {save()};
+    static const std::vector<TableDef> numsave = {numsaveTable()};
     static const std::vector<TableDef> gailv = {digitTable(QStringLiteral("Gailv"), kReal)};
     switch (kind) {
         case TemplateKind::History:
@@ -248,9 +248,9 @@ QString createDrawsChangeTableSql() {
 QString createTableSql(const TableDef& table) {
     QStringList columns;
     for (const ColumnDef& column : table.columns)
-        columns << bracketed(column.name) + QLatin1Char(' ') + column.decl;
+        columns << bracketedName(column.name) + QLatin1Char(' ') + column.decl;
     return QStringLiteral("CREATE TABLE %1(%2)")
-        .arg(bracketed(table.name), columns.join(QLatin1Char(',')));
+        .arg(bracketedName(table.name), columns.join(QLatin1Char(',')));
 }
 
 void createTemplateDatabase(const QString& path, TemplateKind kind) {
@@ -265,7 +265,7 @@ void createTemplateDatabase(const QString& path, TemplateKind kind) {
         {
             DbPtr db = Database::create(building);
             Database::Transaction transaction(*db);
-            for (const TableDef& table : templateTables(kind)) createTable(*db, table);
+            for (const TableDef& table : templateTables(kind)) createSeededTable(*db, table);
             // The draws' change number, beside the tables a template must hold.
             if (kind == TemplateKind::History || kind == TemplateKind::Filnum)
                 db->exec(createDrawsChangeTableSql());
@@ -289,7 +289,7 @@ QStringList upgradeSchema(Database& db, TemplateKind kind, const QStringList& sk
         if (db.hasTable(table.name)) {
             addMissingColumns(db, table);
         } else if (!skipTables.contains(table.name, Qt::CaseInsensitive)) {
-            createTable(db, table);
+            createSeededTable(db, table);
             created << table.name;
         }
     }

@@ -7,14 +7,14 @@ namespace {
 // Flipping a Yes/No column: Yes is -1, No is 0.
 const QString kFlipped = QStringLiteral("CASE WHEN [unslt] <> 0 THEN 0 ELSE -1 END");
 
-struct Statement {
+struct BoundSql {
     QString sql;
     QVariantList params;
 };
 
-void runInTransaction(Database& db, std::initializer_list<Statement> statements) {
+void runInTransaction(Database& db, std::initializer_list<BoundSql> statements) {
     Database::Transaction transaction(db);
-    for (const Statement& statement : statements) db.exec(statement.sql, statement.params);
+    for (const BoundSql& statement : statements) db.exec(statement.sql, statement.params);
     transaction.commit();
 }
 }  // namespace

@@ -74,11 +74,11 @@ const char* damageName(Damage damage) {
     return "";
 }
 
-const QString kUser = QStringLiteral("甲");
+const QString kDamagedUser = QStringLiteral("甲");
 const QString kNewUser = QStringLiteral("丙");
 constexpr int kDraws = 30;
 
-QByteArray bytesOf(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -119,7 +119,7 @@ std::map<QString, QByteArray> filesUnder(const QStringList& folders) {
         QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (!isSideFile(path)) files[path] = bytesOf(path);
+            if (!isSideFile(path)) files[path] = fileBytes(path);
         }
     }
     return files;
@@ -146,7 +146,7 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
     // Damages the file and gives what now stands in its place (a folder: its marker's bytes).
     QByteArray damage() {
         const QString path = target();
-        const QByteArray intact = bytesOf(path);
+        const QByteArray intact = fileBytes(path);
         switch (GetParam().damage) {
             case Damage::ZeroLength:
                 place(path, {});
@@ -179,7 +179,7 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
                 break;
             }
         }
-        return bytesOf(path);
+        return fileBytes(path);
     }
 
     // Enters the user as the start-up window's enter command does and creates the main window.
@@ -201,7 +201,7 @@ class DamagedFiles : public ::testing::TestWithParam<DamageCase> {
     }
 
     ScriptedUi ui;
-    TestUser user{kUser};
+    TestUser user{kDamagedUser};
     std::unique_ptr<Frmmain> window;
 };
 
@@ -219,7 +219,7 @@ TEST_P(DamagedFiles, TheUserIsToldTheFileIsKeptAndWorkGoesOn) {
     });
 
     ASSERT_TRUE(prepareProgramStart());
-    ASSERT_NO_FATAL_FAILURE(enter(kUser));
+    ASSERT_NO_FATAL_FAILURE(enter(kDamagedUser));
 
     // Told once, naming the file and its copy.
     const QFileInfo file(path);
@@ -234,9 +234,9 @@ TEST_P(DamagedFiles, TheUserIsToldTheFileIsKeptAndWorkGoesOn) {
             << ui.messages[0].text.toStdString();
     }
     const QString backup = file.dir().filePath(backups[0]);
-    EXPECT_EQ(
-        GetParam().damage == Damage::FolderInPlace ? bytesOf(backup + "/marker") : bytesOf(backup),
-        damaged);
+    EXPECT_EQ(GetParam().damage == Damage::FolderInPlace ? fileBytes(backup + "/marker")
+                                                         : fileBytes(backup),
+              damaged);
     EXPECT_TRUE(QFileInfo(path).isFile());
 
     // Nothing else was touched.
@@ -343,7 +343,7 @@ TEST_P(FullDiskAtEntry, NothingIsMovedAsideTheReasonIsToldAndEntryWorksWithRoom)
     if (GetParam().damaged) {
         ASSERT_NO_FATAL_FAILURE(place(path, noise));
     }
-    const QByteArray found = bytesOf(path);
+    const QByteArray found = fileBytes(path);
     // The files the entry opens before this one are open already, their journals in place,
     // so that the space runs out at this one.
     std::vector<DbPtr> openBefore;
@@ -359,7 +359,7 @@ TEST_P(FullDiskAtEntry, NothingIsMovedAsideTheReasonIsToldAndEntryWorksWithRoom)
     if (!GetParam().damaged) {
         EXPECT_EQ(toldText(session.ui).find("已损坏"), std::string::npos) << toldText(session.ui);
     }
-    EXPECT_EQ(bytesOf(path), found) << "the file changed on the full disk";
+    EXPECT_EQ(fileBytes(path), found) << "the file changed on the full disk";
     if (window->mustEnd()) {
         const QString told = session.ui.messages.empty() ? QString() : session.ui.lastMessage();
         EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
@@ -386,7 +386,7 @@ TEST_P(FullDiskAtEntry, NothingIsMovedAsideTheReasonIsToldAndEntryWorksWithRoom)
     const QStringList backups = backupsUnder(session.folders());
     if (GetParam().damaged) {
         ASSERT_EQ(backups.size(), 1);
-        EXPECT_EQ(bytesOf(backups[0]), noise);
+        EXPECT_EQ(fileBytes(backups[0]), noise);
         ASSERT_FALSE(session.ui.messages.empty());
         EXPECT_TRUE(session.ui.messages[0].text.contains(QFileInfo(backups[0]).fileName()));
     } else {

@@ -17,7 +17,7 @@
 
 namespace {
 
-bool place(const QString& path, const QByteArray& bytes) {
+bool placeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
@@ -40,7 +40,7 @@ TEST(FolderSync, EveryRenameIsFollowedBySyncOfItsFolder) {
         {"a library's file saved",
          [](const QDir& d) {
              saveWrittenFile(d.filePath("book.xlsx"), [](const QString& written) {
-                 return place(written, "book") ? QString() : QStringLiteral("not written");
+                 return placeFile(written, "book") ? QString() : QStringLiteral("not written");
              });
          },
          {"book.xlsx"}},
@@ -51,7 +51,7 @@ TEST(FolderSync, EveryRenameIsFollowedBySyncOfItsFolder) {
         {"a damaged database replaced",
          [](const QDir& d) {
              replaceDamaged(d.filePath("data.mdb"), d.filePath("data.mdb.bak"),
-                            [](const QString& fresh) { place(fresh, "fresh"); });
+                            [](const QString& fresh) { placeFile(fresh, "fresh"); });
          },
          {"data.mdb.fresh", "data.mdb.bak", "data.mdb.bak-wal", "data.mdb"}},
         {"a database kept aside",
@@ -65,7 +65,7 @@ TEST(FolderSync, EveryRenameIsFollowedBySyncOfItsFolder) {
         const QDir d(dir.path());
         ASSERT_TRUE(d.mkpath("sub"));
         for (const char* file : {"a.txt", "written", "data.mdb", "data.mdb-wal"})
-            ASSERT_TRUE(place(d.filePath(file), "old"));
+            ASSERT_TRUE(placeFile(d.filePath(file), "old"));
         write_faults::arm(0, write_faults::Kind::IoError);
         c.act(d);
         write_faults::disarm();

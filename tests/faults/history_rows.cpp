@@ -18,8 +18,6 @@
 
 namespace {
 
-void openMain(WriterSession& s) { s.openMain(); }
-
 // The change number of each history text staged is recorded in the user's settings before
 // the change commits; the next change records its own.
 QString textRecordPart() {

@@ -9,8 +9,6 @@
 
 namespace {
 
-void openMain(WriterSession& s) { s.openMain(); }
-
 // The saved-selection picker with its first row current.
 frmnmFind& pickerOnFirstRow() {
     frmnmFind& picker = frmnmFind::loaded();

@@ -13,8 +13,6 @@
 
 namespace {
 
-void openLastTable(WriterSession& s) { s.openWorkbench(WorkbenchRole::GAganMB); }
-
 TemplatePanel& templatePanel(WriterSession& s) { return *s.workbench->panel<TemplatePanel>(); }
 
 // The grid and the number of steps the template selector offers.

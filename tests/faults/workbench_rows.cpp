@@ -17,8 +17,6 @@
 
 namespace {
 
-void openLastTable(WriterSession& s) { s.openWorkbench(WorkbenchRole::GAganMB); }
-
 ConditionArea& area(WriterSession& s) { return *s.workbench->panel<ConditionArea>(); }
 SuperFilterPanel& superFilters(WriterSession& s) { return *s.workbench->panel<SuperFilterPanel>(); }
 

@@ -69,6 +69,10 @@ class WriterSession {
     std::unique_ptr<Folders> folders_;
 };
 
+// The set-ups many rows share: the main window, or the last table's workbench.
+inline void openMain(WriterSession& s) { s.openMain(); }
+inline void openLastTable(WriterSession& s) { s.openWorkbench(WorkbenchRole::GAganMB); }
+
 struct WriterRow {
     const char* name;
     // Opens the windows and sets the controls; not counted.

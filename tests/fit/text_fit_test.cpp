@@ -22,10 +22,10 @@
 
 namespace {
 
-struct GroupBoxAccess : QGroupBox {
+struct GroupBoxStyleAccess : QGroupBox {
     using QGroupBox::initStyleOption;
 };
-struct RadioButtonAccess : QRadioButton {
+struct RadioButtonStyleAccess : QRadioButton {
     using QRadioButton::initStyleOption;
 };
 
@@ -107,7 +107,7 @@ const std::vector<Case>& cases() {
              box->setObjectName(QStringLiteral("control"));
              box->resize(400, 60);
              QStyleOptionGroupBox option;
-             (box->*&GroupBoxAccess::initStyleOption)(&option);
+             (box->*&GroupBoxStyleAccess::initStyleOption)(&option);
              const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                               QStyle::SC_GroupBoxLabel, box);
              box->resize(title.right() + 1, 60);
@@ -223,7 +223,7 @@ TEST(TextFit, ACaptionRunningIntoTheNextBoxIsNamed) {
     window.show();
     QTest::qWait(0);
     QStyleOptionButton option;
-    (first->*&RadioButtonAccess::initStyleOption)(&option);
+    (first->*&RadioButtonStyleAccess::initStyleOption)(&option);
     const int captionEnd =
         first->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, first).left() +
         first->fontMetrics().horizontalAdvance(first->text());

@@ -19,7 +19,7 @@ namespace {
 
 constexpr qint64 kPage = 4096;
 
-QByteArray bytesOf(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
@@ -42,11 +42,11 @@ TEST_P(SaveOnFullDisk, RefusedSaveKeepsTheOldFileAndWorksOnceThereIsRoom) {
     ASSERT_TRUE(disk.fill(c.leaveFree));
 
     EXPECT_FALSE(saveFile(path, fresh));
-    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(fileBytes(path), old);
 
     disk.makeRoom();
     EXPECT_TRUE(saveFile(path, fresh));
-    EXPECT_EQ(bytesOf(path), fresh);
+    EXPECT_EQ(fileBytes(path), fresh);
 }
 
 // Small files are the ones kept in a buffer until the rename.
@@ -67,13 +67,13 @@ TEST(SettingsOnFullDisk, RefusedSaveKeepsEveryEntry) {
         entries.append({QStringLiteral("key%1").arg(i), QStringLiteral("值%1").arg(i)});
     ASSERT_TRUE(store.setMany(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"), entries));
     const QString path = store.filePath(QStringLiteral("NVRTK3D"));
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = fileBytes(path);
     for (const qint64 leaveFree : {qint64(0), kPage}) {
         ASSERT_TRUE(disk.fill(leaveFree));
         EXPECT_FALSE(store.set(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"),
                                QStringLiteral("key0"), QString(5000, QLatin1Char('x'))))
             << leaveFree;
-        EXPECT_EQ(bytesOf(path), before) << leaveFree;
+        EXPECT_EQ(fileBytes(path), before) << leaveFree;
         disk.makeRoom();
     }
     EXPECT_TRUE(store.set(QStringLiteral("NVRTK3D"), QStringLiteral("Initial"),

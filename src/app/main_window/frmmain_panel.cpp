@@ -28,7 +28,7 @@ QRectF at(double left, double top, double width, double height) {
     return QRectF(left, top - kPanelTop, width, height);
 }
 
-void setTextColour(QLabel* label, const QColor& colour) {
+void setLabelColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -85,7 +85,7 @@ void DigitPanel::buildColumn(int p, ControlScaler& scaler) {
     for (int d = 0; d <= 9; ++d) {
         QLabel* label = percent_[p][d] = new QLabel(this);
         label->setObjectName(indexedName(QStringLiteral("Label%1").arg(p), d));
-        setTextColour(label, kPlainLabelColour);
+        setLabelColour(label, kPlainLabelColour);
         label->installEventFilter(this);
         scaler.add(label, at(x0, 1440 + 240 * d, 1695, 240), ControlKind::Label);
 
@@ -123,7 +123,7 @@ void DigitPanel::buildColumn(int p, ControlScaler& scaler) {
     pick->setObjectName(indexedName(QStringLiteral("Label200"), p));
     pick->setWordWrap(true);
     pick->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextColour(pick, kPickColour);
+    setLabelColour(pick, kPickColour);
     scaler.add(pick, at(x0, 4620, 1695, 405), ControlKind::Label);
 }
 
@@ -150,7 +150,7 @@ void DigitPanel::clearAllBars() {
 void DigitPanel::showLook(int p, int d) {
     const bool picked = g.DigitPicked[p][d];
     drawBar(p, d, picked);
-    setTextColour(percent_[p][d], picked ? kPickColour : kPlainLabelColour);
+    setLabelColour(percent_[p][d], picked ? kPickColour : kPlainLabelColour);
     setTick(p, d, picked);
 }
 

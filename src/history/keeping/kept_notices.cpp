@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("KeptNotices");
+const QString kNoticesSection = QStringLiteral("KeptNotices");
 const QString kPathKey = QStringLiteral("Path");
 const QString kTextKey = QStringLiteral("Text");
 // A move's: the file moved, what it held, and what stood at its new name before (empty: none).
@@ -69,7 +69,7 @@ QString contentMark(const QString& path) {
 }
 
 // Whether the path holds what the mark says; a file of another size is not read.
-bool holds(const QString& path, const QString& mark) {
+bool matchesMark(const QString& path, const QString& mark) {
     const qsizetype colon = mark.indexOf(QLatin1Char(':'));
     if (colon > 0 && QFileInfo(path).size() != mark.left(colon).toLongLong()) return false;
     return contentMark(path) == mark;
@@ -81,17 +81,17 @@ bool holds(const QString& path, const QString& mark) {
 bool happened(const StoredNotice& notice) {
     if (!notice.unless.isEmpty() && QFileInfo::exists(notice.unless)) return false;
     if (notice.from.isEmpty()) return QFileInfo::exists(notice.path);
-    if (notice.moved.isEmpty() || !holds(notice.path, notice.moved)) return false;
-    return notice.before != notice.moved || !holds(notice.from, notice.moved);
+    if (notice.moved.isEmpty() || !matchesMark(notice.path, notice.moved)) return false;
+    return notice.before != notice.moved || !matchesMark(notice.from, notice.moved);
 }
 
 std::vector<StoredNotice> storedNotices(const QString& user) {
     std::vector<StoredNotice> notices;
-    for (QString key : settings().keys(user, kSection)) {
+    for (QString key : settings().keys(user, kNoticesSection)) {
         if (!key.endsWith(kPathKey)) continue;
         key.chop(kPathKey.size());
         const auto value = [&](const QString& ending) {
-            return settings().get(user, kSection, key + ending);
+            return settings().get(user, kNoticesSection, key + ending);
         };
         notices.push_back({key, value(kPathKey), value(kTextKey), value(kFromKey), value(kMovedKey),
                            value(kBeforeKey), value(kUnlessKey)});
@@ -103,13 +103,13 @@ void forget(const QString& user, const std::vector<StoredNotice>& all,
             const std::vector<StoredNotice>& gone) {
     if (gone.empty()) return;
     if (gone.size() == all.size()) {
-        settings().removeSection(user, kSection);
+        settings().removeSection(user, kNoticesSection);
         return;
     }
     for (const StoredNotice& notice : gone)
         for (const QString& ending : kEndings)
-            if (settings().contains(user, kSection, notice.key + ending))
-                settings().removeKey(user, kSection, notice.key + ending);
+            if (settings().contains(user, kNoticesSection, notice.key + ending))
+                settings().removeKey(user, kNoticesSection, notice.key + ending);
 }
 
 // One save: a notice replaces whatever an earlier one of the same file said.
@@ -118,7 +118,7 @@ void store(const QString& user, const QString& keptPath, const QString& notice,
            const QString& before = QString(), const QString& unless = QString()) {
     const QString key = noticeKey(keptPath);
     if (!settings().setMany(
-            user, kSection,
+            user, kNoticesSection,
             {qMakePair(key + kPathKey, keptPath), qMakePair(key + kTextKey, notice),
              qMakePair(key + kFromKey, from), qMakePair(key + kMovedKey, moved),
              qMakePair(key + kBeforeKey, before), qMakePair(key + kUnlessKey, unless)}))
@@ -163,7 +163,8 @@ bool onlyKeptNotices(const QString& user, const QString& box) {
 }
 
 bool forgetAllKeptNotices(const QString& user) {
-    return settings().keys(user, kSection).isEmpty() || settings().removeSection(user, kSection);
+    return settings().keys(user, kNoticesSection).isEmpty() ||
+           settings().removeSection(user, kNoticesSection);
 }
 
 QStringList leftKeptNotices(const QString& user) {

@@ -10,14 +10,14 @@ namespace {
 
 const QString kScratch = QStringLiteral("[CsGailvtmp]");
 
-struct ValueCount {
+struct FrequencyRow {
     qint64 value;
     qint64 count;
 };
 
 // Every whole number from the smallest to the largest value, ascending, with its frequency.
-std::vector<ValueCount> allValues(const Frequencies& frequencies) {
-    std::vector<ValueCount> all;
+std::vector<FrequencyRow> allValues(const Frequencies& frequencies) {
+    std::vector<FrequencyRow> all;
     if (frequencies.empty()) return all;
     for (qint64 v = frequencies.begin()->first; v <= frequencies.rbegin()->first; ++v) {
         const auto found = frequencies.find(v);
@@ -92,14 +92,15 @@ void rewriteScratchTable(Database& history, const Frequencies& frequencies) {
     history.exec(QStringLiteral("DELETE FROM %1").arg(kScratch));
     Statement insert = history.prepare(
         QStringLiteral("INSERT INTO %1([Number],[gailv]) VALUES(?,?)").arg(kScratch));
-    for (const ValueCount& row : allValues(frequencies)) insert.run({row.value, row.count});
+    for (const FrequencyRow& row : allValues(frequencies)) insert.run({row.value, row.count});
     transaction.commit();
 }
 
 QString topValuesText(const Frequencies& frequencies, int count) {
-    std::vector<ValueCount> all = allValues(frequencies);
-    std::stable_sort(all.begin(), all.end(),
-                     [](const ValueCount& a, const ValueCount& b) { return a.count > b.count; });
+    std::vector<FrequencyRow> all = allValues(frequencies);
+    std::stable_sort(all.begin(), all.end(), [](const FrequencyRow& a, const FrequencyRow& b) {
+        return a.count > b.count;
+    });
     QString text = QStringLiteral(" ");
     for (int i = 0; i < count && i < int(all.size()); ++i)
         text += QString::number(all[size_t(i)].value) + QLatin1Char(' ');

@@ -20,8 +20,6 @@
 #include "workbench/conditions/page_rule.h"
 #include "workbench/workbench_window.h"
 
-using namespace condition_layout;
-
 namespace {
 
 const QString kPeriodTip =
@@ -52,7 +50,7 @@ void setTextColour(QWidget& widget, const QColor& colour) {
 void setBoldRed(QWidget& widget) {
     QFont font = widget.font();
     font.setBold(true);
-    font.setPointSizeF(kSearchFontPoints);
+    font.setPointSizeF(condition_layout::kSearchFontPoints);
     widget.setFont(font);
     setTextColour(widget, QColor(255, 0, 0));
 }
@@ -108,7 +106,7 @@ T& ConditionArea::named(const QString& name) const {
 ConditionArea::ConditionArea(GAgan& window, QWidget& place) : window_(window) {
     // The area holds many captions in narrow columns: a smaller type than the grid's.
     QFont font = place.font();
-    font.setPointSizeF(kFontPoints);
+    font.setPointSizeF(condition_layout::kFontPoints);
     place.setFont(font);
     buildBoxFrames(place);
     buildPageRows(place);
@@ -119,6 +117,7 @@ ConditionArea::ConditionArea(GAgan& window, QWidget& place) : window_(window) {
 }
 
 void ConditionArea::buildPageRows(QWidget& place) {
+    using namespace condition_layout;
     auto* pages = new QButtonGroup(this);  // the page buttons are one group of options
     for (const ConditionPage& page : conditionPages()) {
         const int top = rowTop(page.screenRow);
@@ -139,6 +138,7 @@ void ConditionArea::buildPageRows(QWidget& place) {
 }
 
 void ConditionArea::buildBoxFrames(QWidget& place) {
+    using namespace condition_layout;
     auto* frame9 = add(new QFrame(&place), QStringLiteral("Frame9"));
     auto* frame10 = add(new QFrame(&place), QStringLiteral("Frame10"));
     for (QFrame* frame : {frame9, frame10}) window_.placeControl(*frame, kBoxFrames);
@@ -177,6 +177,7 @@ void ConditionArea::buildBoxFrames(QWidget& place) {
 }
 
 void ConditionArea::buildPeriodLists(QWidget& place) {
+    using namespace condition_layout;
     for (int i = 0; i < kCombo1Count; ++i) {
         auto* combo = add(new QComboBox(&place), indexed("Combo1", i));
         combo->setEditable(true);
@@ -198,6 +199,7 @@ void ConditionArea::buildPeriodLists(QWidget& place) {
 }
 
 void ConditionArea::buildModeFrames(QWidget& place) {
+    using namespace condition_layout;
     auto* keep = new QGroupBox(QStringLiteral("参数过滤设置方式"), &place);
     window_.placeControl(*keep, kKeepFrame);
     auto* order = new QGroupBox(QStringLiteral("生克过滤是否顺序对应"), &place);
@@ -231,6 +233,7 @@ void ConditionArea::buildModeFrames(QWidget& place) {
 }
 
 void ConditionArea::buildSearchFrame(QWidget& place) {
+    using namespace condition_layout;
     auto* frame =
         add(new QGroupBox(QStringLiteral("参数检索设置方式"), &place), QStringLiteral("Frame1"));
     window_.placeControl(*frame, kSearchFrame);
@@ -265,6 +268,7 @@ void ConditionArea::buildSearchFrame(QWidget& place) {
 }
 
 void ConditionArea::buildIntegratedFrame(QWidget& place) {
+    using namespace condition_layout;
     auto* frame = new QGroupBox(QStringLiteral("多参数整合过滤"), &place);
     window_.placeControl(*frame, kLogicFrame);
     auto* logic = new QButtonGroup(this);

@@ -17,14 +17,14 @@
 
 namespace {
 
-struct ButtonDesign {
+struct FilterOption {
     const char* name;
     const char* caption;
     const char* tip;
 };
 
 // In screen order, two to a row.
-const ButtonDesign kButtons[] = {
+const FilterOption kFilterOptions[] = {
     {"Option25(0)", "相克号过滤", ""},
     {"Option25(1)", "相生号过滤", ""},
     {"Option25(2)", "保留号过滤", ""},
@@ -43,7 +43,7 @@ const ButtonDesign kButtons[] = {
 
 constexpr TwipsRect kFrame{11220, 2640, 4080, 3300};
 constexpr int kLeft = 120, kTop = 300, kColumnPitch = 1960, kRowPitch = 480;
-constexpr int kButtonWidth = 1900, kButtonHeight = 360;
+constexpr int kOptionWidth = 1900, kOptionHeight = 360;
 
 // A button that has run shows it in blue for the life of the window.
 void markBlue(QRadioButton& button) {
@@ -67,7 +67,7 @@ void SuperFilterPanel::buildButtons(QWidget& place) {
     frame->setObjectName(QStringLiteral("SuperFilterFrame"));
     window_.placeControl(*frame, kFrame);
     int slot = 0;
-    for (const ButtonDesign& design : kButtons) {
+    for (const FilterOption& design : kFilterOptions) {
         const QString name = QString::fromUtf8(design.name);
         // The template window has no template match.
         if (name == QLatin1String("Option43") && !window_.info().hasOption43) continue;
@@ -75,7 +75,7 @@ void SuperFilterPanel::buildButtons(QWidget& place) {
         button->setObjectName(name);
         button->setToolTip(QString::fromUtf8(design.tip));
         setTwipsGeometry(*button, {kLeft + kColumnPitch * (slot % 2), kTop + kRowPitch * (slot / 2),
-                                   kButtonWidth, kButtonHeight});
+                                   kOptionWidth, kOptionHeight});
         button->installEventFilter(this);
         buttons_[name] = button;
         ++slot;

@@ -49,7 +49,7 @@ std::optional<bool> flagOf(const QSqlRecord& record, const QString& name) {
     return ok ? std::optional<bool>(number != 0) : std::nullopt;
 }
 
-QString bracketed(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString bracketedColumn(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
 
 }  // namespace
 
@@ -101,7 +101,7 @@ void saveConditionSet(Database& db, const QString& name, const ConditionSetValue
     QStringList columns{QStringLiteral("[Name]")};
     QVariantList params{name};
     for (const auto& [column, value] : conditionSetFields(values)) {
-        columns << bracketed(column);
+        columns << bracketedColumn(column);
         params << value;
     }
     const QString marks = QStringLiteral(",?").repeated(int(params.size())).mid(1);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kPages[] = {"OptAcz", "OptSzgs", "OptThs"};
+const char* const kPatternPages[] = {"OptAcz", "OptSzgs", "OptThs"};
 
 class PatternPages : public ConditionsTest {
   protected:
@@ -50,9 +50,9 @@ TEST_F(PatternPages, ValuesOverTheTickedDigits) {
         const int idx = idxOf(c.digits[0], c.digits[1], c.digits[2]);
         for (int p = 0; p < 3; ++p) {
             auto& v = computed[{p, c.weights}];
-            if (v.empty()) v = values(kPages[p], c.weights);
+            if (v.empty()) v = values(kPatternPages[p], c.weights);
             EXPECT_EQ(v[idx], c.acDistinctRepeated[p])
-                << kPages[p] << " " << c.digits[0] << c.digits[1] << c.digits[2] << " ticks "
+                << kPatternPages[p] << " " << c.digits[0] << c.digits[1] << c.digits[2] << " ticks "
                 << c.weights[0] << c.weights[1] << c.weights[2];
         }
     }
@@ -60,7 +60,7 @@ TEST_F(PatternPages, ValuesOverTheTickedDigits) {
 
 TEST_F(PatternPages, WithEveryPositionTickedTheyAreTheHistoryStatistics) {
     std::array<std::map<int, int>, 3> v;
-    for (int p = 0; p < 3; ++p) v[p] = values(kPages[p], {1, 1, 1});
+    for (int p = 0; p < 3; ++p) v[p] = values(kPatternPages[p], {1, 1, 1});
     std::array<std::map<int, int>, 3> distribution;
     for (const auto& [idx, d] : digits) {
         const DrawParams h = deriveDigitFields(d, std::nullopt);

@@ -1,5 +1,6 @@
 #include "storage/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,6 +276,23 @@ bool removeFile(const QString& path) {
 bool isPlainFile(const QString& path) {
     const QFileInfo file(path);
     return file.isFile() && !file.isSymLink();
+}
+
+QStringList plainFileNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            plain = ::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISREG(status.st_mode);
+        }
+        if (plain) names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 QString copyFileFailure(const QString& from, const QString& to) {

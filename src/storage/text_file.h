@@ -107,6 +107,11 @@ class FileSnapshot {
 // file is read as a copy of the user's draws or put in place.
 bool isPlainFile(const QString& path);
 
+// The names of the plain files in a folder (no links, no folders), in no order: read from the
+// folder itself, with a look at a file only where the folder does not say what it is. Nothing
+// where the folder cannot be read.
+QStringList plainFileNames(const QString& folder);
+
 // The bytes of a plain file no larger than maxBytes; nothing for a link, a folder, a missing,
 // unreadable or larger file.
 std::optional<QByteArray> plainFileBytes(const QString& path, qint64 maxBytes);

@@ -255,9 +255,10 @@ bool isStampedName(const QString& name, const QString& stem) {
 QString keptDrawsStem(const QString& user) { return user + QStringLiteral(" 保留 "); }
 
 QStringList keptDrawsFiles(const QString& folder, const QString& user) {
-    const QDir dir(folder);
+    QStringList names = plainFileNames(folder);
+    names.sort();
     QStringList files;
-    for (const QString& name : dir.entryList({QStringLiteral("* 保留 *")}, QDir::Files))
-        if (isStampedName(name, keptDrawsStem(user))) files << dir.filePath(name);
+    for (const QString& name : names)
+        if (isStampedName(name, keptDrawsStem(user))) files << folder + QLatin1Char('/') + name;
     return files;
 }

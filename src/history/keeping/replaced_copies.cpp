@@ -25,10 +25,10 @@ QString replacedStem(const QString& user) { return user + QStringLiteral(" 替�
 struct Replaced {
     QString path;
     qint64 number = 0;  // N of "第N份"; 0 for a name from before the numbers
-    // The time in its name, the clock's wall time when it was put there: its age, never its
-    // place in the order. Held as a wall time without a zone (UTC), so that comparing two costs
-    // no look at the system's time zone.
-    QDateTime stamp;
+    // The time in its name, "yyyyMMdd-HHmmss", the clock's wall time when it was put there: its
+    // age, never its place in the order (but among names from before the numbers). Compared as
+    // text, which orders such times as the clock does; read as a time only for its age.
+    QString stamp;
     int sameSecond = 1;
 };
 
@@ -40,10 +40,8 @@ std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
     const QRegularExpressionMatch match = form.match(name.mid(replacedStem(user).size()));
     if (!match.hasMatch()) return std::nullopt;
     Replaced file;
-    file.path = QDir(folder).filePath(name);
-    const QString stamp = match.captured(1);
-    file.stamp = QDateTime(QDate::fromString(stamp.left(8), QStringLiteral("yyyyMMdd")),
-                           QTime::fromString(stamp.mid(9), QStringLiteral("HHmmss")), Qt::UTC);
+    file.path = folder + QLatin1Char('/') + name;
+    file.stamp = match.captured(1);
     if (match.hasCaptured(2)) file.sameSecond = match.captured(2).toInt();
     if (match.hasCaptured(3)) file.number = match.captured(3).toLongLong();
     return file;
@@ -75,20 +73,20 @@ void putBackTaken(const QString& folder, const QString& name, const QString& use
     const QString taken = QDir(folder).filePath(name);
     const QString path = taken.chopped(kTaken.size());
     if (!placeWhereNoneStands(taken, path, true).occupied) return;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    const QStringList names = plainFileNames(folder);
     moveFile(taken, newReplacedPath(user, filesNamed(folder, names, user)));
 }
 
 std::vector<Replaced> replacedFiles(const QString& user) {
     const QString folder = replacedCopiesFolder();
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QStringList names = plainFileNames(folder);
     const auto taken = [&user](const QString& name) {
         return name.endsWith(kTaken) && name.startsWith(replacedStem(user));
     };
     if (std::ranges::any_of(names, taken)) {
         for (const QString& name : names)
             if (taken(name)) putBackTaken(folder, name, user);
-        names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        names = plainFileNames(folder);
     }
     return filesNamed(folder, names, user);
 }
@@ -133,12 +131,34 @@ std::optional<DrawKeys> verifiedDraws(const QString& path, bool onlyDraws = true
 // Remembers the file just made at path, as it stands.
 void remember(const QString& path, bool onlyDraws) { verifiedDraws(path, onlyDraws); }
 
-// What the file held when the session last read it: a hint to plan by, never a judgement. A
-// file the session has not read is read once where `learn`; otherwise it gives no hint.
-std::optional<DrawKeys> hintedDraws(const QString& path, bool learn, bool onlyDraws = true) {
-    if (const std::optional<DrawKeys>* draws = known().hint(path)) return *draws;
-    if (!learn) return std::nullopt;
-    return verifiedDraws(path, onlyDraws);
+// What the file held when the session last read it: a hint to plan by, never a judgement; null
+// where it held anything but draws. A file the session has not read is read once where `learn`;
+// otherwise it gives no hint.
+const DrawKeys* hintedDraws(const QString& path, bool learn, bool onlyDraws = true) {
+    const std::optional<DrawKeys>* draws = known().hint(path);
+    if (!draws && learn) {
+        verifiedDraws(path, onlyDraws);
+        draws = known().hint(path);
+    }
+    return draws && *draws ? &**draws : nullptr;
+}
+
+// A file whose draws may let another go, with what the session knows it held.
+struct Holder {
+    QString path;
+    const DrawKeys* draws;
+};
+
+// Whether every one of `draws` is the history's or, by what the session knows, a holder's. The
+// usual file that stays has a draw of its own early among its draws: the look ends there.
+bool heldByPlan(const DrawKeys& draws, const DrawKeys& history,
+                const std::vector<Holder>& holders) {
+    return std::ranges::all_of(draws, [&](qint64 key) {
+        return std::ranges::binary_search(history, key) ||
+               std::ranges::any_of(holders, [key](const Holder& holder) {
+                   return std::ranges::binary_search(*holder.draws, key);
+               });
+    });
 }
 
 // Draws of `draws` that `held` lacks.
@@ -156,13 +176,6 @@ bool sharesAny(const DrawKeys& a, const DrawKeys& b) {
         *x < *y ? ++x : ++y;
     }
     return false;
-}
-
-void addTo(DrawKeys& held, const DrawKeys& draws) {
-    DrawKeys both;
-    both.reserve(held.size() + draws.size());
-    std::ranges::set_union(held, draws, std::back_inserter(both));
-    held = std::move(both);
 }
 
 // Where the program keeps the user's kept files: in the history text's folder and in the user's
@@ -185,8 +198,12 @@ QDateTime wallClockNow() {
     return QDateTime(now.date(), now.time(), Qt::UTC);
 }
 
+// Held as a wall time without a zone (UTC), so that comparing two costs no look at the system's
+// time zone.
 bool olderThanKept(const Replaced& file, const QDateTime& now) {
-    return file.stamp.isValid() && file.stamp.addDays(kReplacedCopiesDays) < now;
+    const QDateTime stamp(QDate::fromString(file.stamp.left(8), QStringLiteral("yyyyMMdd")),
+                          QTime::fromString(file.stamp.mid(9), QStringLiteral("HHmmss")), Qt::UTC);
+    return stamp.isValid() && stamp.addDays(kReplacedCopiesDays) < now;
 }
 
 QString newReplacedPath(const QString& user, const std::vector<Replaced>& files) {
@@ -216,7 +233,7 @@ bool inFolder(const QString& path) {
 // session knows of each (a file it has not read is read once), then read again to be sure.
 QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
     for (const QString& path : paths) {
-        const std::optional<DrawKeys> hinted = hintedDraws(path, true, inFolder(path));
+        const DrawKeys* hinted = hintedDraws(path, true, inFolder(path));
         if (!hinted || !keysAmong(keys, *hinted)) continue;
         if (const std::optional<DrawKeys> held = verifiedDraws(path, inFolder(path));
             held && keysAmong(keys, *held))
@@ -229,18 +246,17 @@ QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
 // by the bytes taken against the history and what the files that may hold the rest of it (the
 // user's kept files, the newer files that stay) hold now, each read only where it holds a draw
 // the history lacks. Where they do not hold it whole, it goes back. True where it went.
-bool letReplacedGo(const Replaced& file, const DrawKeys& history, const QStringList& holders,
-                   const QString& user) {
+bool letReplacedGo(const Replaced& file, const DrawKeys& history,
+                   const std::vector<Holder>& holders, const QString& user) {
     const QString taken = file.path + kTaken;
     if (!placeWhereNoneStands(file.path, taken).failure.isEmpty()) return false;
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
     const std::optional<DrawKeys> draws = bytes ? drawsOfBytes(*bytes, true) : std::nullopt;
     DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
-    for (const QString& path : holders) {
+    for (const Holder& holder : holders) {
         if (lacking.empty()) break;
-        const std::optional<DrawKeys>* hinted = known().hint(path);
-        if (!hinted || !*hinted || !sharesAny(lacking, **hinted)) continue;
-        if (const std::optional<DrawKeys> held = verifiedDraws(path, inFolder(path)))
+        if (!sharesAny(lacking, *holder.draws)) continue;
+        if (const std::optional<DrawKeys> held = verifiedDraws(holder.path, inFolder(holder.path)))
             lacking = keysNotAmong(lacking, *held);
     }
     if (draws && lacking.empty() && fileHolds(taken, *bytes) && removeFile(taken)) {
@@ -259,26 +275,31 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, const QStringL
 void tidy(const QString& user, const DrawKeys& history, bool readAll, const QString& kept) {
     const std::vector<Replaced> files = replacedFiles(user);
     if (files.empty()) return;
-    QStringList holders = keptFiles(user);
-    DrawKeys held = history;
-    for (const QString& path : holders)
-        if (const std::optional<DrawKeys> draws = hintedDraws(path, readAll, false))
-            addTo(held, *draws);
+    std::vector<Holder> holders;
+    for (const QString& path : keptFiles(user))
+        if (const DrawKeys* draws = hintedDraws(path, readAll, false))
+            holders.push_back({path, draws});
+    // A holder read to see whether it lets a file go is known anew: its hint follows.
+    const auto rehint = [&holders] {
+        std::erase_if(holders, [](Holder& holder) {
+            return !(holder.draws = hintedDraws(holder.path, false, inFolder(holder.path)));
+        });
+    };
     std::vector<Replaced> staying;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
-        const std::optional<DrawKeys> draws = hintedDraws(file->path, readAll);
-        if (draws && mayGo(file->path, kept) && keysAmong(*draws, held) &&
-            letReplacedGo(*file, history, holders, user))
-            continue;
-        if (draws) {
-            addTo(held, *draws);
-            holders << file->path;
+        const DrawKeys* draws = hintedDraws(file->path, readAll);
+        if (draws && heldByPlan(*draws, history, holders) && mayGo(file->path, kept)) {
+            const bool went = letReplacedGo(*file, history, holders, user);
+            rehint();
+            if (went) continue;
         }
+        // A file put back holds what it was read to hold now.
+        if ((draws = hintedDraws(file->path, false))) holders.push_back({file->path, draws});
         staying.push_back(*file);
     }
     const QDateTime now = wallClockNow();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
-        if (mayGo(staying[newer].path, kept) && olderThanKept(staying[newer], now) &&
+        if (olderThanKept(staying[newer], now) && mayGo(staying[newer].path, kept) &&
             removeFile(staying[newer].path))
             known().forget(staying[newer].path);
 }

@@ -212,6 +212,24 @@ PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to
     return {};
 }
 
+PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return {fileFailureReason(EIO)};
+    const QByteArray bytes = source.readAll();
+    QTemporaryFile part(to + QStringLiteral(".XXXXXX"));
+    errno = 0;
+    if (!part.open()) return {fileFailureReason(errno ? errno : EIO)};
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    errno = 0;
+    if (saveStepRefused(to, SaveStep::Write) || part.write(bytes) != bytes.size() ||
+        !part.flush() || !syncedToDisk(part.handle()))
+        return {fileFailureReason(errno ? errno : EIO)};
+    const PlacedWhereNoneStood placed = placeWhereNoneStands(part.fileName(), to);
+    if (placed.failure.isEmpty()) part.setAutoRemove(false);  // it is the file now
+    return placed;
+}
+
 QString renameOverFailure(const QString& written, const QString& path) {
     if (!syncedToDisk(written)) return fileFailureReason(EIO);
     return renameSavedFailure(written, path);

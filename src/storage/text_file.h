@@ -46,6 +46,8 @@ struct PlacedWhereNoneStood {
 };
 PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to,
                                           bool puttingBack = false);
+// The same for a copy of the file at `from`: written and synced beside `to`, then put there.
+PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to);
 // For tests: where `refused` says so of a path, the file system there is taken to refuse
 // RENAME_NOREPLACE, as some network and user-space file systems do.
 void setNoReplaceRefused(std::function<bool(const QString& to)> refused);

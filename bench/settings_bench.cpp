@@ -1,5 +1,6 @@
 // Saving a user's settings file: the small record a whole history read keeps there (three
-// keys of one section), in a file that holds the user's other sections too.
+// keys of one section), in a file that holds the user's other sections too; and reading one
+// value of it back, as every change of the history text does several times.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +43,18 @@ void BM_SaveSettingsRecord(benchmark::State& state) {
             state.SkipWithError("the settings file was not saved");
 }
 BENCHMARK(BM_SaveSettingsRecord)->Unit(benchmark::kMillisecond);
+
+// One value read back from the file as the last save left it.
+void BM_ReadSetting(benchmark::State& state) {
+    QTemporaryDir dir;
+    const SettingsStore store(dir.path());
+    fillUserFile(store);
+    store.setMany(kUser, kSection, readRecord(1));
+    for (auto _ : state)
+        if (store.get(kUser, kSection, QStringLiteral("ReadChange")) != QStringLiteral("1"))
+            state.SkipWithError("the record was not read back");
+}
+BENCHMARK(BM_ReadSetting)->Unit(benchmark::kMicrosecond);
 
 // The least a save of the same file must do: its bytes to a new file beside it, synced,
 // renamed over it, and the rename made durable by a sync of the folder.

@@ -226,8 +226,8 @@ void repairHistory(Database& db) {
     if (!db.hasTable(QStringLiteral("Gailv"))) rebuildGailv(db);
 }
 
-// The last Ylqs row is the current omission state; a missing or empty field keeps its count, and
-// so does every field of a table that lacks one of its columns.
+// The last Ylqs row is the current omission state; a missing or empty field, or a column the table
+// lacks, keeps its count.
 void readOmission(Database& db) {
     std::optional<OmissionCounts> last;
     try {

@@ -64,20 +64,23 @@ std::optional<TextHoldingTheHistory> textHoldingTheHistory(const QString& path,
 
 // How many lines at the top of the text must go: a whole read takes its first 4096 draw lines, so
 // as many draw lines must go as leave fewer than that, with every line above and among them.
+// Where the top lines are draws, a text of 4096 of them leaves the count to the player.
 QString linesToGoText(const TextHoldingTheHistory& text) {
-    if (text.drawLines <= size_t(kMaxDraws))
-        return QStringLiteral("，删去最上面的几行（最早的几期，每行一期）并保存");
-    const qsizetype draws = qsizetype(text.drawLines) - kMaxDraws + 1;
+    const qsizetype draws = std::max(qsizetype(text.drawLines) - kMaxDraws + 1, qsizetype(1));
     const qsizetype lines = linesThroughDrawLine(text.lines, draws);
+    const bool beyond = text.drawLines > size_t(kMaxDraws);
+    if (!beyond && lines == draws)
+        return QStringLiteral("，删去最上面的几行（最早的几期，每行一期）并保存");
     const QString which = lines == draws ? QStringLiteral("最早的 %1 期").arg(draws)
                                          : QStringLiteral("其中有最早的 %1 期").arg(draws);
-    return QStringLiteral(
-               "，删去最上面的至少 %1 行（%2，每行一期；这个文本有 %3 期，整体读取时只读入"
-               "前 %4 期）并保存")
+    const QString why = beyond ? QStringLiteral("；这个文本有 %1 期，整体读取时只读入前 %2 期")
+                                     .arg(text.drawLines)
+                                     .arg(kMaxDraws)
+                               : QString();
+    return QStringLiteral("，删去最上面的至少 %1 行（%2，每行一期%3）并保存")
         .arg(lines)
         .arg(which)
-        .arg(text.drawLines)
-        .arg(kMaxDraws);
+        .arg(why);
 }
 
 // Where no text holds the history's draws (the file the last whole read took deleted, the history

@@ -14,6 +14,18 @@ std::optional<OmissionCounts> firstRow(Statement query) {
     return omissionCounts(query);
 }
 
+// The omission columns for a SELECT from Ylqs as the table stands: a column it lacks (a database
+// altered by hand) reads as NULL, so the counts of the others are still read.
+QString presentColumnList(Database& history) {
+    QStringList present;
+    for (const QString& name : history.columns(QStringLiteral("Ylqs")))
+        present << QLatin1Char('[') + name.toLower() + QLatin1Char(']');
+    QStringList list;
+    for (const QString& column : omissionColumns())
+        list << (present.contains(column) ? column : QStringLiteral("NULL AS ") + column);
+    return list.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 const QStringList& omissionColumns() {
@@ -63,14 +75,14 @@ void bindOmission(Statement& statement, int first, const OmissionState& state) {
 std::optional<OmissionCounts> lastOmissionCounts(Database& history) {
     return firstRow(
         history.prepare(QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid DESC LIMIT 1")
-                            .arg(omissionColumnList())));
+                            .arg(presentColumnList(history))));
 }
 
 std::optional<OmissionCounts> omissionCountsOfDraw(Database& history, int k) {
     if (k < 1) return std::nullopt;
     Statement row =
         history.prepare(QStringLiteral("SELECT %1 FROM [Ylqs] ORDER BY rowid LIMIT 1 OFFSET ?")
-                            .arg(omissionColumnList()));
+                            .arg(presentColumnList(history)));
     row.bind(1, k - 1);
     return firstRow(std::move(row));
 }
@@ -78,7 +90,7 @@ std::optional<OmissionCounts> omissionCountsOfDraw(Database& history, int k) {
 std::optional<OmissionCounts> latestOmissionCountsOfIssue(Database& history, int32_t issue) {
     Statement row = history.prepare(
         QStringLiteral("SELECT %1 FROM [Ylqs] WHERE [qihao] = ? ORDER BY rowid DESC LIMIT 1")
-            .arg(omissionColumnList()));
+            .arg(presentColumnList(history)));
     row.bind(1, issue);
     return firstRow(std::move(row));
 }

@@ -35,6 +35,8 @@ OmissionState omissionStateWithZeros(const OmissionCounts& counts);
 // omissionColumnList().
 void bindOmission(Statement& statement, int first, const OmissionState& state);
 
+// The readers of a row. A column Ylqs lacks (a database altered by hand) is a missing count in
+// each, as a NULL is: the other counts are read.
 // The counts of the last row (after the latest draw); nothing when Ylqs is empty.
 std::optional<OmissionCounts> lastOmissionCounts(Database& history);
 // The counts of the row of draw k (the k-th row), k from 1; nothing when there is none.

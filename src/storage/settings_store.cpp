@@ -1,7 +1,9 @@
 #include "storage/settings_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <optional>
 
 #include "storage/scratch_folder.h"
@@ -56,8 +59,7 @@ QString keyPath(const QString& section, const QString& key) {
 
 QString SettingsStore::get(const QString& app, const QString& section, const QString& key,
                            const QString& defaultValue) const {
-    QSettings settings(filePath(app), QSettings::IniFormat);
-    return settings.value(keyPath(section, key), defaultValue).toString();
+    return entries(app).value(keyPath(section, key), defaultValue).toString();
 }
 
 namespace {
@@ -98,13 +100,23 @@ QMap<QString, QVariant> entriesOf(QSettings& settings) {
 }
 
 // The file's bytes; empty for a file that is not there, nothing for one that cannot be read.
+// Every read of a setting reads its file, so in as few calls to the system as can be.
 std::optional<QByteArray> bytesOf(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return QByteArray();
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    QByteArray bytes;
+    std::optional<QByteArray> read;
+    for (char chunk[16384];;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) read = std::move(bytes);
+            break;
+        }
+        bytes.append(chunk, got);
+    }
+    ::close(fd);
+    return read;
 }
 
 // A scratch file, written whole or reported (unbuffered: every write is seen).
@@ -114,40 +126,40 @@ bool writeScratch(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
-// QSettings reads a file again only when its size or time changed, and file times move on in
-// steps of a few milliseconds. So every write of a file by this process gives it a time later
-// than any it gave the file before: no two states of the file, of whatever size, share a time,
-// also where the file was removed and written again, or put back as it was.
-QDateTime& latestGiven(const QString& path) {
-    static QHash<QString, QDateTime> times;
-    return times[path];
+// A scratch file's path under a name this process never gave before: QSettings keeps what it
+// read of a file and trusts the file's size and time to say it changed, which a change within the
+// second keeps on a file system of whole-second times. So QSettings only reads and changes
+// files under new names, never one it may have read before.
+QString newScratchPath(const QTemporaryDir& scratch) {
+    static quint64 given = 0;
+    return scratch.filePath(QStringLiteral("%1.ini").arg(++given));
 }
 
-void markChanged(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return;
-    QDateTime& latest = latestGiven(path);
-    QDateTime modified = info.lastModified();
-    if (latest.isValid() && modified <= latest) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) &&
-            file.setFileTime(latest.addMSecs(1), QFileDevice::FileModificationTime))
-            modified = QFileInfo(path).lastModified();
-    }
-    latest = modified;
+// The entries QSettings reads from bytes, from a copy of them.
+std::optional<QMap<QString, QVariant>> entriesIn(const QTemporaryDir& scratch,
+                                                 const QByteArray& bytes) {
+    const QString copy = newScratchPath(scratch);
+    if (!writeScratch(copy, bytes)) return std::nullopt;
+    QSettings settings(copy, QSettings::IniFormat);
+    return entriesOf(settings);
 }
+
+// A settings file's bytes and the entries QSettings reads from them.
+struct ReadFile {
+    QByteArray bytes;
+    QMap<QString, QVariant> entries;
+};
 
 // QSettings writes its files itself and may report success where the disk kept only part of
 // the file (its last bytes are flushed unchecked at the rename). So the change is made to a
 // scratch copy, the copy's bytes are read back to see that they hold every entry, and those
-// bytes are saved by the file layer, all or nothing. The new bytes, or nothing when a step
-// failed; the scratch folder (made from `scratchTemplate`) is gone either way.
+// bytes are saved by the file layer, all or nothing. The new bytes with their entries, or nothing
+// when a step failed; the scratch folder (made from `scratchTemplate`) is gone either way.
 template <typename Change>
-std::optional<QByteArray> changedBytes(const QString& scratchTemplate, const QByteArray& current,
-                                       Change& change) {
+std::optional<ReadFile> changedFile(const QString& scratchTemplate, const QByteArray& current,
+                                    Change& change) {
     QTemporaryDir scratch(scratchTemplate);
-    const QString draft = scratch.filePath(QStringLiteral("draft.ini"));
-    const QString copy = scratch.filePath(QStringLiteral("copy.ini"));
+    const QString draft = newScratchPath(scratch);
     if (!scratch.isValid() || !writeScratch(draft, current)) return std::nullopt;
     QMap<QString, QVariant> entries;
     {
@@ -160,12 +172,53 @@ std::optional<QByteArray> changedBytes(const QString& scratchTemplate, const QBy
         entries = entriesOf(settings);
     }
     const std::optional<QByteArray> bytes = bytesOf(draft);
-    if (!bytes || !writeScratch(copy, *bytes)) return std::nullopt;
-    QSettings written(copy, QSettings::IniFormat);
-    if (entriesOf(written) != entries) return std::nullopt;
-    return bytes;
+    if (!bytes) return std::nullopt;
+    const std::optional<QMap<QString, QVariant>> written = entriesIn(scratch, *bytes);
+    if (written != entries) return std::nullopt;
+    return ReadFile{*bytes, entries};
+}
+
+// The entries of a file's bytes, read from a scratch copy.
+std::optional<ReadFile> readFile(const QString& scratchTemplate, const QByteArray& bytes) {
+    QTemporaryDir scratch(scratchTemplate);
+    if (!scratch.isValid()) return std::nullopt;
+    const std::optional<QMap<QString, QVariant>> entries = entriesIn(scratch, bytes);
+    if (!entries) return std::nullopt;
+    return ReadFile{bytes, *entries};
+}
+
+// A settings file as this process last read or wrote it, by its path. Not a FileMemo: that
+// stands only for plain files, and a settings file may be a link, which QSettings follows.
+ReadFile& lastKnown(const QString& path) {
+    static QHash<QString, ReadFile> files;
+    return files[path];
+}
+
+// A step in a scratch folder in memory, else, where memory has no room (or no such folder),
+// beside the settings file, not under TMPDIR: a full temporary folder must not stop a save the
+// settings folder has room for. Hidden, and not named *.ini: never taken for settings.
+template <typename Step>
+std::optional<ReadFile> inScratch(const QString& dir, const QString& app, Step step) {
+    std::optional<ReadFile> done =
+        step(scratchTemplate(memoryFolder(), memoryName(dir), kScratchMark));
+    return done ? done : step(scratchTemplate(dir, app, kScratchMark));
 }
 }  // namespace
+
+// What the file holds now: read anew only where its bytes are not the ones last known. Nothing
+// for a file that cannot be read, as QSettings reads nothing from it.
+QMap<QString, QVariant> SettingsStore::entries(const QString& app) const {
+    const QString path = filePath(app);
+    const std::optional<QByteArray> bytes = bytesOf(path);
+    if (!bytes) return {};
+    ReadFile& known = lastKnown(path);  // a file not read yet: none, no entries
+    if (known.bytes == *bytes) return known.entries;
+    const std::optional<ReadFile> read = inScratch(
+        dir_, app, [&bytes](const QString& scratch) { return readFile(scratch, *bytes); });
+    if (!read) return {};
+    known = *read;
+    return known.entries;
+}
 
 template <typename Change>
 bool SettingsStore::save(const QString& app, Change change) const {
@@ -173,14 +226,10 @@ bool SettingsStore::save(const QString& app, Change change) const {
     const QString path = filePath(app);
     const std::optional<QByteArray> current = bytesOf(path);
     if (!current) return false;
-    std::optional<QByteArray> bytes = changedBytes(
-        scratchTemplate(memoryFolder(), memoryName(dir_), kScratchMark), *current, change);
-    // Where memory has no room (or no such folder), beside the settings file, not under
-    // TMPDIR: a full temporary folder must not stop a save the settings folder has room for.
-    // Hidden, and not named *.ini: never taken for settings.
-    if (!bytes) bytes = changedBytes(scratchTemplate(dir_, app, kScratchMark), *current, change);
-    if (!bytes || !saveFile(path, *bytes)) return false;
-    markChanged(path);
+    const std::optional<ReadFile> changed = inScratch(
+        dir_, app, [&](const QString& scratch) { return changedFile(scratch, *current, change); });
+    if (!changed || !saveFile(path, changed->bytes)) return false;
+    lastKnown(path) = *changed;
     return true;
 }
 
@@ -189,21 +238,20 @@ SettingsSnapshot::SettingsSnapshot(const SettingsStore& store, const QString& ap
 
 bool SettingsSnapshot::restore() const {
     if (!bytes_) return false;
-    const bool restored =
-        existed_ ? saveFile(path_, *bytes_) : !QFile::exists(path_) || QFile::remove(path_);
-    markChanged(path_);
-    return restored;
+    return existed_ ? saveFile(path_, *bytes_) : !QFile::exists(path_) || QFile::remove(path_);
 }
 
 bool SettingsStore::contains(const QString& app, const QString& section, const QString& key) const {
-    QSettings settings(filePath(app), QSettings::IniFormat);
-    return settings.contains(keyPath(section, key));
+    return entries(app).contains(keyPath(section, key));
 }
 
 QStringList SettingsStore::keys(const QString& app, const QString& section) const {
-    QSettings settings(filePath(app), QSettings::IniFormat);
-    settings.beginGroup(section);
-    return settings.childKeys();
+    const QString group = keyPath(section, QString());
+    QStringList keys;
+    for (const QString& key : entries(app).keys())
+        if (key.startsWith(group) && !key.sliced(group.size()).contains(QLatin1Char('/')))
+            keys << key.sliced(group.size());
+    return keys;
 }
 
 bool SettingsStore::set(const QString& app, const QString& section, const QString& key,

@@ -4,9 +4,11 @@
 // Every change is one save of the file, and says whether the file could be saved: a
 // refused save leaves the file as it was.
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 struct SettingEntry {
@@ -22,7 +24,7 @@ class SettingsStore {
     QString get(const QString& app, const QString& section, const QString& key,
                 const QString& defaultValue = QString()) const;
     bool contains(const QString& app, const QString& section, const QString& key) const;
-    // The keys of a section (not of the top level), in the file's order.
+    // The keys of a section (not of the top level), in the order of their names.
     QStringList keys(const QString& app, const QString& section) const;
     bool set(const QString& app, const QString& section, const QString& key,
              const QString& value) const;
@@ -48,6 +50,8 @@ class SettingsStore {
 
   private:
     friend class SettingsSnapshot;
+    // Every key of the file with its value.
+    QMap<QString, QVariant> entries(const QString& app) const;
     template <typename Change>
     bool save(const QString& app, Change change) const;
 
@@ -55,7 +59,7 @@ class SettingsStore {
 };
 
 // A settings file as it stands, put back whole where a change it took part in rolled back. The
-// store reads the file afresh afterwards, also where the file put back has the size and the
+// store reads what the file holds afterwards, also where the file put back has the size and the
 // time of the one it replaces.
 class SettingsSnapshot {
   public:

@@ -220,6 +220,27 @@ TEST_F(FrmpicTest, OmissionRowShowsTheEnteredIssueButKeepsTheCurrentState) {
     EXPECT_EQ(cell(w, omission, digitColumn(1, 1)), "0");
 }
 
+// A history database altered by hand, its Ylqs without one column: the omission row shows the
+// other counts, as the window opens and for the issue asked, and only the counts shown become
+// the current state.
+TEST_F(FrmpicTest, OmissionRowShowsTheCountsThereAreWhereYlqsLacksAColumn) {
+    store(std::vector<int>{123, 456, 123});
+    g.dbHistory->exec("ALTER TABLE Ylqs DROP COLUMN ylqs14");
+    g.CurrentOmission[4][1] = 77;
+    Frmpic& w = open();
+    const int omission = w.model().omissionRow();
+    EXPECT_EQ(row(w, omission, 1), "3,0,3,3,,3,3,3,3,3,");
+    EXPECT_EQ(row(w, omission, 3), "3,3,3,0,3,3,1,3,3,3,");
+    EXPECT_EQ(g.CurrentOmission[4][1], 77);
+    EXPECT_EQ(g.CurrentOmission[1][1], 0);
+    EXPECT_EQ(g.CurrentOmission[3][3], 0);
+
+    w.setCurrentCell(omission, 2);
+    ui.inputAnswers = {QString("2004002")};
+    w.MSFlexGrid1_DblClick();
+    EXPECT_EQ(row(w, omission, 1), "2,1,2,2,,2,2,2,2,2,");
+}
+
 TEST_F(FrmpicTest, DoubleClickElsewhereAsksNothing) {
     store(std::vector<int>{123});
     Frmpic& w = open();

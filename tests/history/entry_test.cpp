@@ -1,6 +1,7 @@
 // Manual entry through the three digit boxes: the focus protocol, the stored draw in every
 // place, the settings section, the rewritten history text and the guards.
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -125,8 +126,9 @@ TEST_F(ManualEntry, NextIssueTextRewriteAndTheLimit) {
 // At 4096 draws the box says how to go on, naming the commands as the menu shows them and a
 // text that holds the history's draws: the history text once an entry wrote it, the file a whole
 // read took while the history text still holds the draws the read replaced, and, where neither
-// stands any more, the history text written for the box. A text with draws past the limit says
-// how many lines at its top must go. Followed once (that many of the oldest lines deleted at the
+// stands any more, the history text written for the box. A text with draws past the limit, or
+// with lines other than draws above the first, says how many lines at its top must go and how
+// many of them are draws. Followed once (that many of the oldest lines deleted at the
 // top of that text, the text read whole), the next draw is taken, and nothing more is told.
 TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
     const QStringList fixture = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
@@ -150,12 +152,16 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
     QStringList titled = longer;
     titled.insert(2, QString());
     titled.prepend(QStringLiteral("3D 历史开奖号码"));
+    // Titles above exactly 4096 draws: deleting as many lines as draws must go takes titles only.
+    const QStringList titledAtTheLimit =
+        QStringList{QStringLiteral("3D历史号码"), QStringLiteral("期号 号码"), QString()} + fixture;
     const struct {
         const char* label;
         std::function<void()> fill;  // up to 4096 draws
         QString text;                // the text the box names
         QString opens;               // how the box says to open it
         int mustGo;                  // the top lines the box says must go; 0: as the player likes
+        int drawsAmong;              // how many of them the box says are draws
     } cases[] = {
         {"typed up to the limit",
          [&] {
@@ -164,19 +170,21 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
                              .ok());
              ASSERT_EQ(type("3", "5", "4").action, Action::Stored);
          },
-         ownText, QStringLiteral("“历史管理”中的“选择修改历史号码文本”"), 0},
+         ownText, QStringLiteral("“历史管理”中的“选择修改历史号码文本”"), 0, 0},
         {"read whole over an older history", [&] { readWhole(fixture); }, readFile,
-         QStringLiteral("上次整体读取的文本"), 0},
+         QStringLiteral("上次整体读取的文本"), 0, 0},
         {"read whole from a text of more than 4096 lines", [&] { readWhole(longer); }, readFile,
-         QStringLiteral("上次整体读取的文本"), 4},
+         QStringLiteral("上次整体读取的文本"), 4, 4},
         {"read whole from a titled text of more than 4096 lines", [&] { readWhole(titled); },
-         readFile, QStringLiteral("上次整体读取的文本"), 6},
+         readFile, QStringLiteral("上次整体读取的文本"), 6, 4},
+        {"read whole from a titled text of 4096 draws", [&] { readWhole(titledAtTheLimit); },
+         readFile, QStringLiteral("上次整体读取的文本"), 4, 1},
         {"read whole, the file read deleted since, no history text",
          [&] {
              readWhole(fixture);
              clearReadFolder();
          },
-         ownText, QStringLiteral("“历史管理”中的“选择修改历史号码文本”"), 0},
+         ownText, QStringLiteral("“历史管理”中的“选择修改历史号码文本”"), 0, 0},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
@@ -189,20 +197,25 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
         ui_.messages.clear();
         ASSERT_EQ(type("1", "2", "3").action, Action::Refused);
         const QString told = ui_.lastMessage();
-        const QString mustGo = test.mustGo > 0
-                                   ? QStringLiteral("删去最上面的至少 %1 行").arg(test.mustGo)
-                                   : QStringLiteral("删去最上面的几行");
+        const QString mustGo =
+            test.mustGo > 0 ? QStringLiteral("删去最上面的至少 %1 行（").arg(test.mustGo) +
+                                  (test.mustGo > test.drawsAmong ? "其中有" : "") +
+                                  QStringLiteral("最早的 %1 期，每行一期").arg(test.drawsAmong)
+                            : QStringLiteral("删去最上面的几行（最早的几期，每行一期）");
         for (const QString& step :
              {test.opens, test.text, mustGo, QStringLiteral("“整体读取历史号码文本”")})
             EXPECT_TRUE(told.contains(step)) << step.toStdString() << "\n" << told.toStdString();
         EXPECT_TRUE(boxRuleBreachesOnScreens({ui_.messages.back().markedText}).isEmpty());
 
-        // The text the box names, as the player follows it.
+        // The text the box names, as the player follows it: as many lines deleted at its top as
+        // the box says, one where it leaves the count to the player.
         const std::optional<QStringList> named = readGbkLines(test.text);
         ASSERT_TRUE(named) << "no text at " << test.text.toStdString();
         EXPECT_EQ(parseWholeHistory(*named).draws, memoryDraws());
         QStringList lines = *named;
-        const int removed = std::max(test.mustGo, 1);
+        const QRegularExpressionMatch count =
+            QRegularExpression(QStringLiteral("删去最上面的至少 (\\d+) 行")).match(told);
+        const int removed = count.hasMatch() ? count.captured(1).toInt() : 1;
         const size_t dropped = parseWholeHistory(lines.mid(0, removed)).draws.size();
         lines.remove(0, removed);
         ASSERT_TRUE(writeGbkLines(test.text, lines));

@@ -212,6 +212,43 @@ TEST_F(HistoryRead, AReadOfTheDayIsDatedTextNeverMovesTheHistoryTextOntoIt) {
     }
 }
 
+// The same day, the player leaves the read that moved the history text aside, types on (the
+// history text written anew) and reads the dated text the move made. Every draw of it is in the
+// history, which would free its name for the next move but that it is the file being read: the
+// history text the read moves aside takes the next name, and the dated text is read as told.
+TEST_F(HistoryRead, ADatedTextTheHistoryHoldsIsNeverMovedOntoWhileItIsRead) {
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString folder = programPath(kDigitHistoryFolder);
+    const auto dated = [&](int number) {
+        return datedHistoryTextPath(folder, kUser, now.date(), number);
+    };
+    const QStringList older{"2004001 123", "2004002 456"};
+    for (const ReadKind kind : {ReadKind::Whole, ReadKind::Append}) {
+        SCOPED_TRACE(kind == ReadKind::Whole ? "read whole" : "read by append");
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        readWhole(older.mid(0, 1));
+        ASSERT_TRUE(
+            read(ReadKind::Append, writeText(kDigitHistoryFolder + "/a.txt", older.mid(1)), now));
+        ui_.messageAnswers = {MsgResult::Ok};
+        ASSERT_FALSE(
+            read(ReadKind::Whole, writeText(kDigitHistoryFolder + "/x.txt", {"2005001 111"}), now));
+        const QByteArray movedAside = fileBytes(dated(1));
+        ASSERT_EQ(movedAside, gbkTextBytes(older));
+        ASSERT_TRUE(read(ReadKind::Append,
+                         writeText(kDigitHistoryFolder + "/b.txt", {"2004003 789"}), now));
+        ASSERT_TRUE(QFileInfo::exists(userHistoryTextPath(kUser)));
+
+        ui_.messageAnswers = {MsgResult::Ok};
+        EXPECT_FALSE(read(kind, dated(1), now));
+        EXPECT_EQ(fileBytes(dated(1)), movedAside);
+        EXPECT_TRUE(ui_.lastMessage().startsWith("原来的历史号码文本已改名为 " + dated(2)))
+            << ui_.lastMessage().toStdString();
+        ASSERT_TRUE(read(ReadKind::Whole, dated(1), now));
+        EXPECT_EQ(memoryDraws(), parseWholeHistory(older).draws);
+    }
+}
+
 // The box after a move says the draws the moved text holds that the history will lack once the
 // read is made again are in it alone only where no other file of the user's holds them: a
 // replaced copy holding them all is named, a kept file holding some leaves the others counted,

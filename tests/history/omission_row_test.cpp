@@ -58,4 +58,29 @@ TEST_F(OmissionRow, ValuesThatAreNoCount) {
     }
 }
 
+// A database altered by hand: a column Ylqs lacks is a missing count to every reader of a row,
+// which reads the others as stored, whatever case the table spells their names in.
+TEST_F(OmissionRow, AColumnTheTableLacksIsAMissingCount) {
+    storeNumberedRow();
+    history().exec(QStringLiteral("ALTER TABLE Ylqs DROP COLUMN ylqs25"));
+    history().exec(QStringLiteral("ALTER TABLE Ylqs RENAME COLUMN ylqs24 TO YLQS24"));
+    const struct {
+        const char* reader;
+        std::optional<OmissionCounts> counts;
+    } cases[] = {
+        {"the last row", lastOmissionCounts(history())},
+        {"the row of draw 1", omissionCountsOfDraw(history(), 1)},
+        {"the row of an issue", latestOmissionCountsOfIssue(history(), 2004001)},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.reader);
+        ASSERT_TRUE(test.counts);
+        for (int p = 1; p <= 3; ++p)
+            for (int d = 0; d <= 9; ++d)
+                EXPECT_EQ((*test.counts)[p][d],
+                          p == 2 && d == 5 ? std::nullopt : std::optional<int>(10 * p + d))
+                    << p << d;
+    }
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 # before (storage, common, history, workbench), passes; each way a line of it could reach the
 # wrong folder fails it, and the failure names that line; lines the compiler does not take as
 # includes, or takes as includes of the file's own folder, pass. The modules of a folder on
-# each other one way pass; a loop of them fails, named, in any folder (subfolders too).
+# each other one way pass; a loop of them fails, named, in any folder (subfolders too), and
+# so does one through a folder and its subfolders.
 #
 #   check_layers_test.sh <check-layers script>
 set -euo pipefail
@@ -116,6 +117,19 @@ dir=$(tree "a subfolder's modules including each other" \
   workbench/conditions/rows.h '#include "pages.h"' workbench/conditions/pages.h '#pragma once')
 judge fails "a subfolder's modules including each other" "$dir" \
   'workbench/conditions/pages -> workbench/conditions/rows -> workbench/conditions/pages: workbench/conditions/pages.cpp:2'
+
+# A loop may run through a folder and its subfolder, which count as one folder for the folders'
+# check: the modules of both are checked together, and each way one way passes.
+expect passes "a folder and its subfolder one way" history/text.cpp '#include "history/keeping/copies.h"' \
+  history/keeping/copies.h '#include "history/draws.h"'
+dir=$(tree "a loop through a folder and its subfolder" \
+  history/keeping/copies.cpp '#include "history/text.h"' \
+  history/text.cpp '#include "keeping/copies.h"' history/text.h '#pragma once' \
+  history/keeping/copies.h '#pragma once')
+judge fails "a loop through a folder and its subfolder" "$dir" \
+  'history/keeping/copies -> history/text -> history/keeping/copies: history/keeping/copies.cpp:2'
+expect fails "a loop through two subfolders" workbench/filters/bounds.h '#include "workbench/conditions/pages.h"' \
+  workbench/conditions/pages.h '#include "workbench/filters/bounds.h"'
 
 # A link may lead an include anywhere under a name of its own folder.
 dir=$(tree "a link")

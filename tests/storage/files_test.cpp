@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 #include "storage/database.h"
 #include "storage/settings_store.h"
 #include "storage/text_file.h"
 #include "support/scoped_env.h"
+#include "support/whole_second_disk.h"
 
 TEST(GbkText, RoundTripWithCrLf) {
     QTemporaryDir dir;
@@ -178,6 +182,57 @@ TEST(SettingsStore, AFilePutBackIsReadAfresh) {
     ASSERT_TRUE(none.restore());
     EXPECT_FALSE(QFile::exists(store.filePath("user")));
     EXPECT_EQ(store.get("user", "HistoryText", "StagedChange"), "");
+}
+
+// On a file system of whole-second times a change within the second leaves the settings file
+// its size and times, so only its bytes tell what it holds: a value read back is the one last
+// written, by a save, by a rolled-back change putting the file back, or by hand in place.
+TEST(SettingsStore, AValueReadBackIsTheLastWrittenWithinTheSecond) {
+    const auto rewriteInPlace = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll().replace("AAAA", "BBBB");
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const struct {
+        const char* label;
+        QString expected;
+        std::function<void(SettingsStore&)> change;  // after k=AAAA was read back
+    } cases[] = {
+        {"saved again", "BBBB", [](SettingsStore& store) { store.set("user", "s", "k", "BBBB"); }},
+        {"put back", "AAAA",
+         [](SettingsStore& store) {
+             const SettingsSnapshot before(store, "user");
+             ASSERT_TRUE(store.set("user", "s", "k", "BBBB"));
+             ASSERT_EQ(store.get("user", "s", "k"), "BBBB");
+             ASSERT_TRUE(before.restore());
+         }},
+        {"rewritten by hand", "BBBB",
+         [&](SettingsStore& store) { rewriteInPlace(store.filePath("user")); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("settings"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const WholeSecondDisk disk(folder, 8 << 20);
+        ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
+        SettingsStore store(folder);
+        // Every write in one second: start as a second begins.
+        const qint64 second = QDateTime::currentSecsSinceEpoch();
+        while (QDateTime::currentSecsSinceEpoch() == second) QTest::qSleep(1);
+        ASSERT_TRUE(store.set("user", "s", "k", "AAAA"));
+        const ChangeTime written = changeTime(store.filePath("user"));
+        ASSERT_EQ(store.get("user", "s", "k"), "AAAA");
+        test.change(store);
+        // The file system hid the change from the file's times.
+        ASSERT_EQ(written.nanoseconds, 0);
+        ASSERT_EQ(changeTime(store.filePath("user")).seconds, written.seconds);
+        EXPECT_EQ(store.get("user", "s", "k"), test.expected);
+        EXPECT_TRUE(store.contains("user", "s", "k"));
+        EXPECT_EQ(store.keys("user", "s"), QStringList{"k"});
+    }
 }
 
 // INI files give some texts a meaning of their own: lists, "@" types, blanks, the General group.

@@ -1,21 +1,61 @@
 // Typing one draw into the digit boxes of the main window (offscreen) on top of a 4095-draw
 // history: derivation, the rows of both databases, Gailv, the settings section, the rewrite
-// of the history text and the refresh of grid, labels, bars and prompt.
+// of the history text and the refresh of grid, labels, bars and prompt; beside an empty folder
+// of replaced copies and beside one of 30 files.
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QLineEdit>
 
 #include "app/main_window/frmmain.h"
 #include "bench_support.h"
 #include "common/state.h"
+#include "history/history_lines.h"
+#include "history/keeping/replaced_copies.h"
+#include "storage/text_file.h"
 
 namespace {
 
+// The draws 1..DrawCount as the history holds them.
+std::vector<NewDraw> heldDraws() {
+    std::vector<NewDraw> draws;
+    for (int n = 1; n <= g.DrawCount; ++n)
+        draws.push_back(
+            {g.DrawDigits[n][0], {g.DrawDigits[n][1], g.DrawDigits[n][2], g.DrawDigits[n][3]}});
+    return draws;
+}
+
+// `files` files of the replaced copies, 4000 draws each that neither the history nor another
+// file holds, read once by the session as a delete's tidy reads them.
+void putReplacedCopies(benchmark::State& state, int files) {
+    if (files == 0) return;
+    const QDir folder(replacedCopiesFolder());
+    if (!QDir().mkpath(folder.path())) state.SkipWithError("no folder of replaced copies");
+    const std::vector<FixtureDraw> draws = benchDraws(4000);
+    // Put there today: none is old enough to go by age.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n <= files; ++n) {
+        std::vector<NewDraw> own;
+        for (size_t i = 0; i < draws.size(); ++i)
+            own.push_back({int32_t(5000000 + n * 10000 + i), draws[i].digits});
+        const QString name =
+            g.CurrentUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n);
+        if (!saveFile(folder.filePath(name), historyTextBytes(own)))
+            state.SkipWithError("replaced copy not written");
+    }
+    tidyReplacedCopies(g.CurrentUser, drawKeysOf(heldDraws()));
+    if (replacedCopies(g.CurrentUser).size() != files) state.SkipWithError("replaced copies gone");
+}
+
+// One draw typed on top of 4095 draws, beside `range(0)` files of the replaced copies the
+// session has read: an entry costs the same beside many as beside none.
 void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
     BenchEnvironment env("manual_entry_bench");
     env.storeHistory(kMaxDraws - 1);
     Frmmain window;
     if (g.DrawCount != kMaxDraws - 1) state.SkipWithError("history not loaded");
+    putReplacedCopies(state, int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         window.digitEntry(1)->setText(QStringLiteral("3"));
@@ -32,6 +72,6 @@ void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ManualEntryOnTopOf4095Draws)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManualEntryOnTopOf4095Draws)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

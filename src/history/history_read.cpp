@@ -186,16 +186,12 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
     forgetShownNotices(user, moved);
 }
 
-// The copy a whole read takes of a file that stays in place, where the reader's history text
-// stands. Where it cannot be made the read ends, told why: the file itself is no user's text
-// to record as the read's.
-std::optional<QString> copyToHistoryText(const QString& chosen, const QString& target) {
-    const QString failure = copyFileFailure(chosen, target);
-    if (failure.isEmpty()) return target;
+// The copy a whole read takes of a file that stays in place cannot be made: the read ends, told
+// why. The file itself is no user's text to record as the read's.
+void tellNotCopied(const QString& chosen, const QString& target, const QString& failure) {
     ui().message(QStringLiteral("%1 未能复制为历史号码文本 %2，历史号码没有读入：\n%3")
                      .arg(shownPath(chosen), shownPath(target), failure),
                  kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
-    return std::nullopt;
 }
 
 // The first of the files that still holds the lines read, for the user to find the draws the
@@ -326,16 +322,24 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
         if (backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
     }
     if (sameFile(chosen, target)) return target;  // the user's own history text
-    if (QFileInfo::exists(target)) {
-        moveAsideOlderText(history, target, chosen, user, now, afterRead);
-        return std::nullopt;
+    // The file read goes only where no file has the text's name: one an editor saves there
+    // meanwhile raises the rename question, as one standing there before does.
+    if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
+        const PlacedWhereNoneStood placed =
+            inPlace ? copyWhereNoneStands(chosen, target) : placeWhereNoneStands(chosen, target);
+        if (placed.failure.isEmpty()) {
+            if (!inPlace) followMovedFile(user, chosen, target);
+            return target;
+        }
+        if (!placed.occupied) {
+            if (inPlace) tellNotCopied(chosen, target, placed.failure);
+            // A folder that takes no rename leaves the draws in the file chosen: that is the
+            // one read and recorded. The chosen file may be the file an earlier whole read took.
+            return inPlace ? std::nullopt : std::optional<QString>(chosen);
+        }
     }
-    if (inPlace) return copyToHistoryText(chosen, target);
-    // A folder that takes no rename leaves the draws in the file chosen: that is the one read
-    // and recorded. The chosen file may be the file an earlier whole read took.
-    if (!moveStepFailure(chosen, target).isEmpty()) return chosen;
-    followMovedFile(user, chosen, target);
-    return target;
+    moveAsideOlderText(history, target, chosen, user, now, afterRead);
+    return std::nullopt;
 }
 
 std::optional<QString> chooseHistoryText(ReadKind kind) {

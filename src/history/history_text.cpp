@@ -10,7 +10,9 @@
 #include "history/keeping/kept_draws.h"
 #include "history/keeping/removed_draws.h"
 #include "history/keeping/replaced_copies.h"
+#include "history/keeping/taken_text.h"
 #include "storage/database.h"
+#include "storage/failure_reasons.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -63,8 +65,6 @@ QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int cou
     return lines;
 }
 
-using TextToKeep = HistoryTextChange::TextToKeep;
-
 using HistoryDraws = std::function<std::vector<NewDraw>()>;
 
 // The draws of the history as these lines write it.
@@ -73,51 +73,70 @@ HistoryDraws drawsOf(const QStringList& lines) {
 }
 
 // The draws 1..count, as a change stages them.
-HistoryDraws drawsOf(const decltype(Module1::DrawDigits)& draws, int count) {
-    return [&draws, count] {
-        std::vector<NewDraw> held;
-        held.reserve(count);
-        for (int n = 1; n <= count; ++n)
-            held.push_back({draws[n][0], {draws[n][1], draws[n][2], draws[n][3]}});
-        return held;
-    };
+std::vector<NewDraw> drawsOf(const decltype(Module1::DrawDigits)& draws, int count) {
+    std::vector<NewDraw> held;
+    held.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        held.push_back({draws[n][0], {draws[n][1], draws[n][2], draws[n][3]}});
+    return held;
 }
 
-// The text of the user's at path when the history does not hold every line of it; nothing when
-// it does, or there is none.
-std::optional<TextToKeep> textNotHeld(DrawsCopy::Kind kind, const QString& path, Database& history,
-                                      const HistoryDraws& historyDraws) {
-    if (!isPlainFile(path)) return std::nullopt;
-    const std::optional<DrawsCopy> copy = userTextCopy(kind, path, g.CurrentUser, &history);
-    if (!copy) return std::nullopt;
-    const CopyVerdict verdict = judgeCopy(*copy, history, historyDraws);
-    if (verdict.heldWhole) return std::nullopt;
-    return TextToKeep{*copy, verdict};
+// A text taken from the history text's place, judged by the bytes it holds, kept or put among
+// the replaced copies as its verdict says (what keeping told goes to `told`): the taken text
+// where it still waits to go, its every line held elsewhere; nothing where it went already.
+// Throws DbError where it could not be kept: it then waits as it was.
+std::optional<TakenText> judgeAndKeep(Database& history, const HistoryDraws& draws,
+                                      QStringList& told) {
+    std::optional<TakenText> taken =
+        judgeTaken(userHistoryTextPath(g.CurrentUser), g.CurrentUser, history, draws);
+    if (taken) told << letCopyGo(taken->copy, taken->verdict, g.CurrentUser);
+    return taken;
 }
 
-// The staged text renamed over the user's history text, a refused rename tried once more; the
-// reason it failed (empty when in place), and the staged text then stays. `savedNow` where this
-// change saved it, so that it is on the disk already; one left from before is synced first.
-QString putStagedTextInPlace(bool savedNow = false) {
+// Lets a taken text go that waits to; one written to since it was judged is judged again.
+void letGoWaiting(std::optional<TakenText> taken, Database& history, const HistoryDraws& draws,
+                  QStringList& told) {
+    while (taken && !letGoTaken(*taken)) taken = judgeAndKeep(history, draws, told);
+}
+
+// How many texts one placing takes at most: each is one an editor saved in the text's place
+// while the change was placing its own.
+constexpr int kTakesAtMost = 8;
+
+// Puts the staged text in the history text's place, the draws `draws`. The text standing there
+// is first taken aside, then judged, and kept, put among the replaced copies or let go; a text
+// saved in its place meanwhile is taken in turn. What keeping told goes to `told`, to be shown
+// once the files are in place. A refused placing is tried once more; the reason it failed (empty
+// when in place), and the staged text then stays, the text taken back in its place where it still
+// waits. Throws DbError where a text could not be taken or kept: then the text is as it was.
+// `savedNow` where this change saved the staged text, so that it is on the disk already.
+QString placeStagedText(Database& history, const HistoryDraws& draws, QStringList& told,
+                        bool savedNow = false) {
+    const QString text = userHistoryTextPath(g.CurrentUser);
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
-    const QString text = userHistoryTextPath(g.CurrentUser);
-    const auto rename = [&] {
-        return savedNow ? renameSavedFailure(staged, text) : renameOverFailure(staged, text);
-    };
-    const QString failure = rename();
-    return failure.isEmpty() ? failure : rename();
-}
-
-// Puts a staged text of the history (its lines `staged`) in the text's place, once a text there
-// that holds draws the staged text lacks is kept; what the keeping told goes to `told`. A refused
-// rename is tried once more; the reason it failed (empty when in place), and the staged text then
-// stays. Throws DbError when that text could not be kept: then nothing moved.
-QString placeStagedText(Database& history, const QStringList& staged, QStringList& told) {
-    const QString text = userHistoryTextPath(g.CurrentUser);
-    if (const std::optional<TextToKeep> left =
-            textNotHeld(DrawsCopy::Kind::HistoryText, text, history, drawsOf(staged)))
-        told << letCopyGo(left->copy, left->verdict, g.CurrentUser);
-    return putStagedTextInPlace();
+    if (!savedNow && !syncFile(staged)) return fileFailureReason(EIO);
+    letGoWaiting(judgeAndKeep(history, draws, told), history, draws, told);  // one left before
+    int refused = 0;
+    std::optional<TakenText> waiting;  // the text taken, where it waits to go once placed
+    for (int takes = 0;;) {
+        if (!waiting && takeAside(text)) {
+            try {
+                waiting = judgeAndKeep(history, draws, told);
+            } catch (const DbError&) {
+                putBackTaken(text);
+                throw;
+            }
+        }
+        const PlacedWhereNoneStood placed = placeWhereNoneStands(staged, text);
+        const bool again = placed.occupied ? ++takes < kTakesAtMost : ++refused < 2;
+        if (placed.failure.isEmpty() || placed.occupied) {
+            letGoWaiting(std::exchange(waiting, std::nullopt), history, draws, told);
+            if (placed.failure.isEmpty()) return QString();
+        } else if (!again) {
+            putBackTaken(text);
+        }
+        if (!again) return QFileInfo(text).isDir() ? fileFailureReason(EISDIR) : placed.failure;
+    }
 }
 
 // A staged text that could not be put in place is tried again at the next opening of the user's
@@ -135,6 +154,25 @@ QString notUpdatedText(const QString& reason) {
     return QStringLiteral("历史号码已保存，但历史号码文本未能更新：\n") + reason +
            QStringLiteral("\n新的历史号码文本留在 %1。")
                .arg(shownPath(stagedHistoryTextPath(g.CurrentUser)));
+}
+
+// The staged text a change saved put in place, its placing tried once more where a text could not
+// be kept; whether it is in place, and where not, why goes to `told`.
+bool placeStagedTextTold(Database& history, const HistoryDraws& draws, QStringList& told) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            const QString failure = placeStagedText(history, draws, told, true);
+            if (failure.isEmpty()) return true;
+            told << QStringLiteral("历史号码已保存，但") + notPlacedText(failure);
+            return false;
+        } catch (const DbError& error) {
+            // The text stays until it can be kept: no later step rewrites it either.
+            if (attempt == 2) {
+                told << notUpdatedText(error.message());
+                return false;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -156,26 +194,20 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
             QStringLiteral("历史号码文本未能保存：%1 是一个文件夹，挡住了历史号码文本的写入。"
                            "请移走或删除这个文件夹后再试。")
                 .arg(shownPath(staged)));
-    // Within a session a staged text is left only by an action that committed but whose rename
-    // was refused: it goes in place first, once a text there that holds draws it lacks is kept.
-    // Where it still cannot, the text staged now takes its place, and this change's own placing
-    // tells of it.
+    // Within a session a staged text is left only by an action that committed but whose placing
+    // failed: it goes in place first. Where it still cannot, the text staged now takes its
+    // place, and this change's own placing tells of it.
     if (isPlainFile(staged))
         if (const std::optional<QStringList> left = readGbkLines(staged))
-            placeStagedText(history, *left, notices_);
+            placeStagedText(history, drawsOf(*left), notices_);
     const QStringList lines = historyTextLines(draws, count);
-    committedDraws_ = drawsOf(draws, count)();
     history_ = &history;
-    // Read before the judging read: a text saved in between is judged again at the rename.
-    const QString text = userHistoryTextPath(g.CurrentUser);
-    judgedText_ = historyTextFileBytes(text);
-    textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, text, history,
-                              [this] { return committedDraws_; });
     if (!record_) record_.emplace(settings(), g.CurrentUser);
-    stagedDigest_ = recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines);
-    staged_ = true;
-    stagedBytes_ = gbkTextBytes(lines);
-    if (!saveFile(staged, stagedBytes_))
+    StagedText text{gbkTextBytes(lines),
+                    recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines),
+                    drawsOf(draws, count)};
+    staged_ = std::move(text);
+    if (!saveFile(staged, staged_->bytes))
         throw DbError(QStringLiteral("历史号码文本未能保存：") +
                       shownPath(userHistoryTextPath(g.CurrentUser)));
 }
@@ -183,36 +215,16 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
 void HistoryTextChange::place() {
     if (!staged_) return;
     placing_ = true;
-    for (const QString& notice : notices_) tellKept(notice);
-    const QString text = userHistoryTextPath(g.CurrentUser);
-    // A text saved since it was judged (by an editor, during the commit) is judged as it stands.
-    if (history_ && historyTextFileBytes(text) != judgedText_) {
-        try {
-            textToKeep_ = textNotHeld(DrawsCopy::Kind::HistoryText, text, *history_,
-                                      [this] { return committedDraws_; });
-        } catch (const DbError& error) {
-            tellKept(notUpdatedText(error.message()));
-            return;
-        }
-    }
-    // Keeping the text is tried once more, as the rename is.
-    for (int attempt = 1; textToKeep_; ++attempt) {
-        try {
-            tellKept(letCopyGo(textToKeep_->copy, textToKeep_->verdict, g.CurrentUser));
-            break;
-        } catch (const DbError& error) {
-            if (attempt < 2) continue;
-            // The text stays until it can be kept: no later step rewrites it either.
-            tellKept(notUpdatedText(error.message()));
-            return;
-        }
-    }
-    if (const QString failure = putStagedTextInPlace(true); !failure.isEmpty())
-        tellKept(QStringLiteral("历史号码已保存，但") + notPlacedText(failure));
-    else
-        rememberTextInPlace(text, stagedBytes_, committedDraws_, stagedDigest_);
+    QStringList told = std::move(notices_);
+    const bool placed = placeStagedTextTold(
+        *history_, [this] { return staged_->draws; }, told);
+    if (placed)
+        rememberTextInPlace(userHistoryTextPath(g.CurrentUser), staged_->bytes, staged_->draws,
+                            staged_->digest);
+    // The boxes come once the files are in place, never while the text is away.
+    for (const QString& notice : told) tellKept(notice);
     // A replaced copy the history now holds whole (a deleted draw typed again) goes at once.
-    if (!textToKeep_) tidyReplacedCopies(g.CurrentUser, drawKeysOf(committedDraws_), false);
+    if (placed) tidyReplacedCopies(g.CurrentUser, drawKeysOf(staged_->draws), false);
 }
 
 namespace {
@@ -228,38 +240,47 @@ bool neverCommitted(const DrawsCopy& staged, Database& history) {
 }
 
 // A staged text left by an action that ended between writing it and putting it in place.
-void placeLeftStagedText(Database& history) {
+void settleStagedText(Database& history, const QStringList& held, QStringList& told) {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
-    if (QFileInfo(staged).isSymLink()) {
-        removeFile(staged);
+    // A staged text of the history as it stands was committed but not put in place: it takes the
+    // text's place, once a text there that holds draws the history lacks is kept.
+    if (readGbkLines(staged) == held) {
+        if (const QString failure = placeStagedText(history, drawsOf(held), told);
+            !failure.isEmpty())
+            told << notPlacedText(failure);
         return;
     }
-    if (!QFileInfo(staged).isFile()) return;
-    const QStringList held = historyTextLines(g.DrawDigits, g.DrawCount);
-    try {
-        // A staged text of the history as it stands was committed but not put in place: it
-        // takes the text's place, once a text there that holds draws the history lacks is kept.
-        if (readGbkLines(staged) == held) {
-            QStringList told;
-            const QString failure = placeStagedText(history, held, told);
-            for (const QString& notice : told) tellKept(notice);
-            if (!failure.isEmpty()) tellKept(notPlacedText(failure));
-            return;
-        }
-        // Any other belongs to an action that never committed, or to a history that is behind
-        // it (put back from an older backup): it is kept and told where the history lacks its
-        // draws, unless every witness shows it never committed. Then, or where it is absorbed
-        // on a sign, it goes among the replaced copies.
-        if (std::optional<TextToKeep> left = textNotHeld(
-                DrawsCopy::Kind::StagedText, staged, history, drawsOf(g.DrawDigits, g.DrawCount))) {
-            if (!left->verdict.absorbed && neverCommitted(left->copy, history))
-                left->verdict = CopyVerdict{};
-            tellKept(letCopyGo(left->copy, left->verdict, g.CurrentUser));
-        }
-        removeFile(staged);
-    } catch (const DbError& error) {
-        tellKept(error.message());  // the file stays where it is, for the next opening
+    // Any other belongs to an action that never committed, or to a history that is behind it (put
+    // back from an older backup): it is kept and told where the history lacks its draws, unless
+    // every witness shows it never committed. Then, or where it is absorbed on a sign, it goes
+    // among the replaced copies.
+    if (const std::optional<DrawsCopy> copy =
+            userTextCopy(DrawsCopy::Kind::StagedText, staged, g.CurrentUser, &history)) {
+        CopyVerdict verdict = judgeCopy(*copy, history, drawsOf(held));
+        if (!verdict.absorbed && neverCommitted(*copy, history)) verdict = CopyVerdict{};
+        told << letCopyGo(*copy, verdict, g.CurrentUser);
     }
+    removeFile(staged);
+}
+
+// What an action that ended before it put its text in place left: a text it took aside, judged
+// first, while the staged text that was to replace it still stands beside it, then the staged
+// text. What there is to tell is told once both are settled.
+void placeLeftStagedText(Database& history) {
+    const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    const QStringList held = historyTextLines(g.DrawDigits, g.DrawCount);
+    const HistoryDraws draws = drawsOf(held);
+    QStringList told;
+    try {
+        letGoWaiting(judgeAndKeep(history, draws, told), history, draws, told);
+        if (QFileInfo(staged).isSymLink())
+            removeFile(staged);
+        else if (QFileInfo(staged).isFile())
+            settleStagedText(history, held, told);
+    } catch (const DbError& error) {
+        told << error.message();  // the file stays where it is, for the next opening
+    }
+    for (const QString& notice : told) tellKept(notice);
 }
 
 }  // namespace

@@ -41,31 +41,28 @@ class HistoryTextChange {
     // A text or record that cannot be written throws DbError, so the action is rolled back. A
     // missing folder "数字历史号码" stages nothing and is no failure.
     void stage(Database& history, const decltype(Module1::DrawDigits)& draws, int count);
-    // After the commit: the staged text replaces the user's text, which is first kept under a
-    // dated name where the history lacks some of its draws (an edit by hand, a text the
-    // history was not rebuilt from). The text is judged as it stands then: one saved after
-    // stage() looked at it is judged again. A refused rename is tried once more; when that or the
-    // keeping fails the user is told, and the staged text stays, for the next change or
-    // opening of the user's history to put in place.
+    // After the commit: the staged text replaces the user's text, which is first taken aside in
+    // one rename and then judged by the bytes taken (history/keeping/taken_text.h): kept under a
+    // dated name where the history lacks some of its draws (an edit by hand, a text the history
+    // was not rebuilt from), and told once the staged text is in place. A text an editor saves
+    // in its place meanwhile is taken and judged in turn: the staged text goes only where none
+    // stands. A refused placing is tried once more; when that or the keeping fails the user is
+    // told, and the staged text stays, for the next change or opening of the user's history to
+    // put in place.
     void place();
 
-    struct TextToKeep {
-        DrawsCopy copy;
-        CopyVerdict verdict;
-    };
-
   private:
-    bool staged_ = false;
+    // The text staged, as written: put in place by place(), and then remembered as the text in
+    // place.
+    struct StagedText {
+        QByteArray bytes;
+        QString digest;              // of its lines, as recorded
+        std::vector<NewDraw> draws;  // the history's once the change commits
+    };
+    std::optional<StagedText> staged_;
     bool placing_ = false;
-    std::optional<TextToKeep> textToKeep_;
     Database* history_ = nullptr;
-    // The bytes of the user's text when stage() judged it; none where there was no text to read.
-    std::optional<QByteArray> judgedText_;
-    // The history's draws once the change commits, copied: the draws staged may be gone by then.
-    std::vector<NewDraw> committedDraws_;
-    QString stagedDigest_;    // of the staged text's lines, as recorded
-    QByteArray stagedBytes_;  // the staged text as written
-    QStringList notices_;     // what staging kept, told once the change committed
+    QStringList notices_;  // what staging kept, told once the change committed
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<SettingsSnapshot> record_;
 };

@@ -93,6 +93,8 @@ QString fileFailureReason(int systemError) {
             return QStringLiteral("文件不能在两个磁盘（分区）之间直接移动。");
         case EISDIR:
             return QStringLiteral("一个同名的文件夹占用了这个文件名。");
+        case EEXIST:
+            return QStringLiteral("这个文件名已被另一个文件占用。");
         default:
             return QStringLiteral("文件未能写入（错误码 %1）。").arg(systemError);
     }

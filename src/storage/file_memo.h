@@ -25,6 +25,19 @@ class FileMemo {
         if (at == entries_.end() || !fileHolds(path, at->second.bytes)) return nullptr;
         return &at->second.value;
     }
+    // The value remembered for the file at path while it held `bytes` (bytes read from it, or
+    // from the file it was moved to); nothing where it was remembered with others.
+    const Value* recallFor(const QString& path, const QByteArray& bytes) const {
+        const auto at = entries_.find(path);
+        if (at == entries_.end() || at->second.bytes != bytes) return nullptr;
+        return &at->second.value;
+    }
+    // The value last remembered for the file at path, without a look at the file: a hint of
+    // what it may hold, never a judgement of what it holds.
+    const Value* hint(const QString& path) const {
+        const auto at = entries_.find(path);
+        return at == entries_.end() ? nullptr : &at->second.value;
+    }
     void forget(const QString& path) { entries_.erase(path); }
     void clear() { entries_.clear(); }
     bool empty() const { return entries_.empty(); }

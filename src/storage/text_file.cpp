@@ -1,6 +1,8 @@
 #include "storage/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -12,7 +14,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // renameat2
 
 #include "storage/failure_reasons.h"
 
@@ -100,6 +102,8 @@ bool syncedToDisk(const QString& path) {
 }
 }  // namespace
 
+bool syncFile(const QString& path) { return syncedToDisk(path); }
+
 void syncFolderOf(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     const int fd =
@@ -158,6 +162,73 @@ QString renameFailure(const QString& from, const QString& to) {
 }
 
 }  // namespace
+
+namespace {
+
+std::function<bool(const QString& to)>& noReplaceRefused() {
+    static std::function<bool(const QString& to)> refused;
+    return refused;
+}
+
+// Whether the rename's flag is what the file system refused (rather than the rename itself).
+bool flagRefused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// The errno of putting `from` at `to` where nothing stands, 0 where it was put there.
+int placeError(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    if (!noReplaceRefused() || !noReplaceRefused()(to)) {
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                        RENAME_NOREPLACE) == 0)
+            return 0;
+        if (!flagRefused(errno)) return errno;
+    }
+    // A hard link is made only where no name stands: the same promise in two steps. Where
+    // `from` cannot be removed after, both names hold the file, and `to` has it.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return 0;
+    }
+    if (errno != EPERM && !flagRefused(errno)) return errno;
+    // A file system with neither (FAT through some drivers): a look, then the rename; the one
+    // place where a file saved in between would be renamed over.
+    struct stat standing {};
+    if (::lstat(target.constData(), &standing) == 0) return EEXIST;
+    return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+void setNoReplaceRefused(std::function<bool(const QString& to)> refused) {
+    noReplaceRefused() = std::move(refused);
+}
+
+PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to,
+                                          bool puttingBack) {
+    if (!puttingBack && saveStepRefused(to, SaveStep::Rename)) return {fileFailureReason(EIO)};
+    const int error = placeError(from, to);
+    if (error != 0) return {fileFailureReason(error), error == EEXIST};
+    tellWatcher(FileEvent::Renamed, to);
+    syncFolderOf(to);
+    return {};
+}
+
+PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return {fileFailureReason(EIO)};
+    const QByteArray bytes = source.readAll();
+    QTemporaryFile part(to + QStringLiteral(".XXXXXX"));
+    errno = 0;
+    if (!part.open()) return {fileFailureReason(errno ? errno : EIO)};
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    errno = 0;
+    if (saveStepRefused(to, SaveStep::Write) || part.write(bytes) != bytes.size() ||
+        !part.flush() || !syncedToDisk(part.handle()))
+        return {fileFailureReason(errno ? errno : EIO)};
+    const PlacedWhereNoneStood placed = placeWhereNoneStands(part.fileName(), to);
+    if (placed.failure.isEmpty()) part.setAutoRemove(false);  // it is the file now
+    return placed;
+}
 
 QString renameOverFailure(const QString& written, const QString& path) {
     if (!syncedToDisk(written)) return fileFailureReason(EIO);
@@ -223,6 +294,23 @@ bool removeFile(const QString& path) {
 bool isPlainFile(const QString& path) {
     const QFileInfo file(path);
     return file.isFile() && !file.isSymLink();
+}
+
+QStringList plainFileNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            plain = ::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISREG(status.st_mode);
+        }
+        if (plain) names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 QString copyFileFailure(const QString& from, const QString& to) {

@@ -35,6 +35,26 @@ QString moveFileFailure(const QString& from, const QString& to);
 // rename that puts back what a failed change moved is never refused.
 QString moveStepFailure(const QString& from, const QString& to);
 
+// Puts the file at `from` at `to` only where nothing stands at `to`, durable as moveFile: in one
+// step (renameat2 with RENAME_NOREPLACE), or, on a file system that refuses that flag, by a hard
+// link at `to` and the removal of `from`. Whatever stands at `to` (a file an editor saved there
+// meanwhile) stays as it is, and `occupied` says so. As a step of a change a fault hook may
+// refuse it (SaveStep::Rename of `to`); putting back what a failed change took never is.
+struct PlacedWhereNoneStood {
+    QString failure;  // why it was not placed, as the user is told it; empty when placed
+    bool occupied = false;
+};
+PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to,
+                                          bool puttingBack = false);
+// The same for a copy of the file at `from`: written and synced beside `to`, then put there.
+PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to);
+// For tests: where `refused` says so of a path, the file system there is taken to refuse
+// RENAME_NOREPLACE, as some network and user-space file systems do.
+void setNoReplaceRefused(std::function<bool(const QString& to)> refused);
+
+// Whether the file's bytes have reached the disk (a file written before, about to be put in place).
+bool syncFile(const QString& path);
+
 // Makes the renames in the path's folder durable, as a file put in place or kept aside must
 // be: until its folder is synced, a power cut may undo a rename that has long returned.
 // Best effort: the rename itself has happened, whatever the sync says.
@@ -88,6 +108,11 @@ class FileSnapshot {
 // Whether a path names a file of its own: a symbolic link, even to a file, is none. Only such a
 // file is read as a copy of the user's draws or put in place.
 bool isPlainFile(const QString& path);
+
+// The names of the plain files in a folder (no links, no folders), in no order: read from the
+// folder itself, with a look at a file only where the folder does not say what it is. Nothing
+// where the folder cannot be read.
+QStringList plainFileNames(const QString& folder);
 
 // The bytes of a plain file no larger than maxBytes; nothing for a link, a folder, a missing,
 // unreadable or larger file.

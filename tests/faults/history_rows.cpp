@@ -13,6 +13,7 @@
 #include "faults/writer_table.h"
 #include "history/history_lines.h"
 #include "history/history_read.h"
+#include "history/keeping/taken_text.h"
 #include "storage/program_folder.h"
 #include "storage/text_file.h"
 
@@ -42,6 +43,14 @@ void editEarlyDraw(WriterSession& s) {
     s.main->gridEditBox()->setText(QString::number((g.DrawDigits[kDraw][1] + 1) % 10));
     s.main->Showtextbox();
     QTest::keyClick(s.main->gridEditBox(), Qt::Key_Return);
+}
+
+// The main window open, a draw added to the history text by hand.
+void addDrawByHand(WriterSession& s) {
+    s.openMain();
+    const QString text = userHistoryTextPath(kGoldenUser);
+    QStringList lines = *readGbkLines(text);
+    writeGbkLines(text, lines << QStringLiteral("2099001 555"));
 }
 
 // The picker answered with the game the server offers.
@@ -107,12 +116,7 @@ std::vector<WriterRow> historyRows() {
         // A draw written into the history text by hand: the entry keeps that text, together
         // with the history's draws, before it puts its own text in place.
         {"ManualEntryBesideAnEditedText",
-         [](WriterSession& s) {
-             s.openMain();
-             const QString text = userHistoryTextPath(kGoldenUser);
-             QStringList lines = *readGbkLines(text);
-             writeGbkLines(text, lines << QStringLiteral("2099001 555"));
-         },
+         addDrawByHand,
          [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
          historyMemory,
          false,
@@ -147,6 +151,33 @@ std::vector<WriterRow> historyRows() {
          {},
          {textRecordPart()}},
         {"GridEdit", openMain, editEarlyDraw, historyMemory, false, {}, {textRecordPart()}},
+        // A draw written into the history text by hand before a grid edit: the text, taken aside,
+        // gives the edited draw other digits than the history, so it is kept as it is under a
+        // kept name before the edit's own text takes its place.
+        {"GridEditBesideAnEditedText",
+         addDrawByHand,
+         editEarlyDraw,
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
+        // A change that ended after it took the history text aside and put its own in place,
+        // before it let the text taken go: here with a draw added to it by an editor writing
+        // through a handle opened before the take. The next opening judges it, keeps it with
+        // the history's draws and tells of it.
+        {"ReopenBesideATakenText",
+         [](WriterSession& s) {
+             s.openMain();
+             const QString text = userHistoryTextPath(kGoldenUser);
+             QStringList lines = *readGbkLines(text);
+             if (!writeGbkLines(takenPathOf(text), lines << QStringLiteral("2099001 555")))
+                 qFatal("cannot leave a taken text");
+         },
+         [](WriterSession& s) { s.reopen(); },
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
         {"DeleteLastDraw",
          openMain,
          [](WriterSession& s) { s.main->mnuDelast_Click(); },
@@ -157,12 +188,7 @@ std::vector<WriterRow> historyRows() {
         // The last draw deleted beside a text with a draw added by hand: the text is kept with
         // the history's draws, without the one deleted, before the new text takes its place.
         {"DeleteLastDrawBesideAnEditedText",
-         [](WriterSession& s) {
-             s.openMain();
-             const QString text = userHistoryTextPath(kGoldenUser);
-             QStringList lines = *readGbkLines(text);
-             writeGbkLines(text, lines << QStringLiteral("2099001 555"));
-         },
+         addDrawByHand,
          [](WriterSession& s) { s.main->mnuDelast_Click(); },
          historyMemory,
          false,

@@ -63,6 +63,39 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
     EXPECT_EQ(storedDraws(), (std::vector<NewDraw>{{2004001, {1, 2, 3}}}));
 }
 
+// A history text an editor saves at the very moment a whole read puts the file it reads in that
+// place (moved there, or a kept file's copy) is never overwritten: the read raises the rename
+// question about it, as about one that stood there before, and reads nothing.
+TEST_F(HistoryRead, AHistoryTextSavedAsTheReadPutsItsFileThereIsNeverOverwritten) {
+    const QString text = userHistoryTextPath(kUser);
+    for (const bool keptInPlace : {false, true}) {
+        SCOPED_TRACE(keptInPlace ? "a kept file's copy" : "the file chosen moved");
+        QFile::remove(text);
+        const QString chosen = writeText(
+            kDigitHistoryFolder + (keptInPlace ? QStringLiteral("/") + kUser +
+                                                     QStringLiteral(" 保留 20240101-120000.TXT")
+                                               : QStringLiteral("/new.txt")),
+            {QStringLiteral("2004001 123")});
+        bool saved = false;
+        setSaveFaultHook([&](const QString& path, SaveStep step) {
+            if (path == text && step == SaveStep::Rename && !saved) {
+                saved = true;
+                writeGbkLines(text, {QStringLiteral("2099001 555")});
+            }
+            return false;
+        });
+        ui_.messageAnswers = {MsgResult::Cancel};  // to the rename question
+        EXPECT_FALSE(read(ReadKind::Whole, chosen));
+        setSaveFaultHook({});
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(fileBytes(text), QByteArray("2099001 555\r\n"));
+        EXPECT_TRUE(ui_.lastMessage().contains(QStringLiteral("确实要改名吗")))
+            << ui_.lastMessage().toStdString();
+        EXPECT_EQ(fileBytes(chosen), QByteArray("2004001 123\r\n"));
+        EXPECT_EQ(g.DrawCount, 0);
+    }
+}
+
 // What lies at the day's dated names when the rename question is answered OK: the first whose
 // file the history absorbs gives way, a numbered one too; any other (and a link) stays, and the
 // older text takes the first free name. The box after the move names the file made.

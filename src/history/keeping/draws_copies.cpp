@@ -19,22 +19,22 @@ namespace {
 
 bool isDigit(qint64 value) { return value >= 0 && value <= 9; }
 
-// A text as a whole read takes it, with the change number `numberOf` knows for its lines. A
-// file far larger than any history text is named but not read.
+// A text as a whole read takes it from its bytes, with the change number `numberOf` knows for its
+// lines; `path` is where it is. A file far larger than any history text (no bytes) is named but
+// not read.
 template <typename NumberOf>
-std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, NumberOf numberOf) {
-    if (!isPlainFile(path)) return std::nullopt;
+DrawsCopy textCopyOf(DrawsCopy::Kind kind, const QString& path,
+                     const std::optional<QByteArray>& bytes, NumberOf numberOf) {
     DrawsCopy copy;
     copy.kind = kind;
     copy.path = path;
-    if (QFileInfo(path).size() > kMaxHistoryTextBytes) {
+    if (!bytes) {
         copy.oversized = true;
         return copy;
     }
-    const std::optional<QStringList> lines = readGbkLines(path);
-    if (!lines) return std::nullopt;
-    ParsedHistory parsed = parseWholeHistory(*lines);
-    const std::optional<qint64> change = numberOf(*lines);
+    const QStringList lines = gbkTextLines(*bytes);
+    ParsedHistory parsed = parseWholeHistory(lines);
+    const std::optional<qint64> change = numberOf(lines);
     copy.change = change.value_or(0);
     copy.numbered = change.has_value();
     copy.draws = std::move(parsed.draws);
@@ -43,6 +43,23 @@ std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, Num
     copy.beyondLimit = parsed.beyondLimit;
     copy.beyond = std::move(parsed.beyond);
     return copy;
+}
+
+// The bytes of the plain file at path, for textCopyOf: none for a file too large to read;
+// nothing where there is no plain file, or it cannot be read.
+std::optional<std::optional<QByteArray>> textFileBytes(const QString& path) {
+    if (!isPlainFile(path)) return std::nullopt;
+    if (QFileInfo(path).size() > kMaxHistoryTextBytes) return std::optional<QByteArray>();
+    std::optional<QByteArray> bytes = historyTextFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return bytes;
+}
+
+template <typename NumberOf>
+std::optional<DrawsCopy> textCopy(DrawsCopy::Kind kind, const QString& path, NumberOf numberOf) {
+    const std::optional<std::optional<QByteArray>> bytes = textFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return textCopyOf(kind, path, *bytes, numberOf);
 }
 
 // The history text the last change put in place: its draws and the digest of its lines, while
@@ -121,35 +138,57 @@ std::vector<NewDraw> databaseDrawsOnly(Database& db) {
     return copy ? std::move(copy->draws) : std::vector<NewDraw>{};
 }
 
-std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
-                                      const QString& user, Database* history) {
+namespace {
+
+// A text of the user's as it stood at `named` (where the user knows it), its bytes read from
+// `path` (where it is now).
+DrawsCopy userText(DrawsCopy::Kind kind, const QString& named, const QString& path,
+                   const std::optional<QByteArray>& bytes, const QString& user, Database* history) {
     const bool historyText = kind == DrawsCopy::Kind::HistoryText;
-    const bool inPlace = historyText && QFileInfo(path).absoluteFilePath() ==
+    const bool inPlace = historyText && QFileInfo(named).absoluteFilePath() ==
                                             QFileInfo(userHistoryTextPath(user)).absoluteFilePath();
     const std::optional<PlacedText> placed =
         historyText ? textInPlaceRecord(user, history) : std::nullopt;
-    std::optional<DrawsCopy> copy;
-    if (const TextInPlace* known = inPlace ? textInPlace().recall(path) : nullptr) {
-        copy.emplace();
-        copy->kind = kind;
-        copy->path = path;
-        copy->draws = known->draws;
-        copy->numbered = placed && placed->digest == known->digest;
-        if (copy->numbered) copy->change = placed->change;
+    DrawsCopy copy;
+    if (const TextInPlace* known =
+            inPlace && bytes ? textInPlace().recallFor(named, *bytes) : nullptr) {
+        copy.kind = kind;
+        copy.path = path;
+        copy.draws = known->draws;
+        copy.numbered = placed && placed->digest == known->digest;
+        if (copy.numbered) copy.change = placed->change;
     } else {
-        copy = textCopy(kind, path, [&](const QStringList& lines) -> std::optional<qint64> {
-            if (!inPlace) return writtenTextChange(user, lines);
-            if (placed && sameLines(placed->digest, lines)) return placed->change;
-            return std::nullopt;
-        });
+        copy =
+            textCopyOf(kind, path, bytes, [&](const QStringList& lines) -> std::optional<qint64> {
+                if (!inPlace) return writtenTextChange(user, lines);
+                if (placed && sameLines(placed->digest, lines)) return placed->change;
+                return std::nullopt;
+            });
     }
+    if (named != path) copy.takenFrom = named;
     // The text in place changed after the program wrote it: the edit is newer than the number
     // it was written under.
-    if (copy && !copy->numbered && !copy->oversized && placed) {
-        copy->change = placed->change;
-        copy->edited = true;
+    if (!copy.numbered && !copy.oversized && placed) {
+        copy.change = placed->change;
+        copy.edited = true;
     }
     return copy;
+}
+
+}  // namespace
+
+std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
+                                      const QString& user, Database* history) {
+    const std::optional<std::optional<QByteArray>> bytes = textFileBytes(path);
+    if (!bytes) return std::nullopt;
+    return userText(kind, path, path, *bytes, user, history);
+}
+
+std::optional<DrawsCopy> takenTextCopy(const QString& from, const QString& path,
+                                       const std::optional<QByteArray>& bytes, const QString& user,
+                                       Database* history) {
+    if (!isPlainFile(path)) return std::nullopt;
+    return userText(DrawsCopy::Kind::HistoryText, from, path, bytes, user, history);
 }
 
 std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum) {
@@ -170,7 +209,7 @@ std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum) {
 }
 
 QString describeCopy(const DrawsCopy& copy) {
-    const QString path = shownPath(copy.path);
+    const QString path = shownPath(copy.takenFrom.isEmpty() ? copy.path : copy.takenFrom);
     switch (copy.kind) {
         case DrawsCopy::Kind::FilterCopy:
             return QStringLiteral("筛选数据库 %1 中的历史号码副本").arg(path);
@@ -216,9 +255,10 @@ bool isStampedName(const QString& name, const QString& stem) {
 QString keptDrawsStem(const QString& user) { return user + QStringLiteral(" 保留 "); }
 
 QStringList keptDrawsFiles(const QString& folder, const QString& user) {
-    const QDir dir(folder);
+    QStringList names = plainFileNames(folder);
+    names.sort();
     QStringList files;
-    for (const QString& name : dir.entryList({QStringLiteral("* 保留 *")}, QDir::Files))
-        if (isStampedName(name, keptDrawsStem(user))) files << dir.filePath(name);
+    for (const QString& name : names)
+        if (isStampedName(name, keptDrawsStem(user))) files << folder + QLatin1Char('/') + name;
     return files;
 }

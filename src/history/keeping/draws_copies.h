@@ -17,7 +17,10 @@ struct DrawsCopy {
     // the next read of that file, which then puts its own text in the same folder.
     enum class Kind { StagedText, ReadFile, FilterCopy, HistoryText, ReadBackup };
     Kind kind = Kind::HistoryText;
-    QString path;           // the file that holds it
+    QString path;  // the file that holds it
+    // A text taken aside before it was judged (history/keeping/taken_text.h): where it stood, as
+    // the user knows it and its notice names it; `path` is where it waits. Empty for the rest.
+    QString takenFrom;
     qint64 change = 0;      // the change number of its draws; 0 when none is known
     bool numbered = false;  // whether its lines are the ones its number was recorded for
     // A text whose lines changed after the program wrote them (by hand, say): `change` is the
@@ -50,6 +53,13 @@ std::vector<NewDraw> databaseDrawsOnly(Database& db);
 // recorded state were written back since, by hand or from a copy, and rank as an edit.
 std::optional<DrawsCopy> userTextCopy(DrawsCopy::Kind kind, const QString& path,
                                       const QString& user, Database* history = nullptr);
+
+// The same for a text taken aside from `from` (history/keeping/taken_text.h), read from the bytes
+// it held when taken, `bytes`, or, where it was too large to read, from its size; `path` is where
+// it waits. It is read as the text at `from` would be.
+std::optional<DrawsCopy> takenTextCopy(const QString& from, const QString& path,
+                                       const std::optional<QByteArray>& bytes, const QString& user,
+                                       Database* history);
 
 // The history text a change just put in place at `path`, holding `bytes`: its draws and the
 // digest of its lines. While the file holds those very bytes, userTextCopy takes it from here

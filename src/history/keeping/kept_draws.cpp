@@ -242,42 +242,95 @@ QString refusedKeep(const DrawsCopy& copy, const QString& kept, const QString& r
         .arg(describeCopy(copy), shownPath(kept), reason);
 }
 
-// Makes the kept file (and, for a text whose draws went into it with lines that are no draws,
-// moves the text to `original`); the reason it failed, and then nothing is left changed.
-QString makeKeptFiles(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& kept,
-                      const QString& original, const QString& user, bool textStays) {
-    const bool together = !verdict.together.empty();
-    if (!together && textStays) return copyFileFailure(copy.path, kept);
-    if (!together && copy.kind != DrawsCopy::Kind::FilterCopy) {
-        const QString failure = moveStepFailure(copy.path, kept);
-        if (failure.isEmpty()) followMovedFile(user, copy.path, kept);
-        return failure;
+// A text whose every draw is in a kept file goes, as a renamed one would. A text taken aside
+// before it was judged is left to its taker, which removes it only while it holds the bytes
+// judged (history/keeping/taken_text.h).
+void letTextGo(const DrawsCopy& copy) {
+    if (isText(copy) && copy.takenFrom.isEmpty()) removeFile(copy.path);
+}
+
+// The files of one keeping, chosen before anything is saved or made.
+struct Keeping {
+    QString kept;             // the kept file the notice names
+    bool madeBefore = false;  // a file of these draws kept before, taken as it is
+    // A text with lines that are no draws, kept as it is beside its draws kept with the
+    // history's, under this second name; empty otherwise.
+    QString beside;
+    QString notice;
+};
+
+// A text with lines that are no draws is kept as it is beside its draws kept with the history's;
+// a process that ended before it moved the text left a kept file of the draws alone, which is
+// taken as it is.
+Keeping planKeeping(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
+    const QString folder = QFileInfo(copy.path).absolutePath();
+    const bool textBeside = !verdict.together.empty() && isText(copy) && !copy.skipped.isEmpty();
+    Keeping keeping;
+    keeping.kept = textBeside ? keptHolding(verdict.together, folder, user) : QString();
+    keeping.madeBefore = !keeping.kept.isEmpty();
+    if (!keeping.madeBefore) keeping.kept = keptDrawsPath(folder, user);
+    if (textBeside) keeping.beside = keptDrawsPath(folder, user, keeping.kept);
+    keeping.notice = keptText(copy, verdict, keeping.kept, keeping.beside, user);
+    return keeping;
+}
+
+// The notices are saved before anything is made. A process ended between the two files of a text
+// kept beside its draws leaves the draws kept and the text in place: the kept file is then told
+// as the only one made.
+void storeNotices(const DrawsCopy& copy, const CopyVerdict& verdict, const Keeping& keeping,
+                  const QString& user) {
+    try {
+        if (!keeping.beside.isEmpty())
+            storeKeptNotice(user, keeping.kept,
+                            keptText(copy, verdict, keeping.kept, QString(), user), keeping.beside);
+        storeKeptNotice(user, keeping.beside.isEmpty() ? keeping.kept : keeping.beside,
+                        keeping.notice);
+    } catch (const DbError& error) {
+        forgetKeptNotice(user, keeping.kept);
+        throw DbError(refusedKeep(copy, keeping.kept, error.message()));
     }
-    // A kept file of these draws made before (kept empty) is taken as it is.
-    const QString failure =
-        kept.isEmpty()
-            ? QString()
-            : saveFileFailure(kept, historyTextBytes(together ? verdict.together : copy.draws));
-    if (!failure.isEmpty()) return failure;
-    // A copy that holds draws the user removed, which the kept file of both leaves out, goes
-    // among the replaced copies.
-    if (together && original.isEmpty() && !verdict.removed.empty()) {
+}
+
+// A copy that cannot stand with the history's draws in one text: a text goes to the kept name as
+// it is (copied, where it stays in place), a database's draws are written there. The reason it
+// failed; then nothing was made.
+QString keepApart(const DrawsCopy& copy, const QString& kept, const QString& user, bool textStays) {
+    if (!isText(copy)) return saveFileFailure(kept, historyTextBytes(copy.draws));
+    if (textStays) return copyFileFailure(copy.path, kept);
+    const QString failure = moveStepFailure(copy.path, kept);
+    if (failure.isEmpty())
+        followMovedFile(user, copy.takenFrom.isEmpty() ? copy.path : copy.takenFrom, kept);
+    return failure;
+}
+
+// A copy kept with the history's draws in one text: that text is written (unless it was made
+// before), the copy's draws the user removed, which it leaves out, go among the replaced copies,
+// and a text then goes, or is kept as it is beside it. The reason it failed; then nothing is left
+// made.
+QString keepTogether(const DrawsCopy& copy, const CopyVerdict& verdict, const Keeping& keeping,
+                     const QString& user) {
+    if (!keeping.madeBefore)
+        if (const QString failure =
+                saveFileFailure(keeping.kept, historyTextBytes(verdict.together));
+            !failure.isEmpty())
+            return failure;
+    const auto unmake = [&keeping] {
+        if (!keeping.madeBefore) removeFile(keeping.kept);
+    };
+    if (keeping.beside.isEmpty() && !verdict.removed.empty()) {
         try {
             putAmongReplaced(copy, user, verdict.history.get());
         } catch (const DbError& error) {
-            if (!kept.isEmpty()) removeFile(kept);
+            unmake();
             return error.message();
         }
     }
-    if (!isText(copy)) return QString();
-    // Every draw of the text is in the file kept: it goes, as a renamed one would, or, where
-    // it has lines that are no draws, is kept as it is beside it.
-    if (original.isEmpty()) {
-        removeFile(copy.path);
+    if (keeping.beside.isEmpty()) {
+        letTextGo(copy);
         return QString();
     }
-    const QString moved = moveStepFailure(copy.path, original);
-    if (!moved.isEmpty() && !kept.isEmpty()) removeFile(kept);
+    const QString moved = moveStepFailure(copy.path, keeping.beside);
+    if (!moved.isEmpty()) unmake();
     return moved;
 }
 
@@ -286,11 +339,10 @@ QString makeKeptFiles(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
 QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user,
                  bool textStays) {
     const bool together = !verdict.together.empty();
-    const QString folder = QFileInfo(copy.path).absolutePath();
-    if (alreadyKept(copy, verdict, folder, user)) {
+    if (alreadyKept(copy, verdict, QFileInfo(copy.path).absolutePath(), user)) {
         // The draws the user removed, which no kept file need hold, go among the replaced copies.
         if (!verdict.removed.empty()) putAmongReplaced(copy, user, verdict.history.get());
-        if (isText(copy)) removeFile(copy.path);
+        letTextGo(copy);
         return QString();
     }
     if (copy.kind == DrawsCopy::Kind::ReadFile && !together) {
@@ -303,32 +355,17 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
         }
         return notice;
     }
-    // A text with lines that are no draws is kept as it is beside its draws kept with the
-    // history's; its move comes last, and the notice is told where it was made.
-    const bool textBeside = together && isText(copy) && !copy.skipped.isEmpty();
-    const QString madeBefore = textBeside ? keptHolding(verdict.together, folder, user) : QString();
-    const QString kept = madeBefore.isEmpty() ? keptDrawsPath(folder, user) : madeBefore;
-    const QString original = textBeside ? keptDrawsPath(folder, user, kept) : QString();
-    const QString notice = keptText(copy, verdict, kept, original, user);
-    try {
-        // A process ended between the two files leaves the draws kept and the text in place:
-        // the kept file is then told as the only one made.
-        if (textBeside)
-            storeKeptNotice(user, kept, keptText(copy, verdict, kept, QString(), user), original);
-        storeKeptNotice(user, textBeside ? original : kept, notice);
-    } catch (const DbError& error) {
-        forgetKeptNotice(user, kept);
-        throw DbError(refusedKeep(copy, kept, error.message()));
-    }
-    if (const QString failure = makeKeptFiles(
-            copy, verdict, madeBefore.isEmpty() ? kept : QString(), original, user, textStays);
+    const Keeping keeping = planKeeping(copy, verdict, user);
+    storeNotices(copy, verdict, keeping, user);
+    if (const QString failure = together ? keepTogether(copy, verdict, keeping, user)
+                                         : keepApart(copy, keeping.kept, user, textStays);
         !failure.isEmpty()) {
-        forgetKeptNotice(user, kept);
-        if (textBeside) forgetKeptNotice(user, original);
-        throw DbError(refusedKeep(copy, kept, failure));
+        forgetKeptNotice(user, keeping.kept);
+        if (!keeping.beside.isEmpty()) forgetKeptNotice(user, keeping.beside);
+        throw DbError(refusedKeep(copy, keeping.kept, failure));
     }
-    if (textBeside) forgetKeptNotice(user, kept);
-    return notice;
+    if (!keeping.beside.isEmpty()) forgetKeptNotice(user, keeping.kept);
+    return keeping.notice;
 }
 
 QString letCopyGo(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {

@@ -25,10 +25,10 @@ QString replacedStem(const QString& user) { return user + QStringLiteral(" 替�
 struct Replaced {
     QString path;
     qint64 number = 0;  // N of "第N份"; 0 for a name from before the numbers
-    // The time in its name, the clock's wall time when it was put there: its age, never its
-    // place in the order. Held as a wall time without a zone (UTC), so that comparing two costs
-    // no look at the system's time zone.
-    QDateTime stamp;
+    // The time in its name, "yyyyMMdd-HHmmss", the clock's wall time when it was put there: its
+    // age, never its place in the order (but among names from before the numbers). Compared as
+    // text, which orders such times as the clock does; read as a time only for its age.
+    QString stamp;
     int sameSecond = 1;
 };
 
@@ -40,21 +40,22 @@ std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
     const QRegularExpressionMatch match = form.match(name.mid(replacedStem(user).size()));
     if (!match.hasMatch()) return std::nullopt;
     Replaced file;
-    file.path = QDir(folder).filePath(name);
-    const QString stamp = match.captured(1);
-    file.stamp = QDateTime(QDate::fromString(stamp.left(8), QStringLiteral("yyyyMMdd")),
-                           QTime::fromString(stamp.mid(9), QStringLiteral("HHmmss")), Qt::UTC);
+    file.path = folder + QLatin1Char('/') + name;
+    file.stamp = match.captured(1);
     if (match.hasCaptured(2)) file.sameSecond = match.captured(2).toInt();
     if (match.hasCaptured(3)) file.number = match.captured(3).toLongLong();
     return file;
 }
 
-// The user's files, oldest first: those from before the numbers by the time in their names,
-// then the numbered ones by number.
-std::vector<Replaced> replacedFiles(const QString& user) {
-    const QString folder = replacedCopiesFolder();
+// "<file>.taken": a file of the folder a tidy took aside to judge it.
+const QString kTaken = QStringLiteral(".taken");
+
+// The user's files among the names of the folder, oldest first: those from before the numbers by
+// the time in their names, then the numbered ones by number.
+std::vector<Replaced> filesNamed(const QString& folder, const QStringList& names,
+                                 const QString& user) {
     std::vector<Replaced> files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& name : names)
         if (std::optional<Replaced> file = replacedFile(folder, name, user))
             files.push_back(std::move(*file));
     std::ranges::sort(files, [](const Replaced& a, const Replaced& b) {
@@ -62,6 +63,32 @@ std::vector<Replaced> replacedFiles(const QString& user) {
                std::tie(b.number, b.stamp, b.sameSecond);
     });
     return files;
+}
+
+QString newReplacedPath(const QString& user, const std::vector<Replaced>& files);
+
+// A file of the folder a tidy took aside goes back under its name, or, where a file stands there
+// now, under a new number. One a process that ended left so is put back by the next tidy.
+void putBackTaken(const QString& folder, const QString& name, const QString& user) {
+    const QString taken = QDir(folder).filePath(name);
+    const QString path = taken.chopped(kTaken.size());
+    if (!placeWhereNoneStands(taken, path, true).occupied) return;
+    const QStringList names = plainFileNames(folder);
+    moveFile(taken, newReplacedPath(user, filesNamed(folder, names, user)));
+}
+
+std::vector<Replaced> replacedFiles(const QString& user) {
+    const QString folder = replacedCopiesFolder();
+    QStringList names = plainFileNames(folder);
+    const auto taken = [&user](const QString& name) {
+        return name.endsWith(kTaken) && name.startsWith(replacedStem(user));
+    };
+    if (std::ranges::any_of(names, taken)) {
+        for (const QString& name : names)
+            if (taken(name)) putBackTaken(folder, name, user);
+        names = plainFileNames(folder);
+    }
+    return filesNamed(folder, names, user);
 }
 
 // The file a read is taking, which no tidy removes meanwhile.
@@ -74,9 +101,10 @@ bool mayGo(const QString& path, const QString& kept) {
     return path != kept && !(QFileInfo(path) == QFileInfo(inUse()));
 }
 
-// What the program read of a file in this session, while the file holds the bytes it held then:
-// the net's files are never changed once written, so each is read once. The draws are none
-// where the file holds anything but draws.
+// What the program read or wrote of a file in this session, with the bytes the file held then.
+// A tidy plans on it without reading the files again (hintedDraws), and reads only a file it is
+// about to let go, and a file whose draws let another go (verifiedDraws): no file is judged by
+// what it held before. The draws are none where the file holds anything but draws.
 FileMemo<std::optional<DrawKeys>>& known() {
     static FileMemo<std::optional<DrawKeys>> files;
     return files;
@@ -90,31 +118,64 @@ std::optional<DrawKeys> drawsOfBytes(const QByteArray& bytes, bool onlyDraws) {
     return drawKeysOf(everyDraw(parsed));
 }
 
-// Remembers the file just made at path, as it stands.
-void remember(const QString& path, bool onlyDraws) {
-    if (std::optional<QByteArray> bytes = historyTextFileBytes(path)) {
-        std::optional<DrawKeys> draws = drawsOfBytes(*bytes, onlyDraws);
-        known().remember(path, std::move(*bytes), std::move(draws));
-    }
-}
-
-// The draws of a file, where it holds draws and nothing else; read only where `read`, or where
-// this session read it as it stands.
-std::optional<DrawKeys> drawsOfFile(const QString& path, bool read, bool onlyDraws = true) {
-    if (const std::optional<DrawKeys>* draws = known().recall(path)) return *draws;
-    if (!read) return std::nullopt;
+// The draws of the file as it stands now: read, and parsed unless the session knows these bytes.
+std::optional<DrawKeys> verifiedDraws(const QString& path, bool onlyDraws = true) {
     std::optional<QByteArray> bytes = historyTextFileBytes(path);
     if (!bytes) return std::nullopt;
+    if (const std::optional<DrawKeys>* draws = known().recallFor(path, *bytes)) return *draws;
     std::optional<DrawKeys> draws = drawsOfBytes(*bytes, onlyDraws);
     known().remember(path, std::move(*bytes), draws);
     return draws;
 }
 
-void addTo(DrawKeys& held, const DrawKeys& draws) {
-    DrawKeys both;
-    both.reserve(held.size() + draws.size());
-    std::ranges::set_union(held, draws, std::back_inserter(both));
-    held = std::move(both);
+// Remembers the file just made at path, as it stands.
+void remember(const QString& path, bool onlyDraws) { verifiedDraws(path, onlyDraws); }
+
+// What the file held when the session last read it: a hint to plan by, never a judgement; null
+// where it held anything but draws. A file the session has not read is read once where `learn`;
+// otherwise it gives no hint.
+const DrawKeys* hintedDraws(const QString& path, bool learn, bool onlyDraws = true) {
+    const std::optional<DrawKeys>* draws = known().hint(path);
+    if (!draws && learn) {
+        verifiedDraws(path, onlyDraws);
+        draws = known().hint(path);
+    }
+    return draws && *draws ? &**draws : nullptr;
+}
+
+// A file whose draws may let another go, with what the session knows it held.
+struct Holder {
+    QString path;
+    const DrawKeys* draws;
+};
+
+// Whether every one of `draws` is the history's or, by what the session knows, a holder's. The
+// usual file that stays has a draw of its own early among its draws: the look ends there.
+bool heldByPlan(const DrawKeys& draws, const DrawKeys& history,
+                const std::vector<Holder>& holders) {
+    return std::ranges::all_of(draws, [&](qint64 key) {
+        return std::ranges::binary_search(history, key) ||
+               std::ranges::any_of(holders, [key](const Holder& holder) {
+                   return std::ranges::binary_search(*holder.draws, key);
+               });
+    });
+}
+
+// Draws of `draws` that `held` lacks.
+DrawKeys keysNotAmong(const DrawKeys& draws, const DrawKeys& held) {
+    DrawKeys lacking;
+    std::ranges::set_difference(draws, held, std::back_inserter(lacking));
+    return lacking;
+}
+
+bool sharesAny(const DrawKeys& a, const DrawKeys& b) {
+    auto x = a.begin();
+    auto y = b.begin();
+    while (x != a.end() && y != b.end()) {
+        if (*x == *y) return true;
+        *x < *y ? ++x : ++y;
+    }
+    return false;
 }
 
 // Where the program keeps the user's kept files: in the history text's folder and in the user's
@@ -123,15 +184,12 @@ QStringList keptFolders(const QString& user) {
     return {programPath(kDigitHistoryFolder), programPath(user)};
 }
 
-// The draws of the user's kept files. A kept file may hold lines that are no draws; its draws
-// count all the same.
-DrawKeys keptDraws(const QString& user, bool read) {
-    DrawKeys held;
-    for (const QString& folder : keptFolders(user))
-        for (const QString& path : keptDrawsFiles(folder, user))
-            if (const std::optional<DrawKeys> draws = drawsOfFile(path, read, false))
-                addTo(held, *draws);
-    return held;
+// The user's kept files. A kept file may hold lines that are no draws; its draws count all the
+// same.
+QStringList keptFiles(const QString& user) {
+    QStringList files;
+    for (const QString& folder : keptFolders(user)) files << keptDrawsFiles(folder, user);
+    return files;
 }
 
 // Now as a wall time without a zone, as the stamps are held.
@@ -140,8 +198,12 @@ QDateTime wallClockNow() {
     return QDateTime(now.date(), now.time(), Qt::UTC);
 }
 
+// Held as a wall time without a zone (UTC), so that comparing two costs no look at the system's
+// time zone.
 bool olderThanKept(const Replaced& file, const QDateTime& now) {
-    return file.stamp.isValid() && file.stamp.addDays(kReplacedCopiesDays) < now;
+    const QDateTime stamp(QDate::fromString(file.stamp.left(8), QStringLiteral("yyyyMMdd")),
+                          QTime::fromString(file.stamp.mid(9), QStringLiteral("HHmmss")), Qt::UTC);
+    return stamp.isValid() && stamp.addDays(kReplacedCopiesDays) < now;
 }
 
 QString newReplacedPath(const QString& user, const std::vector<Replaced>& files) {
@@ -162,26 +224,82 @@ void makeFolder(const QString& folder) {
     syncFolderOf(folder);
 }
 
+// Whether the path is a file of the folder, which holds draws alone, rather than a kept file.
+bool inFolder(const QString& path) {
+    return QFileInfo(path).absolutePath() == QFileInfo(replacedCopiesFolder()).absoluteFilePath();
+}
+
+// The first of the files that holds every one of `keys` as it stands now: found by what the
+// session knows of each (a file it has not read is read once), then read again to be sure.
+QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
+    for (const QString& path : paths) {
+        const DrawKeys* hinted = hintedDraws(path, true, inFolder(path));
+        if (!hinted || !keysAmong(keys, *hinted)) continue;
+        if (const std::optional<DrawKeys> held = verifiedDraws(path, inFolder(path));
+            held && keysAmong(keys, *held))
+            return path;
+    }
+    return QString();
+}
+
+// Lets a file of the folder go that the plan found held elsewhere: taken aside first, it is judged
+// by the bytes taken against the history and what the files that may hold the rest of it (the
+// user's kept files, the newer files that stay) hold now, each read only where it holds a draw
+// the history lacks. Where they do not hold it whole, it goes back. True where it went.
+bool letReplacedGo(const Replaced& file, const DrawKeys& history,
+                   const std::vector<Holder>& holders, const QString& user) {
+    const QString taken = file.path + kTaken;
+    if (!placeWhereNoneStands(file.path, taken).failure.isEmpty()) return false;
+    const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
+    const std::optional<DrawKeys> draws = bytes ? drawsOfBytes(*bytes, true) : std::nullopt;
+    DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
+    for (const Holder& holder : holders) {
+        if (lacking.empty()) break;
+        if (!sharesAny(lacking, *holder.draws)) continue;
+        if (const std::optional<DrawKeys> held = verifiedDraws(holder.path, inFolder(holder.path)))
+            lacking = keysNotAmong(lacking, *held);
+    }
+    if (draws && lacking.empty() && fileHolds(taken, *bytes) && removeFile(taken)) {
+        known().forget(file.path);
+        return true;
+    }
+    if (bytes) known().remember(file.path, *bytes, draws);  // what it holds, to plan by next
+    putBackTaken(replacedCopiesFolder(), QFileInfo(taken).fileName(), user);
+    return false;
+}
+
+// The files a tidy lets go, planned on what the session knows of each file (a file it has not
+// read is read once where `readAll`): the newest first, a file goes where the history, a kept
+// file or a newer file that stays holds it whole; then the oldest, past their days and with
+// enough newer ones beside them. Never `kept`, the file just put there.
 void tidy(const QString& user, const DrawKeys& history, bool readAll, const QString& kept) {
-    std::vector<Replaced> files = replacedFiles(user);
+    const std::vector<Replaced> files = replacedFiles(user);
     if (files.empty()) return;
-    DrawKeys held = history;
-    addTo(held, keptDraws(user, readAll));
-    // Newest first: a file goes where the history, a kept file or a newer file holds it whole.
+    std::vector<Holder> holders;
+    for (const QString& path : keptFiles(user))
+        if (const DrawKeys* draws = hintedDraws(path, readAll, false))
+            holders.push_back({path, draws});
+    // A holder read to see whether it lets a file go is known anew: its hint follows.
+    const auto rehint = [&holders] {
+        std::erase_if(holders, [](Holder& holder) {
+            return !(holder.draws = hintedDraws(holder.path, false, inFolder(holder.path)));
+        });
+    };
     std::vector<Replaced> staying;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
-        const std::optional<DrawKeys> draws = drawsOfFile(file->path, readAll);
-        if (draws && mayGo(file->path, kept) && keysAmong(*draws, held) && removeFile(file->path)) {
-            known().forget(file->path);
-            continue;
+        const DrawKeys* draws = hintedDraws(file->path, readAll);
+        if (draws && heldByPlan(*draws, history, holders) && mayGo(file->path, kept)) {
+            const bool went = letReplacedGo(*file, history, holders, user);
+            rehint();
+            if (went) continue;
         }
-        if (draws) addTo(held, *draws);
+        // A file put back holds what it was read to hold now.
+        if ((draws = hintedDraws(file->path, false))) holders.push_back({file->path, draws});
         staying.push_back(*file);
     }
-    // Then the oldest, past their days and with enough newer ones beside them.
     const QDateTime now = wallClockNow();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
-        if (mayGo(staying[newer].path, kept) && olderThanKept(staying[newer], now) &&
+        if (olderThanKept(staying[newer], now) && mayGo(staying[newer].path, kept) &&
             removeFile(staying[newer].path))
             known().forget(staying[newer].path);
 }
@@ -196,15 +314,15 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
     const DrawKeys keys = drawKeysOf(draws);
     const std::vector<Replaced> files = replacedFiles(user);
     // The text and the filter copy of one state come in turn: the second adds nothing.
-    if (onlyDraws)
-        for (size_t n = 0; n < files.size() && n < size_t(kReplacedCopiesKept); ++n) {
-            const Replaced& file = files[files.size() - 1 - n];
-            if (const std::optional<DrawKeys> held = drawsOfFile(file.path, true);
-                held && keysAmong(keys, *held)) {
-                if (history) tidy(user, *history, true, file.path);
-                return file.path;
-            }
+    if (onlyDraws) {
+        QStringList newest;
+        for (size_t n = 0; n < files.size() && n < size_t(kReplacedCopiesKept); ++n)
+            newest << files[files.size() - 1 - n].path;
+        if (const QString holding = firstHolding(newest, keys); !holding.isEmpty()) {
+            if (history) tidy(user, *history, true, holding);
+            return holding;
         }
+    }
     const QString folder = replacedCopiesFolder();
     makeFolder(folder);
     const QString path = newReplacedPath(user, files);
@@ -232,17 +350,10 @@ QStringList replacedCopies(const QString& user) {
 }
 
 QString replacedOrKeptFileHolding(const QString& user, const DrawKeys& draws) {
-    const std::vector<Replaced> files = replacedFiles(user);
-    for (auto file = files.rbegin(); file != files.rend(); ++file)
-        if (const std::optional<DrawKeys> held = drawsOfFile(file->path, true);
-            held && keysAmong(draws, *held))
-            return file->path;
-    for (const QString& folder : keptFolders(user))
-        for (const QString& path : keptDrawsFiles(folder, user))
-            if (const std::optional<DrawKeys> held = drawsOfFile(path, true, false);
-                held && keysAmong(draws, *held))
-                return path;
-    return QString();
+    QStringList newestFirst;
+    for (const Replaced& file : replacedFiles(user)) newestFirst.prepend(file.path);
+    const QString holding = firstHolding(newestFirst, draws);
+    return holding.isEmpty() ? firstHolding(keptFiles(user), draws) : holding;
 }
 
 QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawKeys* history) {

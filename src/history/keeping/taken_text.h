@@ -1,0 +1,47 @@
+#pragma once
+// Take, then judge. A text of the user's that a change replaces (the history text) is first
+// moved aside in one rename, to "<text>.taken" beside it, and only then judged, by the bytes it
+// holds there: what is judged is exactly what was taken, however long the judging, the keeping
+// or a box takes. An editor that saves meanwhile makes a new file where the text stood; the
+// change finds it in the way of its own text and takes it in turn. A taken text then goes its
+// way by the verdict on its bytes: kept under a 保留 name and told, put among the replaced
+// copies without a word, or let go where every line of it is held elsewhere.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "history/keeping/copy_verdict.h"
+
+class Database;
+
+// "<path>.taken": where a text of the user's at path waits while it is judged.
+QString takenPathOf(const QString& path);
+
+// Moves the text at path aside to takenPathOf(path) in one rename; false where no file stood
+// there. A link there is no text of the user's: it is removed as a link, never followed. Throws
+// DbError where the text could not be moved: it then stays where it is.
+bool takeAside(const QString& path);
+
+// A text taken aside, as it was judged.
+struct TakenText {
+    DrawsCopy copy;  // copy.path: where it waits; copy.takenFrom: where it stood
+    CopyVerdict verdict;
+    std::optional<QByteArray> bytes;  // what it held when judged; none for a file too large
+};
+
+// The text taken from path, judged by the bytes it holds now against the history's draws
+// (`historyDraws`); nothing where none waits.
+std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Database& history,
+                                    const std::function<std::vector<NewDraw>()>& historyDraws);
+
+// Once letCopyGo kept it or put it among the replaced copies, as its verdict says, a taken text
+// that still waits is one whose every line is held elsewhere (by the history, a kept file or a
+// replaced copy). Removes a taken text left to go, where it still holds the bytes judged: a handle
+// an editor opened before the take may have written to it since. True where none waits any more.
+bool letGoTaken(const TakenText& taken);
+
+// Puts a text taken from path back where it stood, where nothing stands there now; false where
+// something does, and the taken text then waits for the next opening to judge it.
+bool putBackTaken(const QString& path);

@@ -1,0 +1,112 @@
+// The tidy of the replaced copies plans on what the session read of each file, and reads only a
+// file it is about to let go (taken aside first) and the files whose draws let it go: no entry or
+// grid edit reads the files it keeps, and a file is let go only by the bytes it holds then.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QSet>
+
+#include "history/grid_edit.h"
+#include "history/history_fixture.h"
+#include "history/keeping/replaced_copies.h"
+#include "history/manual_entry.h"
+#include "support/history_fixture.h"
+
+namespace {
+
+class ReplacedTidy : public HistoryFixture {
+  protected:
+    const NewDraw a{2004001, {1, 2, 3}}, b{2004002, {4, 5, 6}}, x{2099001, {0, 0, 0}},
+        y{2099002, {1, 1, 1}}, z{2099003, {2, 2, 2}};
+
+    void SetUp() override {
+        HistoryFixture::SetUp();
+        ASSERT_TRUE(QDir().mkpath(replacedCopiesFolder()));
+    }
+    // A file of the folder, the nth the program put there.
+    QString put(int n, const std::vector<NewDraw>& draws) {
+        const QString path =
+            QDir(replacedCopiesFolder())
+                .filePath(kUser + QStringLiteral(" 替换 %1 第%2份.TXT")
+                                      .arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))
+                                      .arg(n));
+        EXPECT_TRUE(saveFile(path, historyTextBytes(draws)));
+        return path;
+    }
+};
+
+// A file the session read as holding only the history's draws, written to since, is judged by the
+// bytes it holds when taken: it stays with the draw added. So does a file whose draws a newer file
+// was read to hold, where that newer file no longer holds them.
+TEST_F(ReplacedTidy, AFileGoesOnlyByWhatItAndItsHoldersHoldNow) {
+    const QString edited = put(1, {a, b});
+    tidyReplacedCopies(kUser, drawKeysOf({a}));  // read: it holds b, which the history lacks
+    ASSERT_TRUE(QFile::exists(edited));
+    ASSERT_TRUE(saveFile(edited, historyTextBytes({a, b, z})));
+    tidyReplacedCopies(kUser, drawKeysOf({a, b}), false);
+    EXPECT_EQ(fileBytes(edited), historyTextBytes({a, b, z}));
+
+    const QString older = put(2, {y});
+    const QString newer = put(3, {x, y});
+    {
+        const ReplacedCopyInUse reading(older);  // read, but kept while a read takes it
+        tidyReplacedCopies(kUser, drawKeysOf({a, b}));
+    }
+    ASSERT_TRUE(QFile::exists(older));
+    ASSERT_TRUE(saveFile(newer, historyTextBytes({x})));
+    tidyReplacedCopies(kUser, drawKeysOf({a, b}), false);
+    EXPECT_EQ(fileBytes(older), historyTextBytes({y}));
+    EXPECT_EQ(replacedCopies(kUser).size(), 3);
+    EXPECT_TRUE(QDir(replacedCopiesFolder()).entryList({"*.taken"}).isEmpty());
+
+    // Held whole by the history, they go.
+    tidyReplacedCopies(kUser, drawKeysOf({a, b, x, y}), false);
+    EXPECT_EQ(replacedCopies(kUser), QStringList{edited});
+    tidyReplacedCopies(kUser, drawKeysOf({a, b, z}), false);
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+}
+
+// The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does
+// not grow with the folder.
+TEST_F(ReplacedTidy, NoEntryOrEditReadsTheFilesItKeeps) {
+    std::vector<NewDraw> history;
+    for (int n = 1; n <= 40; ++n) history.push_back({2005000 + n, {n % 10, 3, 7}});
+    ASSERT_TRUE(AppendDraws(this->history(), filnum(), history, AppendMode::ReplaceHistory).ok());
+    ASSERT_TRUE(writeHistoryText());
+    QSet<QString> net;
+    for (int n = 1; n <= 30; ++n) {
+        std::vector<NewDraw> own;
+        for (int d = 0; d < 50; ++d) own.push_back({2010000 + n * 100 + d, {n % 10, d % 10, 1}});
+        net.insert(QFileInfo(put(n, own)).fileName());
+    }
+    tidyReplacedCopies(kUser, drawKeysOf(memoryDraws()));  // the session has read them all
+    ASSERT_EQ(replacedCopies(kUser).size(), 30);
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(
+        inotify_add_watch(watch, QFile::encodeName(replacedCopiesFolder()).constData(), IN_OPEN),
+        0);
+    ASSERT_EQ(entryBoxChanged(3, {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("4")},
+                              this->history(), filnum())
+                  .action,
+              EntryResult::Action::Stored);
+    ASSERT_TRUE(
+        commitGridEdit(this->history(), filnum(), 1, 2, (g.DrawDigits[1][1] + 1) % 10).stored);
+    QStringList opened;
+    alignas(inotify_event) char events[1 << 16];
+    for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && net.contains(QString::fromUtf8(event->name)))
+                opened << QString::fromUtf8(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_EQ(replacedCopies(kUser).size(), 31) << "the text before the edit joined them";
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+}
+
+}  // namespace

@@ -326,7 +326,8 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
     // meanwhile raises the rename question, as one standing there before does.
     if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
         const PlacedWhereNoneStood placed =
-            inPlace ? copyWhereNoneStands(chosen, target) : placeWhereNoneStands(chosen, target);
+            inPlace ? copyWhereNoneStands(chosen, target)
+                    : placeWhereNoneStands(chosen, target, Placing::PlayersFile);
         if (placed.failure.isEmpty()) {
             if (!inPlace) followMovedFile(user, chosen, target);
             return target;

@@ -44,13 +44,19 @@ auto rank(const DrawsCopy& copy) {
     return std::tuple(!copy.pending, copy.change, copy.edited, !copy.draws.empty());
 }
 
-// The staged text that was the source takes the history text's place. The text there was
-// judged with the copies passed over: one not absorbed was kept aside, or, where it could not
-// be, the staged text stays where it is.
-QString placeStagedSource(const DrawsCopy& source, const QString& user, bool textInTheWay) {
+// The staged text that was the source takes the history text's place through the steps a change
+// takes (placeStagedText): the text standing there is taken aside first, judged by what it holds
+// then, and kept or let go; the staged text goes only where none stands. What keeping told goes
+// to `told`; what became of the staged text is returned.
+QString placeStagedSource(Database& history, const QString& user, const HistoryDraws& draws,
+                          QStringList& told) {
     const QString text = userHistoryTextPath(user);
-    const QString failure = textInTheWay ? QStringLiteral("历史号码文本未能另存，保持原样")
-                                         : moveFileFailure(source.path, text);
+    QString failure;
+    try {
+        failure = placeStagedText(history, user, draws, told);
+    } catch (const DbError& error) {
+        failure = error.message();
+    }
     return failure.isEmpty()
                ? QStringLiteral("这个文本已放到历史号码文本 %1 的位置。").arg(shownPath(text))
                : QStringLiteral("这个文本未能放到历史号码文本 %1 的位置，留在原处：%2")
@@ -223,31 +229,33 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user,
     const std::vector<NewDraw> none;
     const auto historyDraws = [&] { return rebuild.source ? rebuild.source->draws : none; };
     QStringList told;
-    bool textInTheWay = false;
     const bool stagedSource = rebuild.source && rebuild.source->kind == DrawsCopy::Kind::StagedText;
     for (const DrawsCopy& copy : rebuild.older) {
         if (copy.kind == DrawsCopy::Kind::FilterCopy) continue;  // it follows the history
+        // The history text a staged source takes the place of is judged by its placing, once taken.
+        if (copy.kind == DrawsCopy::Kind::HistoryText && stagedSource) continue;
         const CopyVerdict verdict = judgeCopy(copy, history, historyDraws);
-        // An absorbed staged text goes, and so does the history text the staged source takes
-        // the place of; one absorbed on a sign goes among the replaced copies first.
-        const bool goes = copy.kind == DrawsCopy::Kind::StagedText ||
-                          (copy.kind == DrawsCopy::Kind::HistoryText && stagedSource);
+        // An absorbed staged text goes; one absorbed on a sign goes among the replaced copies
+        // first.
+        const bool goes = copy.kind == DrawsCopy::Kind::StagedText;
         if (verdict.absorbed && !goes) continue;
         try {
             if (const QString kept = letCopyGo(copy, verdict, user); !kept.isEmpty()) told << kept;
-            if (verdict.absorbed && copy.kind == DrawsCopy::Kind::StagedText) removeFile(copy.path);
+            if (verdict.absorbed && goes) removeFile(copy.path);
         } catch (const DbError& error) {
             told << error.message();
-            textInTheWay = textInTheWay || copy.kind == DrawsCopy::Kind::HistoryText;
         }
     }
-    if (rebuild.source && rebuild.source->kind == DrawsCopy::Kind::StagedText)
-        told.prepend(placeStagedSource(*rebuild.source, user, textInTheWay));
+    if (stagedSource) {
+        QStringList kept;
+        told.prepend(placeStagedSource(history, user, historyDraws, kept));
+        told << kept;
+    }
     // The history text the history was filled from, but for lines it could not take, is kept as
     // it is now and told with the rebuild; it stays in place, and the change that overwrites it
     // finds it kept and tells of those lines no second time.
     if (const std::optional<DrawsCopy>& source = rebuild.source;
-        source && source->kind == DrawsCopy::Kind::HistoryText && !textInTheWay)
+        source && source->kind == DrawsCopy::Kind::HistoryText)
         if (const CopyVerdict verdict = judgeByDraws(*source, source->draws); !verdict.absorbed) {
             try {
                 told << keepCopy(*source, verdict, user, true);

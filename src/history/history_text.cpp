@@ -65,8 +65,6 @@ QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int cou
     return lines;
 }
 
-using HistoryDraws = std::function<std::vector<NewDraw>()>;
-
 // The draws of the history as these lines write it.
 HistoryDraws drawsOf(const QStringList& lines) {
     return [&lines] { return parseWholeHistory(lines).draws; };
@@ -81,63 +79,78 @@ std::vector<NewDraw> drawsOf(const decltype(Module1::DrawDigits)& draws, int cou
     return held;
 }
 
-// A text taken from the history text's place, judged by the bytes it holds, kept or put among
-// the replaced copies as its verdict says (what keeping told goes to `told`): the taken text
-// where it still waits to go, its every line held elsewhere; nothing where it went already.
-// Throws DbError where it could not be kept: it then waits as it was.
-std::optional<TakenText> judgeAndKeep(Database& history, const HistoryDraws& draws,
-                                      QStringList& told) {
-    std::optional<TakenText> taken =
-        judgeTaken(userHistoryTextPath(g.CurrentUser), g.CurrentUser, history, draws);
-    if (taken) told << letCopyGo(taken->copy, taken->verdict, g.CurrentUser);
+// What waits at "<text>.taken" (a text a change or opening left there, or one taken now), judged
+// by the bytes it holds and kept or put among the replaced copies as its verdict says (what
+// keeping told goes to `told`): the taken text where it still waits to go, its every line held
+// elsewhere; nothing where none waits or it went already. Throws DbError where it could not be
+// kept: it then waits as it was.
+std::optional<TakenText> judgeAndKeep(Database& history, const QString& user,
+                                      const HistoryDraws& draws, QStringList& told) {
+    std::optional<TakenText> taken = judgeTaken(userHistoryTextPath(user), user, history, draws);
+    if (taken) told << letCopyGo(taken->copy, taken->verdict, user);
     return taken;
 }
 
-// Lets a taken text go that waits to; one written to since it was judged is judged again.
-void letGoWaiting(std::optional<TakenText> taken, Database& history, const HistoryDraws& draws,
-                  QStringList& told) {
-    while (taken && !letGoTaken(*taken)) taken = judgeAndKeep(history, draws, told);
-}
+// How many rounds one placing takes at most. A round either judges and lets go what waits at
+// "<text>.taken", or takes the text standing in the way, or places the staged text: each extra
+// round is a text an editor saved in the text's place meanwhile, a text written to after it was
+// judged, or a placing refused.
+constexpr int kPlacingRounds = 12;
+// A placing refused this often (not for a file standing in the way) gives up.
+constexpr int kPlacingRefusals = 2;
 
-// How many texts one placing takes at most: each is one an editor saved in the text's place
-// while the change was placing its own.
-constexpr int kTakesAtMost = 8;
+}  // namespace
 
-// Puts the staged text in the history text's place, the draws `draws`. The text standing there
-// is first taken aside, then judged, and kept, put among the replaced copies or let go; a text
-// saved in its place meanwhile is taken in turn. What keeping told goes to `told`, to be shown
-// once the files are in place. A refused placing is tried once more; the reason it failed (empty
-// when in place), and the staged text then stays, the text taken back in its place where it still
-// waits. Throws DbError where a text could not be taken or kept: then the text is as it was.
-// `savedNow` where this change saved the staged text, so that it is on the disk already.
-QString placeStagedText(Database& history, const HistoryDraws& draws, QStringList& told,
-                        bool savedNow = false) {
-    const QString text = userHistoryTextPath(g.CurrentUser);
-    const QString staged = stagedHistoryTextPath(g.CurrentUser);
+QString placeStagedText(Database& history, const QString& user, const HistoryDraws& draws,
+                        QStringList& told, bool savedNow) {
+    const QString text = userHistoryTextPath(user);
+    const QString staged = stagedHistoryTextPath(user);
     if (!savedNow && !syncFile(staged)) return fileFailureReason(EIO);
-    letGoWaiting(judgeAndKeep(history, draws, told), history, draws, told);  // one left before
-    int refused = 0;
-    std::optional<TakenText> waiting;  // the text taken, where it waits to go once placed
-    for (int takes = 0;;) {
-        if (!waiting && takeAside(text)) {
-            try {
-                waiting = judgeAndKeep(history, draws, told);
-            } catch (const DbError&) {
-                putBackTaken(text);
-                throw;
+    std::optional<TakenText> waiting;  // judged and kept; let go once the staged text is placed
+    bool mayLetGo = true;              // what waits now may go: it is not the text just taken
+    bool placed = false;
+    int refusals = 0;
+    QString failure;
+    for (int round = 0; round < kPlacingRounds; ++round) {
+        try {
+            if (!waiting) waiting = judgeAndKeep(history, user, draws, told);
+            if (waiting && mayLetGo) {
+                // One written to since it was judged is judged again next round.
+                if (!letGoTaken(*waiting, user)) {
+                    waiting.reset();
+                    continue;
+                }
+                waiting.reset();
             }
-        }
-        const PlacedWhereNoneStood placed = placeWhereNoneStands(staged, text);
-        const bool again = placed.occupied ? ++takes < kTakesAtMost : ++refused < 2;
-        if (placed.failure.isEmpty() || placed.occupied) {
-            letGoWaiting(std::exchange(waiting, std::nullopt), history, draws, told);
-            if (placed.failure.isEmpty()) return QString();
-        } else if (!again) {
+            if (placed) return QString();
+            if (!waiting && takeAside(text)) {
+                mayLetGo = false;
+                continue;
+            }
+        } catch (const DbError& error) {
+            if (placed) {  // the staged text stands: what waits is judged again next time
+                told << error.message();
+                return QString();
+            }
             putBackTaken(text);
+            throw;
         }
-        if (!again) return QFileInfo(text).isDir() ? fileFailureReason(EISDIR) : placed.failure;
+        const PlacedWhereNoneStood placing = placeWhereNoneStands(staged, text, Placing::OwnFile);
+        placed = placing.failure.isEmpty();
+        mayLetGo = placed || placing.occupied;  // a text in the way: the one taken can go
+        if (mayLetGo) continue;
+        failure = QFileInfo(text).isDir() ? fileFailureReason(EISDIR) : placing.failure;
+        if (++refusals == kPlacingRefusals) break;
     }
+    // Out of rounds or refused: the staged text stays, and the text goes back where it stood
+    // where it still waits and nothing stands there; else it waits at "<text>.taken" for the next
+    // change or opening to judge it.
+    if (placed) return QString();
+    putBackTaken(text);
+    return failure.isEmpty() ? fileFailureReason(EEXIST) : failure;
 }
+
+namespace {
 
 // A staged text that could not be put in place is tried again at the next opening of the user's
 // history, which tells again where that fails too.
@@ -161,7 +174,7 @@ QString notUpdatedText(const QString& reason) {
 bool placeStagedTextTold(Database& history, const HistoryDraws& draws, QStringList& told) {
     for (int attempt = 1;; ++attempt) {
         try {
-            const QString failure = placeStagedText(history, draws, told, true);
+            const QString failure = placeStagedText(history, g.CurrentUser, draws, told, true);
             if (failure.isEmpty()) return true;
             told << QStringLiteral("历史号码已保存，但") + notPlacedText(failure);
             return false;
@@ -199,7 +212,7 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
     // place, and this change's own placing tells of it.
     if (isPlainFile(staged))
         if (const std::optional<QStringList> left = readGbkLines(staged))
-            placeStagedText(history, drawsOf(*left), notices_);
+            placeStagedText(history, g.CurrentUser, drawsOf(*left), notices_);
     const QStringList lines = historyTextLines(draws, count);
     history_ = &history;
     if (!record_) record_.emplace(settings(), g.CurrentUser);
@@ -245,7 +258,7 @@ void settleStagedText(Database& history, const QStringList& held, QStringList& t
     // A staged text of the history as it stands was committed but not put in place: it takes the
     // text's place, once a text there that holds draws the history lacks is kept.
     if (readGbkLines(staged) == held) {
-        if (const QString failure = placeStagedText(history, drawsOf(held), told);
+        if (const QString failure = placeStagedText(history, g.CurrentUser, drawsOf(held), told);
             !failure.isEmpty())
             told << notPlacedText(failure);
         return;
@@ -272,7 +285,10 @@ void placeLeftStagedText(Database& history) {
     const HistoryDraws draws = drawsOf(held);
     QStringList told;
     try {
-        letGoWaiting(judgeAndKeep(history, draws, told), history, draws, told);
+        // One written to since it was judged is judged again at the next opening.
+        if (const std::optional<TakenText> taken =
+                judgeAndKeep(history, g.CurrentUser, draws, told))
+            letGoTaken(*taken, g.CurrentUser);
         if (QFileInfo(staged).isSymLink())
             removeFile(staged);
         else if (QFileInfo(staged).isFile())

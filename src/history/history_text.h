@@ -4,6 +4,7 @@
 // text's lines are history/history_lines.h.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,19 @@ class HistoryTextChange {
     // The settings file as it was before the record, put back when the action rolls back.
     std::optional<SettingsSnapshot> record_;
 };
+
+using HistoryDraws = std::function<std::vector<NewDraw>()>;
+
+// Puts the user's staged text in the history text's place, the history holding `draws`. The text
+// standing there is first taken aside in one rename, then judged by the bytes taken, and kept,
+// put among the replaced copies or let go (history/keeping/taken_text.h); a text saved in its
+// place meanwhile is taken in turn, and the staged text goes only where none stands. What keeping
+// told goes to `told`, to be shown once the files are in place. The reason it failed, empty when
+// placed: the staged text then stays, and the text taken goes back where nothing stands in its
+// place. Throws DbError where a text could not be taken or kept: the text is then as it was.
+// `savedNow` where the caller saved the staged text, so that it is on the disk already.
+QString placeStagedText(Database& history, const QString& user, const HistoryDraws& draws,
+                        QStringList& told, bool savedNow = false);
 
 // Run when the main window has loaded the user's history. A staged text left beside the user's text
 // (a plain file: a link in its place is removed, never what it points to) belongs to an action that

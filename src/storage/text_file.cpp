@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>  // renameat2
 
 #include "storage/failure_reasons.h"
@@ -165,51 +166,173 @@ QString renameFailure(const QString& from, const QString& to) {
 
 namespace {
 
-std::function<bool(const QString& to)>& noReplaceRefused() {
-    static std::function<bool(const QString& to)> refused;
+std::function<RefusedPlacing(const QString& to)>& refusedPlacing() {
+    static std::function<RefusedPlacing(const QString& to)> refused;
     return refused;
+}
+
+RefusedPlacing refusedAt(const QString& to) {
+    return refusedPlacing() ? refusedPlacing()(to) : RefusedPlacing::None;
 }
 
 // Whether the rename's flag is what the file system refused (rather than the rename itself).
 bool flagRefused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::optional<struct stat> statOf(const QByteArray& name) {
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0) return std::nullopt;
+    return status;
+}
+
+// All bytes from the handle's start, up to `most` of them; nothing where a read failed.
+std::optional<QByteArray> bytesOf(int fd, qint64 most) {
+    QByteArray bytes;
+    char buffer[65536];
+    for (off_t at = 0; bytes.size() <= most;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) return bytes;
+        bytes.append(buffer, got);
+        at += got;
+    }
+    return bytes;
+}
+
+// A read-only handle on a plain file with a write lease on it. The kernel grants it only while no
+// other handle on the file is open, in any process, and keeps it across the file's removal; a
+// process that opens the file meanwhile waits until the lease ends, and the kernel breaks it.
+class WriteLease {
+  public:
+    explicit WriteLease(const QByteArray& name)
+        : fd_(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+        // The break is told by a signal, SIGIO unless another is set, which would end the
+        // program; SIGURG is one a process ignores unless it asks for it.
+        held_ = fd_ >= 0 && ::fcntl(fd_, F_SETSIG, SIGURG) == 0 &&
+                ::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0;
+    }
+    ~WriteLease() {
+        if (held_) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WriteLease(const WriteLease&) = delete;
+    WriteLease& operator=(const WriteLease&) = delete;
+
+    int fd() const { return fd_; }
+    // Granted, and no process has opened the file since.
+    bool unbroken() const { return held_ && ::fcntl(fd_, F_GETLEASE) == F_WRLCK; }
+
+  private:
+    int fd_;
+    bool held_ = false;
+};
+
+// Claims `to` by creating it exclusively, writes the bytes of `from` there and syncs them, and
+// lets `from` go as `what` says. The errno, 0 where `to` holds the bytes; EEXIST where a file
+// stands at `to`, or was saved there over the claimed one before it was written.
+int copyExclusively(const QByteArray& source, const QString& to, Placing what) {
+    const int in = ::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat status {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(in, &status) == 0) bytes = bytesOf(in, status.st_size);
+    ::close(in);
+    if (!bytes) return EIO;
+    const QByteArray target = QFile::encodeName(to);
+    const int out =
+        ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
+    if (out < 0) return errno;
+    tellWatcher(FileEvent::Claimed, to);
+    bool written = true;
+    for (qsizetype at = 0; written && at < bytes->size();) {
+        const ssize_t put = ::write(out, bytes->constData() + at, bytes->size() - at);
+        if (put < 0 && errno == EINTR) continue;
+        written = put > 0;
+        at += std::max<ssize_t>(put, 0);
+    }
+    written = written && syncedToDisk(out);
+    struct stat claimed {};
+    const bool standsThere =
+        ::fstat(out, &claimed) == 0 && statOf(target) && sameFile(claimed, *statOf(target));
+    ::close(out);
+    // A file saved over the claimed one stands at `to` now: it stays, and the source with it.
+    if (!standsThere) return EEXIST;
+    if (!written) {
+        ::unlink(target.constData());
+        return EIO;
+    }
+    if (what == Placing::OwnFile)
+        ::unlink(source.constData());
+    else
+        removeUnheldFile(QFile::decodeName(source), *bytes);
+    return 0;
+}
+
 // The errno of putting `from` at `to` where nothing stands, 0 where it was put there.
-int placeError(const QString& from, const QString& to) {
+int placeError(const QString& from, const QString& to, Placing what) {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
-    if (!noReplaceRefused() || !noReplaceRefused()(to)) {
+    const RefusedPlacing refused = refusedAt(to);
+    if (refused == RefusedPlacing::None) {
         if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
                         RENAME_NOREPLACE) == 0)
             return 0;
         if (!flagRefused(errno)) return errno;
     }
-    // A hard link is made only where no name stands: the same promise in two steps. Where
-    // `from` cannot be removed after, both names hold the file, and `to` has it.
-    if (::link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
-        return 0;
+    // A hard link is made only where no name stands: the same promise in two steps. The source's
+    // name is removed only while it names the file linked: an editor may have saved a file of its
+    // own under it since, which stays.
+    if (refused != RefusedPlacing::NoReplaceFlagAndLinks) {
+        if (::link(source.constData(), target.constData()) == 0) {
+            tellWatcher(FileEvent::Linked, to);
+            const std::optional<struct stat> linked = statOf(target), standing = statOf(source);
+            if (linked && standing && sameFile(*linked, *standing)) ::unlink(source.constData());
+            return 0;
+        }
+        if (errno != EPERM && !flagRefused(errno)) return errno;
     }
-    if (errno != EPERM && !flagRefused(errno)) return errno;
-    // A file system with neither (FAT through some drivers): a look, then the rename; the one
-    // place where a file saved in between would be renamed over.
-    struct stat standing {};
-    if (::lstat(target.constData(), &standing) == 0) return EEXIST;
+    if (what != Placing::ToOwnName) return copyExclusively(source, to, what);
+    // A name only this program makes stays free from the look to the rename.
+    if (statOf(target)) return EEXIST;
     return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
-void setNoReplaceRefused(std::function<bool(const QString& to)> refused) {
-    noReplaceRefused() = std::move(refused);
+void setRefusedPlacing(std::function<RefusedPlacing(const QString& to)> refused) {
+    refusedPlacing() = std::move(refused);
 }
 
-PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to,
+PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to, Placing what,
                                           bool puttingBack) {
     if (!puttingBack && saveStepRefused(to, SaveStep::Rename)) return {fileFailureReason(EIO)};
-    const int error = placeError(from, to);
+    const int error = placeError(from, to, what);
     if (error != 0) return {fileFailureReason(error), error == EEXIST};
     tellWatcher(FileEvent::Renamed, to);
     syncFolderOf(to);
     return {};
+}
+
+LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged) {
+    const QByteArray name = QFile::encodeName(path);
+    const std::optional<struct stat> standing = statOf(name);
+    if (!standing) return errno == ENOENT ? LetGo::Removed : LetGo::Held;
+    if (S_ISLNK(standing->st_mode)) return removeFile(path) ? LetGo::Removed : LetGo::Held;
+    const WriteLease lease(name);
+    if (!lease.unbroken()) return LetGo::Held;
+    struct stat leased {};
+    if (::fstat(lease.fd(), &leased) != 0 || !statOf(name) || !sameFile(leased, *statOf(name)))
+        return LetGo::Changed;
+    if (judged) {
+        const std::optional<QByteArray> held = bytesOf(lease.fd(), judged->size());
+        if (!held) return LetGo::Held;
+        if (*held != *judged) return LetGo::Changed;
+    }
+    if (saveStepRefused(path, SaveStep::Remove) || !lease.unbroken()) return LetGo::Held;
+    return ::unlink(name.constData()) == 0 ? LetGo::Removed : LetGo::Held;
 }
 
 PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to) {
@@ -225,7 +348,7 @@ PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to)
     if (saveStepRefused(to, SaveStep::Write) || part.write(bytes) != bytes.size() ||
         !part.flush() || !syncedToDisk(part.handle()))
         return {fileFailureReason(errno ? errno : EIO)};
-    const PlacedWhereNoneStood placed = placeWhereNoneStands(part.fileName(), to);
+    const PlacedWhereNoneStood placed = placeWhereNoneStands(part.fileName(), to, Placing::OwnFile);
     if (placed.failure.isEmpty()) part.setAutoRemove(false);  // it is the file now
     return placed;
 }

@@ -35,22 +35,55 @@ QString moveFileFailure(const QString& from, const QString& to);
 // rename that puts back what a failed change moved is never refused.
 QString moveStepFailure(const QString& from, const QString& to);
 
-// Puts the file at `from` at `to` only where nothing stands at `to`, durable as moveFile: in one
-// step (renameat2 with RENAME_NOREPLACE), or, on a file system that refuses that flag, by a hard
-// link at `to` and the removal of `from`. Whatever stands at `to` (a file an editor saved there
-// meanwhile) stays as it is, and `occupied` says so. As a step of a change a fault hook may
-// refuse it (SaveStep::Rename of `to`); putting back what a failed change took never is.
+// Puts the file at `from` at `to` only where nothing stands at `to`, durable as moveFile, and
+// never over a file another program saved there meanwhile, which stays as it is (`occupied`):
+// - in one step, renameat2 with RENAME_NOREPLACE (local file systems);
+// - where the file system refuses that flag (network and user-space ones): a hard link at `to`,
+//   then the removal of `from` only while that name still names the linked file, looked at just
+//   before; a file saved at `from` in between stays there, for the caller to take in turn;
+// - where it refuses hard links too (FAT-like ones): by `what` is put where (Placing).
+// As a step of a change a fault hook may refuse it (SaveStep::Rename of `to`); putting back what
+// a failed change took never is.
+enum class Placing {
+    // A file of the program's own (a staged text, a part file) put at a name the player's programs
+    // may save under too: the target is created exclusively (O_CREAT|O_EXCL) and the bytes written
+    // and synced there, then the source removed.
+    OwnFile,
+    // A file of the player's put at such a name (a text put back, a read's file): the same, and
+    // the source is then removed only where no other process holds it (removeUnheldFile): else
+    // both stand, the same bytes at each.
+    PlayersFile,
+    // A file of the player's moved aside to a name only this program makes ("<text>.taken"): a
+    // look that finds the name free, then the rename, which moves whatever stands at `from`.
+    ToOwnName,
+};
 struct PlacedWhereNoneStood {
     QString failure;  // why it was not placed, as the user is told it; empty when placed
     bool occupied = false;
 };
-PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to,
+PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to, Placing what,
                                           bool puttingBack = false);
 // The same for a copy of the file at `from`: written and synced beside `to`, then put there.
 PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to);
-// For tests: where `refused` says so of a path, the file system there is taken to refuse
-// RENAME_NOREPLACE, as some network and user-space file systems do.
-void setNoReplaceRefused(std::function<bool(const QString& to)> refused);
+// For tests: what the file system at `to` is taken to refuse, as some network, user-space and
+// FAT-like file systems do.
+enum class RefusedPlacing { None, NoReplaceFlag, NoReplaceFlagAndLinks };
+void setRefusedPlacing(std::function<RefusedPlacing(const QString& to)> refused);
+
+// What became of a file of the player's that the program let go (removeUnheldFile).
+enum class LetGo {
+    Removed,  // it is gone, removed now or before
+    Held,     // it stays: another process has it open, the file system grants no lease, or the
+              // removal was refused
+    Changed,  // it stays: it holds other bytes than those judged, or its name names another file
+};
+// Removes a file the program did not write (a taken text, a replaced copy), which another
+// program may still be writing, only while no other process has it open: a write lease, taken on
+// a read-only handle of its own, is granted only while no other handle is open, and makes any
+// process that opens the file from then on wait until the file is gone. Where `judged` is given,
+// the file is removed only while it holds exactly those bytes, read under the lease. A link is
+// removed as a link.
+LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged = std::nullopt);
 
 // Whether the file's bytes have reached the disk (a file written before, about to be put in place).
 bool syncFile(const QString& path);
@@ -84,7 +117,10 @@ bool saveStepRefused(const QString& path, SaveStep step);
 // What the file layer did to make a change durable: a file renamed into place or aside (the
 // path is its new name), and a folder synced after such a rename. Tests watch these to see
 // that every rename is made durable; the program never installs a watcher.
-enum class FileEvent { Renamed, FolderSynced };
+// Placing where none stands reports too the moment it holds the target's name and has not yet
+// finished: a hard link made (Linked), a target created exclusively (Claimed), so that tests can
+// save a file of the player's right then.
+enum class FileEvent { Renamed, FolderSynced, Linked, Claimed };
 using FileEventWatcher = std::function<void(FileEvent event, const QString& path)>;
 void setFileEventWatcher(FileEventWatcher watcher);
 

@@ -264,6 +264,7 @@ void install() {
             d.awaitingFolderSync = true;
             return;
         }
+        if (event != FileEvent::FolderSynced) return;
         if (d.awaitingFolderSync && QFileInfo(d.made.back().path).absolutePath() == path)
             d.made.back().folderSynced = true;
         d.awaitingFolderSync = false;

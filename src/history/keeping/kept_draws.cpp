@@ -243,10 +243,16 @@ QString refusedKeep(const DrawsCopy& copy, const QString& kept, const QString& r
 }
 
 // A text whose every draw is in a kept file goes, as a renamed one would. A text taken aside
-// before it was judged is left to its taker, which removes it only while it holds the bytes
-// judged (history/keeping/taken_text.h).
-void letTextGo(const DrawsCopy& copy) {
-    if (isText(copy) && copy.takenFrom.isEmpty()) removeFile(copy.path);
+// before it was judged is left to its taker, which removes it only while no other process holds
+// it and it holds the bytes judged (history/keeping/taken_text.h); a history text that was not
+// taken may have been saved since it was judged, so it goes among the replaced copies as it is.
+// The program's own texts (a staged text, a read's backup) are removed.
+void letTextGo(const DrawsCopy& copy, const QString& user) {
+    if (!isText(copy) || !copy.takenFrom.isEmpty()) return;
+    if (copy.kind == DrawsCopy::Kind::HistoryText && isPlainFile(copy.path))
+        moveAmongReplaced(copy.path, user);
+    else
+        removeFile(copy.path);
 }
 
 // The files of one keeping, chosen before anything is saved or made.
@@ -326,7 +332,7 @@ QString keepTogether(const DrawsCopy& copy, const CopyVerdict& verdict, const Ke
         }
     }
     if (keeping.beside.isEmpty()) {
-        letTextGo(copy);
+        letTextGo(copy, user);
         return QString();
     }
     const QString moved = moveStepFailure(copy.path, keeping.beside);
@@ -342,7 +348,7 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
     if (alreadyKept(copy, verdict, QFileInfo(copy.path).absolutePath(), user)) {
         // The draws the user removed, which no kept file need hold, go among the replaced copies.
         if (!verdict.removed.empty()) putAmongReplaced(copy, user, verdict.history.get());
-        letTextGo(copy);
+        letTextGo(copy, user);
         return QString();
     }
     if (copy.kind == DrawsCopy::Kind::ReadFile && !together) {

@@ -72,7 +72,7 @@ QString newReplacedPath(const QString& user, const std::vector<Replaced>& files)
 void putBackTaken(const QString& folder, const QString& name, const QString& user) {
     const QString taken = QDir(folder).filePath(name);
     const QString path = taken.chopped(kTaken.size());
-    if (!placeWhereNoneStands(taken, path, true).occupied) return;
+    if (!placeWhereNoneStands(taken, path, Placing::PlayersFile, true).occupied) return;
     const QStringList names = plainFileNames(folder);
     moveFile(taken, newReplacedPath(user, filesNamed(folder, names, user)));
 }
@@ -249,7 +249,7 @@ QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
 bool letReplacedGo(const Replaced& file, const DrawKeys& history,
                    const std::vector<Holder>& holders, const QString& user) {
     const QString taken = file.path + kTaken;
-    if (!placeWhereNoneStands(file.path, taken).failure.isEmpty()) return false;
+    if (!placeWhereNoneStands(file.path, taken, Placing::ToOwnName).failure.isEmpty()) return false;
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
     const std::optional<DrawKeys> draws = bytes ? drawsOfBytes(*bytes, true) : std::nullopt;
     DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
@@ -259,7 +259,9 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history,
         if (const std::optional<DrawKeys> held = verifiedDraws(holder.path, inFolder(holder.path)))
             lacking = keysNotAmong(lacking, *held);
     }
-    if (draws && lacking.empty() && fileHolds(taken, *bytes) && removeFile(taken)) {
+    // Removed only while it holds what was judged and no other process has it open: a file let go
+    // while a tool still wrote it came here as it was, and stays until the tool is done.
+    if (draws && lacking.empty() && removeUnheldFile(taken, *bytes) == LetGo::Removed) {
         known().forget(file.path);
         return true;
     }
@@ -300,7 +302,7 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
     const QDateTime now = wallClockNow();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
         if (olderThanKept(staying[newer], now) && mayGo(staying[newer].path, kept) &&
-            removeFile(staying[newer].path))
+            removeUnheldFile(staying[newer].path) == LetGo::Removed)
             known().forget(staying[newer].path);
 }
 
@@ -376,6 +378,16 @@ QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& 
         user, draws, true, &history,
         [&](const QString& path) { return saveFileFailure(path, historyTextBytes(draws)); },
         QStringLiteral("原来的历史号码"));
+}
+
+void moveAmongReplaced(const QString& path, const QString& user) {
+    const QString folder = replacedCopiesFolder();
+    makeFolder(folder);
+    const QString to = newReplacedPath(user, replacedFiles(user));
+    if (const PlacedWhereNoneStood moved = placeWhereNoneStands(path, to, Placing::PlayersFile);
+        !moved.failure.isEmpty())
+        throw DbError(QStringLiteral("%1 未能放入 %2：%3")
+                          .arg(shownPath(path), shownPath(folder), moved.failure));
 }
 
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {

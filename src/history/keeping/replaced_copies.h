@@ -44,6 +44,11 @@ QString putAmongReplaced(const DrawsCopy& copy, const QString& user,
 QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& user,
                               const DrawKeys& history);
 
+// Moves a file the program lets go but cannot remove (another program still has it open) among
+// the replaced copies as it is, under a new number, whatever files there hold: a tidy judges it
+// by what it holds then. Throws DbError where it could not be moved; it then stays where it is.
+void moveAmongReplaced(const QString& path, const QString& user);
+
 // A copy about to be overwritten or removed that judgeCopy found absorbed: unless the history
 // holds every line of it, it goes among the replaced copies (putAmongReplaced).
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);

@@ -4,6 +4,7 @@
 
 #include "history/history_lines.h"
 #include "history/keeping/draws_copies.h"
+#include "history/keeping/replaced_copies.h"
 #include "storage/database.h"
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
@@ -17,9 +18,19 @@ bool takeAside(const QString& path) {
         return false;
     }
     if (!text.isFile()) return false;
-    const PlacedWhereNoneStood taken = placeWhereNoneStands(path, takenPathOf(path));
+    const QString takenPath = takenPathOf(path);
+    const PlacedWhereNoneStood taken = placeWhereNoneStands(path, takenPath, Placing::ToOwnName);
     if (taken.failure.isEmpty()) return true;
-    throw DbError(QStringLiteral("%1 未能移开：%2").arg(shownPath(path), taken.failure));
+    if (!taken.occupied)
+        throw DbError(QStringLiteral("%1 未能移开：%2").arg(shownPath(path), taken.failure));
+    // What stands there is no text the program could judge and let go: the player removes it.
+    const QFileInfo obstacle(takenPath);
+    throw DbError(
+        QStringLiteral("%1 未能移开：%2 已被%3占用。请%4将 %2 移到别处或删除，然后再试。")
+            .arg(shownPath(path), shownPath(takenPath),
+                 obstacle.isDir() ? QStringLiteral("一个文件夹")
+                                  : QStringLiteral("一个未能移走的文件"),
+                 obstacle.isDir() ? QString() : QStringLiteral("关闭可能正在使用它的程序，")));
 }
 
 std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Database& history,
@@ -34,18 +45,27 @@ std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Da
     return TakenText{std::move(*copy), verdict, bytes};
 }
 
-bool letGoTaken(const TakenText& taken) {
+bool letGoTaken(const TakenText& taken, const QString& user) {
     const QString& path = taken.copy.path;
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return true;
-    if (!taken.bytes || !fileHolds(path, *taken.bytes)) return false;
-    // A removal refused is tried once more; refused twice, it waits for the next change or
-    // opening, which judges it again.
-    if (!removeFile(path)) removeFile(path);
+    if (!taken.bytes) return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    switch (removeUnheldFile(path, *taken.bytes)) {
+        case LetGo::Removed:
+            return true;
+        case LetGo::Changed:
+            return false;
+        case LetGo::Held:
+            break;
+    }
+    try {
+        moveAmongReplaced(path, user);
+    } catch (const DbError&) {
+        // It waits where it is, for the next change or opening to judge it again.
+    }
     return true;
 }
 
 bool putBackTaken(const QString& path) {
     const QString taken = takenPathOf(path);
-    if (!QFileInfo::exists(taken)) return true;
-    return placeWhereNoneStands(taken, path, true).failure.isEmpty();
+    if (!isPlainFile(taken)) return !QFileInfo::exists(taken);
+    return placeWhereNoneStands(taken, path, Placing::PlayersFile, true).failure.isEmpty();
 }

@@ -21,7 +21,8 @@ QString takenPathOf(const QString& path);
 
 // Moves the text at path aside to takenPathOf(path) in one rename; false where no file stood
 // there. A link there is no text of the user's: it is removed as a link, never followed. Throws
-// DbError where the text could not be moved: it then stays where it is.
+// DbError where the text could not be moved, naming what the player must act on (a folder or a
+// file that cannot go at takenPathOf(path)): the text then stays where it is.
 bool takeAside(const QString& path);
 
 // A text taken aside, as it was judged.
@@ -38,9 +39,12 @@ std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Da
 
 // Once letCopyGo kept it or put it among the replaced copies, as its verdict says, a taken text
 // that still waits is one whose every line is held elsewhere (by the history, a kept file or a
-// replaced copy). Removes a taken text left to go, where it still holds the bytes judged: a handle
-// an editor opened before the take may have written to it since. True where none waits any more.
-bool letGoTaken(const TakenText& taken);
+// replaced copy). It is removed only while no other process has it open and it holds the bytes
+// judged (removeUnheldFile): a tool may still be writing it through a handle opened before the
+// take. Where another process holds it, or the file system grants no lease, it goes among the
+// replaced copies as it is, and a later tidy judges it by what it then holds. False where it was
+// written to since it was judged: it waits, to be judged again.
+bool letGoTaken(const TakenText& taken, const QString& user);
 
 // Puts a text taken from path back where it stood, where nothing stands there now; false where
 // something does, and the taken text then waits for the next opening to judge it.

@@ -33,7 +33,7 @@ class TakeThenJudge : public HistoryFixture {
     void TearDown() override {
         setFileEventWatcher({});
         setSaveFaultHook({});
-        setNoReplaceRefused({});
+        setRefusedPlacing({});
         HistoryFixture::TearDown();
     }
 
@@ -133,7 +133,9 @@ class SaveDuringAChange : public TakeThenJudge, public ::testing::WithParamInter
 // box names, whether the file system takes RENAME_NOREPLACE or only hard links.
 TEST_P(SaveDuringAChange, IsKeptAndToldOrStaysInTheText) {
     const bool hardLinks = GetParam().hardLinks;
-    setNoReplaceRefused([hardLinks](const QString&) { return hardLinks; });
+    setRefusedPlacing([hardLinks](const QString&) {
+        return hardLinks ? RefusedPlacing::NoReplaceFlag : RefusedPlacing::None;
+    });
     save(1);
     bool savedAsKept = false, savedInBox = false;
     setFileEventWatcher([&](FileEvent event, const QString& path) {
@@ -190,7 +192,7 @@ TEST_F(TakeThenJudge, OrdinaryUseStaysQuietOnAWholeSecondDisk) {
     ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     ASSERT_TRUE(writeHistoryText());
     expectQuietSession();
-    setNoReplaceRefused([](const QString&) { return true; });
+    setRefusedPlacing([](const QString&) { return RefusedPlacing::NoReplaceFlag; });
     expectQuietSession();
 }
 

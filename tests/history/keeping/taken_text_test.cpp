@@ -3,9 +3,15 @@
 // while its box is shown) and is kept and told, or stays in the text. Ordinary use stays quiet.
 #include "history/keeping/taken_text.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "history/grid_edit.h"
 #include "history/history_fixture.h"
@@ -101,8 +107,12 @@ class TakeThenJudge : public HistoryFixture {
     void expectQuietSession() {
         for (int round = 0; round < 12; ++round) {
             ASSERT_NO_FATAL_FAILURE(entry());
-            if (round % 3 == 0) ASSERT_NO_FATAL_FAILURE(deleteLast());
-            if (round % 4 == 1) ASSERT_NO_FATAL_FAILURE(gridEdit());
+            if (round % 3 == 0) {
+                ASSERT_NO_FATAL_FAILURE(deleteLast());
+            }
+            if (round % 4 == 1) {
+                ASSERT_NO_FATAL_FAILURE(gridEdit());
+            }
         }
         EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
         for (const auto& [path, lines] : filesBesideTheText())
@@ -118,52 +128,162 @@ class TakeThenJudge : public HistoryFixture {
 struct Change {
     const char* name;
     void (TakeThenJudge::*run)();
-    bool hardLinks;  // on a file system that refuses RENAME_NOREPLACE
 };
 
-std::ostream& operator<<(std::ostream& out, const Change& change) {
-    return out << change.name << (change.hardLinks ? ", hard links" : "");
-}
+// A moment of a change at which the player's editor saves, and what the file system refuses.
+struct Moment {
+    const char* name;
+    RefusedPlacing refused;
+    FileEvent event;  // the event at which it saves, of a path that holds `at`;
+    const char* at;   // nullptr: it saves from the box that names a kept file
+};
 
-class SaveDuringAChange : public TakeThenJudge, public ::testing::WithParamInterface<Change> {};
+std::ostream& operator<<(std::ostream& out, const Change& change) { return out << change.name; }
+std::ostream& operator<<(std::ostream& out, const Moment& moment) { return out << moment.name; }
+
+constexpr auto kFlag = RefusedPlacing::NoReplaceFlag;
+constexpr auto kLinks = RefusedPlacing::NoReplaceFlagAndLinks;
+constexpr auto kNone = RefusedPlacing::None;
+
+class SaveDuringAChange : public TakeThenJudge,
+                          public ::testing::WithParamInterface<std::tuple<Change, Moment>> {};
 
 // The player saves a draw added by hand and leaves the editor open; the change keeps that text.
-// The editor saves again as the kept file appears (the text away, or not yet judged), and once
-// more while the box that names it is up: each saved draw stays in the text or in a kept file a
-// box names, whether the file system takes RENAME_NOREPLACE or only hard links.
+// The editor saves a second draw at one moment of the change: once the text is taken (its name
+// free for a moment), while a hard link holds the taken text under both names, as the placing
+// claims the text's name for the staged text, as the kept file appears, or while the box that
+// names it is up. Both draws stay in the text or in a kept file a box names.
 TEST_P(SaveDuringAChange, IsKeptAndToldOrStaysInTheText) {
-    const bool hardLinks = GetParam().hardLinks;
-    setRefusedPlacing([hardLinks](const QString&) {
-        return hardLinks ? RefusedPlacing::NoReplaceFlag : RefusedPlacing::None;
-    });
+    const auto& [change, moment] = GetParam();
+    setRefusedPlacing([refused = moment.refused](const QString&) { return refused; });
     save(1);
-    bool savedAsKept = false, savedInBox = false;
-    setFileEventWatcher([&](FileEvent event, const QString& path) {
-        if (event != FileEvent::Renamed || !path.contains(QStringLiteral(" 保留 ")) || savedAsKept)
-            return;
-        savedAsKept = true;
+    bool saved = false;
+    const auto saveOnce = [&] {
+        if (saved) return;
+        saved = true;
         save(2);
-    });
-    ui_.onMessage = [&](const ScriptedUi::Shown& box) {
-        if (savedInBox || !box.text.contains(QStringLiteral(" 保留 "))) return;
-        savedInBox = true;
-        save(3);
     };
-    (this->*GetParam().run)();
-    EXPECT_TRUE(savedAsKept);
-    EXPECT_TRUE(savedInBox);
-    expectEveryHandDrawHeldAndTold(3);
+    if (moment.at)
+        setFileEventWatcher([&](FileEvent event, const QString& path) {
+            if (event == moment.event && path.contains(QString::fromUtf8(moment.at))) saveOnce();
+        });
+    else
+        ui_.onMessage = [&](const ScriptedUi::Shown& box) {
+            if (box.text.contains(QStringLiteral(" 保留 "))) saveOnce();
+        };
+    (this->*change.run)();
+    EXPECT_TRUE(saved);
+    expectEveryHandDrawHeldAndTold(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryChangeOfTheText, SaveDuringAChange,
-    ::testing::Values(Change{"Entry", &TakeThenJudge::entry, false},
-                      Change{"GridEdit", &TakeThenJudge::gridEdit, false},
-                      Change{"DeleteLastDraw", &TakeThenJudge::deleteLast, false},
-                      Change{"AppendRead", &TakeThenJudge::appendRead, false},
-                      Change{"EntryByHardLinks", &TakeThenJudge::entry, true},
-                      Change{"GridEditByHardLinks", &TakeThenJudge::gridEdit, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(Change{"Entry", &TakeThenJudge::entry},
+                          Change{"GridEdit", &TakeThenJudge::gridEdit},
+                          Change{"DeleteLastDraw", &TakeThenJudge::deleteLast},
+                          Change{"AppendRead", &TakeThenJudge::appendRead}),
+        ::testing::Values(Moment{"OnceTaken", kNone, FileEvent::Renamed, ".taken"},
+                          Moment{"AsTheKeptFileAppears", kNone, FileEvent::Renamed, " 保留 "},
+                          Moment{"FromTheBox", kNone, FileEvent::Renamed, nullptr},
+                          Moment{"OnceTakenByHardLinks", kFlag, FileEvent::Renamed, ".taken"},
+                          Moment{"BetweenTheLinkAndTheUnlink", kFlag, FileEvent::Linked, ".taken"},
+                          Moment{"OnceTakenWithoutLinks", kLinks, FileEvent::Renamed, ".taken"},
+                          Moment{"AsTheStagedTextClaimsTheName", kLinks, FileEvent::Claimed,
+                                 "3D号码.TXT"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+// A tool that holds the history text open while a change takes it: a script that appends to it,
+// a network share that writes late, an editor that writes in place. What it writes lands in a
+// file that stays (the text, a kept file a box names, or among the replaced copies, which a tidy
+// judges by what they then hold), never in one the change removed.
+class AWriterHoldingTheText : public TakeThenJudge, public ::testing::WithParamInterface<Change> {
+  protected:
+    // The hand draw is in the text, in a kept file a box named, or among the replaced copies.
+    void expectHandDrawKept() {
+        QStringList told;
+        for (const ScriptedUi::Shown& box : ui_.messages) told << box.text;
+        bool kept = readGbkLines(text).value_or(QStringList()).contains(handDraw(1));
+        for (const auto& [path, lines] : filesBesideTheText())
+            kept = kept || (lines.contains(handDraw(1)) &&
+                            (path.startsWith(replacedCopiesFolder()) ||
+                             told.join('\n').contains(QFileInfo(path).fileName())));
+        EXPECT_TRUE(kept) << "lost; boxes: " << told.join('\n').toStdString();
+    }
+    static void writeLine(int fd, const QString& line) {
+        const QByteArray bytes = gbkTextBytes({line});
+        ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    }
+};
+
+// A handle opened for appending before the change, written through once the change is done.
+TEST_P(AWriterHoldingTheText, WritesLaterIntoAFileThatStays) {
+    const int held = ::open(QFile::encodeName(text).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(held, 0);
+    (this->*GetParam().run)();
+    writeLine(held, handDraw(1));
+    ::close(held);
+    ASSERT_NO_FATAL_FAILURE(entry());  // a later change's tidy judges what it holds now
+    expectHandDrawKept();
+}
+
+// The same handle written through and closed once the staged text is in place, before the change
+// lets the taken text go: the change sees bytes it did not judge, and judges them.
+TEST_P(AWriterHoldingTheText, WritesAndClosesBeforeTheTakenTextGoes) {
+    int held = ::open(QFile::encodeName(text).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(held, 0);
+    setFileEventWatcher([&](FileEvent event, const QString& path) {
+        if (event != FileEvent::Renamed || path != text || held < 0) return;
+        writeLine(held, handDraw(1));
+        ::close(std::exchange(held, -1));
+    });
+    (this->*GetParam().run)();
+    EXPECT_LT(held, 0);
+    expectHandDrawKept();
+}
+
+// A script rewriting the text in place, a line at a time, on another thread, while the player
+// types a draw: the change takes the text half written, and the script writes on into it.
+TEST_P(AWriterHoldingTheText, RewritingLineByLineAcrossTheTake) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QStringList lines = *readGbkLines(text) << handDraw(1);
+        std::atomic<int> written = 0;
+        std::atomic<bool> taken = false;
+        setFileEventWatcher([&](FileEvent event, const QString& path) {
+            if (event == FileEvent::Renamed && path == takenPathOf(text)) taken = true;
+        });
+        std::thread writer([&] {
+            const int fd = ::open(QFile::encodeName(text).constData(), O_WRONLY | O_TRUNC);
+            const auto start = std::chrono::steady_clock::now();
+            for (const QString& line : lines) {
+                if (written == lines.size() / 2)
+                    while (!taken &&
+                           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+                        std::this_thread::yield();
+                writeLine(fd, line);
+                ++written;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            ::close(fd);
+        });
+        while (written < lines.size() / 2) std::this_thread::yield();
+        (this->*GetParam().run)();
+        writer.join();
+        setFileEventWatcher({});
+        EXPECT_TRUE(taken);
+        ASSERT_NO_FATAL_FAILURE(entry());
+        expectHandDrawKept();
+        buffer = *readGbkLines(text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryAndGridEdit, AWriterHoldingTheText,
+                         ::testing::Values(Change{"Entry", &TakeThenJudge::entry},
+                                           Change{"GridEdit", &TakeThenJudge::gridEdit}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A text saved in its place by an editor that renames its file over the text (as many do), at
 // the moment the change would put its own there: the change finds it standing and takes it.
@@ -181,6 +301,23 @@ TEST_F(TakeThenJudge, ATextSavedWhereTheChangePutsItsOwnIsTakenInTurn) {
     ASSERT_TRUE(saved);
     expectEveryHandDrawHeldAndTold(1);
     EXPECT_EQ(ui_.messages.size(), 1u);
+}
+
+// A folder, or a file that can neither be judged nor moved, where the text would be taken: the
+// change refuses to replace the text, and its box names that obstacle and what to do with it.
+// Once the player removed it, the next change puts the text in place.
+TEST_F(TakeThenJudge, AnObstacleWhereTheTextIsTakenIsNamed) {
+    ASSERT_TRUE(QDir().mkpath(takenPathOf(text)));
+    entry();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const QString box = ui_.lastMessage();
+    EXPECT_TRUE(box.contains(takenPathOf(text) + QStringLiteral(" 已被一个文件夹占用")))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("移到别处或删除"))) << box.toStdString();
+    EXPECT_EQ(readGbkLines(text), buffer);
+    ASSERT_TRUE(QDir(takenPathOf(text)).removeRecursively());
+    entry();
+    EXPECT_EQ(parseWholeHistory(*readGbkLines(text)).draws, memoryDraws());
 }
 
 TEST_F(TakeThenJudge, OrdinaryUseStaysQuiet) { expectQuietSession(); }

@@ -159,6 +159,14 @@ CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws
     std::vector<NewDraw> together = draws;
     together.insert(together.end(), alsoHeld.begin(), alsoHeld.end());
     drawsTogether(copy, together, gone, verdict);
+    if (!verdict.clashes.empty()) {
+        std::set<int32_t> clashing;
+        for (const IssueClash& clash : verdict.clashes) clashing.insert(clash.issue);
+        std::erase_if(lacking,
+                      [&clashing](const NewDraw& draw) { return clashing.contains(draw.issue); });
+        verdict.added = int(lacking.size());
+        std::tie(verdict.firstAdded, verdict.lastAdded) = issueRange(lacking);
+    }
     return verdict;
 }
 

@@ -86,3 +86,7 @@ std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,
                                    const std::vector<NewDraw>& held = {});
 // The lowest and the highest issue among the draws, whatever their order; 0 and 0 for none.
 std::pair<int32_t, int32_t> issueRange(const std::vector<NewDraw>& draws);
+// The draws of `lacking` (draws `held` lacks) at an issue `held` gives with other digits, each
+// with both digit sets; the other draws of `lacking` go to *rest.
+std::vector<IssueClash> issueClashes(const std::vector<NewDraw>& lacking,
+                                     const std::vector<NewDraw>& held, std::vector<NewDraw>* rest);

@@ -118,6 +118,22 @@ QStringList filesBeside(const QString& text, const QString& chosen, const QStrin
     return files;
 }
 
+// The rest of "… N 期" said of draws a history lacks, by their issues: "（第 A 期至第 B 期）不在…".
+// An issue the history gives with other digits is no issue it lacks: those draws are named with
+// both digit sets, and the others by their issues apart from them.
+QString lackingText(const std::vector<NewDraw>& lacking, const std::vector<NewDraw>& held,
+                    const QString& notIn, const QString& heldName, const QString& otherName) {
+    std::vector<NewDraw> others;
+    const std::vector<IssueClash> clashes = issueClashes(lacking, held, &others);
+    if (clashes.empty()) {
+        const auto [first, last] = issueRange(lacking);
+        return issueSpan(first, last) + notIn;
+    }
+    const auto [first, last] = issueRange(others);
+    return notIn + QStringLiteral("，") +
+           clashesText(clashes, int(others.size()), first, last, heldName, otherName);
+}
+
 // What the text about to be moved holds that the history will lack once the read is made
 // again, and where else those draws are: a text the user is told to keep for draws it alone
 // holds must hold them alone.
@@ -125,7 +141,8 @@ QString stayingApartText(const QString& text, const QString& chosen, const QStri
                          const std::function<std::vector<NewDraw>()>& afterRead) {
     const std::optional<DrawsCopy> copy = userTextCopy(DrawsCopy::Kind::HistoryText, text, user);
     if (!copy || copy->oversized) return QString();
-    const std::vector<NewDraw> lacking = drawsNotAmong(everyDraw(*copy), afterRead());
+    const std::vector<NewDraw> after = afterRead();
+    const std::vector<NewDraw> lacking = drawsNotAmong(everyDraw(*copy), after);
     if (lacking.empty()) return QString();
     std::vector<NewDraw> alone = lacking;
     QString holdingAll;
@@ -135,12 +152,12 @@ QString stayingApartText(const QString& text, const QString& chosen, const QStri
         if (holdingAll.isEmpty() && drawsNotAmong(lacking, held).empty()) holdingAll = file;
         alone = drawsNotAmong(alone, held);
     }
-    const auto [first, last] = issueRange(lacking);
     const int count = int(lacking.size());
     const QString told =
-        QStringLiteral("再次读入后，改名后的文本中有 %1 期历史号码%2不在历史号码中，")
-            .arg(count)
-            .arg(issueSpan(first, last));
+        QStringLiteral("再次读入后，改名后的文本中有 %1 期历史号码").arg(count) +
+        lackingText(lacking, after, QStringLiteral("不在历史号码中"),
+                    QStringLiteral("读入后的历史号码"), QStringLiteral("该文本中")) +
+        QStringLiteral("，");
     const QString keep = QStringLiteral("请保留这个文本。");
     if (alone.size() == lacking.size())
         return told + QStringLiteral("这 %1 期只保存在改名后的文本中，").arg(count) + keep;
@@ -211,11 +228,11 @@ QString firstFileWithLines(const QStringList& lines, const QStringList& files) {
 // given), which no tidy of this read lets go.
 QString droppedText(const std::vector<NewDraw>& dropped, const std::vector<NewDraw>& before,
                     const std::vector<NewDraw>& read, const QString& user) {
-    const auto [first, last] = issueRange(dropped);
     const QString what =
-        QStringLiteral("整体读取后，原来的历史号码中有 %1 期%2不在现在的历史号码中。")
-            .arg(dropped.size())
-            .arg(issueSpan(first, last));
+        QStringLiteral("整体读取后，原来的历史号码中有 %1 期").arg(dropped.size()) +
+        lackingText(dropped, read, QStringLiteral("不在现在的历史号码中"),
+                    QStringLiteral("现在的历史号码"), QStringLiteral("原来")) +
+        QStringLiteral("。");
     const DrawKeys history = drawKeysOf(read);
     QString holding;
     try {

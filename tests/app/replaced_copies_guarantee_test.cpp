@@ -79,8 +79,11 @@ TEST_F(HistoryRebuild, TheNetKeepsWhatOnlyItHolds) {
              for (size_t n = before; n < ui.messages.size(); ++n)
                  toldNow << ui.messages[n].text;
              const QString told = toldNow.join('\n');
+             // The history holds issue 2004005 again, with the digits read: the box says so.
              EXPECT_TRUE(
-                 told.contains("原来的历史号码中有 1 期（第 2004005 期）不在现在的历史号码中"))
+                 told.contains("原来的历史号码中有 1 期不在现在的历史号码中，其中有 1 期的号码与"
+                               "现在的历史号码不同（第 2004005 期现在的历史号码为 555，原来为 "
+                               "123）"))
                  << told.toStdString();
              EXPECT_TRUE(told.contains(QDir::toNativeSeparators(replacedCopiesFolder())))
                  << told.toStdString();

@@ -306,6 +306,48 @@ TEST_F(HistoryRead, TheMovedTextIsSaidToHoldDrawsAloneOnlyWhereItDoes) {
     }
 }
 
+// The moved text gives an issue other digits than the file about to be read: the box names both
+// digit sets, as the history will hold that issue once the read is made again, and the text's
+// other draws the history lacks by their issues.
+TEST_F(HistoryRead, TheMovedTextNamesTheDigitsOfAnIssueTheReadGivesOtherDigits) {
+    readWhole({QStringLiteral("2004001 123")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    const QString chosen =
+        writeText(kDigitHistoryFolder + "/chosen.txt", {"2004001 123", "2004002 999"});
+    const QString dated = datedHistoryTextPath(programPath(kDigitHistoryFolder), kUser, now.date());
+    const QString clash =
+        "其中有 1 期的号码与读入后的历史号码不同（第 2004002 期读入后的历史号码为 999，该文本中为 "
+        "888）";
+    const struct {
+        const char* label;
+        QStringList text;
+        QString told;
+    } cases[] = {
+        {"an issue the read gives other digits",
+         {"2004001 123", "2004002 888"},
+         "再次读入后，改名后的文本中有 1 期历史号码不在历史号码中，" + clash +
+             "，这 1 期只保存在改名后的文本中，请保留这个文本。"},
+        {"and a draw after the read's last",
+         {"2004001 123", "2004002 888", "2004003 789"},
+         "再次读入后，改名后的文本中有 2 期历史号码不在历史号码中，" + clash +
+             "，其余 1 期（第 2004003 期）的期号是读入后的历史号码中没有的，这 2 期只保存在改名后"
+             "的文本中，请保留这个文本。"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        writeText(kDigitHistoryFolder + "/" + historyTextName(kUser), test.text);
+        ui_.messageAnswers = {MsgResult::Ok};
+        EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+        const QString moved =
+            "原来的历史号码文本已改名为 " + dated + "，请再次读入历史号码。" + test.told;
+        EXPECT_EQ(ui_.lastMessage().toStdString(), moved.toStdString());
+        EXPECT_EQ(
+            boxRuleBreachesOnScreens({ui_.messages.back().markedText}).join('\n').toStdString(),
+            "");
+        QFile::remove(dated);
+    }
+}
+
 // Two append reads from the history text's own folder, each answered OK on the same day, with a
 // draw added by hand to the first dated text in between: one change later, every draw the user
 // had is in the history or in a file a box named.

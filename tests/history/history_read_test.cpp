@@ -4,6 +4,7 @@
 // offers the read.
 #include "common/numbers.h"
 #include "history_read_fixture.h"
+#include "support/box_rules.h"
 
 namespace history_read_tests {
 namespace {
@@ -58,6 +59,66 @@ TEST_F(HistoryRead, WholeReadKeepsDuplicatesFallingIssuesAndNumbersLinesWithoutI
         {2002001, {1, 2, 3}}, {2002002, {4, 5, 6}}, {2002001, {7, 8, 9}}, {1999001, {0, 0, 0}}};
     EXPECT_EQ(storedDraws(), expected);
     EXPECT_EQ(memoryDraws(), expected);
+}
+
+// A whole read that drops draws of the history says which: by their issues where the new
+// history lacks those issues, and, where it holds an issue with other digits, by both digit sets,
+// as the grid shows that issue still. Five are named at most.
+TEST_F(HistoryRead, TheDropBoxNamesTheDigitsOfAnIssueReadWithOtherDigits) {
+    const QString now = "现在的历史号码为 ";
+    const struct {
+        const char* label;
+        QStringList history, file;
+        QString told;  // up to the file that holds the dropped draws
+    } cases[] = {
+        {"issues the file lacks",
+         {"2004001 123", "2004002 456", "2004003 789"},
+         {"2004003 789", "2004004 000"},
+         "整体读取后，原来的历史号码中有 2 期（第 2004001 期至第 2004002 期）不在现在的历史号码"
+         "中。这 2 期保存在 "},
+        {"an issue the file gives other digits",
+         {"2004033 777", "2004034 888"},
+         {"2004033 777", "2004034 999"},
+         "整体读取后，原来的历史号码中有 1 期不在现在的历史号码中，其中有 1 期的号码与现在的历史"
+         "号码不同（第 2004034 期" +
+             now + "999，原来为 888）。这 1 期保存在 "},
+        {"both",
+         {"2004031 111", "2004032 222", "2004033 777", "2004034 888"},
+         {"2004033 777", "2004034 999", "2004035 555"},
+         "整体读取后，原来的历史号码中有 3 期不在现在的历史号码中，其中有 1 期的号码与现在的历史"
+         "号码不同（第 2004034 期" +
+             now +
+             "999，原来为 888），其余 2 期（第 2004031 期至第 "
+             "2004032 期）的期号是现在的历史号码中没有的。这 3 期保存在 "},
+        {"six issues with other digits",
+         {"2004001 111", "2004002 222", "2004003 333", "2004004 444", "2004005 555", "2004006 666"},
+         {"2004001 000", "2004002 000", "2004003 000", "2004004 000", "2004005 000", "2004006 000"},
+         "整体读取后，原来的历史号码中有 6 期不在现在的历史号码中，其中有 6 期的号码与现在的历史"
+         "号码不同（第 2004001 期" +
+             now + "000，原来为 111；第 2004002 期" + now +
+             "000，原来为 "
+             "222；第 2004003 期" +
+             now + "000，原来为 333；第 2004004 期" + now +
+             "000，原来为 444；"
+             "第 2004005 期" +
+             now + "000，原来为 555；……）。这 6 期保存在 "},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        readWhole(test.history);
+        // A file of its own: the backup of one read before holds draws no history holds now.
+        const QString file = writeText(k3dHistoryFolder + "/" + test.label + ".txt", test.file);
+        ui_.messages.clear();
+        ASSERT_TRUE(read(ReadKind::Whole, file));
+        ASSERT_EQ(ui_.messages.size(), 2u) << ui_.messages[1].text.toStdString();
+        EXPECT_TRUE(ui_.lastMessage().startsWith(test.told))
+            << ui_.lastMessage().toStdString() << "\n"
+            << test.told.toStdString();
+        EXPECT_EQ(
+            boxRuleBreachesOnScreens({ui_.messages.back().markedText}).join('\n').toStdString(),
+            "");
+        QFile::remove(historyTextIn(k3dHistoryFolder));
+    }
 }
 
 TEST_F(HistoryRead, CancelAndWrongNamesChangeNothing) {

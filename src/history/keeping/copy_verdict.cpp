@@ -95,6 +95,20 @@ std::pair<int32_t, int32_t> issueRange(const std::vector<NewDraw>& draws) {
     return range;
 }
 
+std::vector<IssueClash> issueClashes(const std::vector<NewDraw>& lacking,
+                                     const std::vector<NewDraw>& held, std::vector<NewDraw>* rest) {
+    std::map<int32_t, DrawTriple> byIssue;
+    for (const NewDraw& draw : held) byIssue.emplace(draw.issue, draw.digits);
+    std::vector<IssueClash> clashes;
+    for (const NewDraw& draw : lacking) {
+        if (const auto at = byIssue.find(draw.issue); at != byIssue.end())
+            clashes.push_back({draw.issue, at->second, draw.digits});
+        else
+            rest->push_back(draw);
+    }
+    return clashes;
+}
+
 CopyVerdict judgeCopy(const DrawsCopy& copy, Database& history,
                       const std::function<std::vector<NewDraw>()>& historyDraws,
                       const std::vector<NewDraw>& alsoHeld) {
@@ -159,6 +173,14 @@ CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws
     std::vector<NewDraw> together = draws;
     together.insert(together.end(), alsoHeld.begin(), alsoHeld.end());
     drawsTogether(copy, together, gone, verdict);
+    if (!verdict.clashes.empty()) {
+        std::set<int32_t> clashing;
+        for (const IssueClash& clash : verdict.clashes) clashing.insert(clash.issue);
+        std::erase_if(lacking,
+                      [&clashing](const NewDraw& draw) { return clashing.contains(draw.issue); });
+        verdict.added = int(lacking.size());
+        std::tie(verdict.firstAdded, verdict.lastAdded) = issueRange(lacking);
+    }
     return verdict;
 }
 

@@ -42,6 +42,11 @@ struct CopyVerdict {
     // it). Empty otherwise, and where the history holds every draw of the copy.
     std::vector<NewDraw> together;
     std::vector<IssueClash> clashes;
+    // Where it clashes: how many of its lacking draws stand at issues the history does not
+    // give (a whole read of it adds them besides the clashing ones), and their lowest and
+    // highest issue.
+    int added = 0;
+    int32_t firstAdded = 0, lastAdded = 0;
     // Where the copy lacks draws: the history's draws, and how many of them the copy lacks
     // (those a whole read of the copy would replace, its clashing issues among them).
     int historyDraws = 0;
@@ -81,3 +86,7 @@ std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,
                                    const std::vector<NewDraw>& held = {});
 // The lowest and the highest issue among the draws, whatever their order; 0 and 0 for none.
 std::pair<int32_t, int32_t> issueRange(const std::vector<NewDraw>& draws);
+// The draws of `lacking` (draws `held` lacks) at an issue `held` gives with other digits, each
+// with both digit sets; the other draws of `lacking` go to *rest.
+std::vector<IssueClash> issueClashes(const std::vector<NewDraw>& lacking,
+                                     const std::vector<NewDraw>& held, std::vector<NewDraw>* rest);

@@ -59,19 +59,9 @@ QString lackingStayText(const CopyVerdict& verdict, std::pair<int32_t, int32_t>&
 }
 
 QString clashText(const CopyVerdict& verdict) {
-    QStringList named;
-    for (const IssueClash& clash : verdict.clashes) {
-        if (named.size() == kClashesNamed) {
-            named << QStringLiteral("……");
-            break;
-        }
-        named << QStringLiteral("第 %1 期现在的历史号码为 %2，该文本中为 %3")
-                     .arg(clash.issue)
-                     .arg(digitsText(clash.held), digitsText(clash.copy));
-    }
-    return QStringLiteral("其中有 %1 期的号码与现在的历史号码不同（%2）。")
-        .arg(verdict.clashes.size())
-        .arg(named.join(QStringLiteral("；")));
+    return clashesText(verdict.clashes, verdict.added, verdict.firstAdded, verdict.lastAdded,
+                       QStringLiteral("现在的历史号码"), QStringLiteral("该文本中")) +
+           QStringLiteral("。");
 }
 
 // Where the history's draws and the copy's cannot stand in one text, a whole read of the kept
@@ -90,7 +80,8 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
         why = clashText(verdict);
         const int32_t lastClash =
             verdict.clashes[std::min<size_t>(verdict.clashes.size(), kClashesNamed) - 1].issue;
-        named = {lastClash, lastClash};
+        named = verdict.added > 0 ? std::pair{verdict.firstAdded, verdict.lastAdded}
+                                  : std::pair{lastClash, lastClash};
     }
     if (!notRead.empty()) {
         const std::vector<NewDraw> all = everyDraw(copy);
@@ -107,12 +98,17 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
                    .arg(lacking)
                    .arg(verdict.historyDraws)
                    .arg(kMaxDraws);
+    // The read that takes the clashing digits brings the draws the history lacks besides back.
     if (others <= 0 && notRead.empty() && !copy.oversized && !verdict.clashes.empty())
-        return why + QStringLiteral(
-                         "请核对后再决定：如该文本中的号码是对的，可用“读取历史”整体读取这个"
-                         "文本%1，读取后这 %2 期以该文本为准。")
-                         .arg(renameNote(copy, kept, user))
-                         .arg(verdict.clashes.size());
+        return why +
+               QStringLiteral(
+                   "请核对后再决定：如该文本中的号码是对的，可用“读取历史”整体读取这个文本%1，")
+                   .arg(renameNote(copy, kept, user)) +
+               (verdict.added > 0
+                    ? QStringLiteral("读回其余的 %1 期，读取后号码不同的这 %2 期以该文本为准。")
+                          .arg(verdict.added)
+                          .arg(verdict.clashes.size())
+                    : QStringLiteral("读取后这 %1 期以该文本为准。").arg(verdict.clashes.size()));
     // The history holds nothing the copy lacks: a read of it replaces none of its draws.
     if (verdict.historyOnly <= 0)
         return why +
@@ -225,6 +221,28 @@ QString issueSpan(int32_t first, int32_t last) {
     if (first <= 0 || last <= 0) return QString();
     if (first == last) return QStringLiteral("（第 %1 期）").arg(first);
     return QStringLiteral("（第 %1 期至第 %2 期）").arg(first).arg(last);
+}
+
+QString clashesText(const std::vector<IssueClash>& clashes, int others, int32_t firstOther,
+                    int32_t lastOther, const QString& held, const QString& other) {
+    QStringList named;
+    for (const IssueClash& clash : clashes) {
+        if (named.size() == kClashesNamed) {
+            named << QStringLiteral("……");
+            break;
+        }
+        named << QStringLiteral("第 %1 期%2为 %3，%4为 %5")
+                     .arg(clash.issue)
+                     .arg(held, digitsText(clash.held), other, digitsText(clash.copy));
+    }
+    QString text = QStringLiteral("其中有 %1 期的号码与%2不同（%3）")
+                       .arg(clashes.size())
+                       .arg(held, named.join(QStringLiteral("；")));
+    if (others > 0)
+        text += QStringLiteral("，其余 %1 期%2的期号是%3中没有的")
+                    .arg(others)
+                    .arg(issueSpan(firstOther, lastOther), held);
+    return text;
 }
 
 QString keptDrawsPath(const QString& folder, const QString& user, const QString& besides) {

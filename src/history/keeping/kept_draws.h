@@ -45,6 +45,13 @@ void tellKept(const QString& notice);
 // nothing where they are not known.
 QString issueSpan(int32_t first, int32_t last);
 
+// What a notice says of draws a history lacks where it gives some of their issues other digits:
+// how many, with both digit sets ("第 X 期<held>为 …，<other>为 …", five issues at most), and of
+// the `others` at issues it does not give, how many and their first and last issue. `held` names
+// that history, `other` the file the draws are in. No closing mark: the caller ends the sentence.
+QString clashesText(const std::vector<IssueClash>& clashes, int others, int32_t firstOther,
+                    int32_t lastOther, const QString& held, const QString& other);
+
 // Whether the file bears a name keptDrawsPath gives the user: a read leaves such a file as it is.
 bool isKeptDrawsFile(const QString& path, const QString& user);
 

@@ -13,6 +13,7 @@
 #include "history/keeping/kept_notices.h"
 #include "history/keeping/replaced_copies.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "support/box_rules.h"
 
 namespace {
@@ -331,6 +332,70 @@ TEST_F(KeptDraws, KeepsTheCopySoThatOneReadBringsItsDrawsBack) {
     EXPECT_EQ(keptIn(userFolder).size(), 2);
     EXPECT_TRUE(keep(DrawsCopy::Kind::FilterCopy, history().path(), {a, x}).isEmpty());
     EXPECT_EQ(keptIn(userFolder).size(), 2);
+}
+
+// A text edited by hand that gives an issue other digits and adds draws the history lacks: the
+// notice counts the clashing draws and the added ones apart, names the added ones by issue, and
+// its advice is one whole read of the kept file, which takes the digits of the clashing issues
+// from it and brings the added draws back. Only where that read would replace other draws of the
+// history does it advise none, and it still names the added draws.
+TEST_F(KeptDraws, AClashingNoticeNamesTheDrawsTheTextAdds) {
+    const NewDraw clash{b.issue, {9, 9, 9}};
+    const NewDraw earlier{2004000, {5, 5, 5}};
+    const QString clashSaid =
+        "其中有 1 期的号码与现在的历史号码不同（第 2004002 期现在的历史号码为 456，该文本中为 "
+        "999）";
+    const QString check =
+        "请核对后再决定：如该文本中的号码是对的，可用“读取历史”整体读取这个文本，";
+    const struct {
+        const char* label;
+        std::vector<NewDraw> draws;
+        int lacking;
+        QString told;  // what follows the kept file's name
+    } cases[] = {
+        {"a clash alone",
+         {a, clash, c},
+         1,
+         clashSaid + "。" + check + "读取后这 1 期以该文本为准。"},
+        {"a clash and two draws added after the history",
+         {a, clash, c, x, y},
+         3,
+         clashSaid + "，其余 2 期（第 2004004 期至第 2004005 期）的期号是现在的历史号码中没有的。" +
+             check + "读回其余的 2 期，读取后号码不同的这 1 期以该文本为准。"},
+        {"a draw added on each side of the clash",
+         {earlier, a, clash, c, x},
+         3,
+         clashSaid + "，其余 2 期（第 2004000 期至第 2004004 期）的期号是现在的历史号码中没有的。" +
+             check + "读回其余的 2 期，读取后号码不同的这 1 期以该文本为准。"},
+        {"a clash and an added draw, the history's first and last draws left out",
+         {clash, x},
+         2,
+         clashSaid + "，其余 1 期（第 2004004 期）的期号是现在的历史号码中没有的。一次“读取历史”"
+                     "不能同时读回这 2 期和现在的 3 期历史号码：整体读取这个文本会以其中的历史号码"
+                     "代替现在的，现在的历史号码中有 3 期不在这个文本中，就会不见，因此请不要整体"
+                     "读取这个文本；这 2 期（第 2004002 期至第 2004004 期）保存在这个文本中。"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        DrawsCopy copy = text(writeText(k3dHistoryFolder + "/t.txt", {"2004002 999"}), test.draws);
+        copy.kind = DrawsCopy::Kind::HistoryText;
+        const CopyVerdict verdict = judge(copy);
+        EXPECT_EQ(verdict.lacking, test.lacking);
+        const QString told = keepCopy(copy, verdict, kUser);
+        const QStringList kept =
+            QDir(programPath(k3dHistoryFolder)).entryList({kUser + " 保留 *.TXT"});
+        ASSERT_EQ(kept.size(), 1);
+        const QString keptPath = shownPath(programPath(k3dHistoryFolder + "/" + kept[0]));
+        const QString said =
+            QStringLiteral("%1中有 %2 期历史号码是现在的历史号码中没有的，已另存为 %3。")
+                .arg(describeCopy(copy))
+                .arg(test.lacking)
+                .arg(keptPath) +
+            test.told;
+        EXPECT_EQ(told.toStdString(), said.toStdString());
+        EXPECT_EQ(boxRuleBreachesOnScreens({told}).join('\n').toStdString(), "");
+        QFile::remove(programPath(k3dHistoryFolder + "/" + kept[0]));
+    }
 }
 
 // Texts past the limit, as hand edits leave them. The notice counts draws, each once, lacking

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "app/users.h"
 #include "desktop/ui_service.h"
 #include "storage/damaged_database.h"
 #include "storage/database.h"
@@ -45,6 +46,7 @@ void replaceUnreadableSettings() {
 
 bool prepareProgramStart() {
     settings().removeLeftScratch();
+    settings().removeLeftSaves(settingsApps(settings()));
     replaceUnreadableSettings();
     ProgramFolderReport report;
     try {

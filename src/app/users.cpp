@@ -106,7 +106,7 @@ QStringList namesMadeFrom(const QString& name) {
         historyTextName(name) + saving,
         QFileInfo(datedHistoryTextPath(QString(), name, QDate(2099, 12, 31))).fileName(),
         longestKeptDrawsName(name)};
-    for (const QString& app : {QStringLiteral("FDL") + name, name}) {
+    for (const QString& app : userSettingsApps(name)) {
         const QString ini = app + QStringLiteral(".ini");
         names << ini + kLongestBackupSuffix << ini + QStringLiteral(".lock") << ini + saving;
     }
@@ -145,18 +145,34 @@ FrmpreVars& frmpreVars() {
     return vars;
 }
 
-UserList loadUsers(const SettingsStore& store) {
+namespace {
+// The list as stored, published nowhere.
+UserList storedUsers(const SettingsStore& store) {
     UserList users;
     const int count = storedNumber(store, kUsernum, 0, kMaxUsers);
-    g.LastUserIdx = static_cast<int16_t>(storedNumber(store, kFtopt, 0, count));
     for (int i = 1; i <= count; ++i) {
         const QString fallback = kNewUser + QString::number(i);
         QString name = store.get(kUserSettingsApp, section(i), kNameKey, fallback);
         users.names << (name.isEmpty() ? fallback : name);
         users.passwords << store.get(kUserSettingsApp, section(i), kPasswordKey);
     }
+    return users;
+}
+}  // namespace
+
+UserList loadUsers(const SettingsStore& store) {
+    UserList users = storedUsers(store);
+    g.LastUserIdx = static_cast<int16_t>(storedNumber(store, kFtopt, 0, users.count()));
     publish(users);
     return users;
+}
+
+QStringList userSettingsApps(const QString& user) { return {QStringLiteral("FDL") + user, user}; }
+
+QStringList settingsApps(const SettingsStore& store) {
+    QStringList apps{kProgramSettingsApp};
+    for (const QString& user : storedUsers(store).names) apps << userSettingsApps(user);
+    return apps;
 }
 
 int preselectedRow(const UserList& users) {

@@ -41,6 +41,10 @@ using PasswordCheck = std::function<bool()>;
 // Reads the list ("Usernum" and "Ftopt" clamped, empty names as "新用户" + i) and publishes it
 // to g.UserNames, g.LastUserIdx and frmpreVars().intUsernum.
 UserList loadUsers(const SettingsStore& store);
+// The settings applications of a user ("FDL<user>": print and entry settings; "<user>": the
+// history text's records), and every one the program saves: its own and each listed user's.
+QStringList userSettingsApps(const QString& user);
+QStringList settingsApps(const SettingsStore& store);
 // The 0-based row to preselect: the first name equal to user g.LastUserIdx; -1 for none.
 int preselectedRow(const UserList& users);
 

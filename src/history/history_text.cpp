@@ -11,6 +11,7 @@
 #include "history/keeping/removed_draws.h"
 #include "history/keeping/replaced_copies.h"
 #include "history/keeping/taken_text.h"
+#include "history/left_history_saves.h"
 #include "storage/database.h"
 #include "storage/failure_reasons.h"
 #include "storage/program_folder.h"
@@ -302,6 +303,7 @@ void placeLeftStagedText(Database& history) {
 }  // namespace
 
 void bringHistoryTextInLine() {
+    removeLeftHistorySaves(g.CurrentUser);
     if (!g.dbHistory) return;
     Database& history = *g.dbHistory;
     try {

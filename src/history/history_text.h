@@ -87,7 +87,9 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
 // committed and the staged text is put in place. Otherwise the action never committed, and the
 // staged text is removed, unless it holds draws the history lacks: then it is kept under a dated
 // name and the user told. The user's text stays as it is (the user may have edited it, or kept it
-// after clearing the history to read it later). Costs one lookup of a file name when nothing is
-// left over. The record of the last whole read is settled here too (settleReadRecord), and the
-// removals no copy can hold any more are forgotten (forgetSpentRemovals).
+// after clearing the history to read it later). Costs a read of the folder's names and one lookup
+// of a file name when nothing is left over. What saves of the user's files in the text's folder
+// that never finished left is removed first (removeLeftHistorySaves). The record of the last whole
+// read is settled here too (settleReadRecord), and the removals no copy can hold any more are
+// forgotten (forgetSpentRemovals).
 void bringHistoryTextInLine();

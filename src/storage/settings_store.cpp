@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "storage/left_saves.h"
 #include "storage/scratch_folder.h"
 #include "storage/text_file.h"
 
@@ -48,6 +49,12 @@ QString memoryName(const QString& settingsDir) {
 void SettingsStore::removeLeftScratch() const {
     ::removeLeftScratch(dir_, scratchNames(QString(), kScratchMark));
     ::removeLeftScratch(memoryFolder(), scratchNames(memoryName(dir_), kScratchMark));
+}
+
+void SettingsStore::removeLeftSaves(const QStringList& apps) const {
+    QStringList files;
+    for (const QString& app : apps) files << QFileInfo(filePath(app)).fileName();
+    ::removeLeftSaves(dir_, [&files](const QString& target) { return files.contains(target); });
 }
 
 namespace {

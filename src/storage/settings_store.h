@@ -47,6 +47,9 @@ class SettingsStore {
     // them), and nothing but what a save made: a link named like one goes as a link, never
     // followed. Only while no save runs: at the start of the one running copy.
     void removeLeftScratch() const;
+    // Removes what a save of one of these applications' files that never finished left beside
+    // the file ("<app>.ini." and six letters), each only while no other process holds it.
+    void removeLeftSaves(const QStringList& apps) const;
 
   private:
     friend class SettingsSnapshot;

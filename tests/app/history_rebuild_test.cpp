@@ -277,6 +277,50 @@ TEST_F(HistoryRebuild, AMissingHistoryIsRebuiltFromTheNewestCopy) {
     }
 }
 
+// A staged text ahead of both other copies rebuilds a lost history; the player saves the history
+// text, with a draw added by hand, after the rebuild read it and before the staged text takes its
+// place (here as the rebuilt history is put in place). The draw added stays, in the history text
+// or in a file a box names, and every draw of the staged text is in the history.
+TEST_F(HistoryRebuild, ATextSavedWhileTheRebuildSettlesKeepsItsDraws) {
+    const QStringList enteredLast = base + QStringList{"2004005 345"};
+    const QStringList handAdded = base + QStringList{"2099001 555"};
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "history lost" : "history damaged");
+        startFromBase();
+        refuseCopyWrites();
+        refuseTextPlacing();
+        enterDraw("345");
+        ASSERT_EQ(linesOf(staged()), enteredLast);
+        ASSERT_EQ(linesOf(text()), base);
+        if (lost) {
+            leave();
+            ASSERT_TRUE(QFile::remove(historyFile()));
+        } else {
+            damage(historyFile());
+        }
+        const QString history = QFileInfo(historyFile()).absoluteFilePath();
+        bool saved = false;
+        setFileEventWatcher([&](FileEvent event, const QString& path) {
+            if (saved || event != FileEvent::Renamed ||
+                QFileInfo(path).absoluteFilePath() != history)
+                return;
+            saved = true;
+            ASSERT_TRUE(writeGbkLines(text(), handAdded));
+        });
+        const bool entered = enter();
+        setFileEventWatcher(nullptr);
+        ASSERT_TRUE(entered) << lastTold().toStdString();
+        ASSERT_TRUE(saved) << "the rebuilt history was never put in place";
+
+        EXPECT_EQ(heldDraws(), enteredLast);
+        const QStringList missing = lostOf({"2099001 555"}, allTold());
+        EXPECT_TRUE(missing.isEmpty() || linesOf(text()).contains("2099001 555"))
+            << "the draw added by hand is gone; told: " << allTold().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(staged()));
+        TearDown();
+    }
+}
+
 // On a disk too full for the rebuilt history, the damaged file stays where it was, the user is
 // told the disk is full, and with room again the next entry rebuilds every draw.
 TEST(HistoryRebuildOnFullDisk, MovesNothingUntilTheRebuiltHistoryIsWhole) {

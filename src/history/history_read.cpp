@@ -71,7 +71,7 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
         *copy, history, [&] { return databaseDrawsOnly(history); },
         parseWholeHistory(chosenLines).draws);
     try {
-        tellKept(letCopyGo(*copy, verdict, user));
+        tellKept(keepOrNetCopy(*copy, verdict, user));
         return true;
     } catch (const DbError& error) {
         tellKept(QStringLiteral("读取时未另做备份：") + error.message());

@@ -240,7 +240,7 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user,
         const bool goes = copy.kind == DrawsCopy::Kind::StagedText;
         if (verdict.absorbed && !goes) continue;
         try {
-            if (const QString kept = letCopyGo(copy, verdict, user); !kept.isEmpty()) told << kept;
+            if (const QString kept = keepOrNetCopy(copy, verdict, user); !kept.isEmpty()) told << kept;
             if (verdict.absorbed && goes) removeFile(copy.path);
         } catch (const DbError& error) {
             told << error.message();

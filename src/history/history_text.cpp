@@ -85,10 +85,10 @@ std::vector<NewDraw> drawsOf(const decltype(Module1::DrawDigits)& draws, int cou
 // keeping told goes to `told`): the taken text where it still waits to go, its every line held
 // elsewhere; nothing where none waits or it went already. Throws DbError where it could not be
 // kept: it then waits as it was.
-std::optional<TakenText> judgeAndKeep(Database& history, const QString& user,
-                                      const HistoryDraws& draws, QStringList& told) {
+std::optional<TakenText> keepOrNetTakenText(Database& history, const QString& user,
+                                            const HistoryDraws& draws, QStringList& told) {
     std::optional<TakenText> taken = judgeTaken(userHistoryTextPath(user), user, history, draws);
-    if (taken) told << letCopyGo(taken->copy, taken->verdict, user);
+    if (taken) told << keepOrNetCopy(taken->copy, taken->verdict, user);
     return taken;
 }
 
@@ -114,7 +114,7 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
     QString failure;
     for (int round = 0; round < kPlacingRounds; ++round) {
         try {
-            if (!waiting) waiting = judgeAndKeep(history, user, draws, told);
+            if (!waiting) waiting = keepOrNetTakenText(history, user, draws, told);
             if (waiting && mayLetGo) {
                 // One written to since it was judged is judged again next round.
                 if (!letGoTaken(*waiting, user)) {
@@ -272,7 +272,7 @@ void settleStagedText(Database& history, const QStringList& held, QStringList& t
             userTextCopy(DrawsCopy::Kind::StagedText, staged, g.CurrentUser, &history)) {
         CopyVerdict verdict = judgeCopy(*copy, history, drawsOf(held));
         if (!verdict.absorbed && neverCommitted(*copy, history)) verdict = CopyVerdict{};
-        told << letCopyGo(*copy, verdict, g.CurrentUser);
+        told << keepOrNetCopy(*copy, verdict, g.CurrentUser);
     }
     removeFile(staged);
 }
@@ -288,7 +288,7 @@ void placeLeftStagedText(Database& history) {
     try {
         // One written to since it was judged is judged again at the next opening.
         if (const std::optional<TakenText> taken =
-                judgeAndKeep(history, g.CurrentUser, draws, told))
+                keepOrNetTakenText(history, g.CurrentUser, draws, told))
             letGoTaken(*taken, g.CurrentUser);
         if (QFileInfo(staged).isSymLink())
             removeFile(staged);

@@ -273,7 +273,7 @@ int copyExclusively(const QByteArray& source, const QString& to, Placing what) {
 }
 
 // The errno of putting `from` at `to` where nothing stands, 0 where it was put there.
-int placeError(const QString& from, const QString& to, Placing what) {
+int placingErrno(const QString& from, const QString& to, Placing what) {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
     const RefusedPlacing refused = refusedAt(to);
     if (refused == RefusedPlacing::None) {
@@ -309,8 +309,14 @@ void setRefusedPlacing(std::function<RefusedPlacing(const QString& to)> refused)
 PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to, Placing what,
                                           bool puttingBack) {
     if (!puttingBack && saveStepRefused(to, SaveStep::Rename)) return {fileFailureReason(EIO)};
-    const int error = placeError(from, to, what);
+    const int error = placingErrno(from, to, what);
     if (error != 0) return {fileFailureReason(error), error == EEXIST};
+    // A file moved aside or put back needs no sync of its own: a power cut that undoes the move
+    // leaves the file where the next opening or tidy looks for it and judges it again.
+    if (what == Placing::ToOwnName || puttingBack) {
+        tellWatcher(FileEvent::MovedAside, to);
+        return {};
+    }
     tellWatcher(FileEvent::Renamed, to);
     syncFolderOf(to);
     return {};

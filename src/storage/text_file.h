@@ -43,7 +43,8 @@ QString moveStepFailure(const QString& from, const QString& to);
 //   before; a file saved at `from` in between stays there, for the caller to take in turn;
 // - where it refuses hard links too (FAT-like ones): by `what` is put where (Placing).
 // As a step of a change a fault hook may refuse it (SaveStep::Rename of `to`); putting back what
-// a failed change took never is.
+// a failed change took never is. The folder is synced after, as moveFile does, but for a move
+// aside to a name of the program's own and a putting back (FileEvent::MovedAside).
 enum class Placing {
     // A file of the program's own (a staged text, a part file) put at a name the player's programs
     // may save under too: the target is created exclusively (O_CREAT|O_EXCL) and the bytes written
@@ -117,10 +118,12 @@ bool saveStepRefused(const QString& path, SaveStep step);
 // What the file layer did to make a change durable: a file renamed into place or aside (the
 // path is its new name), and a folder synced after such a rename. Tests watch these to see
 // that every rename is made durable; the program never installs a watcher.
-// Placing where none stands reports too the moment it holds the target's name and has not yet
-// finished: a hard link made (Linked), a target created exclusively (Claimed), so that tests can
-// save a file of the player's right then.
-enum class FileEvent { Renamed, FolderSynced, Linked, Claimed };
+// Placing where none stands reports too a file moved aside to a name only this program makes, or
+// put back, which is not synced (MovedAside: a power cut that undoes it leaves a state the next
+// opening settles), and the moment it holds the target's name and has not yet finished: a hard
+// link made (Linked), a target created exclusively (Claimed), so that tests can save a file of
+// the player's right then.
+enum class FileEvent { Renamed, FolderSynced, MovedAside, Linked, Claimed };
 using FileEventWatcher = std::function<void(FileEvent event, const QString& path)>;
 void setFileEventWatcher(FileEventWatcher watcher);
 

@@ -31,7 +31,7 @@ void copyAfresh(Database& filnum, Database& history, QStringList* notices, CopyF
         std::optional<DrawsCopy> copy;
         const CopyVerdict verdict = judgeDatabaseCopy(filnum, history, &copy);
         if (copy) {
-            const QString kept = letCopyGo(*copy, verdict, g.CurrentUser);
+            const QString kept = keepOrNetCopy(*copy, verdict, g.CurrentUser);
             if (!notices)
                 tellKept(kept);
             else if (!kept.isEmpty())

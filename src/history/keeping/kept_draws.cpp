@@ -392,7 +392,7 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
     return keeping.notice;
 }
 
-QString letCopyGo(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
+QString keepOrNetCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
     if (!verdict.absorbed) return keepCopy(copy, verdict, user);
     setAsideReplaced(copy, verdict, user);
     return QString();

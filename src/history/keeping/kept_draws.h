@@ -35,7 +35,7 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
 // is not absorbed; among the replaced copies where it is absorbed on a sign; nothing more where
 // the history holds every line of it. The notice (empty where there is none to tell). Throws
 // DbError where that could not be done; the copy is then as it was.
-QString letCopyGo(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
+QString keepOrNetCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 
 // Shows what keepCopy (or a writer that could not keep a copy) told, in a warning box, and then
 // forgets the notice as told. Nothing for an empty notice.

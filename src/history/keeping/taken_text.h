@@ -37,7 +37,7 @@ struct TakenText {
 std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Database& history,
                                     const std::function<std::vector<NewDraw>()>& historyDraws);
 
-// Once letCopyGo kept it or put it among the replaced copies, as its verdict says, a taken text
+// Once keepOrNetCopy kept it or put it among the replaced copies, as its verdict says, a taken text
 // that still waits is one whose every line is held elsewhere (by the history, a kept file or a
 // replaced copy). It is removed only while no other process has it open and it holds the bytes
 // judged (removeUnheldFile): a tool may still be writing it through a handle opened before the

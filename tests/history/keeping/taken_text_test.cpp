@@ -183,12 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                           Change{"GridEdit", &TakeThenJudge::gridEdit},
                           Change{"DeleteLastDraw", &TakeThenJudge::deleteLast},
                           Change{"AppendRead", &TakeThenJudge::appendRead}),
-        ::testing::Values(Moment{"OnceTaken", kNone, FileEvent::Renamed, ".taken"},
+        ::testing::Values(Moment{"OnceTaken", kNone, FileEvent::MovedAside, ".taken"},
                           Moment{"AsTheKeptFileAppears", kNone, FileEvent::Renamed, " 保留 "},
                           Moment{"FromTheBox", kNone, FileEvent::Renamed, nullptr},
-                          Moment{"OnceTakenByHardLinks", kFlag, FileEvent::Renamed, ".taken"},
+                          Moment{"OnceTakenByHardLinks", kFlag, FileEvent::MovedAside, ".taken"},
                           Moment{"BetweenTheLinkAndTheUnlink", kFlag, FileEvent::Linked, ".taken"},
-                          Moment{"OnceTakenWithoutLinks", kLinks, FileEvent::Renamed, ".taken"},
+                          Moment{"OnceTakenWithoutLinks", kLinks, FileEvent::MovedAside, ".taken"},
                           Moment{"AsTheStagedTextClaimsTheName", kLinks, FileEvent::Claimed,
                                  "3D号码.TXT"})),
     [](const auto& info) {
@@ -253,7 +253,7 @@ TEST_P(AWriterHoldingTheText, RewritingLineByLineAcrossTheTake) {
         std::atomic<int> written = 0;
         std::atomic<bool> taken = false;
         setFileEventWatcher([&](FileEvent event, const QString& path) {
-            if (event == FileEvent::Renamed && path == takenPathOf(text)) taken = true;
+            if (event == FileEvent::MovedAside && path == takenPathOf(text)) taken = true;
         });
         std::thread writer([&] {
             const int fd = ::open(QFile::encodeName(text).constData(), O_WRONLY | O_TRUNC);

@@ -101,8 +101,12 @@ class TakeThenJudge : public HistoryFixture {
     void expectQuietSession() {
         for (int round = 0; round < 12; ++round) {
             ASSERT_NO_FATAL_FAILURE(entry());
-            if (round % 3 == 0) ASSERT_NO_FATAL_FAILURE(deleteLast());
-            if (round % 4 == 1) ASSERT_NO_FATAL_FAILURE(gridEdit());
+            if (round % 3 == 0) {
+                ASSERT_NO_FATAL_FAILURE(deleteLast());
+            }
+            if (round % 4 == 1) {
+                ASSERT_NO_FATAL_FAILURE(gridEdit());
+            }
         }
         EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
         for (const auto& [path, lines] : filesBesideTheText())

@@ -18,8 +18,6 @@ class FortuneSettingsTest : public ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(FortuneSettingsTest, DefaultsWhenNothingIsStored) {
     const FortuneSettings values = loadFortuneSettings(store);
     EXPECT_EQ(values.buyerType, 4);
@@ -57,3 +55,5 @@ TEST_F(FortuneSettingsTest, UnreadableStoredValuesFallBackToTheDefaults) {
         EXPECT_EQ(loadFortuneSettings(store).birthday, b.expected) << b.birth.toStdString();
     }
 }
+
+}  // namespace

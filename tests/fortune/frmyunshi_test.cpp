@@ -74,8 +74,6 @@ class FrmYunshiTest : public ::testing::Test {
     std::unique_ptr<frmYunshi> window;
 };
 
-}  // namespace
-
 TEST_F(FrmYunshiTest, OpensWithTodaysIndexAndEmptyBoxes) {
     store("1", "1970-01-01");
     frmYunshi& w = open();
@@ -322,3 +320,5 @@ TEST_F(FrmYunshiTest, UsageBoxOpensOnceAndClosesOnAKeyOrAClick) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
 }
+
+}  // namespace

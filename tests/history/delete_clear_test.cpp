@@ -137,8 +137,6 @@ TEST_F(DeleteClear, ClearAsksThenEmptiesEverythingButTheText) {
     EXPECT_EQ(gailvRow(1)[0], 0);
 }
 
-}  // namespace
-
 TEST_F(DeleteClear, FailedClearChangesNothing) {
     enter("1", "2", "3");
     history().exec(QStringLiteral(
@@ -152,3 +150,5 @@ TEST_F(DeleteClear, FailedClearChangesNothing) {
     EXPECT_EQ(rows(history(), QStringLiteral("fig")), 1);
     EXPECT_EQ(tableRows(QStringLiteral("Gailv")), gailv);
 }
+
+}  // namespace

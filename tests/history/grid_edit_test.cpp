@@ -74,8 +74,6 @@ class GridEdit : public HistoryFixture {
     QString textPath() const { return userHistoryTextPath(kUser); }
 };
 
-}  // namespace
-
 TEST(GridEditValue, TypedTextAndRange) {
     const std::pair<const char*, std::optional<int32_t>> typed[] = {
         {"7", 7},   {" 3 ", 3}, {"3.5", 4}, {"2.5", 2}, {"", std::nullopt}, {"abc", std::nullopt},
@@ -226,8 +224,6 @@ TEST_F(GridEdit, RejectedAndFailedEditsChangeNothing) {
 
 // --- The main window's grid: keys, mouse and the overlay box ---
 
-namespace {
-
 class GridEditWindow : public MainWindowTest {
   protected:
     void SetUp() override {
@@ -263,8 +259,6 @@ class GridEditWindow : public MainWindowTest {
             .toInt();
     }
 };
-
-}  // namespace
 
 TEST_F(GridEditWindow, DigitThenEnterStoresAndShowsTheNormalisedValue) {
     select(12, 3);
@@ -398,3 +392,5 @@ TEST_F(GridEditWindow, IssueEntryRenumbersAndEndsOnTheLastDraw) {
     EXPECT_EQ(window->promptLabel()->text(), nextIssuePrompt());
     EXPECT_TRUE(window->promptLabel()->text().contains("2010017"));
 }
+
+}  // namespace

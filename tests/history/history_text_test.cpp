@@ -359,8 +359,6 @@ TEST_F(HistoryTextChangeTest, AFolderInTheStagedTextsPlaceIsNamed) {
     EXPECT_EQ(fileBytes(text), oldText);
 }
 
-}  // namespace
-
 // A link in the staged text's place is no text of ours: it is removed as a link, at the next
 // opening or change, and neither the file it points to nor the user's text changes.
 TEST_F(HistoryTextChangeTest, ALinkInTheStagedTextsPlaceIsRemovedNeverFollowed) {
@@ -387,3 +385,5 @@ TEST_F(HistoryTextChangeTest, ALinkInTheStagedTextsPlaceIsRemovedNeverFollowed) 
         }
     }
 }
+
+}  // namespace

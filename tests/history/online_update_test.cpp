@@ -115,8 +115,6 @@ struct UpdateFixture : ::testing::Test {
 
 const QString kDb = "/download/lshm/中国福利彩票3D.mdb";
 
-}  // namespace
-
 TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
     const QByteArray download = historyDatabaseBytes(
         dir.path(), {{2009005, 9, 9, 1}, {2009003, 0, 1, 2}, {2009004, 5, 5, 5}});
@@ -437,3 +435,5 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
     }
     setWorkAreaOverride(std::nullopt);
 }
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPrinter>
+#include <utility>
 
 #include "storage/shown_name.h"
 
@@ -22,6 +23,19 @@ std::optional<T> take(std::deque<T>& queue) {
     queue.pop_front();
     return value;
 }
+
+// Answers that may be none come out one level deep: none for an empty queue as for a none. The
+// value moves into a fresh optional: copied whole out of an optional of an optional, g++ 12 at
+// -O1 takes an optional<QString> for a read of an uninitialised string.
+template <typename T>
+std::optional<T> takeOptional(std::deque<std::optional<T>>& queue) {
+    std::optional<T> answer;
+    if (!queue.empty()) {
+        if (queue.front()) answer.emplace(std::move(*queue.front()));
+        queue.pop_front();
+    }
+    return answer;
+}
 }  // namespace
 
 MsgResult ScriptedUi::message(const QString& text, const QString& title, MsgIcon icon,
@@ -36,8 +50,7 @@ std::optional<QString> ScriptedUi::input(const QString& prompt, const QString& t
                                          const QString& defaultText) {
     inputs.push_back(
         {withoutNameMarks(prompt), shownTitle(title), withoutNameMarks(defaultText), prompt});
-    if (auto answer = take(inputAnswers)) return *answer;
-    return std::nullopt;
+    return takeOptional(inputAnswers);
 }
 
 QString ScriptedUi::openFile(const QString& title, const QString&, const QString&) {
@@ -50,10 +63,7 @@ QString ScriptedUi::saveFile(const QString& title, const QString&, const QString
     return take(fileAnswers).value_or(QString());
 }
 
-std::optional<QFont> ScriptedUi::chooseFont(const QFont&) {
-    if (auto answer = take(fontAnswers)) return *answer;
-    return std::nullopt;
-}
+std::optional<QFont> ScriptedUi::chooseFont(const QFont&) { return takeOptional(fontAnswers); }
 
 bool ScriptedUi::choosePrinter(QPrinter& printer) {
     const bool accepted = take(printerAnswers).value_or(false);

@@ -34,8 +34,6 @@ class LinkMenus : public MainWindowTest {
     }
 };
 
-}  // namespace
-
 TEST_F(LinkMenus, EachItemOpensItsAddress) {
     const std::pair<const char*, QString> items[] = {
         {"mnuMsg", links::messagePage()},
@@ -118,3 +116,5 @@ TEST_F(LinkMenus, UsageNotesAndAboutBoxOpenOnceAndComeToTheFront) {
     ASSERT_EQ(window->findChildren<frmAbout*>().size(), 1);
     EXPECT_TRUE(window->findChild<frmAbout*>()->isVisible());
 }
+
+}  // namespace

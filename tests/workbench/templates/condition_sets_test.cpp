@@ -228,7 +228,10 @@ TEST_F(WindowSets, SaveStoresEveryControlOfTheSetAndChangesNothing) {
 
 TEST_F(WindowSets, SaveTakesTheNameAsTypedAndNothingOnCancelOrAnEmptyBox) {
     show(sample(2, false));
-    const std::vector<std::pair<std::optional<QString>, QStringList>> cases = {
+    const struct {
+        std::optional<QString> answer;
+        QStringList expected;
+    } cases[] = {
         {std::nullopt, {}},
         {QString(), {}},
         {QString("  "), {"  "}},

@@ -67,6 +67,21 @@ TEST_F(ReplacedTidy, AFileGoesOnlyByWhatItAndItsHoldersHoldNow) {
     EXPECT_EQ(replacedCopies(kUser), QStringList());
 }
 
+// A newer file the plan counted on, found changed when read to let an older file go, is planned
+// on by what it holds now for the rest of the tidy: the older file it no longer holds stays, and
+// one it now holds goes.
+TEST_F(ReplacedTidy, AHolderFoundChangedIsPlannedOnByWhatItHoldsNow) {
+    const QString newest = put(3, {x, y});
+    tidyReplacedCopies(kUser, drawKeysOf({a}));  // read as holding x and y
+    ASSERT_TRUE(saveFile(newest, historyTextBytes({x, z})));
+    const QString oldest = put(1, {z});
+    const QString middle = put(2, {y});
+    tidyReplacedCopies(kUser, drawKeysOf({a}));
+    EXPECT_EQ(replacedCopies(kUser), (QStringList{middle, newest}));
+    EXPECT_EQ(fileBytes(middle), historyTextBytes({y}));
+    EXPECT_EQ(fileBytes(newest), historyTextBytes({x, z}));
+}
+
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does
 // not grow with the folder.
 TEST_F(ReplacedTidy, NoEntryOrEditReadsTheFilesItKeeps) {

@@ -159,16 +159,26 @@ struct Holder {
     KnownDraws draws;
 };
 
-// Whether every one of `draws` is the history's or, by what the session knows, a holder's. The
-// usual file that stays has a draw of its own early among its draws: the look ends there.
+bool heldByHolder(qint64 key, const std::vector<Holder>& holders) {
+    return std::ranges::any_of(holders, [key](const Holder& holder) {
+        return std::ranges::binary_search(*holder.draws, key);
+    });
+}
+
+// Whether every one of `draws` is the history's or, by what the session knows, a holder's. A file
+// of the folder stays for a draw of its own, mostly among its newest (the text before a delete
+// holds the history but the draw deleted, its last), so the draws are looked at newest first, each
+// in what is left of the history below the one before: the look ends at the first draw nothing
+// holds, however many of the history's draws come before it.
 bool heldByPlan(const DrawKeys& draws, const DrawKeys& history,
                 const std::vector<Holder>& holders) {
-    return std::ranges::all_of(draws, [&](qint64 key) {
-        return std::ranges::binary_search(history, key) ||
-               std::ranges::any_of(holders, [key](const Holder& holder) {
-                   return std::ranges::binary_search(*holder.draws, key);
-               });
-    });
+    auto below = history.end();  // the history's draws up to the one looked at
+    for (auto key = draws.rbegin(); key != draws.rend(); ++key) {
+        below = std::upper_bound(history.begin(), below, *key);
+        if ((below == history.begin() || *std::prev(below) != *key) && !heldByHolder(*key, holders))
+            return false;
+    }
+    return true;
 }
 
 // Draws of `draws` that `held` lacks.

@@ -10,6 +10,7 @@
 #include "history/grid_edit.h"
 #include "history/history_fixture.h"
 #include "history/keeping/replaced_copies.h"
+#include "history/keeping/taken_text.h"
 #include "history/manual_entry.h"
 #include "support/history_fixture.h"
 
@@ -81,6 +82,80 @@ TEST_F(ReplacedTidy, AHolderFoundChangedIsPlannedOnByWhatItHoldsNow) {
     EXPECT_EQ(fileBytes(middle), historyTextBytes({y}));
     EXPECT_EQ(fileBytes(newest), historyTextBytes({x, z}));
 }
+
+// Whether a file goes by what the history and a newer file hold, wherever among its draws the
+// ones the history lacks stand: the plan looks at them newest first, and takes aside no file that
+// stays.
+struct HeldCase {
+    const char* name;
+    std::vector<int> own;    // the file's draws of its own, by index among `ownDraws` below
+    std::vector<int> held;   // the history's draws it repeats, by index, -1 for all
+    std::vector<int> newer;  // the own draws a newer file holds too
+    bool goes;
+};
+
+void PrintTo(const HeldCase& test, std::ostream* out) { *out << test.name; }
+
+class HeldByPlan : public ReplacedTidy, public ::testing::WithParamInterface<HeldCase> {
+  protected:
+    // The history, issues 2004001..2004010.
+    static std::vector<NewDraw> historyDraws() {
+        std::vector<NewDraw> draws;
+        for (int n = 1; n <= 10; ++n) draws.push_back({2004000 + n, {n % 10, 2, 3}});
+        return draws;
+    }
+    // Draws of the files' own: before the history, among it (an issue of it, other digits) and
+    // after it.
+    static std::vector<NewDraw> ownDraws() {
+        return {
+            {2003365, {9, 9, 9}}, {2004005, {0, 0, 0}}, {2004011, {1, 1, 1}}, {2004012, {2, 2, 2}}};
+    }
+};
+
+TEST_P(HeldByPlan, AFileGoesWhereTheHistoryAndNewerFilesHoldEveryDrawOfIt) {
+    const HeldCase& test = GetParam();
+    const std::vector<NewDraw> history = historyDraws();
+    std::vector<NewDraw> draws, newerDraws{{2099009, {4, 4, 4}}};  // the newer file stays
+    for (int index : test.own) draws.push_back(ownDraws()[index]);
+    for (int index : test.newer) newerDraws.push_back(ownDraws()[index]);
+    if (test.held == std::vector<int>{-1}) {
+        draws.insert(draws.end(), history.begin(), history.end());
+    } else {
+        for (int index : test.held) draws.push_back(history[index]);
+    }
+    std::ranges::sort(draws, {}, &NewDraw::issue);
+    const QString file = put(1, draws);
+    const QString newer = put(2, newerDraws);
+    bool taken = false;  // a file the plan lets go is taken aside to be judged
+    setFileEventWatcher([&](FileEvent event, const QString& path) {
+        taken = taken || (event == FileEvent::Renamed && path == takenPathOf(file));
+    });
+    tidyReplacedCopies(kUser, drawKeysOf(history));
+    setFileEventWatcher({});
+    EXPECT_EQ(replacedCopies(kUser), test.goes ? QStringList{newer} : (QStringList{file, newer}));
+    if (test.goes) return;
+    EXPECT_FALSE(taken) << "the plan let go a file that holds a draw of its own";
+    // It stayed for its own draws: once the history holds them too, it goes.
+    std::vector<NewDraw> all = history;
+    all.insert(all.end(), draws.begin(), draws.end());
+    tidyReplacedCopies(kUser, drawKeysOf(all));
+    EXPECT_EQ(replacedCopies(kUser), QStringList{newer});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldByPlan,
+    ::testing::Values(
+        // The text before a delete: the history and the draw deleted.
+        HeldCase{"TheHistoryAndANewerDraw", {2}, {-1}, {}, false},
+        HeldCase{"TheHistoryAndAnOlderDraw", {0}, {-1}, {}, false},
+        HeldCase{"OtherDigitsOfAnIssueAmongTheHistorys", {1}, {-1}, {}, false},
+        HeldCase{"TheHistoryAndNewerDrawsANewerFileHolds", {2, 3}, {-1}, {2, 3}, true},
+        HeldCase{"DrawsOfItsOwnAtBothEndsOneHeldByANewerFile", {0, 3}, {-1}, {3}, false},
+        HeldCase{
+            "OwnDrawsAtBothEndsAndAmongAllHeldByANewerFile", {0, 1, 3}, {1, 4, 9}, {0, 1, 3}, true},
+        HeldCase{"SomeOfTheHistorysDrawsAlone", {}, {0, 2, 3, 7, 9}, {}, true},
+        HeldCase{"TheHistorysNewestAndOldestDrawsAlone", {}, {0, 9}, {}, true}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does
 // not grow with the folder.

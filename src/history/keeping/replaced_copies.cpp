@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "history/history_lines.h"
+#include "history/keeping/taken_aside.h"
 #include "storage/database.h"
 #include "storage/file_memo.h"
 #include "storage/program_folder.h"
@@ -48,9 +49,6 @@ std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
     return file;
 }
 
-// "<file>.taken": a file of the folder a tidy took aside to judge it.
-const QString kTaken = QStringLiteral(".taken");
-
 // The user's files among the names of the folder, oldest first: those from before the numbers by
 // the time in their names, then the numbered ones by number.
 std::vector<Replaced> filesNamed(const QString& folder, const QStringList& names,
@@ -70,23 +68,22 @@ QString newReplacedPath(const QString& user, const std::vector<Replaced>& files)
 
 // A file of the folder a tidy took aside goes back under its name, or, where a file stands there
 // now, under a new number. One a process that ended left so is put back by the next tidy.
-void putBackTaken(const QString& folder, const QString& name, const QString& user) {
-    const QString taken = QDir(folder).filePath(name);
-    const QString path = taken.chopped(kTaken.size());
-    if (!placeWhereNoneStands(taken, path, Placing::PlayersFile, true).occupied) return;
-    const QStringList names = plainFileNames(folder);
-    moveFile(taken, newReplacedPath(user, filesNamed(folder, names, user)));
+void putBackReplaced(const QString& path, const QString& user) {
+    if (putBackTaken(path) != PutBack::Occupied) return;
+    const QString folder = replacedCopiesFolder();
+    moveFile(takenPathOf(path),
+             newReplacedPath(user, filesNamed(folder, plainFileNames(folder), user)));
 }
 
 std::vector<Replaced> replacedFiles(const QString& user) {
     const QString folder = replacedCopiesFolder();
     QStringList names = plainFileNames(folder);
-    const auto taken = [&user](const QString& name) {
-        return name.endsWith(kTaken) && name.startsWith(replacedStem(user));
-    };
-    if (std::ranges::any_of(names, taken)) {
-        for (const QString& name : names)
-            if (taken(name)) putBackTaken(folder, name, user);
+    QStringList takenFrom;
+    for (const QString& name : names)
+        if (const QString from = pathTakenFrom(name); from.startsWith(replacedStem(user)))
+            takenFrom << QDir(folder).filePath(from);
+    if (!takenFrom.isEmpty()) {
+        for (const QString& path : takenFrom) putBackReplaced(path, user);
         names = plainFileNames(folder);
     }
     return filesNamed(folder, names, user);
@@ -270,8 +267,8 @@ QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
 // do not hold it whole, it goes back. True where it went.
 bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Holder>& holders,
                    const QString& user) {
-    const QString taken = file.path + kTaken;
-    if (!placeWhereNoneStands(file.path, taken, Placing::ToOwnName).failure.isEmpty()) return false;
+    if (!moveAside(file.path).failure.isEmpty()) return false;
+    const QString taken = takenPathOf(file.path);
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
     const KnownDraws draws = bytes ? drawsOfBytes(*bytes, true) : nullptr;
     DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
@@ -290,7 +287,7 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Ho
         return true;
     }
     if (bytes) session().remember(file.path, *bytes, draws);  // what it holds, to plan by next
-    putBackTaken(replacedCopiesFolder(), QFileInfo(taken).fileName(), user);
+    putBackReplaced(file.path, user);
     return false;
 }
 

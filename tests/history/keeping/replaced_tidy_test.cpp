@@ -10,7 +10,7 @@
 #include "history/grid_edit.h"
 #include "history/history_fixture.h"
 #include "history/keeping/replaced_copies.h"
-#include "history/keeping/taken_text.h"
+#include "history/keeping/taken_aside.h"
 #include "history/manual_entry.h"
 #include "support/history_fixture.h"
 
@@ -156,6 +156,39 @@ INSTANTIATE_TEST_SUITE_P(
         HeldCase{"SomeOfTheHistorysDrawsAlone", {}, {0, 2, 3, 7, 9}, {}, true},
         HeldCase{"TheHistorysNewestAndOldestDrawsAlone", {}, {0, 9}, {}, true}),
     [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+// A file of the folder a tidy took aside, left so by a process that ended, goes back under its
+// name; where a file stands there now, that file stays as it is and the taken one comes under a
+// new number. Where something stands at its "<file>.taken" name, a tidy does not take it aside:
+// the file stays, without a word, until the name is free.
+TEST_F(ReplacedTidy, ATakenFileGoesBackAndNeverOverAnother) {
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "a file saved at its name since" : "its name free");
+        const QString file = put(1, {x});
+        const QString taken = takenPathOf(file);
+        ASSERT_TRUE(QFile::rename(file, taken));
+        if (saved) {
+            ASSERT_TRUE(saveFile(file, historyTextBytes({y})));
+        }
+        const QStringList copies = replacedCopies(kUser);
+        EXPECT_FALSE(QFileInfo::exists(taken));
+        ASSERT_EQ(copies.size(), saved ? 2 : 1);
+        EXPECT_EQ(copies.first(), file);
+        EXPECT_EQ(fileBytes(file), historyTextBytes({saved ? y : x}));
+        if (saved) {
+            EXPECT_EQ(fileBytes(copies.last()), historyTextBytes({x}));
+        }
+        for (const QString& copy : copies) ASSERT_TRUE(QFile::remove(copy));
+    }
+
+    const QString held = put(1, {a});
+    ASSERT_TRUE(QDir().mkpath(takenPathOf(held)));
+    EXPECT_NO_THROW(tidyReplacedCopies(kUser, drawKeysOf({a})));
+    EXPECT_EQ(replacedCopies(kUser), QStringList{held});
+    ASSERT_TRUE(QDir().rmdir(takenPathOf(held)));
+    tidyReplacedCopies(kUser, drawKeysOf({a}));
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+}
 
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does
 // not grow with the folder.

@@ -57,8 +57,8 @@ std::function<std::vector<NewDraw>(int n)> ownDraws() {
     };
 }
 
-// The text before a delete: the history's draws and, after them, the draw deleted, the next
-// issue with other digits than the entry's "354" each time. Beside the history the entry makes,
+// The text before a delete: the history's draws and, after them, the draw deleted, numbered
+// next with other digits than the entry's "354" each time. Beside the history the entry makes,
 // each lacks one draw of it and holds one of its own, its last.
 std::function<std::vector<NewDraw>(int n)> textsBeforeDeletes() {
     return [held = heldDraws()](int n) {

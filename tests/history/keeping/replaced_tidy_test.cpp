@@ -98,14 +98,14 @@ void PrintTo(const HeldCase& test, std::ostream* out) { *out << test.name; }
 
 class HeldByPlan : public ReplacedTidy, public ::testing::WithParamInterface<HeldCase> {
   protected:
-    // The history, issues 2004001..2004010.
+    // The history, draws 2004001..2004010.
     static std::vector<NewDraw> historyDraws() {
         std::vector<NewDraw> draws;
         for (int n = 1; n <= 10; ++n) draws.push_back({2004000 + n, {n % 10, 2, 3}});
         return draws;
     }
-    // Draws of the files' own: before the history, among it (an issue of it, other digits) and
-    // after it.
+    // Draws of the files' own: before the history, among it (the number of one of its draws, other
+    // digits) and after it.
     static std::vector<NewDraw> ownDraws() {
         return {
             {2003365, {9, 9, 9}}, {2004005, {0, 0, 0}}, {2004011, {1, 1, 1}}, {2004012, {2, 2, 2}}};
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The text before a delete: the history and the draw deleted.
         HeldCase{"TheHistoryAndANewerDraw", {2}, {-1}, {}, false},
         HeldCase{"TheHistoryAndAnOlderDraw", {0}, {-1}, {}, false},
-        HeldCase{"OtherDigitsOfAnIssueAmongTheHistorys", {1}, {-1}, {}, false},
+        HeldCase{"OtherDigitsOfADrawOfTheHistory", {1}, {-1}, {}, false},
         HeldCase{"TheHistoryAndNewerDrawsANewerFileHolds", {2, 3}, {-1}, {2, 3}, true},
         HeldCase{"DrawsOfItsOwnAtBothEndsOneHeldByANewerFile", {0, 3}, {-1}, {3}, false},
         HeldCase{

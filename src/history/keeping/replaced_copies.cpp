@@ -163,8 +163,8 @@ bool heldByHolder(qint64 key, const std::vector<Holder>& holders) {
 }
 
 // Whether every one of `draws` is the history's or, by what the session knows, a holder's. A file
-// of the folder stays for a draw of its own, mostly among its newest (the text before a delete
-// holds the history but the draw deleted, its last), so the draws are looked at newest first, each
+// of the folder stays for a draw of its own, mostly among its newest (the text before a delete:
+// the history's draws and, last, the draw deleted), so the draws are looked at newest first, each
 // in what is left of the history below the one before: the look ends at the first draw nothing
 // holds, however many of the history's draws come before it.
 bool heldByPlan(const DrawKeys& draws, const DrawKeys& history,

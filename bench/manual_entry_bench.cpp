@@ -1,12 +1,14 @@
 // Typing one draw into the digit boxes of the main window (offscreen) on top of a 4095-draw
 // history: derivation, the rows of both databases, Gailv, the settings section, the rewrite
 // of the history text and the refresh of grid, labels, bars and prompt; beside an empty folder
-// of replaced copies and beside one of 30 files.
+// of replaced copies, beside one of 30 files of draws of their own and beside one of 30 texts
+// that deletes left there.
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
+#include <functional>
 
 #include "app/main_window/frmmain.h"
 #include "bench_support.h"
@@ -26,36 +28,47 @@ std::vector<NewDraw> heldDraws() {
     return draws;
 }
 
-// `files` files of the replaced copies, 4000 draws each that neither the history nor another
-// file holds, read once by the session as a delete's tidy reads them.
-void putReplacedCopies(benchmark::State& state, int files) {
+// `files` files of the replaced copies, each holding the draws `drawsOf(n)` gives for the nth,
+// read once by the session as a delete's tidy reads them. None goes at that tidy.
+void putReplacedCopies(benchmark::State& state, int files,
+                       const std::function<std::vector<NewDraw>(int n)>& drawsOf) {
     if (files == 0) return;
     const QDir folder(replacedCopiesFolder());
     if (!QDir().mkpath(folder.path())) state.SkipWithError("no folder of replaced copies");
-    const std::vector<FixtureDraw> draws = benchDraws(4000);
     // Put there today: none is old enough to go by age.
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n <= files; ++n) {
-        std::vector<NewDraw> own;
-        for (size_t i = 0; i < draws.size(); ++i)
-            own.push_back({int32_t(5000000 + n * 10000 + i), draws[i].digits});
         const QString name =
             g.CurrentUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n);
-        if (!saveFile(folder.filePath(name), historyTextBytes(own)))
+        if (!saveFile(folder.filePath(name), historyTextBytes(drawsOf(n))))
             state.SkipWithError("replaced copy not written");
     }
     tidyReplacedCopies(g.CurrentUser, drawKeysOf(heldDraws()));
     if (replacedCopies(g.CurrentUser).size() != files) state.SkipWithError("replaced copies gone");
 }
 
-// One draw typed on top of 4095 draws, beside `range(0)` files of the replaced copies the
-// session has read: an entry costs the same beside many as beside none.
-void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
-    BenchEnvironment env("manual_entry_bench");
-    env.storeHistory(kMaxDraws - 1);
-    Frmmain window;
-    if (g.DrawCount != kMaxDraws - 1) state.SkipWithError("history not loaded");
-    putReplacedCopies(state, int(state.range(0)));
+// 4000 draws that neither the history nor another file holds.
+std::function<std::vector<NewDraw>(int n)> ownDraws() {
+    return [draws = benchDraws(4000)](int n) {
+        std::vector<NewDraw> own;
+        for (size_t i = 0; i < draws.size(); ++i)
+            own.push_back({int32_t(5000000 + n * 10000 + i), draws[i].digits});
+        return own;
+    };
+}
+
+// The text before a delete: the history's draws and, after them, the draw deleted, numbered
+// next with other digits than the entry's "354" each time. Beside the history the entry makes,
+// each lacks one draw of it and holds one of its own, its last.
+std::function<std::vector<NewDraw>(int n)> textsBeforeDeletes() {
+    return [held = heldDraws()](int n) {
+        std::vector<NewDraw> text = held;
+        text.push_back({nextIssue(held.back().issue), {n / 10, n % 10, 9}});
+        return text;
+    };
+}
+
+void typeOneDrawAndDeleteIt(benchmark::State& state, Frmmain& window) {
     for (auto _ : state) {
         state.PauseTiming();
         window.digitEntry(1)->setText(QStringLiteral("3"));
@@ -72,6 +85,29 @@ void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+// One draw typed on top of 4095 draws, beside `range(0)` files of the replaced copies the
+// session has read: an entry costs the same beside many as beside none.
+void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
+    BenchEnvironment env("manual_entry_bench");
+    env.storeHistory(kMaxDraws - 1);
+    Frmmain window;
+    if (g.DrawCount != kMaxDraws - 1) state.SkipWithError("history not loaded");
+    putReplacedCopies(state, int(state.range(0)), ownDraws());
+    typeOneDrawAndDeleteIt(state, window);
+}
 BENCHMARK(BM_ManualEntryOnTopOf4095Draws)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// The same beside `range(0)` texts that deletes left there, each the history but one draw and one
+// draw of its own: their draws the history holds cost the tidy nothing.
+void BM_ManualEntryBesideTextsBeforeDeletes(benchmark::State& state) {
+    BenchEnvironment env("manual_entry_bench");
+    env.storeHistory(kMaxDraws - 1);
+    Frmmain window;
+    if (g.DrawCount != kMaxDraws - 1) state.SkipWithError("history not loaded");
+    putReplacedCopies(state, int(state.range(0)), textsBeforeDeletes());
+    typeOneDrawAndDeleteIt(state, window);
+}
+BENCHMARK(BM_ManualEntryBesideTextsBeforeDeletes)->Arg(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

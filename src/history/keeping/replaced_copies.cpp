@@ -6,11 +6,13 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "history/history_lines.h"
+#include "history/keeping/taken_aside.h"
 #include "storage/database.h"
 #include "storage/file_memo.h"
 #include "storage/program_folder.h"
@@ -47,9 +49,6 @@ std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
     return file;
 }
 
-// "<file>.taken": a file of the folder a tidy took aside to judge it.
-const QString kTaken = QStringLiteral(".taken");
-
 // The user's files among the names of the folder, oldest first: those from before the numbers by
 // the time in their names, then the numbered ones by number.
 std::vector<Replaced> filesNamed(const QString& folder, const QStringList& names,
@@ -69,96 +68,114 @@ QString newReplacedPath(const QString& user, const std::vector<Replaced>& files)
 
 // A file of the folder a tidy took aside goes back under its name, or, where a file stands there
 // now, under a new number. One a process that ended left so is put back by the next tidy.
-void putBackTaken(const QString& folder, const QString& name, const QString& user) {
-    const QString taken = QDir(folder).filePath(name);
-    const QString path = taken.chopped(kTaken.size());
-    if (!placeWhereNoneStands(taken, path, Placing::PlayersFile, true).occupied) return;
-    const QStringList names = plainFileNames(folder);
-    moveFile(taken, newReplacedPath(user, filesNamed(folder, names, user)));
+void putBackReplaced(const QString& path, const QString& user) {
+    if (putBackTaken(path) != PutBack::Occupied) return;
+    const QString folder = replacedCopiesFolder();
+    moveFile(takenPathOf(path),
+             newReplacedPath(user, filesNamed(folder, plainFileNames(folder), user)));
 }
 
 std::vector<Replaced> replacedFiles(const QString& user) {
     const QString folder = replacedCopiesFolder();
     QStringList names = plainFileNames(folder);
-    const auto taken = [&user](const QString& name) {
-        return name.endsWith(kTaken) && name.startsWith(replacedStem(user));
-    };
-    if (std::ranges::any_of(names, taken)) {
-        for (const QString& name : names)
-            if (taken(name)) putBackTaken(folder, name, user);
+    QStringList takenFrom;
+    for (const QString& name : names)
+        if (const QString from = pathTakenFrom(name); from.startsWith(replacedStem(user)))
+            takenFrom << QDir(folder).filePath(from);
+    if (!takenFrom.isEmpty()) {
+        for (const QString& path : takenFrom) putBackReplaced(path, user);
         names = plainFileNames(folder);
     }
     return filesNamed(folder, names, user);
 }
 
-// The file a read is taking, which no tidy removes meanwhile.
-QString& inUse() {
-    static QString path;
-    return path;
-}
-
-bool mayGo(const QString& path, const QString& kept) {
-    return path != kept && !(QFileInfo(path) == QFileInfo(inUse()));
-}
-
-// What the program read or wrote of a file in this session, with the bytes the file held then.
-// A tidy plans on it without reading the files again (hintedDraws), and reads only a file it is
-// about to let go, and a file whose draws let another go (verifiedDraws): no file is judged by
-// what it held before. The draws are none where the file holds anything but draws.
-FileMemo<std::optional<DrawKeys>>& known() {
-    static FileMemo<std::optional<DrawKeys>> files;
-    return files;
-}
+// Draws as the session knows a file to hold them, shared: a tidy's plan keeps what it counted on
+// whatever the memo learns meanwhile. Null where the file holds anything but draws.
+using KnownDraws = std::shared_ptr<const DrawKeys>;
 
 // The draws of a file of draws, those past the limit too, where it holds nothing else or
 // `onlyDraws` is false.
-std::optional<DrawKeys> drawsOfBytes(const QByteArray& bytes, bool onlyDraws) {
+KnownDraws drawsOfBytes(const QByteArray& bytes, bool onlyDraws) {
     const ParsedHistory parsed = parseWholeHistory(gbkTextLines(bytes));
-    if (onlyDraws && parsed.unreadable != 0) return std::nullopt;
-    return drawKeysOf(everyDraw(parsed));
+    if (onlyDraws && parsed.unreadable != 0) return nullptr;
+    return std::make_shared<const DrawKeys>(drawKeysOf(everyDraw(parsed)));
 }
 
-// The draws of the file as it stands now: read, and parsed unless the session knows these bytes.
-std::optional<DrawKeys> verifiedDraws(const QString& path, bool onlyDraws = true) {
-    std::optional<QByteArray> bytes = historyTextFileBytes(path);
-    if (!bytes) return std::nullopt;
-    if (const std::optional<DrawKeys>* draws = known().recallFor(path, *bytes)) return *draws;
-    std::optional<DrawKeys> draws = drawsOfBytes(*bytes, onlyDraws);
-    known().remember(path, std::move(*bytes), draws);
-    return draws;
-}
-
-// Remembers the file just made at path, as it stands.
-void remember(const QString& path, bool onlyDraws) { verifiedDraws(path, onlyDraws); }
-
-// What the file held when the session last read it: a hint to plan by, never a judgement; null
-// where it held anything but draws. A file the session has not read is read once where `learn`;
-// otherwise it gives no hint.
-const DrawKeys* hintedDraws(const QString& path, bool learn, bool onlyDraws = true) {
-    const std::optional<DrawKeys>* draws = known().hint(path);
-    if (!draws && learn) {
-        verifiedDraws(path, onlyDraws);
-        draws = known().hint(path);
+// What this session knows of the net: what it read or wrote of each file of the folder and of the
+// user's kept files, with the bytes the file held then, and the file a read is taking. A tidy
+// plans on the memo without reading the files again (hinted), and reads only a file it is about
+// to let go and the files whose draws let it go (verified): no file is judged by what it held
+// before. There is one, the session's (session()), kept for as long as the program runs: a tidy
+// plans on what earlier ones read, so that an entry's tidy reads no file.
+class NetSession {
+  public:
+    // The draws of the file as it stands now: read, and parsed unless the memo knows these bytes.
+    // Null where it cannot be read or holds anything but draws (where `onlyDraws`).
+    KnownDraws verified(const QString& path, bool onlyDraws = true) {
+        std::optional<QByteArray> bytes = historyTextFileBytes(path);
+        if (!bytes) return nullptr;
+        if (const KnownDraws* draws = files_.recallFor(path, *bytes)) return *draws;
+        KnownDraws draws = drawsOfBytes(*bytes, onlyDraws);
+        files_.remember(path, std::move(*bytes), draws);
+        return draws;
     }
-    return draws && *draws ? &**draws : nullptr;
-}
+    // What the file held when the session last read it: a hint to plan by, never a judgement;
+    // null where it held anything but draws. A file the session has not read is read once where
+    // `learn`; otherwise it gives no hint.
+    KnownDraws hinted(const QString& path, bool learn, bool onlyDraws = true) {
+        if (const KnownDraws* draws = files_.hint(path)) return *draws;
+        return learn ? verified(path, onlyDraws) : nullptr;
+    }
+    void remember(const QString& path, const QByteArray& bytes, KnownDraws draws) {
+        files_.remember(path, bytes, std::move(draws));
+    }
+    void forget(const QString& path) { files_.forget(path); }
+    bool knowsAny() const { return !files_.empty(); }
 
-// A file whose draws may let another go, with what the session knows it held.
-struct Holder {
-    QString path;
-    const DrawKeys* draws;
+    // Whether a tidy may let the file go: not `kept`, nor the file a read is taking.
+    bool mayGo(const QString& path, const QString& kept) const {
+        return path != kept && !(QFileInfo(path) == QFileInfo(inUse_));
+    }
+    // The file a read is taking (ReplacedCopyInUse); the one it replaces is returned.
+    QString takeInUse(const QString& path) { return std::exchange(inUse_, path); }
+
+  private:
+    FileMemo<KnownDraws> files_;
+    QString inUse_;
 };
 
-// Whether every one of `draws` is the history's or, by what the session knows, a holder's. The
-// usual file that stays has a draw of its own early among its draws: the look ends there.
+NetSession& session() {
+    static NetSession theSession;
+    return theSession;
+}
+
+// A file whose draws may let another go, with what the session knew it held when the plan
+// counted on it.
+struct Holder {
+    QString path;
+    KnownDraws draws;
+};
+
+bool heldByHolder(qint64 key, const std::vector<Holder>& holders) {
+    return std::ranges::any_of(holders, [key](const Holder& holder) {
+        return std::ranges::binary_search(*holder.draws, key);
+    });
+}
+
+// Whether every one of `draws` is the history's or, by what the session knows, a holder's. A file
+// of the folder stays for a draw of its own, mostly among its newest (the text before a delete:
+// the history's draws and, last, the draw deleted), so the draws are looked at newest first, each
+// in what is left of the history below the one before: the look ends at the first draw nothing
+// holds, however many of the history's draws come before it.
 bool heldByPlan(const DrawKeys& draws, const DrawKeys& history,
                 const std::vector<Holder>& holders) {
-    return std::ranges::all_of(draws, [&](qint64 key) {
-        return std::ranges::binary_search(history, key) ||
-               std::ranges::any_of(holders, [key](const Holder& holder) {
-                   return std::ranges::binary_search(*holder.draws, key);
-               });
-    });
+    auto below = history.end();  // the history's draws up to the one looked at
+    for (auto key = draws.rbegin(); key != draws.rend(); ++key) {
+        below = std::upper_bound(history.begin(), below, *key);
+        if ((below == history.begin() || *std::prev(below) != *key) && !heldByHolder(*key, holders))
+            return false;
+    }
+    return true;
 }
 
 // Draws of `draws` that `held` lacks.
@@ -233,40 +250,44 @@ bool inFolder(const QString& path) {
 // session knows of each (a file it has not read is read once), then read again to be sure.
 QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
     for (const QString& path : paths) {
-        const DrawKeys* hinted = hintedDraws(path, true, inFolder(path));
+        const KnownDraws hinted = session().hinted(path, true, inFolder(path));
         if (!hinted || !keysAmong(keys, *hinted)) continue;
-        if (const std::optional<DrawKeys> held = verifiedDraws(path, inFolder(path));
+        if (const KnownDraws held = session().verified(path, inFolder(path));
             held && keysAmong(keys, *held))
             return path;
     }
     return QString();
 }
 
-// Lets a file of the folder go that the plan found held elsewhere: taken aside first, it is judged
-// by the bytes taken against the history and what the files that may hold the rest of it (the
-// user's kept files, the newer files that stay) hold now, each read only where it holds a draw
-// the history lacks. Where they do not hold it whole, it goes back. True where it went.
-bool letReplacedGo(const Replaced& file, const DrawKeys& history,
-                   const std::vector<Holder>& holders, const QString& user) {
-    const QString taken = file.path + kTaken;
-    if (!placeWhereNoneStands(file.path, taken, Placing::ToOwnName).failure.isEmpty()) return false;
+// Lets a file of the folder go that the plan found held elsewhere: taken aside first (where that
+// fails, it simply stays), it is judged by the bytes taken against the history and what the files
+// that may hold the rest of it (the user's kept files, the newer files that stay) hold now, each
+// read only where it holds a draw the history lacks. A holder read so is planned on from then on
+// by what it holds now; one that holds anything but draws holds nothing for the plan. Where they
+// do not hold it whole, it goes back. True where it went.
+bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Holder>& holders,
+                   const QString& user) {
+    if (!moveAside(file.path).failure.isEmpty()) return false;
+    const QString taken = takenPathOf(file.path);
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
-    const std::optional<DrawKeys> draws = bytes ? drawsOfBytes(*bytes, true) : std::nullopt;
+    const KnownDraws draws = bytes ? drawsOfBytes(*bytes, true) : nullptr;
     DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
-    for (const Holder& holder : holders) {
+    for (Holder& holder : holders) {
         if (lacking.empty()) break;
         if (!sharesAny(lacking, *holder.draws)) continue;
-        if (const std::optional<DrawKeys> held = verifiedDraws(holder.path, inFolder(holder.path)))
+        if (const KnownDraws held = session().verified(holder.path, inFolder(holder.path)))
             lacking = keysNotAmong(lacking, *held);
+        holder.draws = session().hinted(holder.path, false);
     }
+    std::erase_if(holders, [](const Holder& holder) { return !holder.draws; });
     // Removed only while it holds what was judged and no other process has it open: a file let go
     // while a tool still wrote it came here as it was, and stays until the tool is done.
     if (draws && lacking.empty() && removeUnheldFile(taken, *bytes) == LetGo::Removed) {
-        known().forget(file.path);
+        session().forget(file.path);
         return true;
     }
-    if (bytes) known().remember(file.path, *bytes, draws);  // what it holds, to plan by next
-    putBackTaken(replacedCopiesFolder(), QFileInfo(taken).fileName(), user);
+    if (bytes) session().remember(file.path, *bytes, draws);  // what it holds, to plan by next
+    putBackReplaced(file.path, user);
     return false;
 }
 
@@ -277,33 +298,27 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history,
 void tidy(const QString& user, const DrawKeys& history, bool readAll, const QString& kept) {
     const std::vector<Replaced> files = replacedFiles(user);
     if (files.empty()) return;
-    std::vector<Holder> holders;
+    NetSession& net = session();
+    std::vector<Holder> holders;  // the plan's own: what it counted on stays while it counts on it
     for (const QString& path : keptFiles(user))
-        if (const DrawKeys* draws = hintedDraws(path, readAll, false))
-            holders.push_back({path, draws});
-    // A holder read to see whether it lets a file go is known anew: its hint follows.
-    const auto rehint = [&holders] {
-        std::erase_if(holders, [](Holder& holder) {
-            return !(holder.draws = hintedDraws(holder.path, false, inFolder(holder.path)));
-        });
-    };
+        if (KnownDraws draws = net.hinted(path, readAll, false))
+            holders.push_back({path, std::move(draws)});
     std::vector<Replaced> staying;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
-        const DrawKeys* draws = hintedDraws(file->path, readAll);
-        if (draws && heldByPlan(*draws, history, holders) && mayGo(file->path, kept)) {
-            const bool went = letReplacedGo(*file, history, holders, user);
-            rehint();
-            if (went) continue;
-        }
+        if (const KnownDraws draws = net.hinted(file->path, readAll);
+            draws && heldByPlan(*draws, history, holders) && net.mayGo(file->path, kept) &&
+            letReplacedGo(*file, history, holders, user))
+            continue;
         // A file put back holds what it was read to hold now.
-        if ((draws = hintedDraws(file->path, false))) holders.push_back({file->path, draws});
+        if (KnownDraws draws = net.hinted(file->path, false))
+            holders.push_back({file->path, std::move(draws)});
         staying.push_back(*file);
     }
     const QDateTime now = wallClockNow();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
-        if (olderThanKept(staying[newer], now) && mayGo(staying[newer].path, kept) &&
+        if (olderThanKept(staying[newer], now) && net.mayGo(staying[newer].path, kept) &&
             removeUnheldFile(staying[newer].path) == LetGo::Removed)
-            known().forget(staying[newer].path);
+            net.forget(staying[newer].path);
 }
 
 // Puts draws among the replaced copies, unless a file that holds them already stays for a while:
@@ -330,16 +345,16 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
     const QString path = newReplacedPath(user, files);
     if (const QString failure = make(path); !failure.isEmpty())
         throw DbError(QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure));
-    remember(path, onlyDraws);
+    session().verified(path, onlyDraws);  // the file just made, as it stands
     if (history) tidy(user, *history, true, path);
     return path;
 }
 
 }  // namespace
 
-ReplacedCopyInUse::ReplacedCopyInUse(const QString& path) : path_(inUse()) { inUse() = path; }
+ReplacedCopyInUse::ReplacedCopyInUse(const QString& path) : path_(session().takeInUse(path)) {}
 
-ReplacedCopyInUse::~ReplacedCopyInUse() { inUse() = path_; }
+ReplacedCopyInUse::~ReplacedCopyInUse() { session().takeInUse(path_); }
 
 QString replacedCopiesFolder() {
     return QDir(programPath(kDigitHistoryFolder)).filePath(QStringLiteral("已替换"));
@@ -396,6 +411,6 @@ void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
 
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll) {
     // Where this session has looked at no file of the folder, an entry does not start to.
-    if (!readAll && known().empty()) return;
+    if (!readAll && !session().knowsAny()) return;
     tidy(user, history, readAll, QString());
 }

@@ -9,8 +9,6 @@
 #include "storage/shown_name.h"
 #include "storage/text_file.h"
 
-QString takenPathOf(const QString& path) { return path + QStringLiteral(".taken"); }
-
 bool takeAside(const QString& path) {
     const QFileInfo text(path);
     if (text.isSymLink()) {
@@ -19,7 +17,7 @@ bool takeAside(const QString& path) {
     }
     if (!text.isFile()) return false;
     const QString takenPath = takenPathOf(path);
-    const PlacedWhereNoneStood taken = placeWhereNoneStands(path, takenPath, Placing::ToOwnName);
+    const PlacedWhereNoneStood taken = moveAside(path);
     if (taken.failure.isEmpty()) return true;
     if (!taken.occupied)
         throw DbError(QStringLiteral("%1 未能移开：%2").arg(shownPath(path), taken.failure));
@@ -62,10 +60,4 @@ bool letGoTaken(const TakenText& taken, const QString& user) {
         // It waits where it is, for the next change or opening to judge it again.
     }
     return true;
-}
-
-bool putBackTaken(const QString& path) {
-    const QString taken = takenPathOf(path);
-    if (!isPlainFile(taken)) return !QFileInfo::exists(taken);
-    return placeWhereNoneStands(taken, path, Placing::PlayersFile, true).failure.isEmpty();
 }

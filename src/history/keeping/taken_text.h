@@ -13,16 +13,14 @@
 #include <vector>
 
 #include "history/keeping/copy_verdict.h"
+#include "history/keeping/taken_aside.h"
 
 class Database;
 
-// "<path>.taken": where a text of the user's at path waits while it is judged.
-QString takenPathOf(const QString& path);
-
-// Moves the text at path aside to takenPathOf(path) in one rename; false where no file stood
-// there. A link there is no text of the user's: it is removed as a link, never followed. Throws
-// DbError where the text could not be moved, naming what the player must act on (a folder or a
-// file that cannot go at takenPathOf(path)): the text then stays where it is.
+// Moves the history text at path aside (moveAside); false where no file stood there. A link
+// there is no text of the user's: it is removed as a link, never followed. Throws DbError where
+// the text could not be moved, naming what the player must act on (a folder or a file that
+// cannot go at takenPathOf(path)): the text then stays where it is.
 bool takeAside(const QString& path);
 
 // A text taken aside, as it was judged.
@@ -45,7 +43,3 @@ std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Da
 // replaced copies as it is, and a later tidy judges it by what it then holds. False where it was
 // written to since it was judged: it waits, to be judged again.
 bool letGoTaken(const TakenText& taken, const QString& user);
-
-// Puts a text taken from path back where it stood, where nothing stands there now; false where
-// something does, and the taken text then waits for the next opening to judge it.
-bool putBackTaken(const QString& path);

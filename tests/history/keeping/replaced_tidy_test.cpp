@@ -10,6 +10,7 @@
 #include "history/grid_edit.h"
 #include "history/history_fixture.h"
 #include "history/keeping/replaced_copies.h"
+#include "history/keeping/taken_aside.h"
 #include "history/manual_entry.h"
 #include "support/history_fixture.h"
 
@@ -64,6 +65,128 @@ TEST_F(ReplacedTidy, AFileGoesOnlyByWhatItAndItsHoldersHoldNow) {
     tidyReplacedCopies(kUser, drawKeysOf({a, b, x, y}), false);
     EXPECT_EQ(replacedCopies(kUser), QStringList{edited});
     tidyReplacedCopies(kUser, drawKeysOf({a, b, z}), false);
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+}
+
+// A newer file the plan counted on, found changed when read to let an older file go, is planned
+// on by what it holds now for the rest of the tidy: the older file it no longer holds stays, and
+// one it now holds goes.
+TEST_F(ReplacedTidy, AHolderFoundChangedIsPlannedOnByWhatItHoldsNow) {
+    const QString newest = put(3, {x, y});
+    tidyReplacedCopies(kUser, drawKeysOf({a}));  // read as holding x and y
+    ASSERT_TRUE(saveFile(newest, historyTextBytes({x, z})));
+    const QString oldest = put(1, {z});
+    const QString middle = put(2, {y});
+    tidyReplacedCopies(kUser, drawKeysOf({a}));
+    EXPECT_EQ(replacedCopies(kUser), (QStringList{middle, newest}));
+    EXPECT_EQ(fileBytes(middle), historyTextBytes({y}));
+    EXPECT_EQ(fileBytes(newest), historyTextBytes({x, z}));
+}
+
+// Whether a file goes by what the history and a newer file hold, wherever among its draws the
+// ones the history lacks stand: the plan looks at them newest first, and takes aside no file that
+// stays.
+struct HeldCase {
+    const char* name;
+    std::vector<int> own;    // the file's draws of its own, by index among `ownDraws` below
+    std::vector<int> held;   // the history's draws it repeats, by index, -1 for all
+    std::vector<int> newer;  // the own draws a newer file holds too
+    bool goes;
+};
+
+void PrintTo(const HeldCase& test, std::ostream* out) { *out << test.name; }
+
+class HeldByPlan : public ReplacedTidy, public ::testing::WithParamInterface<HeldCase> {
+  protected:
+    // The history, draws 2004001..2004010.
+    static std::vector<NewDraw> historyDraws() {
+        std::vector<NewDraw> draws;
+        for (int n = 1; n <= 10; ++n) draws.push_back({2004000 + n, {n % 10, 2, 3}});
+        return draws;
+    }
+    // Draws of the files' own: before the history, among it (the number of one of its draws, other
+    // digits) and after it.
+    static std::vector<NewDraw> ownDraws() {
+        return {
+            {2003365, {9, 9, 9}}, {2004005, {0, 0, 0}}, {2004011, {1, 1, 1}}, {2004012, {2, 2, 2}}};
+    }
+};
+
+TEST_P(HeldByPlan, AFileGoesWhereTheHistoryAndNewerFilesHoldEveryDrawOfIt) {
+    const HeldCase& test = GetParam();
+    const std::vector<NewDraw> history = historyDraws();
+    std::vector<NewDraw> draws, newerDraws{{2099009, {4, 4, 4}}};  // the newer file stays
+    for (int index : test.own) draws.push_back(ownDraws()[index]);
+    for (int index : test.newer) newerDraws.push_back(ownDraws()[index]);
+    if (test.held == std::vector<int>{-1}) {
+        draws.insert(draws.end(), history.begin(), history.end());
+    } else {
+        for (int index : test.held) draws.push_back(history[index]);
+    }
+    std::ranges::sort(draws, {}, &NewDraw::issue);
+    const QString file = put(1, draws);
+    const QString newer = put(2, newerDraws);
+    bool taken = false;  // a file the plan lets go is taken aside to be judged
+    setFileEventWatcher([&](FileEvent event, const QString& path) {
+        taken = taken || (event == FileEvent::Renamed && path == takenPathOf(file));
+    });
+    tidyReplacedCopies(kUser, drawKeysOf(history));
+    setFileEventWatcher({});
+    EXPECT_EQ(replacedCopies(kUser), test.goes ? QStringList{newer} : (QStringList{file, newer}));
+    if (test.goes) return;
+    EXPECT_FALSE(taken) << "the plan let go a file that holds a draw of its own";
+    // It stayed for its own draws: once the history holds them too, it goes.
+    std::vector<NewDraw> all = history;
+    all.insert(all.end(), draws.begin(), draws.end());
+    tidyReplacedCopies(kUser, drawKeysOf(all));
+    EXPECT_EQ(replacedCopies(kUser), QStringList{newer});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldByPlan,
+    ::testing::Values(
+        // The text before a delete: the history and the draw deleted.
+        HeldCase{"TheHistoryAndANewerDraw", {2}, {-1}, {}, false},
+        HeldCase{"TheHistoryAndAnOlderDraw", {0}, {-1}, {}, false},
+        HeldCase{"OtherDigitsOfADrawOfTheHistory", {1}, {-1}, {}, false},
+        HeldCase{"TheHistoryAndNewerDrawsANewerFileHolds", {2, 3}, {-1}, {2, 3}, true},
+        HeldCase{"DrawsOfItsOwnAtBothEndsOneHeldByANewerFile", {0, 3}, {-1}, {3}, false},
+        HeldCase{
+            "OwnDrawsAtBothEndsAndAmongAllHeldByANewerFile", {0, 1, 3}, {1, 4, 9}, {0, 1, 3}, true},
+        HeldCase{"SomeOfTheHistorysDrawsAlone", {}, {0, 2, 3, 7, 9}, {}, true},
+        HeldCase{"TheHistorysNewestAndOldestDrawsAlone", {}, {0, 9}, {}, true}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+// A file of the folder a tidy took aside, left so by a process that ended, goes back under its
+// name; where a file stands there now, that file stays as it is and the taken one comes under a
+// new number. Where something stands at its "<file>.taken" name, a tidy does not take it aside:
+// the file stays, without a word, until the name is free.
+TEST_F(ReplacedTidy, ATakenFileGoesBackAndNeverOverAnother) {
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "a file saved at its name since" : "its name free");
+        const QString file = put(1, {x});
+        const QString taken = takenPathOf(file);
+        ASSERT_TRUE(QFile::rename(file, taken));
+        if (saved) {
+            ASSERT_TRUE(saveFile(file, historyTextBytes({y})));
+        }
+        const QStringList copies = replacedCopies(kUser);
+        EXPECT_FALSE(QFileInfo::exists(taken));
+        ASSERT_EQ(copies.size(), saved ? 2 : 1);
+        EXPECT_EQ(copies.first(), file);
+        EXPECT_EQ(fileBytes(file), historyTextBytes({saved ? y : x}));
+        if (saved) {
+            EXPECT_EQ(fileBytes(copies.last()), historyTextBytes({x}));
+        }
+        for (const QString& copy : copies) ASSERT_TRUE(QFile::remove(copy));
+    }
+
+    const QString held = put(1, {a});
+    ASSERT_TRUE(QDir().mkpath(takenPathOf(held)));
+    EXPECT_NO_THROW(tidyReplacedCopies(kUser, drawKeysOf({a})));
+    EXPECT_EQ(replacedCopies(kUser), QStringList{held});
+    ASSERT_TRUE(QDir().rmdir(takenPathOf(held)));
+    tidyReplacedCopies(kUser, drawKeysOf({a}));
     EXPECT_EQ(replacedCopies(kUser), QStringList());
 }
 

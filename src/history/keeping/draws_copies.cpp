@@ -166,6 +166,7 @@ DrawsCopy userText(DrawsCopy::Kind kind, const QString& named, const QString& pa
             });
     }
     if (named != path) copy.takenFrom = named;
+    copy.bytes = bytes;
     // The text in place changed after the program wrote it: the edit is newer than the number
     // it was written under.
     if (!copy.numbered && !copy.oversized && placed) {

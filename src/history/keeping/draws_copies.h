@@ -37,6 +37,8 @@ struct DrawsCopy {
     QStringList skipped;          // a text's lines among them
     int beyondLimit = 0;          // draws past the history's limit, left out
     std::vector<NewDraw> beyond;  // those draws, in file order
+    // A user's text: the bytes it was judged by, as read (none where unread, or for a database).
+    std::optional<QByteArray> bytes;
 };
 
 // The draws of a database's table fig (the filter database's copy, or the history's own), in

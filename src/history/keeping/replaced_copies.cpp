@@ -119,6 +119,11 @@ class NetSession {
         files_.remember(path, std::move(*bytes), draws);
         return draws;
     }
+    // The draws of these bytes, which the file at path held: parsed unless the memo knows them.
+    KnownDraws drawsOf(const QString& path, const QByteArray& bytes, bool onlyDraws = true) {
+        if (const KnownDraws* draws = files_.recallFor(path, bytes)) return *draws;
+        return drawsOfBytes(bytes, onlyDraws);
+    }
     // What the file held when the session last read it: a hint to plan by, never a judgement;
     // null where it held anything but draws. A file the session has not read is read once where
     // `learn`; otherwise it gives no hint.
@@ -169,6 +174,12 @@ bool heldByHolder(qint64 key, const std::vector<Holder>& holders) {
 // holds, however many of the history's draws come before it.
 bool heldByPlan(const DrawKeys& draws, const DrawKeys& history,
                 const std::vector<Holder>& holders) {
+    // A copy of the history with a draw changed (a grid edit's text) parts from it at that draw:
+    // the first key where the two part is looked at first, at the cost of a compare of memory.
+    const auto parted = std::ranges::mismatch(draws, history).in1;
+    if (parted != draws.end() && !std::ranges::binary_search(history, *parted) &&
+        !heldByHolder(*parted, holders))
+        return false;
     auto below = history.end();  // the history's draws up to the one looked at
     for (auto key = draws.rbegin(); key != draws.rend(); ++key) {
         below = std::upper_bound(history.begin(), below, *key);
@@ -270,7 +281,7 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Ho
     if (!moveAside(file.path).failure.isEmpty()) return false;
     const QString taken = takenPathOf(file.path);
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
-    const KnownDraws draws = bytes ? drawsOfBytes(*bytes, true) : nullptr;
+    const KnownDraws draws = bytes ? session().drawsOf(file.path, *bytes) : nullptr;
     DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
     for (Holder& holder : holders) {
         if (lacking.empty()) break;
@@ -327,7 +338,7 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
 QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draws, bool onlyDraws,
                            const DrawKeys* history,
                            const std::function<QString(const QString& path)>& make,
-                           const QString& what) {
+                           const QString& what, const std::optional<QByteArray>& bytes = {}) {
     const DrawKeys keys = drawKeysOf(draws);
     const std::vector<Replaced> files = replacedFiles(user);
     // The text and the filter copy of one state come in turn: the second adds nothing.
@@ -345,7 +356,14 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
     const QString path = newReplacedPath(user, files);
     if (const QString failure = make(path); !failure.isEmpty())
         throw DbError(QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure));
-    session().verified(path, onlyDraws);  // the file just made, as it stands
+    // The file just made: known by the bytes its draws were judged by, where the caller has them,
+    // else read as it stands.
+    if (bytes)
+        session().remember(
+            path, *bytes,
+            onlyDraws ? std::make_shared<const DrawKeys>(keys) : drawsOfBytes(*bytes, false));
+    else
+        session().verified(path, onlyDraws);
     if (history) tidy(user, *history, true, path);
     return path;
 }
@@ -384,7 +402,7 @@ QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawK
             return written ? saveFileFailure(path, historyTextBytes(draws))
                            : moveStepFailure(copy.path, path);
         },
-        describeCopy(copy));
+        describeCopy(copy), copy.bytes);
 }
 
 QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& user,

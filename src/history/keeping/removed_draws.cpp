@@ -69,8 +69,12 @@ std::vector<NewDraw> drawsRemovedAfter(Database& history, qint64 change) {
 void settleRemovedDraws(Database& history, const QString& user) {
     dropUnnumberedTable(history);
     if (!history.hasTable(kTable)) return;
-    history.exec(QStringLiteral("DELETE FROM [%1] WHERE ([Issue], [Fig1], [Fig2], [Fig3]) IN "
-                                "(SELECT [fig0], [fig1], [fig2], [fig3] FROM [fig])")
+    // Each removal looks for its draw in the history (a scan of fig, which has no index): the
+    // few removals there are cost a scan each, where a set of all the history's draws would be
+    // built at every change.
+    history.exec(QStringLiteral("DELETE FROM [%1] WHERE EXISTS (SELECT 1 FROM [fig] WHERE "
+                                "[fig0] = [%1].[Issue] AND [fig1] = [%1].[Fig1] AND "
+                                "[fig2] = [%1].[Fig2] AND [fig3] = [%1].[Fig3])")
                      .arg(kTable));
     if (const std::optional<qint64> text = textInPlaceChange(user, &history))
         forgetRemovalsBefore(history, *text);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "storage/text_file.h"
 
@@ -17,6 +18,8 @@ struct Case {
     const char* judged;  // the bytes the caller judged; nullptr: none given
     LetGo expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
 class RemoveUnheld : public ::testing::TestWithParam<Case> {};
 

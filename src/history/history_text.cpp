@@ -230,6 +230,7 @@ void HistoryTextChange::place() {
     if (!staged_) return;
     placing_ = true;
     QStringList told = std::move(notices_);
+    const quint64 tidies = replacedCopiesTidies();
     const bool placed = placeStagedTextTold(
         *history_, [this] { return staged_->draws; }, told);
     if (placed)
@@ -237,8 +238,10 @@ void HistoryTextChange::place() {
                             staged_->digest);
     // The boxes come once the files are in place, never while the text is away.
     for (const QString& notice : told) tellKept(notice);
-    // A replaced copy the history now holds whole (a deleted draw typed again) goes at once.
-    if (placed) tidyReplacedCopies(g.CurrentUser, drawKeysOf(staged_->draws), false);
+    // A replaced copy the history now holds whole (a deleted draw typed again) goes at once,
+    // unless keeping tidied the folder with this history already.
+    if (placed && replacedCopiesTidies() == tidies)
+        tidyReplacedCopies(g.CurrentUser, drawKeysOf(staged_->draws), false);
 }
 
 namespace {

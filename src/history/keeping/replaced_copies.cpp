@@ -137,6 +137,11 @@ class NetSession {
     void forget(const QString& path) { files_.forget(path); }
     bool knowsAny() const { return !files_.empty(); }
 
+    // How many tidies the session ran: a change whose keeping tidied the folder with its own
+    // history needs no second tidy once its text is placed.
+    void countTidy() { ++tidies_; }
+    quint64 tidies() const { return tidies_; }
+
     // Whether a tidy may let the file go: not `kept`, nor the file a read is taking.
     bool mayGo(const QString& path, const QString& kept) const {
         return path != kept && !(QFileInfo(path) == QFileInfo(inUse_));
@@ -147,6 +152,7 @@ class NetSession {
   private:
     FileMemo<KnownDraws> files_;
     QString inUse_;
+    quint64 tidies_ = 0;
 };
 
 NetSession& session() {
@@ -307,6 +313,7 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Ho
 // file or a newer file that stays holds it whole; then the oldest, past their days and with
 // enough newer ones beside them. Never `kept`, the file just put there.
 void tidy(const QString& user, const DrawKeys& history, bool readAll, const QString& kept) {
+    session().countTidy();
     const std::vector<Replaced> files = replacedFiles(user);
     if (files.empty()) return;
     NetSession& net = session();
@@ -426,6 +433,8 @@ void moveAmongReplaced(const QString& path, const QString& user) {
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
     if (verdict.absorbed && !verdict.heldWhole) putAmongReplaced(copy, user, verdict.history.get());
 }
+
+quint64 replacedCopiesTidies() { return session().tidies(); }
 
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll) {
     // Where this session has looked at no file of the folder, an entry does not start to.

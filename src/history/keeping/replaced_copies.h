@@ -57,6 +57,9 @@ void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
 // program has not read in this session are read only where `readAll`: without it (after an
 // entry) a tidy costs a look at the folder's names and no more.
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll = true);
+// How many tidies this session ran, any caller's: a change whose keeping put a copy here tidied
+// the folder with the history the change made, and need not tidy it again.
+quint64 replacedCopiesTidies();
 
 // While one stands, the file a read takes stays among the replaced copies whatever the history
 // then holds: no read removes the file it reads. The next change's tidy lets it go, where the

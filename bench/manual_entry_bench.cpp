@@ -87,26 +87,27 @@ void typeOneDrawAndDeleteIt(benchmark::State& state, Frmmain& window) {
 }
 
 // One draw typed on top of 4095 draws, beside `range(0)` files of the replaced copies the
-// session has read: an entry costs the same beside many as beside none.
-void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
+// session has read, each of the draws `copies()` gives (made once the history is loaded).
+void typeBesideReplacedCopies(benchmark::State& state,
+                              std::function<std::vector<NewDraw>(int n)> (*copies)()) {
     BenchEnvironment env("manual_entry_bench");
     env.storeHistory(kMaxDraws - 1);
     Frmmain window;
     if (g.DrawCount != kMaxDraws - 1) state.SkipWithError("history not loaded");
-    putReplacedCopies(state, int(state.range(0)), ownDraws());
+    putReplacedCopies(state, int(state.range(0)), copies());
     typeOneDrawAndDeleteIt(state, window);
+}
+
+// Beside files of draws of their own: an entry costs the same beside many as beside none.
+void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
+    typeBesideReplacedCopies(state, ownDraws);
 }
 BENCHMARK(BM_ManualEntryOnTopOf4095Draws)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
-// The same beside `range(0)` texts that deletes left there, each the history but one draw and one
-// draw of its own: their draws the history holds cost the tidy nothing.
+// Beside texts that deletes left there, each the history but one draw and one draw of its own:
+// their draws the history holds cost the tidy nothing.
 void BM_ManualEntryBesideTextsBeforeDeletes(benchmark::State& state) {
-    BenchEnvironment env("manual_entry_bench");
-    env.storeHistory(kMaxDraws - 1);
-    Frmmain window;
-    if (g.DrawCount != kMaxDraws - 1) state.SkipWithError("history not loaded");
-    putReplacedCopies(state, int(state.range(0)), textsBeforeDeletes());
-    typeOneDrawAndDeleteIt(state, window);
+    typeBesideReplacedCopies(state, textsBeforeDeletes);
 }
 BENCHMARK(BM_ManualEntryBesideTextsBeforeDeletes)->Arg(30)->Unit(benchmark::kMillisecond);
 

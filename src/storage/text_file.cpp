@@ -377,16 +377,19 @@ QString moveFileFailure(const QString& from, const QString& to) {
     const int error = renameError(from, to);
     if (error != EXDEV) return error ? fileFailureReason(error) : QString();
     // Another file system takes no rename: the file is copied there and synced, then removed
-    // here; where it cannot be removed the copy goes again, and the file stays where it was.
-    if (const QString copied = copyFileFailure(from, to); !copied.isEmpty()) return copied;
-    errno = 0;
-    if (QFile::remove(from)) {
+    // here only while no other process holds it and it holds the bytes copied; where it cannot
+    // be removed the copy goes again, and the file stays where it was.
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return fileFailureReason(EIO);
+    const QByteArray bytes = source.readAll();
+    source.close();
+    if (const QString copied = saveFileFailure(to, bytes); !copied.isEmpty()) return copied;
+    if (removeUnheldFile(from, bytes) == LetGo::Removed) {
         syncFolderOf(from);
         return QString();
     }
-    const QString failure = fileFailureReason(errno ? errno : EIO);
     QFile::remove(to);
-    return failure;
+    return fileFailureReason(EBUSY);
 }
 
 QString moveStepFailure(const QString& from, const QString& to) {

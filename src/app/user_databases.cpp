@@ -154,8 +154,8 @@ DbPtr openOrReplace(TemplateKind kind, const QString& path, const QString& what,
 
 void createTemplateTable(Database& db, const QString& name) {
     const TableDef* def = findTableDef(TemplateKind::History, name);
-    db.exec(createTableSql(*def));
-    for (const QString& row : def->seedRows) db.exec(row);
+    db.run(createTableSql(*def));
+    for (const QString& row : def->seedRows) db.run(row);
 }
 
 struct FigRow {

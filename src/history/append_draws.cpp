@@ -108,8 +108,8 @@ AppendResult AppendDraws(Database& history, Database* filnum, const std::vector<
         Database::Transaction batch(history);
         advanceChangeAboveCopies(history, g.CurrentUser);
         if (mode == AppendMode::ReplaceHistory) {
-            history.exec(QStringLiteral("DELETE FROM [fig]"));
-            history.exec(QStringLiteral("DELETE FROM [Ylqs]"));
+            history.run(QStringLiteral("DELETE FROM [fig]"));
+            history.run(QStringLiteral("DELETE FROM [Ylqs]"));
         }
         stored = storeRows(history, start, draws, result.offered, result.error);
         settleRemovedDraws(history, g.CurrentUser);

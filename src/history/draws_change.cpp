@@ -7,7 +7,7 @@
 
 namespace {
 
-void createTable(Database& db) { db.exec(createDrawsChangeTableSql()); }
+void createTable(Database& db) { db.run(createDrawsChangeTableSql()); }
 }  // namespace
 
 void prepareDrawsChange(Database& db) {
@@ -29,10 +29,9 @@ void setDrawsChangeNumber(Database& db, qint64 number) {
     if (drawsChangeNumber(db) == number && db.hasTable(kDrawsChangeTable)) return;
     Database::Transaction transaction(db);
     createTable(db);
-    db.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kDrawsChangeTable),
-            {number});
-    db.exec(QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kDrawsChangeTable),
-            {number});
+    db.run(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ?").arg(kDrawsChangeTable), {number});
+    db.run(QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kDrawsChangeTable),
+           {number});
     transaction.commit();
 }
 
@@ -54,7 +53,7 @@ void startRebuiltDrawsChange(Database& history, const std::vector<qint64>& held,
     setDrawsChangeNumber(history, number);
     for (const qint64 earlier : held)
         if (earlier > 0 && earlier < number)
-            history.exec(
+            history.run(
                 QStringLiteral("INSERT INTO [%1] ([Number]) VALUES (?)").arg(kDrawsChangeTable),
                 {earlier});
 }

@@ -108,7 +108,13 @@ StoredTail readStoredTail(Database& history, int from, int to) {
     return tail;
 }
 
-void writeRederived(Database& history, int from, const Rederived& rows) {
+// The digit a grid edit changes, written with the rest of its draw's row.
+struct EditedDigit {
+    QString column;  // [fig1] .. [fig3]
+    int32_t value;
+};
+
+void writeRederived(Database& history, int from, const Rederived& rows, const EditedDigit& edited) {
     const int to = from + static_cast<int>(rows.params.size()) - 1;
     const StoredTail stored = readStoredTail(history, from, to);
     if (static_cast<int>(stored.ylqsRowids.size()) < to - from + 1)
@@ -118,13 +124,21 @@ void writeRederived(Database& history, int from, const Rederived& rows) {
         figColumns << QLatin1Char('[') + name + QLatin1Char(']');
     Statement fig = history.prepare(
         QStringLiteral("UPDATE [fig] SET %1 WHERE rowid = ?").arg(setList(figColumns)));
+    Statement editedFig =
+        history.prepare(QStringLiteral("UPDATE [fig] SET %1 = ?, %2 WHERE rowid = ?")
+                            .arg(edited.column, setList(figColumns)));
     Statement figOmission = history.prepare(
         QStringLiteral("UPDATE [fig] SET [ZnumY] = ?, [YlZfnum] = ? WHERE rowid = ?"));
     Statement ylqs = history.prepare(
         QStringLiteral("UPDATE [Ylqs] SET %1 WHERE rowid = ?").arg(setList(omissionColumns())));
     for (size_t i = 0; i < rows.params.size(); ++i) {
         const DrawParams& params = rows.params[i];
-        if (!omissionFieldsOnly(i)) {
+        if (i == 0) {
+            editedFig.bind(1, edited.value);
+            bindDrawFields(editedFig, 2, params);
+            editedFig.bind(int(drawFieldNames().size()) + 2, stored.figRowids[i]);
+            editedFig.run();
+        } else if (!omissionFieldsOnly(i)) {
             bindDrawFields(fig, 1, params);
             fig.bind(int(drawFieldNames().size()) + 1, stored.figRowids[i]);
             fig.run();
@@ -175,9 +189,7 @@ EditResult commitDigit(Database& history, Database* filnum, HistoryTextChange& t
         const std::optional<OmissionState> before = omissionBefore(history, row);
         if (!before) throw DbError(QStringLiteral("遗漏表 Ylqs 缺少编辑期之前的行"));
         rows = Paracount(*draws, row, g.DrawCount, *before);
-        history.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [Idx] = ?").arg(column),
-                     {n, row});
-        writeRederived(history, row, rows);
+        writeRederived(history, row, rows, {column, n});
         text.stage(history, *draws, g.DrawCount);
     });
     if (!result.stored) return result;
@@ -199,8 +211,8 @@ EditResult commitDigit(Database& history, Database* filnum, HistoryTextChange& t
             // One draw changed: its row, unless the filters reshaped the copy without idx.
             if (copy.columns(QStringLiteral("fig"))
                     .contains(QStringLiteral("idx"), Qt::CaseInsensitive))
-                copy.exec(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [idx] = ?").arg(column),
-                          {n, row});
+                copy.run(QStringLiteral("UPDATE [fig] SET %1 = ? WHERE [idx] = ?").arg(column),
+                         {n, row});
             else
                 rebuildDrawCopy(copy, history);
         });

@@ -17,7 +17,7 @@
 namespace {
 
 void deleteLastRow(Database& history, const QString& table) {
-    history.exec(
+    history.run(
         QStringLiteral("DELETE FROM [%1] WHERE rowid = (SELECT max(rowid) FROM [%1])").arg(table));
 }
 
@@ -93,9 +93,9 @@ std::optional<HistoryView> clearHistory(Database& history, Database* filnum) {
         advanceChangeAboveCopies(history, g.CurrentUser);
         settleRemovedDraws(history, g.CurrentUser);
         recordRemovedDraws(history, drawsFrom(1));
-        history.exec(QStringLiteral("DELETE FROM [fig]"));
-        history.exec(QStringLiteral("DELETE FROM [Ylqs]"));
-        history.exec(QStringLiteral("UPDATE [Gailv] SET [Gailv1] = 0, [Gailv2] = 0, [Gailv3] = 0"));
+        history.run(QStringLiteral("DELETE FROM [fig]"));
+        history.run(QStringLiteral("DELETE FROM [Ylqs]"));
+        history.run(QStringLiteral("UPDATE [Gailv] SET [Gailv1] = 0, [Gailv2] = 0, [Gailv3] = 0"));
         transaction.commit();
     } catch (const DbError& error) {
         ui().message(QStringLiteral("清空历史数据失败，历史数据没有改变：") + error.message(),

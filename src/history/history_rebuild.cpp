@@ -164,9 +164,9 @@ void fillRebuiltHistory(const QString& path, const HistoryRebuild& rebuild, cons
             *history, nullptr, rebuild.source ? rebuild.source->draws : none,
             AppendMode::ReplaceHistory, [&] {
                 startRebuiltDrawsChange(*history, rebuild.held, rebuild.change);
-                history->exec(QStringLiteral("CREATE TABLE [%1] ([Text] TEXT)").arg(kNoticeTable));
-                history->exec(QStringLiteral("INSERT INTO [%1] VALUES (?)").arg(kNoticeTable),
-                              {told});
+                history->run(QStringLiteral("CREATE TABLE [%1] ([Text] TEXT)").arg(kNoticeTable));
+                history->run(QStringLiteral("INSERT INTO [%1] VALUES (?)").arg(kNoticeTable),
+                             {told});
             });
         if (result.ok()) history->checkpoint();
     }
@@ -181,7 +181,7 @@ QString rebuildNotice(Database& history) {
 void forgetRebuildNotice(Database& history) {
     if (!history.hasTable(kNoticeTable)) return;
     try {
-        history.exec(QStringLiteral("DROP TABLE [%1]").arg(kNoticeTable));
+        history.run(QStringLiteral("DROP TABLE [%1]").arg(kNoticeTable));
     } catch (const DbError&) {
         // Told again at the next opening rather than never.
     }
@@ -240,7 +240,8 @@ QString settleRebuiltHistory(const HistoryRebuild& rebuild, const QString& user,
         const bool goes = copy.kind == DrawsCopy::Kind::StagedText;
         if (verdict.absorbed && !goes) continue;
         try {
-            if (const QString kept = keepOrNetCopy(copy, verdict, user); !kept.isEmpty()) told << kept;
+            if (const QString kept = keepOrNetCopy(copy, verdict, user); !kept.isEmpty())
+                told << kept;
             if (verdict.absorbed && goes) removeFile(copy.path);
         } catch (const DbError& error) {
             told << error.message();

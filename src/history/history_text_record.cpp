@@ -66,15 +66,15 @@ bool putInPlace(const QString& user, const QString& digest) {
 
 // The history's record of a text it puts in place, the newest two kept.
 void recordInHistory(Database& history, qint64 change, const QString& digest) {
-    history.exec(
+    history.run(
         QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Number] INTEGER NOT NULL, [Digest] TEXT)")
             .arg(kPlacedTable));
     // The newest record below this change stays beside it; every other goes.
-    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ? OR [Number] < (SELECT "
-                                "MAX([Number]) FROM [%1] WHERE [Number] < ?)")
-                     .arg(kPlacedTable),
-                 {change, change});
-    history.exec(
+    history.run(QStringLiteral("DELETE FROM [%1] WHERE [Number] >= ? OR [Number] < (SELECT "
+                               "MAX([Number]) FROM [%1] WHERE [Number] < ?)")
+                    .arg(kPlacedTable),
+                {change, change});
+    history.run(
         QStringLiteral("INSERT INTO [%1] ([Number], [Digest]) VALUES (?, ?)").arg(kPlacedTable),
         {change, digest});
 }
@@ -89,7 +89,7 @@ void save(const QString& user, const QList<QPair<QString, QString>>& values) {
 QString textRecordFile(const QString& user) { return settings().filePath(user); }
 
 QString recordStagedText(const QString& user, Database& history, qint64 change,
-                      const QStringList& lines) {
+                         const QStringList& lines) {
     QList<QPair<QString, QString>> values;
     // The text staged last was put in place where none is left beside the text (or the text
     // holds its lines): the text in place was written under its number, edited since or not.

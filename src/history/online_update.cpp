@@ -227,10 +227,10 @@ std::optional<IssueRange> fetchHistoryDatabase(const QUrl& url, const QString& s
 
 void replaceHistoryTables(Database& history, const QString& downloadPath,
                           const std::function<void()>& alsoInTransaction) {
-    history.exec(QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(kDownloadAlias), {downloadPath});
+    history.run(QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(kDownloadAlias), {downloadPath});
     auto detach = [&] {
         try {
-            history.exec(QStringLiteral("DETACH DATABASE [%1]").arg(kDownloadAlias));
+            history.run(QStringLiteral("DETACH DATABASE [%1]").arg(kDownloadAlias));
         } catch (const DbError&) {
         }
     };
@@ -242,16 +242,16 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
                 .toLongLong() > kMaxDraws;
         for (const QString& table : kReplacedTables) {
             const QString columns = bracketed(tableColumns(table));
-            history.exec(QStringLiteral("DELETE FROM main.[%1]").arg(table));
+            history.run(QStringLiteral("DELETE FROM main.[%1]").arg(table));
             // Draws in draw order, as many as the history holds (Ylqs row k belongs to draw
             // k); Gailv keeps its row order.
             const QString order =
                 table == QLatin1String("fig") ? QStringLiteral("[Idx]") : QStringLiteral("rowid");
             const int limit = table == QLatin1String("Gailv") ? -1 : kMaxDraws;
-            history.exec(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM [%3].[%1] "
-                                        "ORDER BY %4 LIMIT ?")
-                             .arg(table, columns, kDownloadAlias, order),
-                         {limit});
+            history.run(QStringLiteral("INSERT INTO main.[%1] (%2) SELECT %2 FROM [%3].[%1] "
+                                       "ORDER BY %4 LIMIT ?")
+                            .arg(table, columns, kDownloadAlias, order),
+                        {limit});
         }
         if (beyondLimit) rewriteGailvFromFig(history);
         settleRemovedDraws(history, g.CurrentUser);

@@ -15,22 +15,22 @@ void rebuildWorkColumns(Database& db, const QString& table) {
     const QStringList existing = db.columns(prizeTableName(table));
     for (const QString& column : kWorkColumns) {
         if (existing.contains(column, Qt::CaseInsensitive))
-            db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN [%2]").arg(name, column));
+            db.run(QStringLiteral("ALTER TABLE %1 DROP COLUMN [%2]").arg(name, column));
     }
     for (const QString& column : kWorkColumns)
-        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN [%2] INTEGER").arg(name, column));
+        db.run(QStringLiteral("ALTER TABLE %1 ADD COLUMN [%2] INTEGER").arg(name, column));
 }
 
 // The run of matching positions ending at each position, its longest length kept in jiben.
 void scoreHitLength(Database& db, const QString& name, const std::array<int, 3>& draw) {
-    db.exec(QStringLiteral("UPDATE %1 SET [temp] = 0, [jiben] = 0").arg(name));
+    db.run(QStringLiteral("UPDATE %1 SET [temp] = 0, [jiben] = 0").arg(name));
     for (int p = 1; p <= 3; ++p) {
         const QString fig = QStringLiteral("[fig%1]").arg(p);
-        db.exec(QStringLiteral("UPDATE %1 SET [temp] = [temp] + 1 WHERE %2 = ?").arg(name, fig),
-                {draw[p - 1]});
-        db.exec(QStringLiteral("UPDATE %1 SET [temp] = 0 WHERE %2 <> ?").arg(name, fig),
-                {draw[p - 1]});
-        db.exec(QStringLiteral("UPDATE %1 SET [jiben] = [temp] WHERE [temp] > [jiben]").arg(name));
+        db.run(QStringLiteral("UPDATE %1 SET [temp] = [temp] + 1 WHERE %2 = ?").arg(name, fig),
+               {draw[p - 1]});
+        db.run(QStringLiteral("UPDATE %1 SET [temp] = 0 WHERE %2 <> ?").arg(name, fig),
+               {draw[p - 1]});
+        db.run(QStringLiteral("UPDATE %1 SET [jiben] = [temp] WHERE [temp] > [jiben]").arg(name));
     }
 }
 
@@ -63,7 +63,7 @@ void scorePrizeTable(Database& db, const QString& table, const std::array<int, 3
     Database::Transaction transaction(db);
     rebuildWorkColumns(db, table);
     scoreHitLength(db, name, draw);
-    db.exec(QStringLiteral("UPDATE %1 SET [jing] = ? WHERE [jiben] = 3").arg(name), {prize});
+    db.run(QStringLiteral("UPDATE %1 SET [jing] = ? WHERE [jiben] = 3").arg(name), {prize});
     transaction.commit();
 }
 

@@ -65,8 +65,8 @@ std::optional<int16_t> saveSelection(Database& save, const QString& name) {
         }
     }
     const QString marks = QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(','));
-    save.exec(QStringLiteral("INSERT INTO [SAVE](%1) VALUES(%2)").arg(bracketedList(fields), marks),
-              values);
+    save.run(QStringLiteral("INSERT INTO [SAVE](%1) VALUES(%2)").arg(bracketedList(fields), marks),
+             values);
     transaction.commit();
     return idx;
 }
@@ -108,9 +108,9 @@ void recallSelection(MainWindowApi& picks, const SavedSelection& selection) {
 }
 
 void deleteSavedByName(Database& save, const QString& name) {
-    save.exec(QStringLiteral("DELETE FROM [SAVE] WHERE [Name] = ?"), {name});
+    save.run(QStringLiteral("DELETE FROM [SAVE] WHERE [Name] = ?"), {name});
 }
 
 void renameSaved(Database& save, const QString& from, const QString& to) {
-    save.exec(QStringLiteral("UPDATE [SAVE] SET [Name] = ? WHERE [Name] = ?"), {to, from});
+    save.run(QStringLiteral("UPDATE [SAVE] SET [Name] = ? WHERE [Name] = ?"), {to, from});
 }

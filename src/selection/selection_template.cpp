@@ -118,8 +118,8 @@ void appendStep(Database& filnum, int cmd, int nmb) {
     const int last =
         filnum.scalar(QStringLiteral("SELECT [Idx] FROM [Xhmb] ORDER BY rowid DESC LIMIT 1"))
             .toInt();
-    filnum.exec(QStringLiteral("INSERT INTO [Xhmb]([Idx],[cmd],[nmb]) VALUES(?,?,?)"),
-                {last + 1, cmd, nmb});
+    filnum.run(QStringLiteral("INSERT INTO [Xhmb]([Idx],[cmd],[nmb]) VALUES(?,?,?)"),
+               {last + 1, cmd, nmb});
 }
 
 void deleteStepAt(Database& filnum, int gridRow) {
@@ -128,7 +128,7 @@ void deleteStepAt(Database& filnum, int gridRow) {
     QSqlQuery rows = filnum.exec(QStringLiteral("SELECT rowid FROM [Xhmb] ORDER BY rowid"));
     while (rows.next()) rowids.push_back(rows.value(0).toLongLong());
     if (gridRow >= 1 && gridRow <= static_cast<int>(rowids.size())) {
-        filnum.exec(QStringLiteral("DELETE FROM [Xhmb] WHERE rowid = ?"), {rowids[gridRow - 1]});
+        filnum.run(QStringLiteral("DELETE FROM [Xhmb] WHERE rowid = ?"), {rowids[gridRow - 1]});
         rowids.erase(rowids.begin() + (gridRow - 1));
     }
     Statement renumber =

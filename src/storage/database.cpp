@@ -144,11 +144,15 @@ void Statement::run() {
     sqlite3_reset(statement_);
 }
 
-void Statement::run(const QVariantList& values) {
+void Statement::bindAll(const QVariantList& values) {
     if (values.size() != sqlite3_bind_parameter_count(statement_))
         throw DbError(SQLITE_RANGE, QStringLiteral("%1: Parameter count mismatch")
                                         .arg(QString::fromUtf8(sqlite3_sql(statement_))));
     for (int i = 0; i < values.size(); ++i) bind(i + 1, values[i]);
+}
+
+void Statement::run(const QVariantList& values) {
+    bindAll(values);
     run();
 }
 
@@ -334,9 +338,15 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     return query;
 }
 
+void Database::run(const QString& sql, const QVariantList& params) { kept(sql).run(params); }
+
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
-    QSqlQuery query = exec(sql, params);
-    return query.next() ? query.value(0) : QVariant();
+    Statement& query = kept(sql);
+    query.bindAll(params);
+    if (!query.next()) return QVariant();
+    QVariant value = query.value(0);
+    query.reset();  // no read left open on the file
+    return value;
 }
 
 Statement Database::prepare(const QString& sql) {
@@ -362,11 +372,13 @@ void Database::defineFunction(const char* name, int arguments, IntegerFunction b
     functions_ << key;
 }
 
-void Database::runKept(const QString& sql) {
+Statement& Database::kept(const QString& sql) {
     for (auto& [text, statement] : kept_)
-        if (text == sql) return statement.run();
-    kept_.emplace_back(sql, prepare(sql));
-    kept_.back().second.run();
+        if (text == sql) return statement;
+    Statement prepared = prepare(sql);
+    if (kept_.size() >= kKeptStatements) kept_.erase(kept_.begin());
+    kept_.emplace_back(sql, std::move(prepared));
+    return kept_.back().second;
 }
 
 bool Database::hasTable(const QString& table) {
@@ -395,11 +407,11 @@ void Database::checkpoint() { exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCAT
 
 Database::Transaction::Transaction(Database& db) : db_(db) {
     if (db_.depth_ == 0) {
-        db_.runKept(QStringLiteral("BEGIN"));
+        db_.run(QStringLiteral("BEGIN"));
     } else {
         // Only open savepoints need distinct names, so the depth names them.
         savepoint_ = QStringLiteral("sp%1").arg(db_.depth_);
-        db_.runKept(QStringLiteral("SAVEPOINT ") + savepoint_);
+        db_.run(QStringLiteral("SAVEPOINT ") + savepoint_);
     }
     ++db_.depth_;
 }
@@ -409,10 +421,10 @@ Database::Transaction::~Transaction() {
     --db_.depth_;
     try {
         if (savepoint_.isEmpty()) {
-            db_.runKept(QStringLiteral("ROLLBACK"));
+            db_.run(QStringLiteral("ROLLBACK"));
         } else {
-            db_.runKept(QStringLiteral("ROLLBACK TO ") + savepoint_);
-            db_.runKept(QStringLiteral("RELEASE ") + savepoint_);
+            db_.run(QStringLiteral("ROLLBACK TO ") + savepoint_);
+            db_.run(QStringLiteral("RELEASE ") + savepoint_);
         }
     } catch (const DbError&) {
         // Nothing more can be done from a destructor; the connection stays usable.
@@ -422,9 +434,9 @@ Database::Transaction::~Transaction() {
 void Database::Transaction::commit() {
     if (done_) return;
     if (savepoint_.isEmpty())
-        db_.runKept(QStringLiteral("COMMIT"));
+        db_.run(QStringLiteral("COMMIT"));
     else
-        db_.runKept(QStringLiteral("RELEASE ") + savepoint_);
+        db_.run(QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
     --db_.depth_;
 }

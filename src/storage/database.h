@@ -58,6 +58,8 @@ class Statement {
     void run();
     // Binds the values to ?1, ?2, ... in order, then runs.
     void run(const QVariantList& values);
+    // Binds the values to ?1, ?2, ... in order; their count must be the statement's.
+    void bindAll(const QVariantList& values);
     // Steps to the next row of a query: false after the last, the statement then reset.
     bool next();
     void reset();
@@ -103,9 +105,13 @@ class Database {
     const QString& path() const { return path_; }
     QSqlDatabase& connection() { return db_; }
 
-    // Runs one statement with positional (?) parameters; throws DbError on failure.
+    // Runs one statement with positional (?) parameters and gives its rows; throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
-    // First column of the first row, or an invalid QVariant when there is no row.
+    // Runs one statement whose rows, if any, nobody reads; throws DbError. Its prepared form is
+    // kept for the next run of the same text: a change runs the same few statements each time.
+    void run(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row. Kept
+    // prepared as run() keeps its statements.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Prepares a statement for repeated runs; throws DbError.
     Statement prepare(const QString& sql);
@@ -148,8 +154,10 @@ class Database {
                                               const QString& options);
     static DbError openFailure(const QString& path, const DbError& error);
     void configure();
-    // Runs one statement without results, prepared once and kept (transaction control).
-    void runKept(const QString& sql);
+    // The statement of this text, prepared on its first use and kept; the least recently
+    // prepared goes once kKeptStatements are kept. Each use leaves it reset.
+    Statement& kept(const QString& sql);
+    static constexpr size_t kKeptStatements = 64;
 
     sqlite3* handle_ = nullptr;  // the Qt driver's own connection
     std::vector<std::pair<QString, Statement>> kept_;

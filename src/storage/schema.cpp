@@ -185,8 +185,8 @@ std::vector<TableDef> filnumTables() {
 QString bracketedName(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
 
 void createSeededTable(Database& db, const TableDef& table) {
-    db.exec(createTableSql(table));
-    for (const QString& row : table.seedRows) db.exec(row);
+    db.run(createTableSql(table));
+    for (const QString& row : table.seedRows) db.run(row);
 }
 
 // Adds the columns of def that table lacks; names compare without regard to case.
@@ -195,8 +195,8 @@ void addMissingColumns(Database& db, const TableDef& def) {
     for (const QString& name : db.columns(def.name)) present << name.toLower();
     for (const ColumnDef& column : def.columns) {
         if (present.contains(column.name.toLower())) continue;
-        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                    .arg(bracketedName(def.name), bracketedName(column.name), column.decl));
+        db.run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                   .arg(bracketedName(def.name), bracketedName(column.name), column.decl));
     }
 }
 
@@ -268,7 +268,7 @@ void createTemplateDatabase(const QString& path, TemplateKind kind) {
             for (const TableDef& table : templateTables(kind)) createSeededTable(*db, table);
             // The draws' change number, beside the tables a template must hold.
             if (kind == TemplateKind::History || kind == TemplateKind::Filnum)
-                db->exec(createDrawsChangeTableSql());
+                db->run(createDrawsChangeTableSql());
             db->setUserVersion(kSchemaVersion);
             transaction.commit();
             db->checkpoint();  // the file is whole without its log, which goes with the close

@@ -28,8 +28,8 @@ QString combinationTableSql(const QString& table) {
 }
 
 void recreateCombinationTable(Database& db, const QString& table) {
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + combinationTableSql(table));
-    db.exec(createTableSql(tableDef(table)));
+    db.run(QStringLiteral("DROP TABLE IF EXISTS ") + combinationTableSql(table));
+    db.run(createTableSql(tableDef(table)));
 }
 
 int progressInterval(int rows) { return rows / 64 > 1 ? rows / 64 : 1; }

@@ -14,7 +14,7 @@ struct BoundSql {
 
 void runInTransaction(Database& db, std::initializer_list<BoundSql> statements) {
     Database::Transaction transaction(db);
-    for (const BoundSql& statement : statements) db.exec(statement.sql, statement.params);
+    for (const BoundSql& statement : statements) db.run(statement.sql, statement.params);
     transaction.commit();
 }
 }  // namespace
@@ -55,22 +55,22 @@ void invertLast(Database& db, const QString& table) {
 HandToggle toggleByHand(Database& db, const QString& table, std::optional<int> idx) {
     const QString t = combinationTableSql(table);
     Database::Transaction transaction(db);
-    db.exec(QStringLiteral("UPDATE %1 SET [preunslt] = [unslt]").arg(t));
+    db.run(QStringLiteral("UPDATE %1 SET [preunslt] = [unslt]").arg(t));
     HandToggle result = HandToggle::NoRow;
     if (idx) {
         const QVariant out =
             db.scalar(QStringLiteral("SELECT [unslt] FROM %1 WHERE [idx] = ?").arg(t), {*idx});
         if (out.isValid() && out.toInt() != 0) {
-            db.exec(QStringLiteral("UPDATE %1 SET [unslt] = 0, [Fliter] = '' "
-                                   "WHERE [unslt] <> 0 AND [idx] = ?")
-                        .arg(t),
-                    {*idx});
+            db.run(QStringLiteral("UPDATE %1 SET [unslt] = 0, [Fliter] = '' "
+                                  "WHERE [unslt] <> 0 AND [idx] = ?")
+                       .arg(t),
+                   {*idx});
             result = HandToggle::Restored;
         } else if (out.isValid()) {
-            db.exec(QStringLiteral("UPDATE %1 SET [unslt] = -1, [Fliter] = ? "
-                                   "WHERE [unslt] = 0 AND [idx] = ?")
-                        .arg(t),
-                    {kReasonByHand, *idx});
+            db.run(QStringLiteral("UPDATE %1 SET [unslt] = -1, [Fliter] = ? "
+                                  "WHERE [unslt] = 0 AND [idx] = ?")
+                       .arg(t),
+                   {kReasonByHand, *idx});
             result = HandToggle::Deleted;
         }
     }

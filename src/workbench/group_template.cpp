@@ -18,21 +18,21 @@ int addToGroupTemplate(Database& db, const QString& source) {
     const QString from = combinationTableSql(source);
     Database::Transaction transaction(db);
     // A scratch table left by an earlier failure must not stop this add.
-    db.exec(QStringLiteral("DROP TABLE IF EXISTS [Tmp]"));
+    db.run(QStringLiteral("DROP TABLE IF EXISTS [Tmp]"));
     if (!db.hasTable(QStringLiteral("zuheMoban")))
         recreateCombinationTable(db, QStringLiteral("zuheMoban"));
-    db.exec(QStringLiteral("INSERT INTO [zuheMoban]([fig1],[fig2],[fig3]) "
-                           "SELECT [fig1],[fig2],[fig3] FROM %1 WHERE [unslt] = 0 ORDER BY rowid")
-                .arg(from));
-    db.exec(
+    db.run(QStringLiteral("INSERT INTO [zuheMoban]([fig1],[fig2],[fig3]) "
+                          "SELECT [fig1],[fig2],[fig3] FROM %1 WHERE [unslt] = 0 ORDER BY rowid")
+               .arg(from));
+    db.run(
         QStringLiteral("CREATE TABLE [Tmp] AS SELECT [fig1],[fig2],[fig3] FROM [zuheMoban] "
                        "GROUP BY [fig1],[fig2],[fig3] ORDER BY MIN(rowid)"));
-    db.exec(QStringLiteral("DROP TABLE [zuheMoban]"));
-    db.exec(kRebuiltTemplate);
-    db.exec(
+    db.run(QStringLiteral("DROP TABLE [zuheMoban]"));
+    db.run(kRebuiltTemplate);
+    db.run(
         QStringLiteral("INSERT INTO [zuheMoban]([fig1],[fig2],[fig3],[idx]) "
                        "SELECT [fig1],[fig2],[fig3],rowid FROM [Tmp] ORDER BY rowid"));
-    db.exec(QStringLiteral("DROP TABLE [Tmp]"));
+    db.run(QStringLiteral("DROP TABLE [Tmp]"));
     const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [zuheMoban]")).toInt();
     transaction.commit();
     return rows;

@@ -80,8 +80,8 @@ void rebuildDrawCopy(Database& filnum, Database& history) {
         names << QLatin1Char('[') + column.name + QLatin1Char(']');
     const QString columns = names.join(QLatin1Char(','));
     Database::Transaction transaction(filnum);
-    filnum.exec(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
-    filnum.exec(createTableSql(*copy));
+    filnum.run(QStringLiteral("DROP TABLE IF EXISTS [fig]"));
+    filnum.run(createTableSql(*copy));
     Statement insert =
         filnum.prepare(QStringLiteral("INSERT INTO [fig] (%1) VALUES (%2)")
                            .arg(columns, QStringList(names.size(), QStringLiteral("?")).join(',')));

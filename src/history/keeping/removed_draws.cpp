@@ -18,7 +18,7 @@ bool numberedTable(Database& history) {
 
 void dropUnnumberedTable(Database& history) {
     if (history.hasTable(kTable) && !numberedTable(history))
-        history.exec(QStringLiteral("DROP TABLE [%1]").arg(kTable));
+        history.run(QStringLiteral("DROP TABLE [%1]").arg(kTable));
 }
 
 void forgetRemovalsBefore(Database& history, qint64 textChange) {
@@ -29,8 +29,8 @@ void forgetRemovalsBefore(Database& history, qint64 textChange) {
                 {textChange})
             .toLongLong() == 0)
         return;
-    history.exec(QStringLiteral("DELETE FROM [%1] WHERE [%2] <= ?").arg(kTable, kChange),
-                 {textChange});
+    history.run(QStringLiteral("DELETE FROM [%1] WHERE [%2] <= ?").arg(kTable, kChange),
+                {textChange});
 }
 
 }  // namespace
@@ -38,11 +38,11 @@ void forgetRemovalsBefore(Database& history, qint64 textChange) {
 void recordRemovedDraws(Database& history, const std::vector<NewDraw>& draws) {
     if (draws.empty()) return;
     dropUnnumberedTable(history);
-    history.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Issue] INTEGER NOT NULL, "
-                                "[Fig1] INTEGER NOT NULL, [Fig2] INTEGER NOT NULL, [Fig3] "
-                                "INTEGER NOT NULL, [%2] INTEGER NOT NULL, "
-                                "UNIQUE ([Issue], [Fig1], [Fig2], [Fig3]))")
-                     .arg(kTable, kChange));
+    history.run(QStringLiteral("CREATE TABLE IF NOT EXISTS [%1] ([Issue] INTEGER NOT NULL, "
+                               "[Fig1] INTEGER NOT NULL, [Fig2] INTEGER NOT NULL, [Fig3] "
+                               "INTEGER NOT NULL, [%2] INTEGER NOT NULL, "
+                               "UNIQUE ([Issue], [Fig1], [Fig2], [Fig3]))")
+                    .arg(kTable, kChange));
     // A draw removed again (put back in between) takes the later removal's number.
     Statement insert = history.prepare(
         QStringLiteral("INSERT INTO [%1] ([Issue], [Fig1], [Fig2], [Fig3], [%2]) "
@@ -72,10 +72,10 @@ void settleRemovedDraws(Database& history, const QString& user) {
     // Each removal looks for its draw in the history (a scan of fig, which has no index): the
     // few removals there are cost a scan each, where a set of all the history's draws would be
     // built at every change.
-    history.exec(QStringLiteral("DELETE FROM [%1] WHERE EXISTS (SELECT 1 FROM [fig] WHERE "
-                                "[fig0] = [%1].[Issue] AND [fig1] = [%1].[Fig1] AND "
-                                "[fig2] = [%1].[Fig2] AND [fig3] = [%1].[Fig3])")
-                     .arg(kTable));
+    history.run(QStringLiteral("DELETE FROM [%1] WHERE EXISTS (SELECT 1 FROM [fig] WHERE "
+                               "[fig0] = [%1].[Issue] AND [fig1] = [%1].[Fig1] AND "
+                               "[fig2] = [%1].[Fig2] AND [fig3] = [%1].[Fig3])")
+                    .arg(kTable));
     if (const std::optional<qint64> text = textInPlaceChange(user, &history))
         forgetRemovalsBefore(history, *text);
 }

@@ -87,9 +87,9 @@ std::optional<ColumnBounds> boundsOf(const Frequencies& frequencies, bool useAvg
 
 void rewriteScratchTable(Database& history, const Frequencies& frequencies) {
     Database::Transaction transaction(history);
-    history.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1([Number] integer,[gailv] integer)")
-                     .arg(kScratch));
-    history.exec(QStringLiteral("DELETE FROM %1").arg(kScratch));
+    history.run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1([Number] integer,[gailv] integer)")
+                    .arg(kScratch));
+    history.run(QStringLiteral("DELETE FROM %1").arg(kScratch));
     Statement insert = history.prepare(
         QStringLiteral("INSERT INTO %1([Number],[gailv]) VALUES(?,?)").arg(kScratch));
     for (const FrequencyRow& row : allValues(frequencies)) insert.run({row.value, row.count});

@@ -104,12 +104,12 @@ bool runPageFilter(Database& db, const QString& table, const ConditionPage& page
     const QString t = combinationTableSql(table);
     Database::Transaction transaction(db);
     computeValue(db, t, page, in);
-    db.exec(QStringLiteral("UPDATE %1 SET [preunslt] = [unslt]").arg(t));
+    db.run(QStringLiteral("UPDATE %1 SET [preunslt] = [unslt]").arg(t));
     for (const RuleCondition& c : conditionsOf(page, caption, in))
-        db.exec(QStringLiteral("UPDATE %1 SET [unslt] = -1, [Fliter] = %2 "
-                               "WHERE [unslt] = 0 AND %3")
-                    .arg(t, c.reason, c.failing),
-                c.reasonParams + c.failingParams);
+        db.run(QStringLiteral("UPDATE %1 SET [unslt] = -1, [Fliter] = %2 "
+                              "WHERE [unslt] = 0 AND %3")
+                   .arg(t, c.reason, c.failing),
+               c.reasonParams + c.failingParams);
     transaction.commit();
     return true;
 }

@@ -33,10 +33,10 @@ void markMatching(Database& db, const QString& table, int unslt, const QString& 
     if (patterns.isEmpty()) return;
     QVariantList params{unslt, reason};
     params += toParams(patterns);
-    db.exec(QStringLiteral("UPDATE %1 SET [unslt] = ?, [Fliter] = ? WHERE %2 AND")
-                    .arg(combinationTableSql(table), where) +
-                globAny(key, int(patterns.size()), negated),
-            params);
+    db.run(QStringLiteral("UPDATE %1 SET [unslt] = ?, [Fliter] = ? WHERE %2 AND")
+                   .arg(combinationTableSql(table), where) +
+               globAny(key, int(patterns.size()), negated),
+           params);
 }
 
 }  // namespace
@@ -87,9 +87,9 @@ QString runKeepGroups(Database& db, const QString& table, const GroupFilterReque
     Database::Transaction transaction(db);
     snapshotFilterState(db, table);
     // Every row that was in goes out; those holding a group come back.
-    db.exec(QStringLiteral("UPDATE %1 SET [unslt] = -1, [Fliter] = ? WHERE [preunslt] = 0")
-                .arg(combinationTableSql(table)),
-            {groupReason(kKeepGroupsCaption, request)});
+    db.run(QStringLiteral("UPDATE %1 SET [unslt] = -1, [Fliter] = ? WHERE [preunslt] = 0")
+               .arg(combinationTableSql(table)),
+           {groupReason(kKeepGroupsCaption, request)});
     prepareKey(db, table, request);
     markMatching(db, table, kNo, QStringLiteral(""), QStringLiteral("[preunslt] = 0"), key, groups);
     const QString bankerReason = kKeepGroupsCaption + lastPattern + QStringLiteral("  ") +

@@ -5,7 +5,7 @@
 
 namespace {
 void writeJoinedDigits(Database& db, const QString& tableSql) {
-    db.exec(QStringLiteral("UPDATE %1 SET [Numstring] = [fig1] || [fig2] || [fig3]").arg(tableSql));
+    db.run(QStringLiteral("UPDATE %1 SET [Numstring] = [fig1] || [fig2] || [fig3]").arg(tableSql));
 }
 }  // namespace
 

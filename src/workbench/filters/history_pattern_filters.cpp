@@ -123,7 +123,7 @@ int runHistoryPatternFilter(Database& db, const QString& table, HistoryMatch mat
     if (sorted && buildSortedKey) buildSortedDigits(db, table);
     snapshotFilterState(db, table);
     if (!sorted)
-        db.exec(QStringLiteral("UPDATE %1 SET [Numstring] = ").arg(tableSql) + rowKeySql(match));
+        db.run(QStringLiteral("UPDATE %1 SET [Numstring] = ").arg(tableSql) + rowKeySql(match));
     int marked = 0;
     if (!keys.isEmpty()) {
         QVariantList params{reason};

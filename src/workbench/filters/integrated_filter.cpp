@@ -33,7 +33,7 @@ void runIntegratedFilter(Database& db, const QString& table, const IntegratedRun
     const QString t = combinationTableSql(table);
     const bool keep = integratedCountsKeep(run.keepChosen, run.andChosen);
     Database::Transaction transaction(db);
-    db.exec(QStringLiteral("UPDATE %1 SET [Errnum] = 0, [preunslt] = [unslt]").arg(t));
+    db.run(QStringLiteral("UPDATE %1 SET [Errnum] = 0, [preunslt] = [unslt]").arg(t));
     DeferredValue values;
     for (const ConditionPage* page : run.pages)
         if (!count(*page, keep, values))
@@ -44,7 +44,7 @@ void runIntegratedFilter(Database& db, const QString& table, const IntegratedRun
     const QString outcome = integratedInverts(run.keepChosen, run.andChosen)
                                 ? QStringLiteral("[Errnum] <= ?")
                                 : QStringLiteral("[Errnum] > ?");
-    db.exec(QStringLiteral("UPDATE %1 SET [unslt] = -1 WHERE [unslt] = 0 AND %2").arg(t, outcome),
-            {integratedTolerance(run.toleranceOn, run.toleranceText)});
+    db.run(QStringLiteral("UPDATE %1 SET [unslt] = -1 WHERE [unslt] = 0 AND %2").arg(t, outcome),
+           {integratedTolerance(run.toleranceOn, run.toleranceText)});
     transaction.commit();
 }

@@ -85,7 +85,7 @@ void writeIntegratedStep(Database& db, const IntegratedStep& step) {
     }
     set(QStringLiteral("ljh"), yesNo(step.andChosen));
     set(QStringLiteral("baoliu"), yesNo(step.keepChosen));
-    db.exec(QStringLiteral("UPDATE [moban] SET %1 WHERE rowid = (SELECT MAX(rowid) FROM [moban])")
-                .arg(sets.join(QStringLiteral(", "))),
-            values);
+    db.run(QStringLiteral("UPDATE [moban] SET %1 WHERE rowid = (SELECT MAX(rowid) FROM [moban])")
+               .arg(sets.join(QStringLiteral(", "))),
+           values);
 }

@@ -34,18 +34,18 @@ NumberFilterResult runNumberFilter(Database& db, const QString& table,
     if (!request.orderFree) writeOrderedKey(db, table);
     switch (request.index) {
         case 0:
-            db.exec(mark + key + QStringLiteral(" GLOB ?"), {reason, result.likePattern});
+            db.run(mark + key + QStringLiteral(" GLOB ?"), {reason, result.likePattern});
             break;
         case 1:
             // Entry by entry: rows that hold this one but not the whole pattern.
             for (const QString& text : result.digitStrings)
-                db.exec(mark + key + QStringLiteral(" GLOB ? AND NOT ") + key +
-                            QStringLiteral(" GLOB ?"),
-                        {reason, starred(text), result.likePattern});
+                db.run(mark + key + QStringLiteral(" GLOB ? AND NOT ") + key +
+                           QStringLiteral(" GLOB ?"),
+                       {reason, starred(text), result.likePattern});
             break;
         case 2:
-            db.exec(mark + QStringLiteral("NOT ") + key + QStringLiteral(" GLOB ?"),
-                    {reason, result.likePattern});
+            db.run(mark + QStringLiteral("NOT ") + key + QStringLiteral(" GLOB ?"),
+                   {reason, result.likePattern});
             break;
         default:
             break;  // a stored step of another kind: the undo point only

@@ -9,17 +9,16 @@
 
 void buildSortedDigits(Database& db, const QString& table) {
     // Smallest, middle (sum minus the two ends) and largest digit, each as its decimal text.
-    db.exec(
-        QStringLiteral(
-            "UPDATE %1 SET [NumstringArr] = MIN([fig1],[fig2],[fig3]) || "
-            "([fig1] + [fig2] + [fig3] - MIN([fig1],[fig2],[fig3]) - MAX([fig1],[fig2],[fig3])) "
-            "|| MAX([fig1],[fig2],[fig3])")
-            .arg(combinationTableSql(table)));
+    db.run(QStringLiteral(
+               "UPDATE %1 SET [NumstringArr] = MIN([fig1],[fig2],[fig3]) || "
+               "([fig1] + [fig2] + [fig3] - MIN([fig1],[fig2],[fig3]) - MAX([fig1],[fig2],[fig3])) "
+               "|| MAX([fig1],[fig2],[fig3])")
+               .arg(combinationTableSql(table)));
 }
 
 void writeOrderedKey(Database& db, const QString& table) {
-    db.exec(QStringLiteral("UPDATE %1 SET [Numstring] = [fig1] || ' ' || [fig2] || ' ' || [fig3]")
-                .arg(combinationTableSql(table)));
+    db.run(QStringLiteral("UPDATE %1 SET [Numstring] = [fig1] || ' ' || [fig2] || ' ' || [fig3]")
+               .arg(combinationTableSql(table)));
 }
 
 QString keyColumn(bool orderFree) {
@@ -47,7 +46,7 @@ std::optional<int> wholeCount(const QVariant& count) {
 QString starred(const QString& text) { return QLatin1Char('*') + text + QLatin1Char('*'); }
 
 void snapshotFilterState(Database& db, const QString& table) {
-    db.exec(QStringLiteral("UPDATE %1 SET [preunslt] = [unslt]").arg(combinationTableSql(table)));
+    db.run(QStringLiteral("UPDATE %1 SET [preunslt] = [unslt]").arg(combinationTableSql(table)));
 }
 
 QString globAny(const QString& key, int count, bool negated) {

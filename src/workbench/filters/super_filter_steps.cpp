@@ -85,7 +85,7 @@ void writeStepParameters(Database& db, const SuperFilterStep& step, StepFields f
         params << step.sk[size_t(i)];
     }
     if (sets.isEmpty()) return;
-    db.exec(QStringLiteral("UPDATE [moban] SET ") + sets.join(QStringLiteral(", ")) +
-                QStringLiteral(" WHERE rowid = (SELECT MAX(rowid) FROM [moban])"),
-            params);
+    db.run(QStringLiteral("UPDATE [moban] SET ") + sets.join(QStringLiteral(", ")) +
+               QStringLiteral(" WHERE rowid = (SELECT MAX(rowid) FROM [moban])"),
+           params);
 }

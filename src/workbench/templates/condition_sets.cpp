@@ -107,8 +107,8 @@ void saveConditionSet(Database& db, const QString& name, const ConditionSetValue
     const QString marks = QStringLiteral(",?").repeated(int(params.size())).mid(1);
     Database::Transaction transaction(db);
     deleteConditionSet(db, name);
-    db.exec(QStringLiteral("INSERT INTO [canshu](%1) VALUES(%2)").arg(columns.join(','), marks),
-            params);
+    db.run(QStringLiteral("INSERT INTO [canshu](%1) VALUES(%2)").arg(columns.join(','), marks),
+           params);
     transaction.commit();
 }
 
@@ -133,7 +133,7 @@ QStringList conditionSetNames(Database& db) {
 }
 
 void deleteConditionSet(Database& db, const QString& name) {
-    db.exec(QStringLiteral("DELETE FROM [canshu] WHERE [Name] = ?"), {name});
+    db.run(QStringLiteral("DELETE FROM [canshu] WHERE [Name] = ?"), {name});
 }
 
 void renameConditionSet(Database& db, const QString& from, const QString& to) {
@@ -142,7 +142,7 @@ void renameConditionSet(Database& db, const QString& from, const QString& to) {
     // Without a set to rename, the sets of the new name stay.
     if (!conditionSetExists(db, from)) return;
     deleteConditionSet(db, to);
-    db.exec(QStringLiteral("UPDATE [canshu] SET [Name] = ? WHERE [Name] = ?"), {to, from});
+    db.run(QStringLiteral("UPDATE [canshu] SET [Name] = ? WHERE [Name] = ?"), {to, from});
     transaction.commit();
 }
 

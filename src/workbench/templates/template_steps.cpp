@@ -12,15 +12,15 @@ int templateStepCount(Database& db) {
 int appendTemplateStep(Database& db, int16_t kind) {
     Database::Transaction transaction(db);
     const int before = templateStepCount(db);
-    db.exec(QStringLiteral("INSERT INTO [moban]([idx], [intCmdnb]) VALUES(?, ?)"),
-            {before + 1, kind});
+    db.run(QStringLiteral("INSERT INTO [moban]([idx], [intCmdnb]) VALUES(?, ?)"),
+           {before + 1, kind});
     transaction.commit();
     return before + 1;
 }
 
 int deleteLastTemplateStep(Database& db) {
     Database::Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM [moban] WHERE rowid = (SELECT MAX(rowid) FROM [moban])"));
+    db.run(QStringLiteral("DELETE FROM [moban] WHERE rowid = (SELECT MAX(rowid) FROM [moban])"));
     const int after = templateStepCount(db);
     transaction.commit();
     return after;

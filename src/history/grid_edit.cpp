@@ -90,7 +90,7 @@ StoredTail readStoredTail(Database& history, int from, int to) {
     ylqs.bind(2, from - 1);
     while (ylqs.next()) {
         tail.ylqsRowids.push_back(ylqs.integer(0));
-        tail.ylqs.push_back(omissionState(omissionCounts(ylqs, 1)));
+        tail.ylqs.push_back(omissionStateOf(ylqs, 1));
     }
     const size_t count = static_cast<size_t>(to - from + 1);
     tail.figRowids.assign(count, 0);

@@ -60,6 +60,15 @@ std::optional<OmissionState> omissionState(const OmissionCounts& counts) {
     return state;
 }
 
+std::optional<OmissionState> omissionStateOf(const Statement& row, int first) {
+    std::array<qint64, kOmissionColumns> counts;
+    if (!row.integers(first, counts)) return omissionState(omissionCounts(row, first));
+    OmissionState state{};
+    for (int c = 0; c < kOmissionColumns; ++c)
+        state[digitOf(c)][positionOf(c)] = static_cast<int16_t>(int(counts[size_t(c)]));
+    return state;
+}
+
 OmissionState omissionStateWithZeros(const OmissionCounts& counts) {
     OmissionState state{};
     for (int p = 1; p <= 3; ++p)

@@ -28,6 +28,9 @@ OmissionCounts omissionCounts(const Statement& row, int first = 0);
 
 // The counts as an omission state, each narrowed to int16_t: nothing when one is missing.
 std::optional<OmissionState> omissionState(const OmissionCounts& counts);
+// omissionState(omissionCounts(row, first)), with a row of integers read in one call: for the
+// loops over every row of the history.
+std::optional<OmissionState> omissionStateOf(const Statement& row, int first = 0);
 // The same with each missing count taken as 0.
 OmissionState omissionStateWithZeros(const OmissionCounts& counts);
 

@@ -239,6 +239,15 @@ std::optional<int> Statement::toIntIfNumber(int column) const {
     }
 }
 
+bool Statement::integers(int first, std::span<qint64> out) const {
+    for (size_t i = 0; i < out.size(); ++i) {
+        sqlite3_value* v = sqlite3_column_value(statement_, first + int(i));
+        if (sqlite3_value_type(v) != SQLITE_INTEGER) return false;
+        out[i] = sqlite3_value_int64(v);
+    }
+    return true;
+}
+
 // NULL and what is no number read as toInt gives them: 0.
 int Statement::toInt(int column) const { return toIntIfNumber(column).value_or(0); }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -80,6 +81,9 @@ class Statement {
     // The column as value(column).toInt(&ok) gives it, nothing for NULL or what is no number:
     // one look at an integer or NULL column, for loops over many.
     std::optional<int> toIntIfNumber(int column) const;
+    // Columns first .. first + out.size() - 1 as whole numbers, where every one of them is an
+    // integer; false (out then undefined) where one is not, to be read column by column.
+    bool integers(int first, std::span<qint64> out) const;
     int columnCount() const;
     QString columnName(int column) const;
 

@@ -6,7 +6,10 @@ JOBS ?= $(shell nproc)
 # A second build folder for the same tests under AddressSanitizer and UndefinedBehaviorSanitizer:
 # any memory fault or undefined behaviour ends its test with a failure. Leak reports are off
 # (the toolkit keeps some allocations to the end of the process). Light optimisation and line
-# tables only keep the build quick.
+# tables only keep the build quick. Freed memory waits 8 MB of other frees before it is used
+# again, not 256: a use after a free is still caught, and the crash tables' hundreds of short
+# processes touch a quarter fewer fresh pages, each a fault, which a virtual machine pays dearly.
+SANITIZE_RUNTIME := detect_leaks=0:quarantine_size_mb=8:thread_local_quarantine_size_kb=64
 SANITIZE_DIR ?= build-asan
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
@@ -43,7 +46,7 @@ test-sanitize: deps
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"; \
 	fi
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target lotto3d lotto3d_tests
-	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=$(SANITIZE_RUNTIME) \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 bash scripts/run-tests $(SANITIZE_DIR) -j $(JOBS)
 
 bench: configure

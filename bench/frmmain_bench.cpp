@@ -9,7 +9,7 @@
 #include "common/state.h"
 #include "history/history_lines.h"
 #include "sqlite_floor.h"
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "history/grid_edit.h"
 #include "history/history_lines.h"
 #include "sqlite_floor.h"
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 
 namespace {
 

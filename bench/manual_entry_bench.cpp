@@ -15,7 +15,7 @@
 #include "common/state.h"
 #include "history/history_lines.h"
 #include "history/keeping/replaced_copies.h"
-#include "storage/text_file.h"
+#include "storage/all_or_nothing.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "bench_support.h"
 #include "common/state.h"
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 #include "workbench/combination_model.h"
 #include "workbench/text_import.h"
 #include "workbench/workbench_open.h"

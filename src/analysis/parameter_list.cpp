@@ -8,9 +8,9 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
+#include "storage/all_or_nothing.h"
 #include "storage/database.h"
 #include "storage/failure_reasons.h"
-#include "storage/text_file.h"
 
 namespace {
 const QString kHead = QStringLiteral(

@@ -8,8 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
-#include "storage/text_file.h"
 
 bool TipBook::LoadTips(const QString& file) {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return false;

@@ -26,7 +26,6 @@
 #include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "storage/damaged_database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 
 namespace {
 

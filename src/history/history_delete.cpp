@@ -12,7 +12,6 @@
 #include "history/keeping/draw_copy.h"
 #include "history/keeping/removed_draws.h"
 #include "history/omission_row.h"
-#include "storage/text_file.h"
 
 namespace {
 

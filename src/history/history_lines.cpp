@@ -7,8 +7,9 @@
 
 #include "common/numbers.h"
 #include "common/state.h"
+#include "storage/gbk_text.h"
+#include "storage/plain_files.h"
 #include "storage/program_folder.h"
-#include "storage/text_file.h"
 
 namespace {
 

@@ -19,9 +19,13 @@
 #include "history/keeping/kept_in_place.h"
 #include "history/keeping/kept_notices.h"
 #include "history/keeping/replaced_copies.h"
+#include "storage/all_or_nothing.h"
+#include "storage/file_moves.h"
+#include "storage/gbk_text.h"
+#include "storage/plain_files.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
+#include "storage/where_none_stands.h"
 
 namespace {
 
@@ -44,12 +48,6 @@ const QString kUnreadable = QStringLiteral(
     "可以有7位的历史期号{如2002001}]按顺序每行一期历史号码(中间无空格)。3个数).然后稍后再次读入.");
 const QString kUnreadableTitle = QStringLiteral("输入错误");
 const QString kNoDraws = QStringLiteral("所选文件中没有可读入的历史号码，历史数据没有改变。");
-
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
-}
 
 // An older backup is a file of draws too. It gives way where nothing of it would be lost: every
 // line of it is in the chosen file, whose copy replaces it (a file read again, or grown since),
@@ -344,7 +342,7 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
     if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
         const PlacedWhereNoneStood placed =
             inPlace ? copyWhereNoneStands(chosen, target)
-                    : placeWhereNoneStands(chosen, target, Placing::PlayersFile);
+                    : placeWhereNoneStands(chosen, target, Placing::PlayersFileToPlayersName);
         if (placed.failure.isEmpty()) {
             if (!inPlace) followMovedFile(user, chosen, target);
             return target;

@@ -12,11 +12,14 @@
 #include "history/keeping/replaced_copies.h"
 #include "history/keeping/taken_text.h"
 #include "history/left_history_saves.h"
+#include "storage/all_or_nothing.h"
 #include "storage/database.h"
 #include "storage/failure_reasons.h"
+#include "storage/gbk_text.h"
+#include "storage/plain_files.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
+#include "storage/where_none_stands.h"
 
 namespace {
 
@@ -136,7 +139,8 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
             putBackTaken(text);
             throw;
         }
-        const PlacedWhereNoneStood placing = placeWhereNoneStands(staged, text, Placing::OwnFile);
+        const PlacedWhereNoneStood placing =
+            placeWhereNoneStands(staged, text, Placing::ProgramsFileToPlayersName);
         placed = placing.failure.isEmpty();
         mayLetGo = placed || placing.occupied;  // a text in the way: the one taken can go
         if (mayLetGo) continue;

@@ -11,7 +11,6 @@
 #include "history/history_lines.h"
 #include "history/keeping/copy_verdict.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 
 class Database;
 

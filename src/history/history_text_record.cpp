@@ -9,10 +9,11 @@
 #include "history/draws_change.h"
 #include "history/history_lines.h"
 #include "storage/database.h"
+#include "storage/gbk_text.h"
+#include "storage/plain_files.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "history/keeping/draw_copy.h"
 #include "history/keeping/removed_draws.h"
 #include "storage/addresses.h"
+#include "storage/all_or_nothing.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
 
 namespace {
 

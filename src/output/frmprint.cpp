@@ -13,7 +13,7 @@
 #include "desktop/ui_service.h"
 #include "output/print_list.h"
 #include "output/print_text.h"
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 
 frmPrint::frmPrint(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPrint"));

@@ -10,9 +10,10 @@
 #include "desktop/ui_service.h"
 #include "output/print_text.h"
 #include "output/prize_report.h"
+#include "storage/all_or_nothing.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 
 namespace {
 const QString kDeleteTitle = QStringLiteral("删除清空");

@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "storage/all_or_nothing.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
-#include "storage/text_file.h"
 
 namespace {
 const QString kReportPattern = QStringLiteral("*兑奖.txt");

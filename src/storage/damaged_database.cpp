@@ -19,10 +19,11 @@
 
 #include "storage/database.h"
 #include "storage/failure_reasons.h"
+#include "storage/file_moves.h"
 #include "storage/long_path_vfs.h"
+#include "storage/plain_files.h"
 #include "storage/scratch_folder.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
 
 QString backupName(const QString& path) {
     const QString stem = QFileInfo(path).absoluteFilePath() + QLatin1Char('.') +
@@ -156,13 +157,6 @@ Judged judgeOn(const QByteArray& file, int flags, TemplateKind kind, TablesWante
     if (!tables) return {db.verdict(), db.needsRecovery()};
     if (!holdsTables(*tables, kind, wanted)) return {{DatabaseVerdict::Damaged, {}}};
     return {{DatabaseVerdict::Sound, {}}};
-}
-
-// What stands at the path as lstat sees it (a link as a link); nothing when nothing does.
-std::optional<struct stat> entryAt(const QString& path) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-    return info;
 }
 
 // A read-only look at a WAL-mode file makes its log and shared-memory files when they are

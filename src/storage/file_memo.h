@@ -9,7 +9,7 @@
 #include <map>
 #include <utility>
 
-#include "storage/text_file.h"
+#include "storage/plain_files.h"
 
 template <typename Value>
 class FileMemo {

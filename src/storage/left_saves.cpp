@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QStringList>
 
-#include "storage/text_file.h"
+#include "storage/plain_files.h"
+#include "storage/unheld_removal.h"
 
 QString leftSaveTarget(const QString& name) {
     constexpr int kRandom = 6;

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <memory>
 
+#include "storage/all_or_nothing.h"
 #include "storage/failure_reasons.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 
 namespace {
 QString gProgramDir;

@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
+#include "storage/all_or_nothing.h"
 #include "storage/database.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <cerrno>
 #include <optional>
 
+#include "storage/all_or_nothing.h"
 #include "storage/left_saves.h"
 #include "storage/scratch_folder.h"
-#include "storage/text_file.h"
 
 SettingsStore::SettingsStore(QString settingsDir) : dir_(std::move(settingsDir)) {}
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
-#include "storage/text_file.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // A damaged or lost history database rebuilt at entry from the newest copy of the user's draws
 // that survives it, after each order of events that leaves one copy behind another.
 #include "history_rebuild_fixture.h"
+#include "storage/file_hooks.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder_setup.h"
 
 namespace rebuild_tests {

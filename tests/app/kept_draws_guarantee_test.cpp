@@ -1,6 +1,9 @@
 // Whichever copy a rebuild takes and whatever a change overwrites, every draw the user had is in
 // the history or in a file a notice named, and ordinary use keeps nothing and says nothing more.
 #include "history_rebuild_fixture.h"
+#include "storage/all_or_nothing.h"
+#include "storage/file_hooks.h"
+#include "storage/gbk_text.h"
 
 namespace rebuild_tests {
 namespace {

@@ -9,8 +9,8 @@
 #include <QSettings>
 
 #include "storage/addresses.h"
+#include "storage/all_or_nothing.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 #include "support/program_folder_fixture.h"
 #include "support/read_only_path.h"
 

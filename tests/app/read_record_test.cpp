@@ -1,6 +1,9 @@
 // The record of the last whole read tells its file apart: one gone, changed or grown is named,
 // and a read that rolled back or never committed is no sign of newer draws.
 #include "history_rebuild_fixture.h"
+#include "storage/all_or_nothing.h"
+#include "storage/file_hooks.h"
+#include "storage/gbk_text.h"
 
 namespace rebuild_tests {
 namespace {

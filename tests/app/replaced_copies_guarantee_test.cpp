@@ -1,6 +1,8 @@
 // What a change lets go on a sign goes among the replaced copies (数字历史号码/已替换) without a
 // word, and the net lets go of a draw only where another file holds it, on any file system.
 #include "history_rebuild_fixture.h"
+#include "storage/all_or_nothing.h"
+#include "storage/gbk_text.h"
 
 namespace rebuild_tests {
 namespace {
@@ -76,8 +78,7 @@ TEST_F(HistoryRebuild, TheNetKeepsWhatOnlyItHolds) {
              const size_t before = ui.messages.size();
              t.readAsAdvised(advised);
              QStringList toldNow;
-             for (size_t n = before; n < ui.messages.size(); ++n)
-                 toldNow << ui.messages[n].text;
+             for (size_t n = before; n < ui.messages.size(); ++n) toldNow << ui.messages[n].text;
              const QString told = toldNow.join('\n');
              // The history holds issue 2004005 again, with the digits read: the box says so.
              EXPECT_TRUE(

@@ -1,6 +1,7 @@
 // A box that names a file names one that stands when the box is up and holds what the box says,
 // and no read by one user takes another user's draws from that user without a word.
 #include "history_rebuild_fixture.h"
+#include "storage/gbk_text.h"
 
 namespace rebuild_tests {
 namespace {

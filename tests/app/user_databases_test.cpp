@@ -20,9 +20,10 @@
 #include "history/history_lines.h"
 #include "storage/damaged_database.h"
 #include "storage/database.h"
+#include "storage/file_hooks.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
 #include "storage/program_folder_setup.h"
-#include "storage/text_file.h"
 #include "support/program_folder_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "common/state.h"
 #include "history/keeping/kept_notices.h"
 #include "storage/database.h"
+#include "storage/file_hooks.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 #include "support/program_folder_fixture.h"
 
 namespace {

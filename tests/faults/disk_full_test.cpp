@@ -15,7 +15,7 @@
 #include "common/state.h"
 #include "faults/outcome.h"
 #include "output/print_list.h"
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 #include "support/full_disk.h"
 
 namespace {

@@ -11,8 +11,9 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "storage/all_or_nothing.h"
 #include "storage/damaged_database.h"
-#include "storage/text_file.h"
+#include "storage/file_moves.h"
 #include "support/write_faults.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "history/history_lines.h"
 #include "history/history_read.h"
 #include "history/keeping/taken_text.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
-#include "storage/text_file.h"
 
 namespace {
 

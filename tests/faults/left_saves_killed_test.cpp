@@ -30,8 +30,9 @@
 #include "faults/outcome.h"
 #include "faults/writer_table.h"
 #include "history/history_lines.h"
+#include "storage/all_or_nothing.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
-#include "storage/text_file.h"
 #include "support/write_faults.h"
 
 namespace {

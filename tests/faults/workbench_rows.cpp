@@ -8,7 +8,7 @@
 
 #include "faults/golden.h"
 #include "faults/writer_table.h"
-#include "storage/text_file.h"
+#include "storage/all_or_nothing.h"
 #include "workbench/conditions/condition_area.h"
 #include "workbench/conditions/page_rule.h"
 #include "workbench/filters/export_xlsx.h"

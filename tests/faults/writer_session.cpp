@@ -20,7 +20,6 @@
 #include "selection/frmxhfw.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 #include "workbench/combination_model.h"
 #include "workbench/combination_table.h"
 #include "workbench/conditions/condition_area.h"

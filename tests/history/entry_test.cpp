@@ -8,6 +8,7 @@
 #include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
 #include "history_fixture.h"
+#include "storage/gbk_text.h"
 #include "storage/settings_store.h"
 #include "support/box_rules.h"
 #include "support/whole_second_disk.h"

@@ -16,8 +16,8 @@
 #include "common/numbers.h"
 #include "common/state.h"
 #include "history/history_lines.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
-#include "storage/text_file.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"
 
@@ -142,7 +142,8 @@ TEST_F(FrmmainHistory, AReadsBoxesStandOverTheHistoryItMade) {
         seen.push_back({shown.text, gridRows(), text("Label12(1)")});
     };
     QStringList longer = *readGbkLines(history4096(LOTTO3D_FIXTURES));
-    longer << "9999998 123" << "9999999 456";
+    longer << "9999998 123"
+           << "9999999 456";
     const struct {
         const char* label;
         QStringList lines;
@@ -150,7 +151,10 @@ TEST_F(FrmmainHistory, AReadsBoxesStandOverTheHistoryItMade) {
         int rows;
         QString prompt;
     } cases[] = {
-        {"a whole read that drops draws", {"123"}, "整体读取后，原来的历史号码中有", 2,
+        {"a whole read that drops draws",
+         {"123"},
+         "整体读取后，原来的历史号码中有",
+         2,
          "在右输入2 期历史号码:"},
         {"a whole read past the limit", longer, "文件中有 2 期历史号码", 4097,
          QStringLiteral("在右输入%1 期历史号码:").arg(longer[4095].left(7).toInt() + 1)},
@@ -167,8 +171,8 @@ TEST_F(FrmmainHistory, AReadsBoxesStandOverTheHistoryItMade) {
         seen.clear();
         scriptRead(path);
         find<QAction>("mnuRed")->trigger();
-        const auto outcome = std::ranges::find_if(
-            seen, [&](const Seen& s) { return s.told.contains(test.box); });
+        const auto outcome =
+            std::ranges::find_if(seen, [&](const Seen& s) { return s.told.contains(test.box); });
         ASSERT_NE(outcome, seen.end()) << (seen.empty() ? "" : seen.back().told.toStdString());
         EXPECT_EQ(outcome->rows, test.rows);
         EXPECT_EQ(outcome->label, test.prompt);

@@ -15,6 +15,7 @@
 #include "history/draw_store.h"
 #include "history/history_view.h"
 #include "history_fixture.h"
+#include "storage/gbk_text.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"
 

@@ -15,9 +15,9 @@
 #include "history/history_lines.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
-#include "storage/text_file.h"
 #include "support/scripted_ui.h"
 
 class HistoryFixture : public ::testing::Test {

@@ -2,6 +2,7 @@
 // draw no other file holds is kept aside and named before it is overwritten, and ordinary reads
 // replace their own backups without a word.
 #include "history_read_fixture.h"
+#include "storage/file_hooks.h"
 
 namespace history_read_tests {
 namespace {

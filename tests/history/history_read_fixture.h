@@ -9,7 +9,7 @@
 
 #include "history/history_lines.h"
 #include "history_fixture.h"
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 
 // Named apart so that the fixture, shared by the read's test files, is one class in the program.
 namespace history_read_tests {

@@ -2,6 +2,7 @@
 // dropped unsaid; and a chosen file gone or holding no draw, which leaves the history, the
 // files and the copies as they were.
 #include "history_read_fixture.h"
+#include "storage/gbk_text.h"
 
 namespace history_read_tests {
 namespace {
@@ -55,11 +56,12 @@ TEST_F(HistoryRead, DrawLinesBeyond4096AreTold) {
 
 // A file kept in place read back, whoever reads it: the reader's own kept file at the limit, as a
 // player there does, another user's kept file beside the text or in that user's folder, a
-// replaced copy of either name form, and another user's history text or dated text. It stays where its box or the net put it, byte for byte,
-// and nothing is made beside it but the net's own copies; the box after a read at the limit names
-// it with the draws it alone still holds, each once, by their lowest and highest issue. An append
-// read takes it where it stands; a whole read a copy at the reader's history text, after the
-// rename question where that text stands. A read that leaves nothing out says nothing more.
+// replaced copy of either name form, and another user's history text or dated text. It stays where
+// its box or the net put it, byte for byte, and nothing is made beside it but the net's own copies;
+// the box after a read at the limit names it with the draws it alone still holds, each once, by
+// their lowest and highest issue. An append read takes it where it stands; a whole read a copy at
+// the reader's history text, after the rename question where that text stands. A read that leaves
+// nothing out says nothing more.
 TEST_F(HistoryRead, AReadOfAFileKeptInPlaceLeavesItWhereItIs) {
     const QStringList fixture = *readGbkLines(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"));
     QStringList newer;
@@ -228,9 +230,9 @@ TEST_F(HistoryRead, AReadOfAFileKeptInPlaceLeavesItWhereItIs) {
             EXPECT_TRUE(told.contains(test.notRead)) << told.toStdString();
             EXPECT_TRUE(told.contains("保存在 " + kept + " 中")) << told.toStdString();
         }
-        for (const QString& path : {programPath(kDigitHistoryFolder), programPath(net),
-                                    programPath(k3dHistoryFolder),
-                                    QDir(programDir()).filePath("新用户1")})
+        for (const QString& path :
+             {programPath(kDigitHistoryFolder), programPath(net), programPath(k3dHistoryFolder),
+              QDir(programDir()).filePath("新用户1")})
             for (const QString& name : QDir(path).entryList(QDir::Files))
                 QFile::remove(QDir(path).filePath(name));
     }

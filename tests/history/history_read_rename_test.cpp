@@ -13,6 +13,8 @@
 #include "history/keeping/kept_notices.h"
 #include "history/keeping/replaced_copies.h"
 #include "history_read_fixture.h"
+#include "storage/file_hooks.h"
+#include "storage/gbk_text.h"
 #include "storage/settings_store.h"
 #include "support/box_rules.h"
 #include "support/read_only_path.h"

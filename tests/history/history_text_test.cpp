@@ -3,6 +3,9 @@
 #include <QDate>
 
 #include "history_fixture.h"
+#include "storage/all_or_nothing.h"
+#include "storage/file_hooks.h"
+#include "storage/gbk_text.h"
 #include "storage/shown_name.h"
 #include "support/history_fixture.h"
 

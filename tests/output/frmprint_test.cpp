@@ -14,6 +14,7 @@
 #include "output/print_list.h"
 #include "output/print_text.h"
 #include "output_fixture.h"
+#include "storage/gbk_text.h"
 
 namespace {
 

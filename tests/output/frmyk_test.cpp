@@ -6,6 +6,7 @@
 
 #include "output/prize_report.h"
 #include "output_fixture.h"
+#include "storage/gbk_text.h"
 #include "storage/settings_store.h"
 
 namespace {

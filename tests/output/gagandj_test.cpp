@@ -13,6 +13,7 @@
 #include "desktop/designed_controls.h"
 #include "output/prize_report.h"
 #include "output_fixture.h"
+#include "storage/gbk_text.h"
 #include "storage/settings_store.h"
 #include "support/contrast.h"
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/state.h"
-#include "storage/text_file.h"
 #include "workbench/workbench_fixture.h"
 
 class OutputTest : public WorkbenchTest {

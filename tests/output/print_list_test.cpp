@@ -7,6 +7,7 @@
 #include "output/frmprint.h"
 #include "output/print_num_list.h"
 #include "output_fixture.h"
+#include "storage/gbk_text.h"
 
 namespace {
 

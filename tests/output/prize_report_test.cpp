@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "storage/database.h"
+#include "storage/gbk_text.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 #include "support/scoped_env.h"
 #include "support/whole_second_disk.h"
 

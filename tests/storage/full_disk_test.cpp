@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "storage/all_or_nothing.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 #include "support/scoped_env.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "storage/addresses.h"
 #include "storage/database.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder_setup.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 
 TEST(ProgramFolder, CreatesTemplatesFoldersAndShippedFilesOnlyWhenMissing) {
     QTemporaryDir dir;

@@ -1,5 +1,7 @@
 // A file the program did not write goes only while no other process holds it open and it holds
 // what was judged; whatever else stands at its name stays.
+#include "storage/unheld_removal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +10,7 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "storage/text_file.h"
+#include "storage/all_or_nothing.h"
 
 namespace {
 

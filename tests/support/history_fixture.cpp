@@ -10,9 +10,9 @@
 #include "history/draws_change.h"
 #include "history/history_lines.h"
 #include "history/history_text.h"
+#include "storage/gbk_text.h"
 #include "storage/program_folder.h"
 #include "storage/program_folder_setup.h"
-#include "storage/text_file.h"
 
 std::vector<FixtureDraw> readFixtureDraws(const QString& path, int limit) {
     std::vector<FixtureDraw> draws;

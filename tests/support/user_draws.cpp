@@ -9,7 +9,7 @@
 #include "history/history_lines.h"
 #include "history/manual_entry.h"
 #include "storage/database.h"
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 #include "support/scripted_ui.h"
 
 std::unique_ptr<Frmmain> enterUser(const QString& user, ScriptedUi& ui) {

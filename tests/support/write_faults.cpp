@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "storage/text_file.h"
+#include "storage/file_hooks.h"
 
 namespace write_faults {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/main_window/frmmain.h"
 #include "common/state.h"
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 #include "support/main_window_fixture.h"
 #include "workbench/combination_model.h"
 #include "workbench/workbench_state.h"

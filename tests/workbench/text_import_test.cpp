@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "storage/text_file.h"
+#include "storage/gbk_text.h"
 #include "workbench/workbench_open.h"
 #include "workbench_fixture.h"
 

@@ -12,8 +12,9 @@
 #include "history/history_text_record.h"
 #include "storage/database.h"
 #include "storage/file_memo.h"
+#include "storage/gbk_text.h"
+#include "storage/plain_files.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
 
 namespace {
 

@@ -11,9 +11,12 @@
 #include "history/history_text_record.h"
 #include "history/keeping/kept_notices.h"
 #include "history/keeping/replaced_copies.h"
+#include "storage/all_or_nothing.h"
 #include "storage/database.h"
+#include "storage/file_moves.h"
+#include "storage/gbk_text.h"
+#include "storage/plain_files.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
 
 namespace {
 

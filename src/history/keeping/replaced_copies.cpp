@@ -13,11 +13,16 @@
 
 #include "history/history_lines.h"
 #include "history/keeping/taken_aside.h"
+#include "storage/all_or_nothing.h"
 #include "storage/database.h"
 #include "storage/file_memo.h"
+#include "storage/file_moves.h"
+#include "storage/gbk_text.h"
+#include "storage/plain_files.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
+#include "storage/unheld_removal.h"
+#include "storage/where_none_stands.h"
 
 namespace {
 
@@ -284,7 +289,7 @@ QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
 // do not hold it whole, it goes back. True where it went.
 bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Holder>& holders,
                    const QString& user) {
-    if (!moveAside(file.path).failure.isEmpty()) return false;
+    if (!moveToTakenName(file.path).failure.isEmpty()) return false;
     const QString taken = takenPathOf(file.path);
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
     const KnownDraws draws = bytes ? session().drawsOf(file.path, *bytes) : nullptr;
@@ -424,7 +429,8 @@ void moveAmongReplaced(const QString& path, const QString& user) {
     const QString folder = replacedCopiesFolder();
     makeFolder(folder);
     const QString to = newReplacedPath(user, replacedFiles(user));
-    if (const PlacedWhereNoneStood moved = placeWhereNoneStands(path, to, Placing::PlayersFile);
+    if (const PlacedWhereNoneStood moved =
+            placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
         !moved.failure.isEmpty())
         throw DbError(QStringLiteral("%1 未能放入 %2：%3")
                           .arg(shownPath(path), shownPath(folder), moved.failure));

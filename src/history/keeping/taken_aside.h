@@ -5,7 +5,7 @@
 // replaced copies (replaced_copies.h) are taken and put back so.
 #include <QString>
 
-#include "storage/text_file.h"
+#include "storage/where_none_stands.h"
 
 // "<path>.taken": where a file of the user's at path waits while it is judged (the history text,
 // a file of the replaced copies).
@@ -14,8 +14,9 @@ QString takenPathOf(const QString& path);
 QString pathTakenFrom(const QString& taken);
 
 // Moves whatever stands at path aside to takenPathOf(path) in one rename, where nothing stands
-// there (Placing::ToOwnName). Where it could not, it stays at path, and the result says why.
-PlacedWhereNoneStood moveAside(const QString& path);
+// there (Placing::PlayersFileToProgramsName). Where it could not, it stays at path, and the result
+// says why.
+PlacedWhereNoneStood moveToTakenName(const QString& path);
 
 // What became of a file taken from path that putBackTaken put back.
 enum class PutBack {

@@ -5,9 +5,12 @@
 #include "history/history_lines.h"
 #include "history/keeping/draws_copies.h"
 #include "history/keeping/replaced_copies.h"
+#include "storage/all_or_nothing.h"
 #include "storage/database.h"
+#include "storage/plain_files.h"
 #include "storage/shown_name.h"
-#include "storage/text_file.h"
+#include "storage/unheld_removal.h"
+#include "storage/where_none_stands.h"
 
 bool takeAside(const QString& path) {
     const QFileInfo text(path);
@@ -17,7 +20,7 @@ bool takeAside(const QString& path) {
     }
     if (!text.isFile()) return false;
     const QString takenPath = takenPathOf(path);
-    const PlacedWhereNoneStood taken = moveAside(path);
+    const PlacedWhereNoneStood taken = moveToTakenName(path);
     if (taken.failure.isEmpty()) return true;
     if (!taken.occupied)
         throw DbError(QStringLiteral("%1 未能移开：%2").arg(shownPath(path), taken.failure));
@@ -46,14 +49,10 @@ std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Da
 bool letGoTaken(const TakenText& taken, const QString& user) {
     const QString& path = taken.copy.path;
     if (!taken.bytes) return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
-    switch (removeUnheldFile(path, *taken.bytes)) {
-        case LetGo::Removed:
-            return true;
-        case LetGo::Changed:
-            return false;
-        case LetGo::Held:
-            break;
-    }
+    const LetGo letGo = removeUnheldFile(path, *taken.bytes);
+    if (letGo == LetGo::Removed) return true;
+    if (letGo == LetGo::Changed) return false;
+    // Held, or not to be removed here: it goes into the net.
     try {
         moveAmongReplaced(path, user);
     } catch (const DbError&) {

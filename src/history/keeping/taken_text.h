@@ -17,7 +17,7 @@
 
 class Database;
 
-// Moves the history text at path aside (moveAside); false where no file stood there. A link
+// Moves the history text at path aside (moveToTakenName); false where no file stood there. A link
 // there is no text of the user's: it is removed as a link, never followed. Throws DbError where
 // the text could not be moved, naming what the player must act on (a folder or a file that
 // cannot go at takenPathOf(path)): the text then stays where it is.

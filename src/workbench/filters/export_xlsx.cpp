@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "storage/all_or_nothing.h"
 #include "storage/database.h"
 #include "storage/failure_reasons.h"
 #include "storage/program_folder.h"
-#include "storage/text_file.h"
 #include "workbench/combination_table.h"
 
 namespace {

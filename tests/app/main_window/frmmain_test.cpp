@@ -27,9 +27,9 @@
 #include "common/product.h"
 #include "common/state.h"
 #include "desktop/geometry.h"
+#include "storage/file_hooks.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
 #include "support/history_fixture.h"
 #include "support/main_window_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "history/grid_edit.h"
 #include "history/history_fixture.h"
 #include "history/manual_entry.h"
+#include "storage/gbk_text.h"
 #include "workbench/workbench_open.h"
 #include "workbench/workbench_window.h"
 

@@ -12,6 +12,8 @@
 #include "history/history_fixture.h"
 #include "history/keeping/kept_notices.h"
 #include "history/keeping/replaced_copies.h"
+#include "storage/file_hooks.h"
+#include "storage/gbk_text.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
 #include "support/box_rules.h"

@@ -12,6 +12,8 @@
 #include "history/keeping/replaced_copies.h"
 #include "history/keeping/taken_aside.h"
 #include "history/manual_entry.h"
+#include "storage/all_or_nothing.h"
+#include "storage/file_hooks.h"
 #include "support/history_fixture.h"
 
 namespace {

@@ -17,6 +17,8 @@
 #include "history/history_fixture.h"
 #include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
+#include "storage/file_hooks.h"
+#include "storage/gbk_text.h"
 #include "support/history_fixture.h"
 #include "support/whole_second_disk.h"
 

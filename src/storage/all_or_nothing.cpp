@@ -1,0 +1,136 @@
+#include "storage/all_or_nothing.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+
+#include "storage/failure_reasons.h"
+#include "storage/file_hooks.h"
+
+bool syncedToDisk(int fd) { return fd >= 0 && ::fsync(fd) == 0; }
+
+bool syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = syncedToDisk(fd);
+    if (fd >= 0 && ::close(fd) != 0) return false;
+    return synced;
+}
+
+void syncFolderOf(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fsync(fd) == 0) tellFileEvent(FileEvent::FolderSynced, folder);
+    ::close(fd);
+}
+
+// Unbuffered, because QSaveFile keeps a small file's bytes in its buffer until the commit, and
+// renames over the old file even when that last write was refused: a full disk would leave
+// an empty file and report success. So every write is checked as it happens, then the sync,
+// and only then is the old file replaced.
+QString saveFileFailure(const QString& path, const QByteArray& bytes) {
+    // The system's error of the step that failed; a refused step reads as an I/O error.
+    const auto failure = [] { return fileFailureReason(errno != 0 ? errno : EIO); };
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure();
+    errno = 0;
+    if (saveStepRefused(path, SaveStep::Write) || file.write(bytes) != bytes.size() ||
+        !syncedToDisk(file.handle())) {
+        const QString reason = failure();
+        file.cancelWriting();
+        return reason;
+    }
+    if (saveStepRefused(path, SaveStep::Rename)) {
+        file.cancelWriting();
+        return fileFailureReason(EIO);
+    }
+    errno = 0;
+    if (!file.commit()) return failure();
+    tellFileEvent(FileEvent::Renamed, path);
+    syncFolderOf(path);
+    return QString();
+}
+
+bool saveFile(const QString& path, const QByteArray& bytes) {
+    return saveFileFailure(path, bytes).isEmpty();
+}
+
+QString copyFileFailure(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return fileFailureReason(EIO);
+    return saveFileFailure(to, source.readAll());
+}
+
+int renameError(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return errno;
+    tellFileEvent(FileEvent::Renamed, to);
+    syncFolderOf(to);
+    return 0;
+}
+
+QString renameOverFailure(const QString& written, const QString& path) {
+    if (!syncFile(written)) return fileFailureReason(EIO);
+    return renameSavedFailure(written, path);
+}
+
+QString renameSavedFailure(const QString& saved, const QString& path) {
+    if (saveStepRefused(path, SaveStep::Rename)) return fileFailureReason(EIO);
+    const int error = renameError(saved, path);
+    return error ? fileFailureReason(error) : QString();
+}
+
+bool renameOver(const QString& written, const QString& path) {
+    return renameOverFailure(written, path).isEmpty();
+}
+
+QString saveWrittenFile(const QString& path,
+                        const std::function<QString(const QString& written)>& write) {
+    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
+    errno = 0;
+    if (!part.open()) return fileFailureReason(errno);
+    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (saveStepRefused(path, SaveStep::Write)) return QStringLiteral("写入失败");
+    if (const QString reason = write(part.fileName()); !reason.isEmpty()) return reason;
+    errno = 0;
+    if (!renameOver(part.fileName(), path))
+        return errno ? fileFailureReason(errno) : QStringLiteral("无法替换原文件。");
+    part.setAutoRemove(false);  // it is the file now
+    return QString();
+}
+
+bool removeFile(const QString& path) {
+    // A link is removed itself, even one that points nowhere.
+    if (!QFile::exists(path) && !QFileInfo(path).isSymLink()) return true;
+    return !saveStepRefused(path, SaveStep::Remove) && QFile::remove(path);
+}
+
+FileSnapshot::FileSnapshot(const QStringList& paths) {
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            kept_.push_back({path, file.readAll()});
+        else
+            kept_.push_back({path, std::nullopt});
+    }
+}
+
+bool FileSnapshot::restore() const {
+    bool restored = true;
+    for (const Kept& file : kept_) {
+        if (file.bytes)
+            restored = saveFile(file.path, *file.bytes) && restored;
+        else if (QFile::exists(file.path))
+            restored = QFile::remove(file.path) && restored;
+    }
+    return restored;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Removing a file the program did not write (a taken text, a replaced copy), which another program
+// may still be writing, only while no other process holds it.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// What became of a file of the player's that the program let go (removeUnheldFile). Every value
+// but Removed means it stays where it stood.
+enum class LetGo {
+    Removed,     // it is gone, removed now or before
+    Held,        // another process has it open (or had it open since the look)
+    Changed,     // it holds other bytes than those judged, or its name names another file now
+    NoLease,     // the file system grants no write lease on it, and nothing else could tell
+    Unreadable,  // it could not be opened, looked at or read
+    Refused,     // the removal itself was refused
+};
+// Removes the file only while no other process has it open: a write lease, taken on a read-only
+// handle of its own, is granted only while no other handle is open, and makes any process that
+// opens the file from then on wait until the file is gone. Where `judged` is given, the file is
+// removed only while it holds exactly those bytes, read under the lease. A link is removed as a
+// link.
+LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged = std::nullopt);

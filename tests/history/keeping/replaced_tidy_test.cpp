@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include "common/state.h"
 #include "history/grid_edit.h"
 #include "history/history_fixture.h"
 #include "history/keeping/replaced_copies.h"
@@ -65,6 +66,20 @@ TEST_F(ReplacedTidy, AFileGoesOnlyByWhatItAndItsHoldersHoldNow) {
     tidyReplacedCopies(kUser, drawKeysOf({a, b, x, y}), false);
     EXPECT_EQ(replacedCopies(kUser), QStringList{edited});
     tidyReplacedCopies(kUser, drawKeysOf({a, b, z}), false);
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+}
+
+// What a session knows of the net is its own: in a fresh one an entry's tidy reads no file of the
+// folder, so a file an earlier session read stays until a tidy that reads reads it again.
+TEST_F(ReplacedTidy, AFreshSessionKnowsNoFileOfTheNet) {
+    const QString file = put(1, {a});
+    tidyReplacedCopies(kUser, drawKeysOf({b}));  // read: it holds a, which the history lacks
+    ASSERT_EQ(replacedCopies(kUser), QStringList{file});
+
+    g.ReplacedNet = NetSession{};
+    tidyReplacedCopies(kUser, drawKeysOf({a, b}), false);
+    EXPECT_EQ(replacedCopies(kUser), QStringList{file}) << "a fresh session planned on a file";
+    tidyReplacedCopies(kUser, drawKeysOf({a, b}));
     EXPECT_EQ(replacedCopies(kUser), QStringList());
 }
 

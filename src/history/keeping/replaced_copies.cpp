@@ -1,7 +1,10 @@
 #include "history/keeping/replaced_copies.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -136,6 +139,36 @@ KnownDraws lastRead(const QString& path) {
 KnownDraws lastReadOrRead(const QString& path) {
     const KnownDraws* draws = net().files.hint(path);
     return draws ? *draws : readDraws(path);
+}
+
+// The file's look now; none where nothing stands at path.
+std::optional<FileLook> lookAt(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileLook{qint64(status.st_size), status.st_mtim, status.st_ctim, quint64(status.st_ino),
+                    quint64(status.st_dev)};
+}
+
+// Whether the file is one a tidy could not let go, looking as it did then: it is not taken aside
+// and read again until it changes. Another program that held it may have let it go since without
+// a change: it then stays until the session ends or it changes, which costs a file, never a draw.
+bool notLetGoAsItWas(const QString& path) {
+    const auto at = net().notLetGo.find(path);
+    return at != net().notLetGo.end() && lookAt(path) == at->second;
+}
+
+// The file at path a tidy could not let go, as `judged` looked when it tried: remembered where
+// it still stands there.
+void rememberNotLetGo(const QString& path, const std::optional<FileLook>& judged) {
+    const std::optional<FileLook> look = lookAt(path);
+    if (look && judged && look->inode == judged->inode && look->device == judged->device)
+        net().notLetGo.insert_or_assign(path, *look);
+}
+
+// A file a tidy let go: the session knows nothing of it any more.
+void forgetLetGo(const QString& path) {
+    net().files.forget(path);
+    net().notLetGo.erase(path);
 }
 
 // Whether a tidy may let the file go: not `kept`, nor the file a read is taking.
@@ -274,11 +307,18 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Ho
     std::erase_if(holders, [](const Holder& holder) { return !holder.draws; });
     // Removed only while it holds what was judged and no other process has it open: a file let go
     // while a tool still wrote it came here as it was, and stays until the tool is done.
-    if (draws && lacking.empty() && removeUnheldFile(taken, *bytes) == LetGo::Removed) {
-        net().files.forget(file.path);
+    if (!draws || !lacking.empty()) {
+        putBackReplaced(file.path, user);
+        return false;
+    }
+    if (removeUnheldFile(taken, *bytes) == LetGo::Removed) {
+        forgetLetGo(file.path);
         return true;
     }
+    // Looked at once put back, which changes its times.
+    const std::optional<FileLook> judged = lookAt(taken);
     putBackReplaced(file.path, user);
+    rememberNotLetGo(file.path, judged);
     return false;
 }
 
@@ -299,8 +339,8 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
     std::vector<Replaced> staying;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
         if (const KnownDraws draws = planned(file->path);
-            draws && heldByPlan(*draws, history, holders) && mayGo(file->path, kept) &&
-            letReplacedGo(*file, history, holders, user))
+            draws && mayGo(file->path, kept) && !notLetGoAsItWas(file->path) &&
+            heldByPlan(*draws, history, holders) && letReplacedGo(*file, history, holders, user))
             continue;
         // A file put back holds what it was read to hold now.
         if (KnownDraws draws = lastRead(file->path))
@@ -308,10 +348,16 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
         staying.push_back(*file);
     }
     const QDateTime now = wallClockNow();
-    for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
-        if (olderThanKept(staying[newer], now) && mayGo(staying[newer].path, kept) &&
-            removeUnheldFile(staying[newer].path) == LetGo::Removed)
-            net().files.forget(staying[newer].path);
+    for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer) {
+        const QString& path = staying[newer].path;
+        if (!olderThanKept(staying[newer], now) || !mayGo(path, kept) || notLetGoAsItWas(path))
+            continue;
+        const std::optional<FileLook> judged = lookAt(path);
+        if (removeUnheldFile(path) == LetGo::Removed)
+            forgetLetGo(path);
+        else
+            rememberNotLetGo(path, judged);
+    }
 }
 
 // Puts draws among the replaced copies, unless a file that holds them already stays for a while:

@@ -1,11 +1,14 @@
 // The tidy of the replaced copies plans on what the session read of each file, and reads only a
 // file it is about to let go (taken aside first) and the files whose draws let it go: no entry or
 // grid edit reads the files it keeps, and a file is let go only by the bytes it holds then.
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QSet>
+#include <functional>
 
 #include "common/state.h"
 #include "history/grid_edit.h"
@@ -203,6 +206,59 @@ TEST_F(ReplacedTidy, ATakenFileGoesBackAndNeverOverAnother) {
     ASSERT_TRUE(QDir().rmdir(takenPathOf(held)));
     tidyReplacedCopies(kUser, drawKeysOf({a}));
     EXPECT_EQ(replacedCopies(kUser), QStringList());
+}
+
+// A file the history holds whole that another program holds open stays, and while it looks as it
+// did (size, times, inode) no tidy takes it aside and reads it again: an entry beside many such
+// files costs no more per file. Once it changes, by its times alone too, it is judged again.
+TEST_F(ReplacedTidy, AHeldFileIsJudgedAgainOnlyOnceItChanges) {
+    const DrawKeys history = drawKeysOf({a, b});
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> change;
+        bool goes;  // the file at its name then is no longer the one held
+    } changes[] = {
+        {"its times",
+         [](const QString& path) {
+             const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+         },
+         false},
+        {"its bytes, written in place",
+         [&](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) &&
+                    file.write(historyTextBytes({a, b})) == historyTextBytes({a, b}).size();
+         },
+         false},
+        {"a file saved at its name",
+         [&](const QString& path) { return saveFile(path, historyTextBytes({a})); }, true},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const QString file = put(1, {a});
+        QFile holder(file);
+        ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+        int judged = 0;
+        setFileEventWatcher([&](FileEvent event, const QString& path) {
+            judged += event == FileEvent::MovedAside && path == takenPathOf(file);
+        });
+        tidyReplacedCopies(kUser, history);
+        ASSERT_EQ(judged, 1);
+        ASSERT_EQ(replacedCopies(kUser), QStringList{file});
+
+        tidyReplacedCopies(kUser, history, false);
+        tidyReplacedCopies(kUser, history);
+        EXPECT_EQ(judged, 1) << "taken aside again as it was";
+
+        ASSERT_TRUE(change.change(file));
+        tidyReplacedCopies(kUser, history, false);
+        setFileEventWatcher({});
+        EXPECT_EQ(judged, 2);
+        EXPECT_EQ(replacedCopies(kUser), change.goes ? QStringList() : QStringList{file});
+        holder.close();
+        for (const QString& copy : replacedCopies(kUser)) ASSERT_TRUE(QFile::remove(copy));
+    }
 }
 
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does

@@ -261,6 +261,44 @@ TEST_F(ReplacedTidy, AHeldFileIsJudgedAgainOnlyOnceItChanges) {
     }
 }
 
+// The same for a file old enough to go by age that another program holds open: no tidy opens it
+// again while it looks as it did, and the first after a change does.
+TEST_F(ReplacedTidy, AHeldOldFileIsOpenedAgainOnlyOnceItChanges) {
+    const QString stamp =
+        QDateTime::currentDateTime().addDays(-kReplacedCopiesDays - 10).toString("yyyyMMdd-HHmmss");
+    const QString old = QDir(replacedCopiesFolder())
+                            .filePath(kUser + QStringLiteral(" 替换 %1 第1份.TXT").arg(stamp));
+    ASSERT_TRUE(saveFile(old, historyTextBytes({x})));
+    for (int n = 2; n <= kReplacedCopiesKept + 1; ++n) put(n, {{2098000 + n, {n % 10, 0, 0}}});
+    QFile holder(old);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(old).constData(), IN_OPEN), 0);
+    const auto opened = [watch] {
+        int count = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;)
+            count += int(size / sizeof(inotify_event));
+        return count;
+    };
+    opened();  // the holder's
+    tidyReplacedCopies(kUser, drawKeysOf({a}));
+    ASSERT_GT(opened(), 0) << "the age rule did not try the old file";
+    ASSERT_TRUE(replacedCopies(kUser).contains(old));
+
+    tidyReplacedCopies(kUser, drawKeysOf({a}));
+    tidyReplacedCopies(kUser, drawKeysOf({a}), false);
+    EXPECT_EQ(opened(), 0) << "opened again as it was";
+
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), times, 0), 0);
+    tidyReplacedCopies(kUser, drawKeysOf({a}), false);
+    EXPECT_GT(opened(), 0) << "not tried again once changed";
+    EXPECT_TRUE(replacedCopies(kUser).contains(old));
+    ::close(watch);
+}
+
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does
 // not grow with the folder.
 TEST_F(ReplacedTidy, NoEntryOrEditReadsTheFilesItKeeps) {

@@ -2,13 +2,15 @@
 // history: derivation, the rows of both databases, Gailv, the settings section, the rewrite
 // of the history text and the refresh of grid, labels, bars and prompt; beside an empty folder
 // of replaced copies, beside one of 30 files of draws of their own and beside one of 30 texts
-// that deletes left there.
+// that deletes left there, and beside copies of the history another program holds open.
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <functional>
+#include <memory>
 
 #include "app/main_window/frmmain.h"
 #include "bench_support.h"
@@ -29,19 +31,24 @@ std::vector<NewDraw> heldDraws() {
 }
 
 // `files` files of the replaced copies, each holding the draws `drawsOf(n)` gives for the nth,
-// read once by the session as a delete's tidy reads them. None goes at that tidy.
+// read once by the session as a delete's tidy reads them. None goes at that tidy: each holds a
+// draw of its own, or `holders` get a handle open on each, as a reader holds a file.
 void putReplacedCopies(benchmark::State& state, int files,
-                       const std::function<std::vector<NewDraw>(int n)>& drawsOf) {
+                       const std::function<std::vector<NewDraw>(int n)>& drawsOf,
+                       std::vector<std::unique_ptr<QFile>>* holders = nullptr) {
     if (files == 0) return;
     const QDir folder(replacedCopiesFolder());
     if (!QDir().mkpath(folder.path())) state.SkipWithError("no folder of replaced copies");
     // Put there today: none is old enough to go by age.
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n <= files; ++n) {
-        const QString name =
-            g.CurrentUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n);
-        if (!saveFile(folder.filePath(name), historyTextBytes(drawsOf(n))))
+        const QString path = folder.filePath(
+            g.CurrentUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n));
+        if (!saveFile(path, historyTextBytes(drawsOf(n))))
             state.SkipWithError("replaced copy not written");
+        if (!holders) continue;
+        holders->push_back(std::make_unique<QFile>(path));
+        if (!holders->back()->open(QIODevice::ReadOnly)) state.SkipWithError("copy not held");
     }
     tidyReplacedCopies(g.CurrentUser, drawKeysOf(heldDraws()));
     if (replacedCopies(g.CurrentUser).size() != files) state.SkipWithError("replaced copies gone");
@@ -103,6 +110,21 @@ void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
     typeBesideReplacedCopies(state, ownDraws);
 }
 BENCHMARK(BM_ManualEntryOnTopOf4095Draws)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// Beside copies of the history another program holds open, as where a file system grants no
+// lease every text an entry lets go stays: the tidy could not let them go and does not take them
+// aside and read them again at each entry, so an entry costs the same beside many as beside none.
+void BM_ManualEntryBesideHeldCopies(benchmark::State& state) {
+    BenchEnvironment env("manual_entry_bench");
+    env.storeHistory(kMaxDraws - 1);
+    Frmmain window;
+    if (g.DrawCount != kMaxDraws - 1) state.SkipWithError("history not loaded");
+    std::vector<std::unique_ptr<QFile>> holders;
+    putReplacedCopies(
+        state, int(state.range(0)), [held = heldDraws()](int) { return held; }, &holders);
+    typeOneDrawAndDeleteIt(state, window);
+}
+BENCHMARK(BM_ManualEntryBesideHeldCopies)->Arg(0)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Beside texts that deletes left there, each the history but one draw and one draw of its own:
 // their draws the history holds cost the tidy nothing.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/net_session.h"
 #include "storage/database.h"
 
 constexpr int kMaxDraws = 4096;
@@ -71,6 +72,9 @@ struct Module1 {
     int16_t PrintPerLine = 0;
     QString PrizeCheckTable;
     int32_t PrizeAmount = 0;
+
+    // What this session knows of the replaced copies, owned by their module
+    NetSession ReplacedNet;
 };
 
 // The one instance for the process.

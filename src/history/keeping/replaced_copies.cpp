@@ -1,7 +1,10 @@
 #include "history/keeping/replaced_copies.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <tuple>
 #include <utility>
 
+#include "common/state.h"
 #include "history/history_lines.h"
 #include "history/keeping/taken_aside.h"
 #include "storage/all_or_nothing.h"
@@ -94,9 +98,7 @@ std::vector<Replaced> replacedFiles(const QString& user) {
     return filesNamed(folder, names, user);
 }
 
-// Draws as the session knows a file to hold them, shared: a tidy's plan keeps what it counted on
-// whatever the memo learns meanwhile. Null where the file holds anything but draws.
-using KnownDraws = std::shared_ptr<const DrawKeys>;
+using KnownDraws = NetSession::KnownDraws;
 
 // The draws of a file of draws, those past the limit too, where it holds nothing else or
 // `onlyDraws` is false.
@@ -106,63 +108,77 @@ KnownDraws drawsOfBytes(const QByteArray& bytes, bool onlyDraws) {
     return std::make_shared<const DrawKeys>(drawKeysOf(everyDraw(parsed)));
 }
 
-// What this session knows of the net: what it read or wrote of each file of the folder and of the
-// user's kept files, with the bytes the file held then, and the file a read is taking. A tidy
-// plans on the memo without reading the files again (hinted), and reads only a file it is about
-// to let go and the files whose draws let it go (verified): no file is judged by what it held
-// before. There is one, the session's (session()), kept for as long as the program runs: a tidy
-// plans on what earlier ones read, so that an entry's tidy reads no file.
-class NetSession {
-  public:
-    // The draws of the file as it stands now: read, and parsed unless the memo knows these bytes.
-    // Null where it cannot be read or holds anything but draws (where `onlyDraws`).
-    KnownDraws verified(const QString& path, bool onlyDraws = true) {
-        std::optional<QByteArray> bytes = historyTextFileBytes(path);
-        if (!bytes) return nullptr;
-        if (const KnownDraws* draws = files_.recallFor(path, *bytes)) return *draws;
-        KnownDraws draws = drawsOfBytes(*bytes, onlyDraws);
-        files_.remember(path, std::move(*bytes), draws);
-        return draws;
-    }
-    // The draws of these bytes, which the file at path held: parsed unless the memo knows them.
-    KnownDraws drawsOf(const QString& path, const QByteArray& bytes, bool onlyDraws = true) {
-        if (const KnownDraws* draws = files_.recallFor(path, bytes)) return *draws;
-        return drawsOfBytes(bytes, onlyDraws);
-    }
-    // What the file held when the session last read it: a hint to plan by, never a judgement;
-    // null where it held anything but draws. A file the session has not read is read once where
-    // `learn`; otherwise it gives no hint.
-    KnownDraws hinted(const QString& path, bool learn, bool onlyDraws = true) {
-        if (const KnownDraws* draws = files_.hint(path)) return *draws;
-        return learn ? verified(path, onlyDraws) : nullptr;
-    }
-    void remember(const QString& path, const QByteArray& bytes, KnownDraws draws) {
-        files_.remember(path, bytes, std::move(draws));
-    }
-    void forget(const QString& path) { files_.forget(path); }
-    bool knowsAny() const { return !files_.empty(); }
+// What this session knows of the net (NetSession): a tidy plans on what the session last read of
+// each file (lastRead), and reads only a file it is about to let go and the files whose draws
+// let it go (drawsHeld): no file is judged by what it held before.
+NetSession& net() { return g.ReplacedNet; }
 
-    // How many tidies the session ran: a change whose keeping tidied the folder with its own
-    // history needs no second tidy once its text is placed.
-    void countTidy() { ++tidies_; }
-    quint64 tidies() const { return tidies_; }
+// Whether the path is a file of the folder, which holds draws alone, rather than a kept file.
+bool inFolder(const QString& path) {
+    return QFileInfo(path).absolutePath() == QFileInfo(replacedCopiesFolder()).absoluteFilePath();
+}
 
-    // Whether a tidy may let the file go: not `kept`, nor the file a read is taking.
-    bool mayGo(const QString& path, const QString& kept) const {
-        return path != kept && !(QFileInfo(path) == QFileInfo(inUse_));
-    }
-    // The file a read is taking (ReplacedCopyInUse); the one it replaces is returned.
-    QString takeInUse(const QString& path) { return std::exchange(inUse_, path); }
+// The draws of these bytes, which the file at path holds (read from it, or from the name it was
+// taken to): parsed unless the session knows them, and known from then on as what it holds. Null
+// where a file of the folder holds anything but draws; a kept file's draws count all the same.
+KnownDraws drawsHeld(const QString& path, const QByteArray& bytes) {
+    if (const KnownDraws* draws = net().files.recallFor(path, bytes)) return *draws;
+    KnownDraws draws = drawsOfBytes(bytes, inFolder(path));
+    net().files.remember(path, bytes, draws);
+    return draws;
+}
 
-  private:
-    FileMemo<KnownDraws> files_;
-    QString inUse_;
-    quint64 tidies_ = 0;
-};
+// The draws of the file as it stands now; null where it cannot be read.
+KnownDraws readDraws(const QString& path) {
+    const std::optional<QByteArray> bytes = historyTextFileBytes(path);
+    return bytes ? drawsHeld(path, *bytes) : nullptr;
+}
 
-NetSession& session() {
-    static NetSession theSession;
-    return theSession;
+// What the file held when the session last read it: a hint to plan by, never a judgement.
+KnownDraws lastRead(const QString& path) {
+    const KnownDraws* draws = net().files.hint(path);
+    return draws ? *draws : nullptr;
+}
+
+// The same, reading the file once where the session has not read it.
+KnownDraws lastReadOrRead(const QString& path) {
+    const KnownDraws* draws = net().files.hint(path);
+    return draws ? *draws : readDraws(path);
+}
+
+// The file's look now; none where nothing stands at path.
+std::optional<FileLook> lookAt(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileLook{qint64(status.st_size), status.st_mtim, status.st_ctim, quint64(status.st_ino),
+                    quint64(status.st_dev)};
+}
+
+// Whether the file is one a tidy could not let go, looking as it did then: it is not taken aside
+// and read again until it changes. Another program that held it may have let it go since without
+// a change: it then stays until the session ends or it changes, which costs a file, never a draw.
+bool notLetGoAsItWas(const QString& path) {
+    const auto at = net().notLetGo.find(path);
+    return at != net().notLetGo.end() && lookAt(path) == at->second;
+}
+
+// The file at path a tidy could not let go, as `judged` looked when it tried: remembered where
+// it still stands there.
+void rememberNotLetGo(const QString& path, const std::optional<FileLook>& judged) {
+    const std::optional<FileLook> look = lookAt(path);
+    if (look && judged && look->inode == judged->inode && look->device == judged->device)
+        net().notLetGo.insert_or_assign(path, *look);
+}
+
+// A file a tidy let go: the session knows nothing of it any more.
+void forgetLetGo(const QString& path) {
+    net().files.forget(path);
+    net().notLetGo.erase(path);
+}
+
+// Whether a tidy may let the file go: not `kept`, nor the file a read is taking.
+bool mayGo(const QString& path, const QString& kept) {
+    return path != kept && !(QFileInfo(path) == QFileInfo(net().inUse));
 }
 
 // A file whose draws may let another go, with what the session knew it held when the plan
@@ -263,20 +279,13 @@ void makeFolder(const QString& folder) {
     syncFolderOf(folder);
 }
 
-// Whether the path is a file of the folder, which holds draws alone, rather than a kept file.
-bool inFolder(const QString& path) {
-    return QFileInfo(path).absolutePath() == QFileInfo(replacedCopiesFolder()).absoluteFilePath();
-}
-
 // The first of the files that holds every one of `keys` as it stands now: found by what the
 // session knows of each (a file it has not read is read once), then read again to be sure.
 QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
     for (const QString& path : paths) {
-        const KnownDraws hinted = session().hinted(path, true, inFolder(path));
+        const KnownDraws hinted = lastReadOrRead(path);
         if (!hinted || !keysAmong(keys, *hinted)) continue;
-        if (const KnownDraws held = session().verified(path, inFolder(path));
-            held && keysAmong(keys, *held))
-            return path;
+        if (const KnownDraws held = readDraws(path); held && keysAmong(keys, *held)) return path;
     }
     return QString();
 }
@@ -292,24 +301,29 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Ho
     if (!moveToTakenName(file.path).failure.isEmpty()) return false;
     const QString taken = takenPathOf(file.path);
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
-    const KnownDraws draws = bytes ? session().drawsOf(file.path, *bytes) : nullptr;
+    const KnownDraws draws = bytes ? drawsHeld(file.path, *bytes) : nullptr;
     DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
     for (Holder& holder : holders) {
         if (lacking.empty()) break;
         if (!sharesAny(lacking, *holder.draws)) continue;
-        if (const KnownDraws held = session().verified(holder.path, inFolder(holder.path)))
-            lacking = keysNotAmong(lacking, *held);
-        holder.draws = session().hinted(holder.path, false);
+        if (const KnownDraws held = readDraws(holder.path)) lacking = keysNotAmong(lacking, *held);
+        holder.draws = lastRead(holder.path);
     }
     std::erase_if(holders, [](const Holder& holder) { return !holder.draws; });
     // Removed only while it holds what was judged and no other process has it open: a file let go
     // while a tool still wrote it came here as it was, and stays until the tool is done.
-    if (draws && lacking.empty() && removeUnheldFile(taken, *bytes) == LetGo::Removed) {
-        session().forget(file.path);
+    if (!draws || !lacking.empty()) {
+        putBackReplaced(file.path, user);
+        return false;
+    }
+    if (removeUnheldFile(taken, *bytes) == LetGo::Removed) {
+        forgetLetGo(file.path);
         return true;
     }
-    if (bytes) session().remember(file.path, *bytes, draws);  // what it holds, to plan by next
+    // Looked at once put back, which changes its times.
+    const std::optional<FileLook> judged = lookAt(taken);
     putBackReplaced(file.path, user);
+    rememberNotLetGo(file.path, judged);
     return false;
 }
 
@@ -318,30 +332,37 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Ho
 // file or a newer file that stays holds it whole; then the oldest, past their days and with
 // enough newer ones beside them. Never `kept`, the file just put there.
 void tidy(const QString& user, const DrawKeys& history, bool readAll, const QString& kept) {
-    session().countTidy();
+    ++net().tidies;
     const std::vector<Replaced> files = replacedFiles(user);
     if (files.empty()) return;
-    NetSession& net = session();
+    const auto planned = [readAll](const QString& path) {
+        return readAll ? lastReadOrRead(path) : lastRead(path);
+    };
     std::vector<Holder> holders;  // the plan's own: what it counted on stays while it counts on it
     for (const QString& path : keptFiles(user))
-        if (KnownDraws draws = net.hinted(path, readAll, false))
-            holders.push_back({path, std::move(draws)});
+        if (KnownDraws draws = planned(path)) holders.push_back({path, std::move(draws)});
     std::vector<Replaced> staying;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
-        if (const KnownDraws draws = net.hinted(file->path, readAll);
-            draws && heldByPlan(*draws, history, holders) && net.mayGo(file->path, kept) &&
-            letReplacedGo(*file, history, holders, user))
+        if (const KnownDraws draws = planned(file->path);
+            draws && mayGo(file->path, kept) && !notLetGoAsItWas(file->path) &&
+            heldByPlan(*draws, history, holders) && letReplacedGo(*file, history, holders, user))
             continue;
         // A file put back holds what it was read to hold now.
-        if (KnownDraws draws = net.hinted(file->path, false))
+        if (KnownDraws draws = lastRead(file->path))
             holders.push_back({file->path, std::move(draws)});
         staying.push_back(*file);
     }
     const QDateTime now = wallClockNow();
-    for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer)
-        if (olderThanKept(staying[newer], now) && net.mayGo(staying[newer].path, kept) &&
-            removeUnheldFile(staying[newer].path) == LetGo::Removed)
-            net.forget(staying[newer].path);
+    for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer) {
+        const QString& path = staying[newer].path;
+        if (!olderThanKept(staying[newer], now) || !mayGo(path, kept) || notLetGoAsItWas(path))
+            continue;
+        const std::optional<FileLook> judged = lookAt(path);
+        if (removeUnheldFile(path) == LetGo::Removed)
+            forgetLetGo(path);
+        else
+            rememberNotLetGo(path, judged);
+    }
 }
 
 // Puts draws among the replaced copies, unless a file that holds them already stays for a while:
@@ -370,21 +391,20 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
         throw DbError(QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure));
     // The file just made: known by the bytes its draws were judged by, where the caller has them,
     // else read as it stands.
-    if (bytes)
-        session().remember(
-            path, *bytes,
-            onlyDraws ? std::make_shared<const DrawKeys>(keys) : drawsOfBytes(*bytes, false));
-    else
-        session().verified(path, onlyDraws);
+    if (const std::optional<QByteArray> made = bytes ? bytes : historyTextFileBytes(path))
+        net().files.remember(path, *made,
+                             onlyDraws && bytes ? std::make_shared<const DrawKeys>(keys)
+                                                : drawsOfBytes(*made, onlyDraws));
     if (history) tidy(user, *history, true, path);
     return path;
 }
 
 }  // namespace
 
-ReplacedCopyInUse::ReplacedCopyInUse(const QString& path) : path_(session().takeInUse(path)) {}
+ReplacedCopyInUse::ReplacedCopyInUse(const QString& path)
+    : path_(std::exchange(net().inUse, path)) {}
 
-ReplacedCopyInUse::~ReplacedCopyInUse() { session().takeInUse(path_); }
+ReplacedCopyInUse::~ReplacedCopyInUse() { net().inUse = path_; }
 
 QString replacedCopiesFolder() {
     return QDir(programPath(kDigitHistoryFolder)).filePath(QStringLiteral("已替换"));
@@ -440,10 +460,10 @@ void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
     if (verdict.absorbed && !verdict.heldWhole) putAmongReplaced(copy, user, verdict.history.get());
 }
 
-quint64 replacedCopiesTidies() { return session().tidies(); }
+quint64 replacedCopiesTidies() { return net().tidies; }
 
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll) {
     // Where this session has looked at no file of the folder, an entry does not start to.
-    if (!readAll && !session().knowsAny()) return;
+    if (!readAll && net().files.empty()) return;
     tidy(user, history, readAll, QString());
 }

@@ -1,12 +1,16 @@
 // The tidy of the replaced copies plans on what the session read of each file, and reads only a
 // file it is about to let go (taken aside first) and the files whose draws let it go: no entry or
 // grid edit reads the files it keeps, and a file is let go only by the bytes it holds then.
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QSet>
+#include <functional>
 
+#include "common/state.h"
 #include "history/grid_edit.h"
 #include "history/history_fixture.h"
 #include "history/keeping/replaced_copies.h"
@@ -67,6 +71,20 @@ TEST_F(ReplacedTidy, AFileGoesOnlyByWhatItAndItsHoldersHoldNow) {
     tidyReplacedCopies(kUser, drawKeysOf({a, b, x, y}), false);
     EXPECT_EQ(replacedCopies(kUser), QStringList{edited});
     tidyReplacedCopies(kUser, drawKeysOf({a, b, z}), false);
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+}
+
+// What a session knows of the net is its own: in a fresh one an entry's tidy reads no file of the
+// folder, so a file an earlier session read stays until a tidy that reads reads it again.
+TEST_F(ReplacedTidy, AFreshSessionKnowsNoFileOfTheNet) {
+    const QString file = put(1, {a});
+    tidyReplacedCopies(kUser, drawKeysOf({b}));  // read: it holds a, which the history lacks
+    ASSERT_EQ(replacedCopies(kUser), QStringList{file});
+
+    g.ReplacedNet = NetSession{};
+    tidyReplacedCopies(kUser, drawKeysOf({a, b}), false);
+    EXPECT_EQ(replacedCopies(kUser), QStringList{file}) << "a fresh session planned on a file";
+    tidyReplacedCopies(kUser, drawKeysOf({a, b}));
     EXPECT_EQ(replacedCopies(kUser), QStringList());
 }
 
@@ -190,6 +208,97 @@ TEST_F(ReplacedTidy, ATakenFileGoesBackAndNeverOverAnother) {
     ASSERT_TRUE(QDir().rmdir(takenPathOf(held)));
     tidyReplacedCopies(kUser, drawKeysOf({a}));
     EXPECT_EQ(replacedCopies(kUser), QStringList());
+}
+
+// A file the history holds whole that another program holds open stays, and while it looks as it
+// did (size, times, inode) no tidy takes it aside and reads it again: an entry beside many such
+// files costs no more per file. Once it changes, by its times alone too, it is judged again.
+TEST_F(ReplacedTidy, AHeldFileIsJudgedAgainOnlyOnceItChanges) {
+    const DrawKeys history = drawKeysOf({a, b});
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> change;
+        bool goes;  // the file at its name then is no longer the one held
+    } changes[] = {
+        {"its times",
+         [](const QString& path) {
+             const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+             return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+         },
+         false},
+        {"its bytes, written in place",
+         [&](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) &&
+                    file.write(historyTextBytes({a, b})) == historyTextBytes({a, b}).size();
+         },
+         false},
+        {"a file saved at its name",
+         [&](const QString& path) { return saveFile(path, historyTextBytes({a})); }, true},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const QString file = put(1, {a});
+        QFile holder(file);
+        ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+        int judged = 0;
+        setFileEventWatcher([&](FileEvent event, const QString& path) {
+            judged += event == FileEvent::MovedAside && path == takenPathOf(file);
+        });
+        tidyReplacedCopies(kUser, history);
+        ASSERT_EQ(judged, 1);
+        ASSERT_EQ(replacedCopies(kUser), QStringList{file});
+
+        tidyReplacedCopies(kUser, history, false);
+        tidyReplacedCopies(kUser, history);
+        EXPECT_EQ(judged, 1) << "taken aside again as it was";
+
+        ASSERT_TRUE(change.change(file));
+        tidyReplacedCopies(kUser, history, false);
+        setFileEventWatcher({});
+        EXPECT_EQ(judged, 2);
+        EXPECT_EQ(replacedCopies(kUser), change.goes ? QStringList() : QStringList{file});
+        holder.close();
+        for (const QString& copy : replacedCopies(kUser)) ASSERT_TRUE(QFile::remove(copy));
+    }
+}
+
+// The same for a file old enough to go by age that another program holds open: no tidy opens it
+// again while it looks as it did, and the first after a change does.
+TEST_F(ReplacedTidy, AHeldOldFileIsOpenedAgainOnlyOnceItChanges) {
+    const QString stamp =
+        QDateTime::currentDateTime().addDays(-kReplacedCopiesDays - 10).toString("yyyyMMdd-HHmmss");
+    const QString old = QDir(replacedCopiesFolder())
+                            .filePath(kUser + QStringLiteral(" 替换 %1 第1份.TXT").arg(stamp));
+    ASSERT_TRUE(saveFile(old, historyTextBytes({x})));
+    for (int n = 2; n <= kReplacedCopiesKept + 1; ++n) put(n, {{2098000 + n, {n % 10, 0, 0}}});
+    QFile holder(old);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(old).constData(), IN_OPEN), 0);
+    const auto opened = [watch] {
+        int count = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;)
+            count += int(size / sizeof(inotify_event));
+        return count;
+    };
+    opened();  // the holder's
+    tidyReplacedCopies(kUser, drawKeysOf({a}));
+    ASSERT_GT(opened(), 0) << "the age rule did not try the old file";
+    ASSERT_TRUE(replacedCopies(kUser).contains(old));
+
+    tidyReplacedCopies(kUser, drawKeysOf({a}));
+    tidyReplacedCopies(kUser, drawKeysOf({a}), false);
+    EXPECT_EQ(opened(), 0) << "opened again as it was";
+
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), times, 0), 0);
+    tidyReplacedCopies(kUser, drawKeysOf({a}), false);
+    EXPECT_GT(opened(), 0) << "not tried again once changed";
+    EXPECT_TRUE(replacedCopies(kUser).contains(old));
+    ::close(watch);
 }
 
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does

@@ -136,8 +136,9 @@ struct Change {
 struct Moment {
     const char* name;
     RefusedPlacing refused;
-    FileEvent event;  // the event at which it saves, of a path that holds `at`;
-    const char* at;   // nullptr: it saves from the box that names a kept file
+    FileEvent event;           // the event at which it saves, of a path that holds `at`;
+    const char* at;            // nullptr: it saves from the box that names a kept file
+    bool onlyTheText = false;  // only of the history text's own path
 };
 
 std::ostream& operator<<(std::ostream& out, const Change& change) { return out << change.name; }
@@ -167,7 +168,9 @@ TEST_P(SaveDuringAChange, IsKeptAndToldOrStaysInTheText) {
     };
     if (moment.at)
         setFileEventWatcher([&](FileEvent event, const QString& path) {
-            if (event == moment.event && path.contains(QString::fromUtf8(moment.at))) saveOnce();
+            if (event == moment.event && path.contains(QString::fromUtf8(moment.at)) &&
+                (!moment.onlyTheText || path == text))
+                saveOnce();
         });
     else
         ui_.onMessage = [&](const ScriptedUi::Shown& box) {
@@ -192,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Moment{"BetweenTheLinkAndTheUnlink", kFlag, FileEvent::Linked, ".taken"},
                           Moment{"OnceTakenWithoutLinks", kLinks, FileEvent::MovedAside, ".taken"},
                           Moment{"AsTheStagedTextClaimsTheName", kLinks, FileEvent::Claimed,
-                                 "3D号码.TXT"})),
+                                 "3D号码.TXT", true})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });

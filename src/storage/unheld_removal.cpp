@@ -90,7 +90,6 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     if (lease.fd() < 0) return LetGo::Unreadable;
     // The first look: a held file is not judged.
     if (const std::optional<LetGo> held = holdNow(lease)) return *held;
-    tellFileEvent(FileEvent::Leased, path);
     const std::optional<struct stat> named = entryAt(path);
     if (!named || !sameInode(lease.file(), *named)) return LetGo::Changed;
     if (judged) {

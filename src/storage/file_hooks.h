@@ -22,10 +22,9 @@ bool saveStepRefused(const QString& path, SaveStep step);
 // put back, which is not synced (MovedAside: a power cut that undoes it leaves a state the next
 // opening settles), and the moment it holds the target's name and has not yet finished: a hard
 // link made (Linked), a target created exclusively (Claimed), so that tests can save a file of
-// the player's right then. Removing an unheld file reports the moments between its looks: the
-// lease taken, before the bytes are judged (Leased, the file's path), and the bytes judged,
-// before the removal (Judged).
-enum class FileEvent { Renamed, FolderSynced, MovedAside, Linked, Claimed, Leased, Judged };
+// the player's right then. Removing an unheld file reports the moment between its two looks at
+// the file's holders, once its bytes are judged (Judged, the file's path).
+enum class FileEvent { Renamed, FolderSynced, MovedAside, Linked, Claimed, Judged };
 using FileEventWatcher = std::function<void(FileEvent event, const QString& path)>;
 void setFileEventWatcher(FileEventWatcher watcher);
 // Tells the installed watcher, if any.

@@ -9,29 +9,41 @@
 
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
+#include "storage/folder_grants.h"
+#include "storage/open_elsewhere.h"
 #include "storage/plain_files.h"
 
 namespace {
 
-// A read-only handle on a plain file with a write lease on it. The kernel grants it only while no
-// other handle on the file is open, in any process, and keeps it across the file's removal; a
-// process that opens the file meanwhile waits until the lease ends, and the kernel breaks it.
+// Whether the error of F_SETLEASE says the file system grants no lease at all.
+bool noLeasesHere(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// A read-only handle on a plain file with a write lease on it, where the folder's file system
+// grants leases. The kernel grants one only while no other handle on the file is open, in any
+// process, and keeps it across the file's removal; a process that opens the file meanwhile waits
+// until the lease ends, and the kernel breaks it.
 class WriteLease {
   public:
-    explicit WriteLease(const QByteArray& name)
+    WriteLease(const QString& path, const QByteArray& name)
         : fd_(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
-        if (fd_ < 0) {
+        if (fd_ < 0 || ::fstat(fd_, &file_) != 0) {
             error_ = errno;
+            return;
+        }
+        if (!S_ISREG(file_.st_mode)) {
+            error_ = EISDIR;
+            return;
+        }
+        if (!granted(path, Grant::Leases)) {
+            error_ = EINVAL;
             return;
         }
         // The break is told by a signal, SIGIO unless another is set, which would end the
         // program; SIGURG is one a process ignores unless it asks for it.
-        if (::fcntl(fd_, F_SETSIG, SIGURG) != 0)
+        if (::fcntl(fd_, F_SETSIG, SIGURG) != 0 || ::fcntl(fd_, F_SETLEASE, F_WRLCK) != 0) {
             error_ = errno;
-        else if (leasesRefused())
-            error_ = EINVAL;
-        else if (::fcntl(fd_, F_SETLEASE, F_WRLCK) != 0)
-            error_ = errno;
+            if (noLeasesHere(error_)) learnRefused(path, Grant::Leases);
+        }
     }
     ~WriteLease() {
         if (error_ == 0) ::fcntl(fd_, F_SETLEASE, F_UNLCK);
@@ -41,23 +53,30 @@ class WriteLease {
     WriteLease& operator=(const WriteLease&) = delete;
 
     int fd() const { return fd_; }
-    // Why it was not granted, 0 where it was.
+    // The file the handle is on, as it was when opened.
+    const struct stat& file() const { return file_; }
+    // Why there is no lease, 0 where it was granted.
     int error() const { return error_; }
     // Granted, and no process has opened the file since.
     bool unbroken() const { return error_ == 0 && ::fcntl(fd_, F_GETLEASE) == F_WRLCK; }
 
   private:
     int fd_;
+    struct stat file_ {};
     int error_ = 0;
 };
 
-// Why a lease was not granted: another handle is open (EAGAIN), or none is granted on this file
-// at all (the file system grants none: EINVAL, ENOSYS; the file is another owner's: EACCES).
-LetGo refusedLease(int error) {
-    if (error == EAGAIN || error == EBUSY) return LetGo::Held;
-    if (error == EINVAL || error == ENOSYS || error == EACCES || error == EOPNOTSUPP)
-        return LetGo::NoLease;
-    return LetGo::Unreadable;
+// Whether the file is held now, asked of the lease, or where none is granted on it (the file
+// system grants none: EINVAL, ENOSYS; the file is another owner's: EACCES) of the open files and
+// mappings of this machine's processes. Nothing where it is not held; else why it stays.
+std::optional<LetGo> holdNow(const WriteLease& lease) {
+    if (lease.error() == 0) return lease.unbroken() ? std::nullopt : std::optional(LetGo::Held);
+    if (lease.error() == EAGAIN || lease.error() == EBUSY) return LetGo::Held;
+    if (lease.error() == EISDIR) return LetGo::Refused;
+    if (!noLeasesHere(lease.error()) && lease.error() != EACCES) return LetGo::Unreadable;
+    const std::optional<bool> open = openElsewhere(lease.file(), lease.fd());
+    if (!open) return LetGo::NoLease;
+    return *open ? std::optional(LetGo::Held) : std::nullopt;
 }
 
 }  // namespace
@@ -67,14 +86,12 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     const std::optional<struct stat> standing = entryAt(path);
     if (!standing) return errno == ENOENT ? LetGo::Removed : LetGo::Unreadable;
     if (S_ISLNK(standing->st_mode)) return removeFile(path) ? LetGo::Removed : LetGo::Refused;
-    const WriteLease lease(name);
+    const WriteLease lease(path, name);
     if (lease.fd() < 0) return LetGo::Unreadable;
-    if (!lease.unbroken()) return lease.error() ? refusedLease(lease.error()) : LetGo::Held;
-    tellFileEvent(FileEvent::Leased, path);
-    struct stat leased {};
-    if (::fstat(lease.fd(), &leased) != 0) return LetGo::Unreadable;
+    // The first look: a held file is not judged.
+    if (const std::optional<LetGo> held = holdNow(lease)) return *held;
     const std::optional<struct stat> named = entryAt(path);
-    if (!named || !sameInode(leased, *named)) return LetGo::Changed;
+    if (!named || !sameInode(lease.file(), *named)) return LetGo::Changed;
     if (judged) {
         const std::optional<QByteArray> held = bytesFrom(lease.fd(), judged->size());
         if (!held) return LetGo::Unreadable;
@@ -82,6 +99,11 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     }
     tellFileEvent(FileEvent::Judged, path);
     if (saveStepRefused(path, SaveStep::Remove)) return LetGo::Refused;
-    if (!lease.unbroken()) return LetGo::Held;
+    // The second look, just before the removal: a process that opened the file since holds it.
+    if (const std::optional<LetGo> held = holdNow(lease)) return *held;
+    // Without a lease nothing keeps the name from being saved over since: it goes only while it
+    // names the file judged.
+    const std::optional<struct stat> still = entryAt(path);
+    if (!still || !sameInode(lease.file(), *still)) return LetGo::Changed;
     return ::unlink(name.constData()) == 0 ? LetGo::Removed : LetGo::Refused;
 }

@@ -11,13 +11,16 @@ enum class LetGo {
     Removed,     // it is gone, removed now or before
     Held,        // another process has it open (or had it open since the look)
     Changed,     // it holds other bytes than those judged, or its name names another file now
-    NoLease,     // the file system grants no write lease on it, and nothing else could tell
+    NoLease,     // no write lease is granted on it, and /proc could not be read to tell instead
     Unreadable,  // it could not be opened, looked at or read
     Refused,     // the removal itself was refused
 };
 // Removes the file only while no other process has it open: a write lease, taken on a read-only
 // handle of its own, is granted only while no other handle is open, and makes any process that
-// opens the file from then on wait until the file is gone. Where `judged` is given, the file is
-// removed only while it holds exactly those bytes, read under the lease. A link is removed as a
-// link.
+// opens the file from then on wait until the file is gone. Where no lease is granted on it (the
+// file system grants none, or the file is another owner's), only while no process of this machine
+// has it open or mapped, as /proc shows (open_elsewhere.h), and its name still names the file
+// looked at. Where `judged` is given, the file is removed only while it holds exactly those
+// bytes, read just before. The holders are looked at twice: before the bytes are judged, and
+// again just before the removal. A link is removed as a link.
 LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged = std::nullopt);

@@ -5,13 +5,13 @@
 
 #include <QFile>
 #include <QTemporaryFile>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>  // renameat2
 
 #include "storage/all_or_nothing.h"
 #include "storage/failure_reasons.h"
 #include "storage/file_hooks.h"
+#include "storage/folder_grants.h"
 #include "storage/plain_files.h"
 #include "storage/unheld_removal.h"
 
@@ -20,69 +20,111 @@ namespace {
 // Whether the rename's flag is what the file system refused (rather than the rename itself).
 bool flagRefused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
+// Whether a refused link says the file system takes no hard links. EPERM says so too of a file of
+// another owner where the system protects hard links, which the next file of the program's own
+// may well take: it is learnt only from a file of this user's.
+bool linksRefused(int error, const struct stat& source) {
+    if (error == EPERM) return source.st_uid == ::geteuid();
+    return flagRefused(error);
+}
+
+// Writes all bytes through the handle, which appends: the errno, 0 where all were written.
+int writeAll(int fd, const QByteArray& bytes) {
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + at, bytes.size() - at);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return put < 0 ? errno : EIO;
+        at += put;
+    }
+    return 0;
+}
+
+// Whether the name still names the claimed file and it holds exactly `bytes`: nothing of another
+// program's in it.
+bool holdsOnly(const QString& to, int fd, const QByteArray& bytes) {
+    struct stat claimed {};
+    const std::optional<struct stat> named = entryAt(to);
+    if (::fstat(fd, &claimed) != 0 || !named || !sameInode(claimed, *named) ||
+        claimed.st_size != bytes.size())
+        return false;
+    const std::optional<QByteArray> held = bytesFrom(fd, bytes.size());
+    return held && *held == bytes;
+}
+
 // Claims `to` by creating it exclusively, writes the bytes of `from` there and syncs them, and
-// lets `from` go as `what` says. The errno, 0 where `to` holds the bytes; EEXIST where a file
-// stands at `to`, or was saved there over the claimed one before it was written.
+// lets `from` go as `what` says. A save of another program into the claimed name (an editor's
+// truncate and write) makes it that program's file: the claimed file is written only while it is
+// still empty, at its end (a save that lands during the write keeps its bytes ahead of ours), and
+// counts as placed only where it then holds exactly the bytes written. The errno, 0 where `to`
+// holds the bytes; EEXIST where a file stands at `to`, or another program saved into the claimed
+// one, which stays as it is.
 int copyExclusively(const QString& from, const QString& to, Placing what) {
-    const QByteArray source = QFile::encodeName(from);
-    const int in = ::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
     struct stat status {};
     std::optional<QByteArray> bytes;
     if (::fstat(in, &status) == 0) bytes = bytesFrom(in, status.st_size);
     ::close(in);
     if (!bytes) return EIO;
-    const QByteArray target = QFile::encodeName(to);
     const int out =
-        ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
+        ::open(QFile::encodeName(to).constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC,
+               status.st_mode & 07777);
     if (out < 0) return errno;
     tellFileEvent(FileEvent::Claimed, to);
-    bool written = true;
-    for (qsizetype at = 0; written && at < bytes->size();) {
-        const ssize_t put = ::write(out, bytes->constData() + at, bytes->size() - at);
-        if (put < 0 && errno == EINTR) continue;
-        written = put > 0;
-        at += std::max<ssize_t>(put, 0);
+    if (!holdsOnly(to, out, QByteArray())) {
+        ::close(out);
+        return EEXIST;
     }
-    written = written && syncedToDisk(out);
-    struct stat claimed {};
-    const std::optional<struct stat> named = entryAt(to);
-    const bool standsThere = ::fstat(out, &claimed) == 0 && named && sameInode(claimed, *named);
+    errno = 0;
+    int error = saveStepRefused(to, SaveStep::Write) ? EIO : writeAll(out, *bytes);
+    if (error == 0 && !syncedToDisk(out)) error = errno ? errno : EIO;
+    const bool whole = holdsOnly(to, out, *bytes);
+    if (error != 0) {
+        // What was written is removed only while the name names it and it holds nothing else.
+        struct stat claimed {};
+        const qint64 size = ::fstat(out, &claimed) == 0 ? claimed.st_size : -1;
+        if (size >= 0 && size <= bytes->size() && holdsOnly(to, out, bytes->first(size)))
+            ::unlink(QFile::encodeName(to).constData());
+        ::close(out);
+        return error;
+    }
     ::close(out);
-    // A file saved over the claimed one stands at `to` now: it stays, and the source with it.
-    if (!standsThere) return EEXIST;
-    if (!written) {
-        ::unlink(target.constData());
-        return EIO;
-    }
+    if (!whole) return EEXIST;
     if (what == Placing::ProgramsFileToPlayersName)
-        ::unlink(source.constData());
+        ::unlink(QFile::encodeName(from).constData());
     else
         removeUnheldFile(from, *bytes);
     return 0;
 }
 
-// The errno of putting `from` at `to` where nothing stands, 0 where it was put there.
+// Puts `from` at `to` with a hard link, made only where no name stands: the same promise in two
+// steps. The source's name is removed only while it names the file linked: an editor may have
+// saved a file of its own under it since, which stays. The errno, 0 where linked.
+int linkThenUnlink(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    if (::link(source.constData(), QFile::encodeName(to).constData()) != 0) return errno;
+    tellFileEvent(FileEvent::Linked, to);
+    const std::optional<struct stat> linked = entryAt(to), standing = entryAt(from);
+    if (linked && standing && sameInode(*linked, *standing)) ::unlink(source.constData());
+    return 0;
+}
+
+// The errno of putting `from` at `to` where nothing stands, 0 where it was put there: the one way
+// the folder's file system allows, learnt from its first refusal.
 int placingErrno(const QString& from, const QString& to, Placing what) {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
-    const RefusedPlacing refused = refusedPlacingAt(to);
-    if (refused == RefusedPlacing::None) {
+    if (granted(to, Grant::NoReplaceFlag)) {
         if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
                         RENAME_NOREPLACE) == 0)
             return 0;
         if (!flagRefused(errno)) return errno;
+        learnRefused(to, Grant::NoReplaceFlag);
     }
-    // A hard link is made only where no name stands: the same promise in two steps. The source's
-    // name is removed only while it names the file linked: an editor may have saved a file of its
-    // own under it since, which stays.
-    if (refused != RefusedPlacing::NoReplaceFlagAndLinks) {
-        if (::link(source.constData(), target.constData()) == 0) {
-            tellFileEvent(FileEvent::Linked, to);
-            const std::optional<struct stat> linked = entryAt(to), standing = entryAt(from);
-            if (linked && standing && sameInode(*linked, *standing)) ::unlink(source.constData());
-            return 0;
-        }
-        if (errno != EPERM && !flagRefused(errno)) return errno;
+    if (granted(to, Grant::Links)) {
+        const int error = linkThenUnlink(from, to);
+        const std::optional<struct stat> source = entryAt(from);
+        if (error == 0 || !source || !(error == EPERM || flagRefused(error))) return error;
+        if (linksRefused(error, *source)) learnRefused(to, Grant::Links);
     }
     if (what != Placing::PlayersFileToProgramsName) return copyExclusively(from, to, what);
     // A name only this program makes stays free from the look to the rename.

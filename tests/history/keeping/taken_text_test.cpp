@@ -136,8 +136,9 @@ struct Change {
 struct Moment {
     const char* name;
     RefusedPlacing refused;
-    FileEvent event;  // the event at which it saves, of a path that holds `at`;
-    const char* at;   // nullptr: it saves from the box that names a kept file
+    FileEvent event;           // the event at which it saves, of a path that holds `at`;
+    const char* at;            // nullptr: it saves from the box that names a kept file
+    bool onlyTheText = false;  // only of the history text's own path
 };
 
 std::ostream& operator<<(std::ostream& out, const Change& change) { return out << change.name; }
@@ -167,7 +168,9 @@ TEST_P(SaveDuringAChange, IsKeptAndToldOrStaysInTheText) {
     };
     if (moment.at)
         setFileEventWatcher([&](FileEvent event, const QString& path) {
-            if (event == moment.event && path.contains(QString::fromUtf8(moment.at))) saveOnce();
+            if (event == moment.event && path.contains(QString::fromUtf8(moment.at)) &&
+                (!moment.onlyTheText || path == text))
+                saveOnce();
         });
     else
         ui_.onMessage = [&](const ScriptedUi::Shown& box) {
@@ -192,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Moment{"BetweenTheLinkAndTheUnlink", kFlag, FileEvent::Linked, ".taken"},
                           Moment{"OnceTakenWithoutLinks", kLinks, FileEvent::MovedAside, ".taken"},
                           Moment{"AsTheStagedTextClaimsTheName", kLinks, FileEvent::Claimed,
-                                 "3D号码.TXT"})),
+                                 "3D号码.TXT", true})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
@@ -201,8 +204,22 @@ INSTANTIATE_TEST_SUITE_P(
 // a network share that writes late, an editor that writes in place. What it writes lands in a
 // file that stays (the text, a kept file a box names, or among the replaced copies, which a tidy
 // judges by what they then hold), never in one the change removed.
-class AWriterHoldingTheText : public TakeThenJudge, public ::testing::WithParamInterface<Change> {
+// Where the file system grants no lease (refused here by the hook), the processes' open files
+// tell that the taken text is held, to the same effect.
+class AWriterHoldingTheText : public TakeThenJudge,
+                              public ::testing::WithParamInterface<std::tuple<Change, bool>> {
+  public:
+    void SetUp() override {
+        TakeThenJudge::SetUp();
+        setLeasesRefused(std::get<1>(GetParam()));
+    }
+    void TearDown() override {
+        setLeasesRefused(false);
+        TakeThenJudge::TearDown();
+    }
+
   protected:
+    void change() { (this->*std::get<0>(GetParam()).run)(); }
     // The hand draw is in the text, in a kept file a box named, or among the replaced copies.
     void expectHandDrawKept() {
         QStringList told;
@@ -224,7 +241,7 @@ class AWriterHoldingTheText : public TakeThenJudge, public ::testing::WithParamI
 TEST_P(AWriterHoldingTheText, WritesLaterIntoAFileThatStays) {
     const int held = ::open(QFile::encodeName(text).constData(), O_WRONLY | O_APPEND);
     ASSERT_GE(held, 0);
-    (this->*GetParam().run)();
+    change();
     writeLine(held, handDraw(1));
     ::close(held);
     ASSERT_NO_FATAL_FAILURE(entry());  // a later change's tidy judges what it holds now
@@ -241,7 +258,7 @@ TEST_P(AWriterHoldingTheText, WritesAndClosesBeforeTheTakenTextGoes) {
         writeLine(held, handDraw(1));
         ::close(std::exchange(held, -1));
     });
-    (this->*GetParam().run)();
+    change();
     EXPECT_LT(held, 0);
     expectHandDrawKept();
 }
@@ -272,7 +289,7 @@ TEST_P(AWriterHoldingTheText, RewritingLineByLineAcrossTheTake) {
             ::close(fd);
         });
         while (written < lines.size() / 2) std::this_thread::yield();
-        (this->*GetParam().run)();
+        change();
         writer.join();
         setFileEventWatcher({});
         EXPECT_TRUE(taken);
@@ -282,10 +299,15 @@ TEST_P(AWriterHoldingTheText, RewritingLineByLineAcrossTheTake) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EntryAndGridEdit, AWriterHoldingTheText,
-                         ::testing::Values(Change{"Entry", &TakeThenJudge::entry},
-                                           Change{"GridEdit", &TakeThenJudge::gridEdit}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EntryAndGridEdit, AWriterHoldingTheText,
+    ::testing::Combine(::testing::Values(Change{"Entry", &TakeThenJudge::entry},
+                                         Change{"GridEdit", &TakeThenJudge::gridEdit}),
+                       ::testing::Values(false, true)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "WithoutLeases" : "");
+    });
 
 // A text saved in its place by an editor that renames its file over the text (as many do), at
 // the moment the change would put its own there: the change finds it standing and takes it.

@@ -1,0 +1,101 @@
+// Placing where none stands on a file system that takes neither the rename's flag nor hard links:
+// the name is claimed by an exclusive create and the bytes written there. A save of the player's
+// into the claimed name before the bytes are in makes it the player's file, which stays whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <ostream>
+
+#include "storage/all_or_nothing.h"
+#include "storage/failure_reasons.h"
+#include "storage/file_hooks.h"
+#include "storage/plain_files.h"
+#include "storage/where_none_stands.h"
+#include "support/full_disk.h"
+
+namespace {
+
+const QByteArray kStaged = "2004001 123\r\n2004002 456\r\n";
+const QByteArray kPlayers = "2004001 123\r\n2099001 999\r\n";
+
+// Neither flag nor links, for every folder, while it lives.
+struct NeitherFlagNorLinks {
+    NeitherFlagNorLinks() {
+        setRefusedPlacing([](const QString&) { return RefusedPlacing::NoReplaceFlagAndLinks; });
+    }
+    ~NeitherFlagNorLinks() {
+        setRefusedPlacing({});
+        setFileEventWatcher({});
+    }
+};
+
+// How the player's program saves at the claimed name.
+struct Save {
+    const char* name;
+    std::function<void(const QString& path)> save;
+};
+std::ostream& operator<<(std::ostream& out, const Save& save) { return out << save.name; }
+
+void saveInPlace(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, kPlayers.constData(), kPlayers.size()), kPlayers.size());
+    ::close(fd);
+}
+
+class SaveIntoTheClaimedName : public ::testing::TestWithParam<Save> {};
+
+// The staged text stays where it was, for the caller to place again once it took the player's
+// file in turn; the player's bytes stand at the name, nothing of the staged text among them.
+TEST_P(SaveIntoTheClaimedName, LeavesThePlayersFileWholeAndTellsItOccupied) {
+    const NeitherFlagNorLinks refused;
+    QTemporaryDir dir;
+    const QString staged = dir.filePath(QStringLiteral("张三 3D号码.TXT.new"));
+    const QString text = dir.filePath(QStringLiteral("张三 3D号码.TXT"));
+    ASSERT_TRUE(saveFile(staged, kStaged));
+    bool saved = false;
+    setFileEventWatcher([&](FileEvent event, const QString& path) {
+        if (event != FileEvent::Claimed || path != text || saved) return;
+        saved = true;
+        GetParam().save(path);
+    });
+    const PlacedWhereNoneStood placed =
+        placeWhereNoneStands(staged, text, Placing::ProgramsFileToPlayersName);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(placed.occupied);
+    EXPECT_FALSE(placed.failure.isEmpty());
+    EXPECT_EQ(plainFileBytes(text, 1 << 20), kPlayers);
+    EXPECT_EQ(plainFileBytes(staged, 1 << 20), kStaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SaveIntoTheClaimedName,
+    ::testing::Values(Save{"InPlace", saveInPlace},
+                      Save{"RenamedOver", [](const QString& path) { saveFile(path, kPlayers); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A disk too full for the bytes: told as a full disk, and the claimed name, which holds nothing
+// but what was written, is gone again; the staged text stays whole.
+TEST(PlacingWithoutFlagOrLinks, AFullDiskIsToldAsOneAndTheClaimedNameGoes) {
+    SmallDisk disk(1 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
+    const NeitherFlagNorLinks refused;
+    const QString staged = disk.path() + QStringLiteral("/张三 3D号码.TXT.new");
+    const QString text = disk.path() + QStringLiteral("/张三 3D号码.TXT");
+    const QByteArray big(256 << 10, 'x');
+    ASSERT_TRUE(saveFile(staged, big));
+    ASSERT_TRUE(disk.fill());
+    const PlacedWhereNoneStood placed =
+        placeWhereNoneStands(staged, text, Placing::ProgramsFileToPlayersName);
+    disk.makeRoom();
+    EXPECT_EQ(placed.failure, fileFailureReason(ENOSPC));
+    EXPECT_FALSE(placed.occupied);
+    EXPECT_FALSE(entryAt(text).has_value());
+    EXPECT_EQ(plainFileBytes(staged, 1 << 20), big);
+}
+
+}  // namespace

@@ -309,6 +309,16 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "WithoutLeases" : "");
     });
 
+// Where the file system grants no lease, an ordinary entry still lets its taken text go (no
+// process holds it), so the replaced copies do not grow with the entries.
+TEST_F(TakeThenJudge, EntriesWithoutLeasesLeaveTheReplacedCopiesSmall) {
+    setLeasesRefused(true);
+    for (int n = 0; n < 25; ++n) ASSERT_NO_FATAL_FAILURE(entry());
+    setLeasesRefused(false);
+    EXPECT_LE(replacedCopies(kUser).size(), 2);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
 // A text saved in its place by an editor that renames its file over the text (as many do), at
 // the moment the change would put its own there: the change finds it standing and takes it.
 TEST_F(TakeThenJudge, ATextSavedWhereTheChangePutsItsOwnIsTakenInTurn) {

@@ -456,6 +456,82 @@ TEST_F(HistoryRebuild, TheWayBackWorksAtTheLimit) {
     }
 }
 
+// Where a box advises no whole read of the kept file, the way back it gives, followed as written,
+// brings back every draw it names: an append read of the kept file, or the kept file's lines
+// copied into the history text by issue (the kept file's digits taken where an issue has two
+// sets, as after checking), as many lines deleted at its top as the box says, and that text read
+// whole. The history then holds every draw it held before but those deleted at the top and the
+// other digits of a clashing issue.
+TEST_F(HistoryRebuild, TheWayBackABoxGivesBringsItsDrawsBack) {
+    QStringList newer;
+    for (int n = 1; n <= 100; ++n) newer << historyTextLine(2050000 + n, {n % 10, n / 10 % 10, 7});
+    const struct {
+        const char* label;
+        int read;  // the draws read whole before one is typed
+        std::function<QStringList(const QStringList&)> edit;  // of the history text, by hand
+        const char* way;  // what the box says of the way back
+    } rows[] = {
+        {"a line given twice, three draws added at the bottom", 200,
+         [&](QStringList text) {
+             text.insert(5, text[5]);
+             return text + newer.mid(0, 3);
+         },
+         "请用“历史管理”中的“追加读取历史号码文本”读取这个文本，读回这 3 期。"},
+        {"100 draws added past the limit together", 4000,
+         [&](const QStringList& text) { return text + newer; },
+         "再删去最上面的 6 行（最早的 6 期，每行一期）"},
+        {"a draw given other digits, the oldest deleted, one added", 200,
+         [&](QStringList text) {
+             text[10] = text[10].left(8) + "999";
+             return text.mid(1) + newer.mid(0, 1);
+         },
+         "号码不同的 1 期核对后只留号码对的一行"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetUp();
+        read(ReadKind::Whole, fixtureLines().mid(0, row.read));
+        enterDraw("012");
+        ASSERT_TRUE(writeGbkLines(text(), row.edit(linesOf(text()))));
+        enterDraw("555");
+        ASSERT_EQ(keptTexts().size(), 1) << allTold().toStdString();
+        EXPECT_TRUE(allTold().contains("请不要整体读取这个文本")) << allTold().toStdString();
+        EXPECT_TRUE(allTold().contains(row.way)) << allTold().toStdString();
+        EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
+        const QString kept = programPath(kDigitHistoryFolder) + "/" + keptTexts()[0];
+        const QStringList before = heldDraws();
+        QStringList lacking;
+        for (const QString& line : linesOf(kept))
+            if (!before.contains(line) && !lacking.contains(line)) lacking << line;
+
+        static const QRegularExpression deleteTop(QStringLiteral("再删去最上面的 (\\d+) 行"));
+        int deleted = 0;
+        if (allTold().contains("“追加读取历史号码文本”读取这个文本")) {
+            ASSERT_TRUE(readHistoryText(ReadKind::Append, kept, *g.dbHistory, g.dbFilnum.get()));
+        } else {
+            ASSERT_TRUE(allTold().contains("“选择修改历史号码文本”打开历史号码文本"));
+            std::map<QString, QString> byIssue;
+            for (const QString& line : linesOf(text())) byIssue[line.left(7)] = line;
+            for (const QString& line : lacking) byIssue[line.left(7)] = line;
+            QStringList edited;
+            for (const auto& [issue, line] : byIssue) edited << line;
+            if (const auto match = deleteTop.match(allTold()); match.hasMatch())
+                deleted = match.captured(1).toInt();
+            ASSERT_TRUE(writeGbkLines(text(), edited.mid(deleted)));
+            readOwnText();
+        }
+        const QStringList after = heldDraws();
+        for (const QString& line : lacking) EXPECT_TRUE(after.contains(line)) << line.toStdString();
+        for (const QString& line : before.mid(deleted)) {
+            const bool otherDigitsBack = std::ranges::any_of(lacking, [&line](const QString& back) {
+                return back.left(7) == line.left(7);
+            });
+            EXPECT_TRUE(after.contains(line) || otherDigitsBack) << line.toStdString();
+        }
+        TearDown();
+    }
+}
+
 // Draws the user took out with a command that asked first are no draws to get back: a copy that
 // still holds them counts, and keeps, only the draws the user never removed.
 TEST_F(HistoryRebuild, DrawsTheUserRemovedAreNotCountedAsLacking) {

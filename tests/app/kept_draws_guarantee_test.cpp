@@ -5,6 +5,13 @@
 namespace rebuild_tests {
 namespace {
 
+// 100 draws after every draw of the fixtures, as a player adds them by hand.
+QStringList hundredNewerDraws() {
+    QStringList newer;
+    for (int n = 1; n <= 100; ++n) newer << historyTextLine(2050000 + n, {n % 10, n / 10 % 10, 7});
+    return newer;
+}
+
 // Each row: an order of events after the base history (a whole read, then one draw entered)
 // that ends with the history lost, and the draws the user had then. Whichever copy the entry
 // takes, one more change later every one of those draws is in the history or in a file the
@@ -382,8 +389,7 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
 // whole. The history holds the newest 4096 draws, every kept one among them; the kept file stays
 // as it was, no other is made, and the next change says nothing.
 TEST_F(HistoryRebuild, TheWayBackWorksAtTheLimit) {
-    QStringList newer;
-    for (int n = 1; n <= 100; ++n) newer << historyTextLine(2050000 + n, {n % 10, n / 10 % 10, 7});
+    const QStringList newer = hundredNewerDraws();
     const struct {
         const char* label;
         int read;  // the draws read whole before one is typed
@@ -463,8 +469,7 @@ TEST_F(HistoryRebuild, TheWayBackWorksAtTheLimit) {
 // whole. The history then holds every draw it held before but those deleted at the top and the
 // other digits of a clashing issue.
 TEST_F(HistoryRebuild, TheWayBackABoxGivesBringsItsDrawsBack) {
-    QStringList newer;
-    for (int n = 1; n <= 100; ++n) newer << historyTextLine(2050000 + n, {n % 10, n / 10 % 10, 7});
+    const QStringList newer = hundredNewerDraws();
     const struct {
         const char* label;
         int read;  // the draws read whole before one is typed

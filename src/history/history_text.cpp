@@ -55,6 +55,15 @@ QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue, const QString&
         .arg(shownPath(textPath));
 }
 
+bool isFolderAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+QString folderAtTextNameText() {
+    return fileFailureReason(EISDIR) + QStringLiteral("请将这个文件夹移到别处或改名。");
+}
+
 namespace {
 QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int count) {
     QStringList lines;
@@ -102,17 +111,6 @@ constexpr int kPlacingRounds = 12;
 // A placing refused this often (not for a file standing in the way) gives up.
 constexpr int kPlacingRefusals = 2;
 
-// A folder, not a link to one, stands at path.
-bool isFolder(const QString& path) {
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
-}
-
-// What stands at the text's name, and what the player does about it.
-QString folderInTheWayText() {
-    return fileFailureReason(EISDIR) + QStringLiteral("请将这个文件夹移到别处或改名。");
-}
-
 }  // namespace
 
 QString placeStagedText(Database& history, const QString& user, const HistoryDraws& draws,
@@ -154,8 +152,8 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
         const PlacedWhereNoneStood placing = placeWhereNoneStands(staged, text, Placing::OwnFile);
         placed = placing.failure.isEmpty();
         // A folder in the way is no text to take: no round moves it, the player does.
-        if (placing.occupied && isFolder(text)) {
-            failure = folderInTheWayText();
+        if (placing.occupied && isFolderAt(text)) {
+            failure = folderAtTextNameText();
             break;
         }
         mayLetGo = placed || placing.occupied;  // a text in the way: the one taken can go

@@ -183,6 +183,7 @@ CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws
     verdict.historyDraws = int(held.size());
     // A read about to replace the history (`alsoHeld`) leaves no last issue to append above.
     verdict.appendBringsBack = alsoHeld.empty() && appendBringsBack(copy, draws, lacking);
+    if (!alsoHeld.empty()) verdict.readDraws = int(drawsNotAmong(alsoHeld).size());
     // A whole read of the copy takes its first 4096 draws alone.
     const DrawKeys read = drawKeysOf(copy.draws);
     verdict.historyOnly = int(std::ranges::count_if(

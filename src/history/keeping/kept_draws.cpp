@@ -69,24 +69,34 @@ QString issueSpanAfter(std::pair<int32_t, int32_t>& named, int32_t first, int32_
 
 // How the draws the history lacks come back where a whole read of the kept file would not bring
 // them: an append read of it, where that takes exactly them; else their lines copied into the
-// history text, which is then read whole.
+// history text, which is then read whole. While a whole read is about to replace the history, the
+// text to copy them into is the one that read takes, once done: the file chosen, renamed to the
+// history text's name beside the backup kept (a read keeps the backup of the file it chose).
 QString wayBackText(const CopyVerdict& verdict, const QString& kept, const QString& user) {
     if (verdict.appendBringsBack)
         return QStringLiteral("请用“历史管理”中的“追加读取历史号码文本”读取这个文本%1，读回这 %2 期。")
             .arg(appendRenameNote(kept, user))
             .arg(verdict.lacking);
+    const bool reading = verdict.readDraws >= 0;
+    const QString open =
+        reading ? QStringLiteral("这次读取之后，请用文本编辑器打开读入的文本 %1")
+                      .arg(shownPath(QDir(QFileInfo(kept).path()).filePath(historyTextName(user))))
+                : QStringLiteral("请用“历史管理”中的“选择修改历史号码文本”打开历史号码文本");
     QString text = QStringLiteral(
-                       "要读回这 %1 期，请用“历史管理”中的“选择修改历史号码文本”打开历史号码文本，"
-                       "将这个文本中这 %1 期的行复制进去，按期号放在各自的位置（上早下晚）")
-                       .arg(verdict.lacking);
+                       "要读回这 %1 期，%2，将这个文本中这 %1 期的行复制进去，按期号放在各自的位置"
+                       "（上早下晚）")
+                       .arg(verdict.lacking)
+                       .arg(open);
     // A clashing issue's line takes the place of the history's, the others add a line each.
     if (!verdict.clashes.empty())
         text += QStringLiteral("，号码不同的 %1 期核对后只留号码对的一行").arg(verdict.clashes.size());
     const int added = verdict.clashes.empty() ? verdict.lacking : verdict.added;
-    if (const int over = verdict.historyDraws + added - kMaxDraws; over > 0)
+    if (const int over = (reading ? verdict.readDraws : verdict.historyDraws) + added - kMaxDraws;
+        over > 0)
         text += QStringLiteral("，再删去最上面的 %1 行（最早的 %1 期，每行一期）").arg(over);
-    return text + QStringLiteral(
-                      "，保存后用“历史管理”中的“整体读取历史号码文本”选择历史号码文本整体读取。");
+    return text + QStringLiteral("，保存后用“历史管理”中的“整体读取历史号码文本”选择") +
+           (reading ? QStringLiteral("它") : QStringLiteral("历史号码文本")) +
+           QStringLiteral("整体读取。");
 }
 
 // Where the draws the history lacks stay, by issue, for a notice that advises no whole read of

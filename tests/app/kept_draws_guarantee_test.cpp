@@ -23,13 +23,14 @@ void expectTheWayBackBringsBack(const QString& told, const QString& historyText,
                                 const QStringList& before) {
     static const QRegularExpression deleteTop(QStringLiteral("再删去最上面的 (\\d+) 行"));
     static const QRegularExpression readText(
-        QStringLiteral("这次读取之后，请用文本编辑器打开读入的文本 (.+?)，将这个文本中"));
+        QStringLiteral("在这次读取之后把这个文本中这 \\d+ 期的行复制到读入的文本 (.+?) 中："));
     int deleted = 0;
     if (told.contains("“追加读取历史号码文本”读取这个文本")) {
         ASSERT_TRUE(readHistoryText(ReadKind::Append, kept, *g.dbHistory, g.dbFilnum.get()));
     } else {
         const QRegularExpressionMatch read = readText.match(told);
-        ASSERT_TRUE(read.hasMatch() || told.contains("“选择修改历史号码文本”打开历史号码文本"))
+        ASSERT_TRUE(read.hasMatch() || told.contains("的行复制到历史号码文本中：用“历史管理”中的"
+                                                     "“选择修改历史号码文本”打开历史号码文本"))
             << told.toStdString();
         const QString text = read.hasMatch() ? read.captured(1) : historyText;
         std::map<QString, QString> byIssue;
@@ -547,7 +548,7 @@ TEST_F(HistoryRebuild, TheWayBackABoxGivesBringsItsDrawsBack) {
              ASSERT_TRUE(readHistoryText(ReadKind::Whole, folder + "/h.txt", *g.dbHistory,
                                          g.dbFilnum.get()));
          },
-         "这次读取之后，请用文本编辑器打开读入的文本"},
+         "请在这次读取之后把这个文本中这 100 期的行复制到读入的文本 "},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);

@@ -78,15 +78,17 @@ QString wayBackText(const CopyVerdict& verdict, const QString& kept, const QStri
             .arg(appendRenameNote(kept, user))
             .arg(verdict.lacking);
     const bool reading = verdict.readDraws >= 0;
-    const QString open =
-        reading ? QStringLiteral("这次读取之后，请用文本编辑器打开读入的文本 %1")
+    const QString into =
+        reading ? QStringLiteral("在这次读取之后把这个文本中这 %1 期的行复制到读入的文本 %2 中：用文本"
+                                 "编辑器打开它")
+                      .arg(verdict.lacking)
                       .arg(shownPath(QDir(QFileInfo(kept).path()).filePath(historyTextName(user))))
-                : QStringLiteral("请用“历史管理”中的“选择修改历史号码文本”打开历史号码文本");
-    QString text = QStringLiteral(
-                       "要读回这 %1 期，%2，将这个文本中这 %1 期的行复制进去，按期号放在各自的位置"
-                       "（上早下晚）")
+                : QStringLiteral("把这个文本中这 %1 期的行复制到历史号码文本中：用“历史管理”中的"
+                                 "“选择修改历史号码文本”打开历史号码文本")
+                      .arg(verdict.lacking);
+    QString text = QStringLiteral("要读回这 %1 期，请%2，把这些行按期号放在各自的位置（上早下晚）")
                        .arg(verdict.lacking)
-                       .arg(open);
+                       .arg(into);
     // A clashing issue's line takes the place of the history's, the others add a line each.
     if (!verdict.clashes.empty())
         text += QStringLiteral("，号码不同的 %1 期核对后只留号码对的一行").arg(verdict.clashes.size());

@@ -354,7 +354,13 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
             return inPlace ? std::nullopt : std::optional<QString>(chosen);
         }
     }
-    moveAsideOlderText(history, target, chosen, user, now, afterRead);
+    // A folder there is no text to rename: the player moves it.
+    if (isFolderAt(target))
+        ui().message(QStringLiteral("读取的历史号码未能保存为历史号码文本 %1，历史号码没有读入：\n%2")
+                         .arg(shownPath(target), folderAtTextNameText()),
+                     kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
+    else
+        moveAsideOlderText(history, target, chosen, user, now, afterRead);
     return std::nullopt;
 }
 

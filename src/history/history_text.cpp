@@ -58,6 +58,15 @@ QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue, const QString&
         .arg(shownPath(textPath));
 }
 
+bool isFolderAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+QString folderAtTextNameText() {
+    return fileFailureReason(EISDIR) + QStringLiteral("请将这个文件夹移到别处或改名。");
+}
+
 namespace {
 QStringList historyTextLines(const decltype(Module1::DrawDigits)& draws, int count) {
     QStringList lines;
@@ -87,10 +96,12 @@ std::vector<NewDraw> drawsOf(const decltype(Module1::DrawDigits)& draws, int cou
 // by the bytes it holds and kept or put among the replaced copies as its verdict says (what
 // keeping told goes to `told`): the taken text where it still waits to go, its every line held
 // elsewhere; nothing where none waits or it went already. Throws DbError where it could not be
-// kept: it then waits as it was.
+// kept: it then waits as it was. `takenNow` where this placing took it (judgeTaken).
 std::optional<TakenText> keepOrNetTakenText(Database& history, const QString& user,
-                                            const HistoryDraws& draws, QStringList& told) {
-    std::optional<TakenText> taken = judgeTaken(userHistoryTextPath(user), user, history, draws);
+                                            const HistoryDraws& draws, QStringList& told,
+                                            bool takenNow) {
+    std::optional<TakenText> taken =
+        judgeTaken(userHistoryTextPath(user), user, history, draws, takenNow);
     if (taken) told << keepOrNetCopy(taken->copy, taken->verdict, user);
     return taken;
 }
@@ -112,12 +123,13 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
     if (!savedNow && !syncFile(staged)) return fileFailureReason(EIO);
     std::optional<TakenText> waiting;  // judged and kept; let go once the staged text is placed
     bool mayLetGo = true;              // what waits now may go: it is not the text just taken
+    bool tookText = false;             // what waits was taken here, not found waiting
     bool placed = false;
     int refusals = 0;
     QString failure;
     for (int round = 0; round < kPlacingRounds; ++round) {
         try {
-            if (!waiting) waiting = keepOrNetTakenText(history, user, draws, told);
+            if (!waiting) waiting = keepOrNetTakenText(history, user, draws, told, tookText);
             if (waiting && mayLetGo) {
                 // One written to since it was judged is judged again next round.
                 if (!letGoTaken(*waiting, user)) {
@@ -129,6 +141,7 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
             if (placed) return QString();
             if (!waiting && takeAside(text)) {
                 mayLetGo = false;
+                tookText = true;
                 continue;
             }
         } catch (const DbError& error) {
@@ -142,9 +155,14 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
         const PlacedWhereNoneStood placing =
             placeWhereNoneStands(staged, text, Placing::ProgramsFileToPlayersName);
         placed = placing.failure.isEmpty();
+        // A folder in the way is no text to take: no round moves it, the player does.
+        if (placing.occupied && isFolderAt(text)) {
+            failure = folderAtTextNameText();
+            break;
+        }
         mayLetGo = placed || placing.occupied;  // a text in the way: the one taken can go
         if (mayLetGo) continue;
-        failure = QFileInfo(text).isDir() ? fileFailureReason(EISDIR) : placing.failure;
+        failure = placing.failure;
         if (++refusals == kPlacingRefusals) break;
     }
     // Out of rounds or refused: the staged text stays, and the text goes back where it stood
@@ -295,7 +313,7 @@ void placeLeftStagedText(Database& history) {
     try {
         // One written to since it was judged is judged again at the next opening.
         if (const std::optional<TakenText> taken =
-                keepOrNetTakenText(history, g.CurrentUser, draws, told))
+                keepOrNetTakenText(history, g.CurrentUser, draws, told, false))
             letGoTaken(*taken, g.CurrentUser);
         if (QFileInfo(staged).isSymLink())
             removeFile(staged);

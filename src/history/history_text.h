@@ -22,6 +22,12 @@ QString drawsNotReadText(const std::vector<NewDraw>& notRead, const QString& kep
 // its oldest lines taken out, read whole.
 QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue, const QString& textPath);
 
+// Whether a folder, not a link to one, stands at path: no text to take or rename, and no name a
+// text can go to until the player moves it.
+bool isFolderAt(const QString& path);
+// Why no text goes where a folder stands at its name, and what the player does about it.
+QString folderAtTextNameText();
+
 // The user's history text of an action that changes the history, put in place only after the
 // action's commit, so that a process ended at any moment never leaves the text ahead of the
 // database: inside the transaction the new text is written beside the user's text (the

@@ -8,6 +8,53 @@
 namespace rebuild_tests {
 namespace {
 
+// 100 draws after every draw of the fixtures, as a player adds them by hand.
+QStringList hundredNewerDraws() {
+    QStringList newer;
+    for (int n = 1; n <= 100; ++n) newer << historyTextLine(2050000 + n, {n % 10, n / 10 % 10, 7});
+    return newer;
+}
+
+// The way back the boxes shown (`told`) give for the kept file's draws the history lacks (`lacking`),
+// followed as written: an append read of it; or its lines copied by issue into the text the box
+// names (the kept file's digits taken where an issue has two sets, as after checking), as many
+// lines deleted at the top as it says, and that text read whole. Every draw of `lacking` is then
+// held, and every one the history held (`before`, or the file a read took) but those deleted at
+// the top and the other digits of a clashing issue.
+void expectTheWayBackBringsBack(const QString& told, const QString& historyText,
+                                const QString& kept, const QStringList& lacking,
+                                const QStringList& before) {
+    static const QRegularExpression deleteTop(QStringLiteral("再删去最上面的 (\\d+) 行"));
+    static const QRegularExpression readText(
+        QStringLiteral("在这次读取之后把这个文本中这 \\d+ 期的行复制到读入的文本 (.+?) 中："));
+    int deleted = 0;
+    if (told.contains("“追加读取历史号码文本”读取这个文本")) {
+        ASSERT_TRUE(readHistoryText(ReadKind::Append, kept, *g.dbHistory, g.dbFilnum.get()));
+    } else {
+        const QRegularExpressionMatch read = readText.match(told);
+        ASSERT_TRUE(read.hasMatch() || told.contains("的行复制到历史号码文本中：用“历史管理”中的"
+                                                     "“选择修改历史号码文本”打开历史号码文本"))
+            << told.toStdString();
+        const QString text = read.hasMatch() ? read.captured(1) : historyText;
+        std::map<QString, QString> byIssue;
+        for (const QString& line : linesOf(text)) byIssue[line.left(7)] = line;
+        for (const QString& line : lacking) byIssue[line.left(7)] = line;
+        QStringList edited;
+        for (const auto& [issue, line] : byIssue) edited << line;
+        if (const auto match = deleteTop.match(told); match.hasMatch())
+            deleted = match.captured(1).toInt();
+        ASSERT_TRUE(writeGbkLines(text, edited.mid(deleted)));
+        ASSERT_TRUE(readHistoryText(ReadKind::Whole, text, *g.dbHistory, g.dbFilnum.get()));
+    }
+    const QStringList after = heldDraws();
+    for (const QString& line : lacking) EXPECT_TRUE(after.contains(line)) << line.toStdString();
+    for (const QString& line : before.mid(deleted)) {
+        const bool otherDigitsBack = std::ranges::any_of(
+            lacking, [&line](const QString& back) { return back.left(7) == line.left(7); });
+        EXPECT_TRUE(after.contains(line) || otherDigitsBack) << line.toStdString();
+    }
+}
+
 // Each row: an order of events after the base history (a whole read, then one draw entered)
 // that ends with the history lost, and the draws the user had then. Whichever copy the entry
 // takes, one more change later every one of those draws is in the history or in a file the
@@ -385,8 +432,7 @@ TEST_F(HistoryRebuild, FollowingTheAdviceNeverCostsADraw) {
 // whole. The history holds the newest 4096 draws, every kept one among them; the kept file stays
 // as it was, no other is made, and the next change says nothing.
 TEST_F(HistoryRebuild, TheWayBackWorksAtTheLimit) {
-    QStringList newer;
-    for (int n = 1; n <= 100; ++n) newer << historyTextLine(2050000 + n, {n % 10, n / 10 % 10, 7});
+    const QStringList newer = hundredNewerDraws();
     const struct {
         const char* label;
         int read;  // the draws read whole before one is typed
@@ -455,6 +501,75 @@ TEST_F(HistoryRebuild, TheWayBackWorksAtTheLimit) {
         deleteLast();
         EXPECT_EQ(allTold(), "");
         EXPECT_EQ(keptAnywhere(), kepts);
+        TearDown();
+    }
+}
+
+// Where a box advises no whole read of the kept file, the way back it gives, followed as written,
+// brings back every draw it names: an append read of the kept file, or the kept file's lines
+// copied into the history text by issue (the kept file's digits taken where an issue has two
+// sets, as after checking), as many lines deleted at its top as the box says, and that text read
+// whole. The history then holds every draw it held before but those deleted at the top and the
+// other digits of a clashing issue.
+TEST_F(HistoryRebuild, TheWayBackABoxGivesBringsItsDrawsBack) {
+    const QStringList newer = hundredNewerDraws();
+    // The player's edit of the history text, then a draw typed.
+    const auto edited = [](std::function<QStringList(QStringList)> edit) {
+        return [edit](HistoryRebuild& t) {
+            ASSERT_TRUE(writeGbkLines(t.text(), edit(linesOf(t.text()))));
+            t.enterDraw("555");
+        };
+    };
+    const struct {
+        const char* label;
+        int read;  // the draws read whole before one is typed
+        std::function<void(HistoryRebuild&)> events;
+        const char* way;  // what the box says of the way back
+    } rows[] = {
+        {"a line given twice, three draws added at the bottom", 200,
+         edited([&](QStringList text) {
+             text.insert(5, text[5]);
+             return text + newer.mid(0, 3);
+         }),
+         "请用“历史管理”中的“追加读取历史号码文本”读取这个文本，读回这 3 期。"},
+        {"100 draws added past the limit together", 4000,
+         edited([&](const QStringList& text) { return text + newer; }),
+         "再删去最上面的 6 行（最早的 6 期，每行一期）"},
+        {"a draw given other digits, the oldest deleted, one added", 200,
+         edited([&](QStringList text) {
+             text[10] = text[10].left(8) + "999";
+             return text.mid(1) + newer.mid(0, 1);
+         }),
+         "号码不同的 1 期核对后只留号码对的一行"},
+        {"a backup of the file a whole read takes, 100 draws past the limit together", 4000,
+         [&](HistoryRebuild&) {
+             const QString folder = dir.filePath("backup");
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(
+                 writeGbkLines(folder + "/h.txt", heldDraws() + QStringList{"2051000 999"}));
+             ASSERT_TRUE(writeGbkLines(backupCopyPath(folder + "/h.txt", kUser), newer));
+             ASSERT_TRUE(readHistoryText(ReadKind::Whole, folder + "/h.txt", *g.dbHistory,
+                                         g.dbFilnum.get()));
+         },
+         "请在这次读取之后把这个文本中这 100 期的行复制到读入的文本 "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        SetUp();
+        read(ReadKind::Whole, fixtureLines().mid(0, row.read));
+        enterDraw("012");
+        row.events(*this);
+        ASSERT_EQ(keptAnywhere().size(), 1) << allTold().toStdString();
+        EXPECT_TRUE(allTold().contains("请不要整体读取这个文本")) << allTold().toStdString();
+        EXPECT_TRUE(allTold().contains(row.way)) << allTold().toStdString();
+        EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
+        const QString kept = keptAnywhere()[0];
+        const QStringList before = heldDraws();
+        QStringList lacking;
+        for (const QString& line : linesOf(kept))
+            if (!before.contains(line) && !lacking.contains(line)) lacking << line;
+        ASSERT_NO_FATAL_FAILURE(
+            expectTheWayBackBringsBack(allTold(), text(), kept, lacking, before));
         TearDown();
     }
 }

@@ -449,6 +449,50 @@ TEST_F(HistoryRead, ARenameRefusedAtTheQuestionIsToldWithItsReason) {
     EXPECT_EQ(g.DrawCount, 0);
 }
 
+// A folder at the name the read puts its file at is no text to rename: the read asks no rename
+// question, reads nothing, and its box says what stands there and what to do; the folder stays as
+// it is. Once the player moved it, the same read reads. So for a file read where it lies and for
+// one kept in place, whose copy goes where the history text stands.
+TEST_F(HistoryRead, AFolderAtTheTextsNameIsToldAsAFolderAndReadsNothing) {
+    const struct {
+        const char* label;
+        QString chosen;  // relative to the program folder
+        QString target;  // where the read puts its file
+    } cases[] = {
+        {"a file read where it lies", k3dHistoryFolder + "/new.txt",
+         programPath(k3dHistoryFolder) + "/" + historyTextName(kUser)},
+        {"a file kept in place", kDigitHistoryFolder + "/新用户1 保留 20240101-000000.TXT",
+         userHistoryTextPath(kUser)},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        ui_.messages.clear();
+        const QString chosen = writeText(test.chosen, {QStringLiteral("2004001 123")});
+        ASSERT_TRUE(QDir().mkpath(test.target));
+        ASSERT_TRUE(writeGbkLines(test.target + "/笔记.TXT", {QStringLiteral("2001001 999")}));
+        const std::vector<NewDraw> before = memoryDraws();
+        EXPECT_FALSE(read(ReadKind::Whole, chosen));
+        ASSERT_EQ(ui_.messages.size(), 2u);  // the read's question, the folder
+        EXPECT_EQ(ui_.lastMessage().toStdString(),
+                  ("读取的历史号码未能保存为历史号码文本 " + test.target +
+                   "，历史号码没有读入：\n一个同名的文件夹占用了这个文件名。请将这个文件夹移到别处"
+                   "或改名。")
+                      .toStdString());
+        EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Warning);
+        EXPECT_EQ(boxRuleBreachesOnScreens({ui_.messages.back().markedText}).join('\n').toStdString(),
+                  "");
+        EXPECT_EQ(memoryDraws(), before);
+        EXPECT_EQ(readGbkLines(test.target + "/笔记.TXT"), QStringList{"2001001 999"});
+        EXPECT_EQ(fileBytes(chosen), QByteArray("2004001 123\r\n"));
+
+        ASSERT_TRUE(QDir().rename(test.target, test.target + " 文件夹"));
+        EXPECT_TRUE(read(ReadKind::Whole, chosen));
+        EXPECT_EQ(memoryDraws(), (std::vector<NewDraw>{{2004001, {1, 2, 3}}}));
+        EXPECT_EQ(readGbkLines(test.target), QStringList{"2004001 123"});
+        ASSERT_TRUE(QFile::remove(test.target));
+    }
+}
+
 // A whole read of a file kept in place whose copy cannot be made at the history text reads
 // nothing and says why: the file itself is never recorded as the reader's read.
 TEST_F(HistoryRead, ACopyOfAFileKeptInPlaceRefusedIsToldAndReadsNothing) {

@@ -51,6 +51,12 @@ struct CopyVerdict {
     // (those a whole read of the copy would replace, its clashing issues among them).
     int historyDraws = 0;
     int historyOnly = 0;
+    // An append read of the copy brings back every draw the history lacks and nothing else: they
+    // all stand above the history's last issue, each issue once, and fit beside its draws.
+    bool appendBringsBack = false;
+    // Where a whole read is about to replace the history (`alsoHeld`): the draws of the file it
+    // takes, which the history holds once the read is done; -1 otherwise.
+    int readDraws = -1;
     // The copy's draws the user removed from the history after the copy was made: not lacking,
     // and left out of the kept file (history/removed_draws.h).
     std::vector<NewDraw> removed;

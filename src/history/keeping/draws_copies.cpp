@@ -211,7 +211,8 @@ std::optional<DrawsCopy> readFileCopy(const QString& user, Database* filnum) {
 }
 
 QString describeCopy(const DrawsCopy& copy) {
-    const QString path = shownPath(copy.takenFrom.isEmpty() ? copy.path : copy.takenFrom);
+    const QString path =
+        shownPath(copy.takenFrom.isEmpty() || copy.foundTaken ? copy.path : copy.takenFrom);
     switch (copy.kind) {
         case DrawsCopy::Kind::FilterCopy:
             return QStringLiteral("筛选数据库 %1 中的历史号码副本").arg(path);

@@ -21,6 +21,9 @@ struct DrawsCopy {
     // A text taken aside before it was judged (history/keeping/taken_text.h): where it stood, as
     // the user knows it and its notice names it; `path` is where it waits. Empty for the rest.
     QString takenFrom;
+    // A taken text found waiting at `path`, taken by an earlier change or opening: its notice
+    // names it where it was found, not where it stood before that.
+    bool foundTaken = false;
     qint64 change = 0;      // the change number of its draws; 0 when none is known
     bool numbered = false;  // whether its lines are the ones its number was recorded for
     // A text whose lines changed after the program wrote them (by hand, say): `change` is the

@@ -9,6 +9,7 @@
 #include "desktop/ui_service.h"
 #include "history/history_lines.h"
 #include "history/history_text_record.h"
+#include "history/keeping/kept_in_place.h"
 #include "history/keeping/kept_notices.h"
 #include "history/keeping/replaced_copies.h"
 #include "storage/all_or_nothing.h"
@@ -32,6 +33,11 @@ QString digitsText(const DrawTriple& digits) {
     return QString::number(digits[0]) + QString::number(digits[1]) + QString::number(digits[2]);
 }
 
+QString renameQuestionNote(const QString& user) {
+    return QStringLiteral("（读取时如问是否将 %1 改名，请点“确定”，再读取一次）")
+        .arg(shownName(historyTextName(user)));
+}
+
 // Said where a whole read of the kept file first asks whether to rename the user's history text:
 // the read puts its copy of a kept file, wherever the kept file is, where that text stands. The
 // text may be about to stand there: a file kept beside it is kept by a change that writes it, and
@@ -41,8 +47,18 @@ QString renameNote(const DrawsCopy& copy, const QString& kept, const QString& us
     if (QFileInfo(kept).absolutePath() != QFileInfo(text).absolutePath() &&
         !QFileInfo::exists(text) && copy.kind != DrawsCopy::Kind::ReadBackup)
         return QString();
-    return QStringLiteral("（读取时如问是否将 %1 改名，请点“确定”，再读取一次）")
-        .arg(shownName(historyTextName(user)));
+    return renameQuestionNote(user);
+}
+
+// Said where an append read of the kept file asks the rename question: a file read where it
+// stands (a kept file, a replaced copy) never does; another one does where a file of the history
+// text's name stands in its folder.
+QString appendRenameNote(const QString& kept, const QString& user) {
+    const QFileInfo file(kept);
+    if (isKeptInPlace(kept, user) || file.fileName() == historyTextName(user) ||
+        !QFileInfo::exists(file.dir().filePath(historyTextName(user))))
+        return QString();
+    return renameQuestionNote(user);
 }
 
 // The issues a notice names next, from first to last, unless that would name the issue it
@@ -54,11 +70,48 @@ QString issueSpanAfter(std::pair<int32_t, int32_t>& named, int32_t first, int32_
     return issueSpan(first, last);
 }
 
-// Where the draws the history lacks stay, by issue, for a notice that advises no read.
-QString lackingStayText(const CopyVerdict& verdict, std::pair<int32_t, int32_t>& named) {
+// How the draws the history lacks come back where a whole read of the kept file would not bring
+// them: an append read of it, where that takes exactly them; else their lines copied into the
+// history text, which is then read whole. While a whole read is about to replace the history, the
+// text to copy them into is the one that read takes, once done: the file chosen, renamed to the
+// history text's name beside the backup kept (a read keeps the backup of the file it chose).
+QString wayBackText(const CopyVerdict& verdict, const QString& kept, const QString& user) {
+    if (verdict.appendBringsBack)
+        return QStringLiteral("请用“历史管理”中的“追加读取历史号码文本”读取这个文本%1，读回这 %2 期。")
+            .arg(appendRenameNote(kept, user))
+            .arg(verdict.lacking);
+    const bool reading = verdict.readDraws >= 0;
+    const QString into =
+        reading ? QStringLiteral("在这次读取之后把这个文本中这 %1 期的行复制到读入的文本 %2 中：用文本"
+                                 "编辑器打开它")
+                      .arg(verdict.lacking)
+                      .arg(shownPath(QDir(QFileInfo(kept).path()).filePath(historyTextName(user))))
+                : QStringLiteral("把这个文本中这 %1 期的行复制到历史号码文本中：用“历史管理”中的"
+                                 "“选择修改历史号码文本”打开历史号码文本")
+                      .arg(verdict.lacking);
+    QString text = QStringLiteral("要读回这 %1 期，请%2，把这些行按期号放在各自的位置（上早下晚）")
+                       .arg(verdict.lacking)
+                       .arg(into);
+    // A clashing issue's line takes the place of the history's, the others add a line each.
+    if (!verdict.clashes.empty())
+        text += QStringLiteral("，号码不同的 %1 期核对后只留号码对的一行").arg(verdict.clashes.size());
+    const int added = verdict.clashes.empty() ? verdict.lacking : verdict.added;
+    if (const int over = (reading ? verdict.readDraws : verdict.historyDraws) + added - kMaxDraws;
+        over > 0)
+        text += QStringLiteral("，再删去最上面的 %1 行（最早的 %1 期，每行一期）").arg(over);
+    return text + QStringLiteral("，保存后用“历史管理”中的“整体读取历史号码文本”选择") +
+           (reading ? QStringLiteral("它") : QStringLiteral("历史号码文本")) +
+           QStringLiteral("整体读取。");
+}
+
+// Where the draws the history lacks stay, by issue, for a notice that advises no whole read of
+// the kept file, and how they come back.
+QString lackingStayText(const CopyVerdict& verdict, std::pair<int32_t, int32_t>& named,
+                        const QString& kept, const QString& user) {
     return QStringLiteral("这 %1 期%2保存在这个文本中。")
-        .arg(verdict.lacking)
-        .arg(issueSpanAfter(named, verdict.firstLacking, verdict.lastLacking));
+               .arg(verdict.lacking)
+               .arg(issueSpanAfter(named, verdict.firstLacking, verdict.lastLacking)) +
+           wayBackText(verdict, kept, user);
 }
 
 QString clashText(const CopyVerdict& verdict) {
@@ -120,7 +173,7 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
                           .arg(renameNote(copy, kept, user))
                           .arg(lacking)
                           .arg(issueSpanAfter(named, verdict.firstLacking, verdict.lastLacking))
-                    : lackingStayText(verdict, named));
+                    : lackingStayText(verdict, named, kept, user));
     return why +
            QStringLiteral(
                "一次“读取历史”不能同时读回这 %1 期和现在的 %2 期历史号码：整体读取这个"
@@ -132,7 +185,7 @@ QString apartText(const DrawsCopy& copy, const CopyVerdict& verdict, const QStri
                .arg(copy.beyond.empty()
                         ? QStringLiteral("不在这个文本中")
                         : QStringLiteral("不在这个文本的前 %1 期中").arg(kMaxDraws)) +
-           lackingStayText(verdict, named);
+           lackingStayText(verdict, named, kept, user);
 }
 
 // Where a text's lines that are no draws went when its draws were kept with the history's.

@@ -35,13 +35,15 @@ bool takeAside(const QString& path) {
 }
 
 std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Database& history,
-                                    const std::function<std::vector<NewDraw>()>& historyDraws) {
+                                    const std::function<std::vector<NewDraw>()>& historyDraws,
+                                    bool takenNow) {
     const QString taken = takenPathOf(path);
     if (!isPlainFile(taken)) return std::nullopt;
     // A file that cannot be read, like one too large, is judged unread: it is kept as it is.
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
     std::optional<DrawsCopy> copy = takenTextCopy(path, taken, bytes, user, &history);
     if (!copy) return std::nullopt;
+    copy->foundTaken = !takenNow;
     const CopyVerdict verdict = judgeCopy(*copy, history, historyDraws);
     return TakenText{std::move(*copy), verdict, bytes};
 }

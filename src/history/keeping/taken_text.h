@@ -31,9 +31,11 @@ struct TakenText {
 };
 
 // The text taken from path, judged by the bytes it holds now against the history's draws
-// (`historyDraws`); nothing where none waits.
+// (`historyDraws`); nothing where none waits. `takenNow` where the caller took it from path (its
+// notice names path); otherwise it was found waiting, and its notice names where it waits.
 std::optional<TakenText> judgeTaken(const QString& path, const QString& user, Database& history,
-                                    const std::function<std::vector<NewDraw>()>& historyDraws);
+                                    const std::function<std::vector<NewDraw>()>& historyDraws,
+                                    bool takenNow);
 
 // Once keepOrNetCopy kept it or put it among the replaced copies, as its verdict says, a taken text
 // that still waits is one whose every line is held elsewhere (by the history, a kept file or a

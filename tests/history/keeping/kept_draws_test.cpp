@@ -375,7 +375,11 @@ TEST_F(KeptDraws, AClashingNoticeNamesTheDrawsTheTextAdds) {
          clashSaid + "，其余 1 期（第 2004004 期）的期号是现在的历史号码中没有的。一次“读取历史”"
                      "不能同时读回这 2 期和现在的 3 期历史号码：整体读取这个文本会以其中的历史号码"
                      "代替现在的，现在的历史号码中有 3 期不在这个文本中，就会不见，因此请不要整体"
-                     "读取这个文本；这 2 期（第 2004002 期至第 2004004 期）保存在这个文本中。"},
+                     "读取这个文本；这 2 期（第 2004002 期至第 2004004 期）保存在这个文本中。要读回"
+                     "这 2 期，请把这个文本中这 2 期的行复制到历史号码文本中：用“历史管理”中的“选择"
+                     "修改历史号码文本”打开历史号码文本，把这些行按期号放在各自的位置（上早下晚），"
+                     "号码不同的 1 期核对后只留号码对的一行，保存后用“历史管理”中的“整体读取历史号码"
+                     "文本”选择历史号码文本整体读取。"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
@@ -397,6 +401,79 @@ TEST_F(KeptDraws, AClashingNoticeNamesTheDrawsTheTextAdds) {
         EXPECT_EQ(told.toStdString(), said.toStdString());
         EXPECT_EQ(boxRuleBreachesOnScreens({told}).join('\n').toStdString(), "");
         QFile::remove(programPath(k3dHistoryFolder + "/" + kept[0]));
+    }
+}
+
+// Where no whole read of the kept file brings the draws the history lacks back without replacing
+// some of the history's, the notice still says how each comes back: an append read of the kept
+// file where that takes exactly them (each above the history's last issue, no issue twice, none
+// the user removed), else their lines copied into the history text, which is then read whole.
+// An append read of a file that is not read where it stands asks the rename question first.
+TEST_F(KeptDraws, ANoticeAdvisingNoWholeReadSaysHowItsDrawsComeBack) {
+    const NewDraw earlier{2004000, {5, 5, 5}};
+    const QString stays =
+        "一次“读取历史”不能同时读回这 1 期和现在的 3 期历史号码：整体读取这个文本会以其中的历史号码"
+        "代替现在的，现在的历史号码中有 2 期不在这个文本中，就会不见，因此请不要整体读取这个文本；"
+        "这 1 期（第 %1 期）保存在这个文本中。";
+    const QString append = "请用“历史管理”中的“追加读取历史号码文本”读取这个文本%1，读回这 1 期。";
+    const QString byHand =
+        "要读回这 1 期，请把这个文本中这 1 期的行复制到历史号码文本中：用“历史管理”中的“选择修改历史"
+        "号码文本”打开历史号码文本，把这些行按期号放在各自的位置（上早下晚），保存后用“历史管理”中的"
+        "“整体读取历史号码文本”选择历史号码文本整体读取。";
+    const QString renameAsked = "（读取时如问是否将 " + shownName(historyTextName(kUser)) +
+                                " 改名，请点“确定”，再读取一次）";
+    const struct {
+        const char* label;
+        DrawsCopy::Kind kind;
+        std::vector<NewDraw> draws;
+        std::vector<NewDraw> removed;  // from the history after the copy was made
+        QString told;                  // what follows the kept file's name
+    } cases[] = {
+        {"a line given twice, a draw added after the history's last",
+         DrawsCopy::Kind::HistoryText,
+         {b, b, x},
+         {},
+         stays.arg(x.issue) + append.arg(QString())},
+        {"a line given twice, a draw added before the history's last",
+         DrawsCopy::Kind::HistoryText,
+         {earlier, b, b},
+         {},
+         stays.arg(earlier.issue) + byHand},
+        {"a draw added after one the user removed, which an append read would bring back too",
+         DrawsCopy::Kind::HistoryText,
+         {b, b, y, x},
+         {y},
+         stays.arg(x.issue) + byHand},
+        {"a read's file beside a file of the history text's name",
+         DrawsCopy::Kind::ReadFile,
+         {b, b, x},
+         {},
+         stays.arg(x.issue) + append.arg(renameAsked)},
+    };
+    const QString folder = programPath(k3dHistoryFolder);
+    ASSERT_TRUE(writeGbkLines(folder + "/" + historyTextName(kUser), {"2004001 123"}));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        DrawsCopy copy = text(writeText(k3dHistoryFolder + "/t.txt", {"2004002 456"}), test.draws);
+        copy.kind = test.kind;
+        const CopyVerdict verdict =
+            judgeByDraws(copy, {a, b, c}, test.removed);
+        ASSERT_EQ(verdict.lacking, 1);
+        const QString told = keepCopy(copy, verdict, kUser);
+        const QStringList kept = QDir(folder).entryList({kUser + " 保留 *.TXT"});
+        const QString keptPath =
+            test.kind == DrawsCopy::Kind::ReadFile ? copy.path : folder + "/" + kept.value(0);
+        const QString said =
+            QStringLiteral("%1中有 1 期历史号码是现在的历史号码中没有的，%2。")
+                .arg(describeCopy(copy))
+                .arg(test.kind == DrawsCopy::Kind::ReadFile
+                         ? QStringLiteral("这个文本保持原样")
+                         : QStringLiteral("已另存为 %1").arg(shownPath(keptPath))) +
+            test.told;
+        EXPECT_EQ(told.toStdString(), said.toStdString());
+        EXPECT_EQ(boxRuleBreachesOnScreens({told}).join('\n').toStdString(), "");
+        for (const QString& name : kept) QFile::remove(folder + "/" + name);
+        QFile::remove(copy.path);
     }
 }
 
@@ -423,13 +500,17 @@ TEST_F(KeptDraws, ANoticePastTheLimitCountsDrawsNotLines) {
          6,
          {"中有 6 期历史号码是现在的历史号码中没有的", "这个文本有 4102 期历史号码",
           "其后的 6 期（第 2005091 期至第 2005096 期）不会读入",
-          "这 6 期（第 2009001 期至第 2009006 期）保存在这个文本中"}},
+          "这 6 期（第 2009001 期至第 2009006 期）保存在这个文本中。要读回这 6 期，请把这个文本中"
+          "这 6 期的行复制到历史号码文本中：用“历史管理”中的“选择修改历史号码文本”打开历史号码文本，"
+          "把这些行按期号放在各自的位置（上早下晚），再删去最上面的 6 行（最早的 6 期，每行一期），"
+          "保存后用"}},
         {"one newer draw past the limit",
          held,
          {newer[0]},
          1,
          {"这个文本有 4097 期历史号码", "其后的 1 期（第 2009001 期）不会读入",
-          "这 1 期保存在这个文本中"}},
+          "这 1 期保存在这个文本中。要读回这 1 期，",
+          "再删去最上面的 1 行（最早的 1 期，每行一期）"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);

@@ -15,10 +15,12 @@
 
 #include "history/grid_edit.h"
 #include "history/history_fixture.h"
+#include "history/history_text.h"
 #include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
 #include "storage/file_hooks.h"
 #include "storage/gbk_text.h"
+#include "support/box_rules.h"
 #include "support/history_fixture.h"
 #include "support/whole_second_disk.h"
 
@@ -352,6 +354,74 @@ TEST_F(TakeThenJudge, AnObstacleWhereTheTextIsTakenIsNamed) {
     ASSERT_TRUE(QDir(takenPathOf(text)).removeRecursively());
     entry();
     EXPECT_EQ(parseWholeHistory(*readGbkLines(text)).draws, memoryDraws());
+}
+
+// A folder at the text's own name is no text to take: the change tries once, and its box says
+// what stands there and what to do. Once the player moved the folder, the next change puts the
+// text in place, and the folder keeps what it holds.
+TEST_F(TakeThenJudge, AFolderAtTheTextsNameIsToldAsAFolderAtOnce) {
+    ASSERT_TRUE(QFile::remove(text));
+    ASSERT_TRUE(QDir().mkpath(text));
+    ASSERT_TRUE(writeGbkLines(text + QStringLiteral("/笔记.TXT"), buffer));
+    int placings = 0;
+    setSaveFaultHook([&](const QString& path, SaveStep step) {
+        placings += path == text && step == SaveStep::Rename;
+        return false;
+    });
+    entry();
+    EXPECT_EQ(placings, 1);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const QString box = ui_.lastMessage();
+    EXPECT_EQ(box.toStdString(),
+              QStringLiteral("历史号码已保存，但历史号码文本 %1 未能按历史号码更新：一个同名的文件夹"
+                             "占用了这个文件名。请将这个文件夹移到别处或改名。\n新的历史号码文本留"
+                             "在 %2，下次打开本用户的历史号码时将再试一次。")
+                  .arg(text, stagedHistoryTextPath(kUser))
+                  .toStdString());
+    EXPECT_EQ(boxRuleBreachesOnScreens({box}).join('\n').toStdString(), "");
+    const QString moved = text + QStringLiteral(" 文件夹");
+    ASSERT_TRUE(QDir().rename(text, moved));
+    entry();
+    EXPECT_EQ(parseWholeHistory(*readGbkLines(text)).draws, memoryDraws());
+    EXPECT_EQ(readGbkLines(moved + QStringLiteral("/笔记.TXT")), buffer);
+    EXPECT_EQ(ui_.messages.size(), 1u) << ui_.lastMessage().toStdString();
+}
+
+// A text found waiting where the program takes the text (left by a change or an opening that
+// ended there) is told by the name it was found under; a text the change takes now by the text's
+// own name, where the player had it.
+TEST_F(TakeThenJudge, ATakenTextIsToldByTheNameItWasFoundUnder) {
+    const struct {
+        const char* label;
+        bool leftTaken;  // the player's text waits at "<text>.taken"; else it is the text
+        bool atOpening;  // judged when the history is brought in line; else by an entry
+    } cases[] = {
+        {"found waiting by a change", true, false},
+        {"found waiting at an opening", true, true},
+        {"taken by the change", false, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        ui_.messages.clear();
+        const QString at = test.leftTaken ? takenPathOf(text) : text;
+        ASSERT_TRUE(writeGbkLines(at, *readGbkLines(text) + QStringList{handDraw(1)}));
+        if (test.atOpening)
+            bringHistoryTextInLine();
+        else
+            entry();
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        const QString box = ui_.lastMessage();
+        EXPECT_TRUE(box.startsWith(QStringLiteral("历史号码文本 %1 中有 1 期历史号码是现在的历史号码中"
+                                                  "没有的，")
+                                       .arg(at)))
+            << box.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(takenPathOf(text)));
+        for (const auto& [path, lines] : filesBesideTheText()) {
+            if (path.contains(QStringLiteral(" 保留 "))) {
+                ASSERT_TRUE(QFile::remove(path));
+            }
+        }
+    }
 }
 
 TEST_F(TakeThenJudge, OrdinaryUseStaysQuiet) { expectQuietSession(); }

@@ -1,14 +1,10 @@
 // A box that names a file names one that stands when the box is up and holds what the box says,
 // and no read by one user takes another user's draws from that user without a word.
 #include "history_rebuild_fixture.h"
+#include "support/file_bytes.h"
 
 namespace rebuild_tests {
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The box after a whole read that dropped draws: how many, and the file it says holds them.
 const QRegularExpression kDropBox(QStringLiteral(

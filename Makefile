@@ -9,6 +9,11 @@ JOBS ?= $(shell nproc)
 # tables only keep the build quick. Freed memory waits 8 MB of other frees before it is used
 # again, not 256: a use after a free is still caught, and the crash tables' hundreds of short
 # processes touch a quarter fewer fresh pages, each a fault, which a virtual machine pays dearly.
+# The programs are linked at a fixed address (-no-pie): the sanitizers' records of every global
+# and every check would otherwise be half a million relocations, made again by every process
+# the crash tables start. The test programs' own code is not optimised (-O0): the sanitizers
+# find in it what they find at -O1, and it compiles in half the time; the library and the
+# tests' shared support keep -O1.
 SANITIZE_RUNTIME := detect_leaks=0:quarantine_size_mb=8:thread_local_quarantine_size_kb=64
 SANITIZE_DIR ?= build-asan
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
@@ -43,7 +48,8 @@ test-sanitize: deps
 	@if [ ! -f $(SANITIZE_DIR)/CMakeCache.txt ]; then \
 	  cmake -S . -B $(SANITIZE_DIR) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-	    -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"; \
+	    -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS) -no-pie" \
+	    -DLOTTO3D_TEST_PROGRAM_FLAGS=-O0; \
 	fi
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target lotto3d lotto3d_tests
 	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=$(SANITIZE_RUNTIME) \

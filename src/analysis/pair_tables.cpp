@@ -7,8 +7,6 @@
 namespace {
 int clampedCount(int drawCount) { return std::clamp(drawCount, 0, kMaxDraws); }
 
-bool isDrawDigit(int value) { return value >= 0 && value <= 9; }
-
 void countDigitPairs(DigitPairCounts& counts, const std::array<int32_t, 4>& draw) {
     static constexpr int pairs[3][2] = {{1, 2}, {1, 3}, {2, 3}};
     for (const auto& pair : pairs) {

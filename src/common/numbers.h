@@ -26,6 +26,9 @@ QString shortestDecimal(double value);
 // 100/3 -> "33.3333333333333". leadingNumber reads either form back to the value written.
 QString generalNumber(double value);
 
+// Whether a value is one digit of a draw, 0 to 9.
+constexpr bool isDrawDigit(qint64 value) { return value >= 0 && value <= 9; }
+
 // Designed sizes are in twips: 15 twips make one pixel at 96 dpi.
 constexpr double kTwipsPerPixel = 15.0;
 inline int twipsToPixels(double twips) { return static_cast<int>(twips / kTwipsPerPixel + 0.5); }

@@ -51,6 +51,21 @@ void callIntegerFunction(sqlite3_context* context, int count, sqlite3_value** va
 QString sqliteDetail(sqlite3* db, const QString& statement) {
     return QStringLiteral("%1: %2").arg(statement, QString::fromUtf8(sqlite3_errmsg(db)));
 }
+
+// Whether the text after a statement holds another, not only spaces, semicolons and comments.
+bool holdsStatement(sqlite3* db, QStringView rest) {
+    while (!rest.trimmed().isEmpty()) {
+        sqlite3_stmt* statement = nullptr;
+        const void* tail = nullptr;
+        const int code =
+            sqlite3_prepare16_v2(db, rest.utf16(), int(rest.size() * 2), &statement, &tail);
+        sqlite3_finalize(statement);
+        const qsizetype used = static_cast<const char16_t*>(tail) - rest.utf16();
+        if (code != SQLITE_OK || statement || used <= 0) return true;
+        rest = rest.sliced(used);
+    }
+    return false;
+}
 }  // namespace
 
 DbError::DbError(int sqliteCode, const QString& detail)
@@ -360,14 +375,21 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 
 Statement Database::prepare(const QString& sql) {
     if (!handle_) throw DbError(QStringLiteral("数据库没有打开。"));
+    const QStringView text(sql);
     sqlite3_stmt* statement = nullptr;
+    const void* tail = nullptr;
     const int code =
-        sqlite3_prepare16_v2(handle_, sql.utf16(), int(sql.size()) * 2, &statement, nullptr);
+        sqlite3_prepare16_v2(handle_, text.utf16(), int(text.size() * 2), &statement, &tail);
     if (code != SQLITE_OK) {
         sqlite3_finalize(statement);
         throw DbError(code, sqliteDetail(handle_, sql));
     }
-    return Statement(statement);
+    Statement prepared(statement);
+    // SQLite prepares the first statement of a text and leaves the rest: a text of two would
+    // run only half of what it says, so it is refused.
+    if (holdsStatement(handle_, text.sliced(static_cast<const char16_t*>(tail) - text.utf16())))
+        throw DbError(QStringLiteral("数据库语句有误：一次只能执行一条语句。"), sql);
+    return prepared;
 }
 
 void Database::defineFunction(const char* name, int arguments, IntegerFunction body) {

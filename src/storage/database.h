@@ -38,6 +38,11 @@ class DbError : public std::runtime_error {
 
 class Database;
 
+// A table's or column's name as a statement writes it: in brackets, whatever it holds.
+inline QString bracketedName(const QString& name) {
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
 // A statement prepared once on a database's connection and run many times: values bind by
 // position (?1, ?2, ...) and rows are read column by column straight from SQLite, with no
 // QVariant on the way, for the loops over thousands of rows. Destroy it before its Database.

@@ -182,8 +182,6 @@ std::vector<TableDef> filnumTables() {
             moban()};
 }
 
-QString bracketedName(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
-
 void createSeededTable(Database& db, const TableDef& table) {
     db.run(createTableSql(table));
     for (const QString& row : table.seedRows) db.run(row);

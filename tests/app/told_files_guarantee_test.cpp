@@ -2,14 +2,10 @@
 // and no read by one user takes another user's draws from that user without a word.
 #include "history_rebuild_fixture.h"
 #include "storage/gbk_text.h"
+#include "support/file_bytes.h"
 
 namespace rebuild_tests {
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The box after a whole read that dropped draws: how many, and the file it says holds them.
 const QRegularExpression kDropBox(QStringLiteral(

@@ -27,6 +27,7 @@
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "support/file_bytes.h"
 #include "support/full_disk.h"
 #include "support/history_fixture.h"
 #include "support/hot_journal.h"
@@ -77,11 +78,6 @@ const char* damageName(Damage damage) {
 const QString kDamagedUser = QStringLiteral("甲");
 const QString kNewUser = QStringLiteral("丙");
 constexpr int kDraws = 30;
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void place(const QString& path, const QByteArray& bytes) {
     QFile file(path);

@@ -87,6 +87,9 @@ TEST_P(FullDisk, NothingIsLostOnARealFullDisk) {
     const Outcome before{seenState(session.folders()), row.memory(session), {}};
     ASSERT_NE(before.stored, after.stored) << "the action changes nothing";
     const QStringList held = filesWithBytes(session.folders());
+    // Judged while there is room: a look at a file opens it beside a shared-memory file it
+    // cannot make on the full disk, and a file the action leaves as it was is not looked at again.
+    ASSERT_TRUE(integrityProblems(session.folders()).isEmpty());
     ASSERT_TRUE(disk.fill()) << disk.freeBytes() << " bytes still free";
     const Outcome full = run(row, session);
     EXPECT_FALSE(showsStatement(full.told)) << full.told.join("\n").toStdString();

@@ -18,6 +18,7 @@
 #include "storage/gbk_text.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
+#include "support/file_bytes.h"
 #include "support/scripted_ui.h"
 
 class HistoryFixture : public ::testing::Test {
@@ -57,11 +58,6 @@ class HistoryFixture : public ::testing::Test {
         EXPECT_TRUE(QFile::copy(QStringLiteral(LOTTO3D_FIXTURES "/history-4096.txt"), path));
         return path;
     }
-    static QByteArray fileBytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     int rows(Database& db, const QString& table) {
         return db.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
     }

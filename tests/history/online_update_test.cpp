@@ -30,17 +30,13 @@
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
 #include "support/box_rules.h"
+#include "support/file_bytes.h"
 #include "support/history_download.h"
 #include "support/history_fixture.h"
 #include "support/http_test_server.h"
 #include "support/scripted_ui.h"
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A user with a history of two draws, the filter copy and a scratch table of their own.
 struct UpdateFixture : ::testing::Test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/state.h"
+#include "support/file_bytes.h"
 #include "workbench/workbench_fixture.h"
 
 class OutputTest : public WorkbenchTest {
@@ -25,10 +26,5 @@ class OutputTest : public WorkbenchTest {
     static void setLatestDraw(int32_t issue, int d1, int d2, int d3) {
         g.DrawCount = 1;
         g.DrawDigits[1] = {issue, d1, d2, d3};
-    }
-
-    static QByteArray fileBytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };

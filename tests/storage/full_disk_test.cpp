@@ -13,16 +13,12 @@
 
 #include "storage/all_or_nothing.h"
 #include "storage/settings_store.h"
+#include "support/file_bytes.h"
 #include "support/scoped_env.h"
 
 namespace {
 
 constexpr qint64 kPage = 4096;
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 
 struct FullCase {
     const char* name;

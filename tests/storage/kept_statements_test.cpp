@@ -1,6 +1,7 @@
 // Statements run through Database::run and Database::scalar stay prepared between runs: they
 // must read the schema as it stands, leave nothing open that would stop the next statement, and
-// still run once more statements were prepared than the connection keeps.
+// still run once more statements were prepared than the connection keeps. A text holds one
+// statement: SQLite would run the first of two and pass over the rest.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -45,6 +46,21 @@ TEST_F(KeptStatements, MoreTextsThanAreKeptAllRun) {
     transaction.commit();
     EXPECT_EQ(db->scalar("SELECT count(*) FROM [t]").toInt(), 300);
     EXPECT_EQ(db->scalar("SELECT sum([a]) FROM [t]").toInt(), 2 * 149 * 150 / 2);
+}
+
+TEST_F(KeptStatements, ATextOfTwoStatementsRunsNeitherHalf) {
+    db->run("CREATE TABLE [t]([a] INTEGER);  -- the table of counts\n");
+    db->run("INSERT INTO [t] VALUES(1);;");
+    for (const QString& twice :
+         {QStringLiteral("INSERT INTO [t] VALUES(2); DELETE FROM [t]"),
+          QStringLiteral("INSERT INTO [t] VALUES(2); /* then */ DROP TABLE [t];"),
+          QStringLiteral("INSERT INTO [t] VALUES(2); not a statement")}) {
+        SCOPED_TRACE(twice.toStdString());
+        EXPECT_THROW(db->run(twice), DbError);
+        EXPECT_THROW(db->scalar(twice), DbError);
+        EXPECT_THROW(db->prepare(twice), DbError);
+    }
+    EXPECT_EQ(db->scalar("SELECT group_concat([a]) FROM [t]").toString(), "1");
 }
 
 }  // namespace

@@ -116,25 +116,59 @@ class ReadConnection {
     QString error_;
 };
 
-void readDatabase(const QString& key, const QString& path, StoredState& state) {
-    ReadConnection db(path);
-    QStringList tables;
-    state.parts[key + QStringLiteral("|schema")] =
-        db.rows(QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE name NOT LIKE "
-                               "'sqlite_%' ORDER BY name"),
-                &tables);
-    for (const QByteArray& version : db.rows(QStringLiteral("PRAGMA user_version")))
-        state.parts[key + QStringLiteral("|schema")].push_back(version);
-    for (const QString& table : tables) {
-        const bool isTable = !db.rows(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = "
-                                                     "'%1' AND type = 'table'")
-                                          .arg(table))
-                                  .empty();
-        if (!isTable) continue;
-        state.parts[key + QLatin1Char('|') + table] =
-            db.rows(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table));
+// A database file's content as SQLite reads it: the bytes of the file and of its log or
+// journal. Files of the same content read alike, wherever they are.
+QByteArray contentOf(const QString& path) {
+    QCryptographicHash digest(QCryptographicHash::Md5);
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        QFile file(path + QLatin1String(suffix));
+        digest.addData(QByteArray(suffix) + ':');
+        if (file.open(QIODevice::ReadOnly)) digest.addData(&file);
     }
-    if (!db.error().isEmpty()) state.parts[key + QStringLiteral("|error:") + db.error()] = {};
+    return digest.result();
+}
+
+// What was read of each content, for judging point after point of a table: most files there are
+// the same copies of the same prepared files, read once rather than at every point. A read that
+// failed (a lock of the program's, say) says nothing of the content and is not kept.
+template <typename Value>
+class ReadsByContent {
+  public:
+    template <typename Read, typename Failed>
+    Value of(const QString& path, Read read, Failed failed) {
+        const QByteArray content = contentOf(path);
+        if (const auto found = values_.find(content); found != values_.end()) return found->second;
+        Value value = read();
+        if (failed(value)) return value;
+        if (values_.size() >= kKept) values_.clear();
+        return values_.emplace(content, std::move(value)).first->second;
+    }
+
+  private:
+    static constexpr size_t kKept = 256;
+    std::map<QByteArray, Value> values_;
+};
+
+// The parts of a database file by the name after the file's key ("|schema", "|<table>").
+using DatabaseParts = std::map<QString, std::vector<QByteArray>>;
+
+DatabaseParts readDatabase(const QString& path) {
+    DatabaseParts parts;
+    ReadConnection db(path);
+    parts[QStringLiteral("|schema")] =
+        db.rows(QStringLiteral("SELECT name, type, sql FROM sqlite_master WHERE name NOT LIKE "
+                               "'sqlite_%' ORDER BY name"));
+    for (const QByteArray& version : db.rows(QStringLiteral("PRAGMA user_version")))
+        parts[QStringLiteral("|schema")].push_back(version);
+    QStringList tables;
+    db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                           "LIKE 'sqlite_%' ORDER BY name"),
+            &tables);
+    for (const QString& table : tables)
+        parts[QLatin1Char('|') + table] =
+            db.rows(QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(table));
+    if (!db.error().isEmpty()) parts[QStringLiteral("|error:") + db.error()] = {};
+    return parts;
 }
 
 bool extends(const std::vector<QByteArray>& shorter, const std::vector<QByteArray>& longer) {
@@ -148,7 +182,15 @@ StoredState readStoredState(const QStringList& folders) {
     StoredState state;
     for (const auto& [key, path] : filesUnder(folders)) {
         if (isDatabase(path)) {
-            readDatabase(key, path, state);
+            static ReadsByContent<DatabaseParts> databases;
+            const DatabaseParts parts = databases.of(
+                path, [&path] { return readDatabase(path); },
+                [](const DatabaseParts& read) {
+                    return std::ranges::any_of(read, [](const auto& part) {
+                        return part.first.startsWith(QLatin1String("|error:"));
+                    });
+                });
+            for (const auto& [name, rows] : parts) state.parts[key + name] = rows;
             continue;
         }
         QFile file(path);
@@ -200,14 +242,22 @@ bool isPartialAppend(const StoredState& before, const StoredState& now, const St
 }
 
 QStringList integrityProblems(const QStringList& folders) {
+    static ReadsByContent<QString> verdicts;
     QStringList problems;
     for (const auto& [key, path] : filesUnder(folders)) {
         if (!isDatabase(path)) continue;
-        ReadConnection db(path);
-        QStringList answers;
-        db.rows(QStringLiteral("PRAGMA integrity_check"), &answers);
-        if (answers != QStringList{QStringLiteral("ok")} || !db.error().isEmpty())
-            problems << key + QStringLiteral(": ") + answers.join(QLatin1Char(' ')) + db.error();
+        const QString problem = verdicts.of(
+            path,
+            [&path] {
+                ReadConnection db(path);
+                QStringList answers;
+                db.rows(QStringLiteral("PRAGMA integrity_check"), &answers);
+                return answers == QStringList{QStringLiteral("ok")} && db.error().isEmpty()
+                           ? QString()
+                           : answers.join(QLatin1Char(' ')) + db.error();
+            },
+            [](const QString& found) { return !found.isEmpty(); });
+        if (!problem.isEmpty()) problems << key + QStringLiteral(": ") + problem;
     }
     return problems;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the program has stored, as the user finds it after a restart: the rows of every table
 // of every database file and the bytes of every other file under some folders. Read through
-// connections of its own, so the program's may stay open.
+// connections of its own, so the program's may stay open. A database whose bytes (its log's
+// and journal's with them) were read before in this process is not read again: the tables
+// judge point after point of copies that mostly hold the same files.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

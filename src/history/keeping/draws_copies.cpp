@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/numbers.h"
 #include "history/draws_change.h"
 #include "history/history_lines.h"
 #include "history/history_text_record.h"
@@ -17,8 +18,6 @@
 #include "storage/shown_name.h"
 
 namespace {
-
-bool isDigit(qint64 value) { return value >= 0 && value <= 9; }
 
 // A text as a whole read takes it from its bytes, with the change number `numberOf` knows for its
 // lines; `path` is where it is. A file far larger than any history text (no bytes) is named but
@@ -80,7 +79,7 @@ FileMemo<TextInPlace>& textInPlace() {
 bool readsBackAsWritten(const std::vector<NewDraw>& draws) {
     return int(draws.size()) <= kMaxDraws && std::ranges::all_of(draws, [](const NewDraw& draw) {
                return draw.issue >= 1 && draw.issue <= 9999999 &&
-                      std::ranges::all_of(draw.digits, [](int d) { return isDigit(d); });
+                      std::ranges::all_of(draw.digits, [](int d) { return isDrawDigit(d); });
            });
 }
 
@@ -113,8 +112,8 @@ std::optional<DrawsCopy> databaseDraws(Database& db) {
     copy.numbered = true;
     while (rows.next()) {
         const qint64 digits[3] = {rows.integer(1), rows.integer(2), rows.integer(3)};
-        if (rows.isNull(1) || rows.isNull(2) || rows.isNull(3) || !isDigit(digits[0]) ||
-            !isDigit(digits[1]) || !isDigit(digits[2])) {
+        if (rows.isNull(1) || rows.isNull(2) || rows.isNull(3) || !isDrawDigit(digits[0]) ||
+            !isDrawDigit(digits[1]) || !isDrawDigit(digits[2])) {
             ++copy.unreadable;
             continue;
         }

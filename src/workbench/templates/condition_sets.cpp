@@ -49,8 +49,6 @@ std::optional<bool> flagOf(const QSqlRecord& record, const QString& name) {
     return ok ? std::optional<bool>(number != 0) : std::nullopt;
 }
 
-QString bracketedColumn(const QString& name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
-
 }  // namespace
 
 QString parityField(int k) {
@@ -101,7 +99,7 @@ void saveConditionSet(Database& db, const QString& name, const ConditionSetValue
     QStringList columns{QStringLiteral("[Name]")};
     QVariantList params{name};
     for (const auto& [column, value] : conditionSetFields(values)) {
-        columns << bracketedColumn(column);
+        columns << bracketedName(column);
         params << value;
     }
     const QString marks = QStringLiteral(",?").repeated(int(params.size())).mid(1);

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <functional>
 
 namespace {
 const QString kSaveMark = QStringLiteral(".lotto3d.");
@@ -33,6 +35,10 @@ QString randomPart() {
     return random;
 }
 
+QString temporaryName(const QString& stem, const QString& random) {
+    return QLatin1Char('.') + stem + kSaveMark + random;
+}
+
 // Where the path's links lead, as QSaveFile follows them; the path itself where it is no link
 // or its links go round.
 QString linkTarget(const QString& path) {
@@ -45,7 +51,12 @@ QString linkTarget(const QString& path) {
 
 QString saveTemporaryPath(const QString& target, const QString& random) {
     const QFileInfo file(target);
-    return QDir(file.path()).filePath(QLatin1Char('.') + file.fileName() + kSaveMark + random);
+    // A name the file system takes: a file whose own name leaves too little room gives the
+    // temporary file as much of its name as fits.
+    QString stem = file.fileName();
+    while (!stem.isEmpty() && QFile::encodeName(temporaryName(stem, random)).size() > NAME_MAX)
+        stem.chop(stem.back().isLowSurrogate() && stem.size() > 1 ? 2 : 1);
+    return QDir(file.path()).filePath(temporaryName(stem, random));
 }
 
 QString saveTemporaryTemplate(const QString& target) {
@@ -53,7 +64,7 @@ QString saveTemporaryTemplate(const QString& target) {
 }
 
 QString longestSaveTemporaryName(const QString& name) {
-    return QFileInfo(saveTemporaryTemplate(name)).fileName();
+    return temporaryName(name, QString(kRandomLength, QLatin1Char('X')));
 }
 
 QString saveTemporaryTarget(const QString& name) {
@@ -69,6 +80,23 @@ SaveTemporaryFile::SaveTemporaryFile(const QString& path) : path_(path) {}
 
 SaveTemporaryFile::~SaveTemporaryFile() { cancelWriting(); }
 
+namespace {
+// Makes a new file of the program's temporary names for `target` by `make`, which makes one at
+// the path it is given and says whether it did; false with errno set where none could be made.
+bool makeUnderTemporaryName(const QString& target, QString& made,
+                            const std::function<bool(const QByteArray& path)>& make) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString path = saveTemporaryPath(target, randomPart());
+        if (make(QFile::encodeName(path))) {
+            made = path;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+}  // namespace
+
 bool SaveTemporaryFile::open() {
     target_ = linkTarget(path_);
     const QByteArray target = QFile::encodeName(target_);
@@ -81,18 +109,19 @@ bool SaveTemporaryFile::open() {
     if (exists && ::access(target.constData(), W_OK) != 0) return false;
     // Nobody else may read the new bytes before they have the old file's permissions.
     const mode_t mode = exists ? 0600 : 0666;
-    for (int tries = 0; tries < 100; ++tries) {
-        const QString temporary = saveTemporaryPath(target_, randomPart());
-        fd_ = ::open(QFile::encodeName(temporary).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ >= 0) {
-            temporary_ = temporary;
-            if (exists) ::fchmod(fd_, standing.st_mode & 07777);
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
+    // An unnamed file first, as QSaveFile makes one: a process ended before the commit leaves
+    // nothing. A file system without them (network, user-space and FAT-like ones) gets a file
+    // under a temporary name from the start.
+    fd_ = ::open(QFile::encodeName(QFileInfo(target_).path()).constData(),
+                 O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ < 0 &&
+        !makeUnderTemporaryName(target_, temporary_, [this, mode](const QByteArray& path) {
+            fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            return fd_ >= 0;
+        }))
+        return false;
+    if (exists) ::fchmod(fd_, standing.st_mode & 07777);
+    return true;
 }
 
 qint64 SaveTemporaryFile::write(const QByteArray& bytes) {
@@ -121,11 +150,22 @@ bool SaveTemporaryFile::commit() {
         errno = EBADF;
         return false;
     }
+    // An unnamed file takes a temporary name for the rename, which only replaces by name.
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd_);
+    const bool named =
+        !temporary_.isEmpty() ||
+        makeUnderTemporaryName(target_, temporary_, [&unnamed](const QByteArray& path) {
+            return ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(),
+                            AT_SYMLINK_FOLLOW) == 0;
+        });
+    int error = named ? 0 : errno;
     const int closed = ::close(fd_);
     fd_ = -1;
-    if (closed != 0 || std::rename(QFile::encodeName(temporary_).constData(),
-                                   QFile::encodeName(target_).constData()) != 0) {
-        const int error = errno;
+    if (error == 0 && closed != 0) error = errno;
+    if (error == 0 && std::rename(QFile::encodeName(temporary_).constData(),
+                                  QFile::encodeName(target_).constData()) != 0)
+        error = errno;
+    if (error != 0) {
         cancelWriting();
         errno = error;
         return false;

@@ -8,20 +8,24 @@
 #include <QString>
 
 // The program's temporary file for `target` with `random` as its last six characters, beside it.
+// Where the whole name would be too long for a file name, the target's name in it is cut to fit
+// (a user's name of an older version's length): the file is made, and no sweep takes it.
 QString saveTemporaryPath(const QString& target, const QString& random);
 // QTemporaryFile's template for a temporary file beside `target`.
 QString saveTemporaryTemplate(const QString& target);
-// The name of a temporary file for a file named `name`, as long as any (for the limits on names).
+// The whole name of a temporary file for a file named `name`, as long as any: the name a user's
+// name must leave room for, so that every temporary file of the user's files is swept.
 QString longestSaveTemporaryName(const QString& name);
 // The name of the file whose save a temporary file of this name was for, or an empty string
 // where the name is not of the program's temporary files.
 QString saveTemporaryTarget(const QString& name);
 
-// Saves a file as QSaveFile does, its new bytes going to a temporary file of the program's own
-// name (QSaveFile names its own "<file>.XXXXXX", as a player may name a copy). A link is saved
-// through: the file it leads to gets the new bytes, the link stays. The file saved over keeps its
-// permissions; a new one gets those the process's umask leaves. Until the commit the file stands
-// as it was, and a save that is not committed leaves nothing.
+// Saves a file as QSaveFile does, its new bytes going to an unnamed file where the file system
+// makes one, else to a temporary file of the program's own name, and the unnamed file takes such
+// a name for the final rename (QSaveFile names its own "<file>.XXXXXX", as a player may name a
+// copy). A link is saved through: the file it leads to gets the new bytes, the link stays. The
+// file saved over keeps its permissions; a new one gets those the process's umask leaves. Until
+// the commit the file stands as it was, and a save that is not committed leaves nothing.
 class SaveTemporaryFile {
   public:
     explicit SaveTemporaryFile(const QString& path);

@@ -4,9 +4,9 @@
 // process ended at the save's write and at its rename, on a file system without unnamed files (a
 // filter in the child refuses them, as network, user-space and FAT-like ones do), where a library
 // that names its own temporary files beside the file would leave "<file>.XXXXXX"; the program
-// started again and the user entered, nothing of either kind is left in the settings folder or the
-// history text's folder. A file of the player's, whatever its name, and one of the program's
-// form that another process still holds open, stay as they are.
+// started again and the user entered, nothing of either kind is left in the settings folder, the
+// history text's folder or the user's folder. A file of the player's, whatever its name, and one of
+// the program's form that another process still holds open, stay as they are.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
@@ -62,6 +62,7 @@ void refuseUnnamedFiles() {
 
 QString settingsFolder() { return settingsDir(); }
 QString historyFolder() { return programPath(kDigitHistoryFolder); }
+QString goldenUserFolder() { return programPath(kGoldenUser); }
 
 // Files of the player's beside the program's: copies named like what a library's save leaves
 // ("<file>." and six letters: words as players choose them, other characters, another length,
@@ -95,15 +96,15 @@ QString heldSave() {
     return QDir(settingsFolder()).filePath("." + kGoldenUser + ".ini.lotto3d.HeLdAb");
 }
 
-// The names in the settings folder and the history text's folder of the form the program's
-// saves leave (".<name>.lotto3d." and six characters), or of the form a library's own save
-// would leave ("<name>." and six letters), the player's files aside.
+// The names in the settings folder, the history text's folder and the user's of the form the
+// program's saves leave (".<name>.lotto3d." and six characters), or of the form a library's own
+// save would leave ("<name>." and six letters), the player's files aside.
 QStringList leftSaves() {
     static const QRegularExpression form(
         QStringLiteral("(^\\..+\\.lotto3d\\.[A-Za-z0-9]{6}|\\.[A-Za-z]{6})$"));
     const std::map<QString, QByteArray> own = lookAlikes();
     QStringList left;
-    for (const QString& folder : {settingsFolder(), historyFolder()})
+    for (const QString& folder : {settingsFolder(), historyFolder(), goldenUserFolder()})
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
             const QString path = QDir(folder).filePath(name);
             if (form.match(name).hasMatch() && !own.contains(path) && path != heldSave())
@@ -119,13 +120,14 @@ struct KilledSave {
 
 void PrintTo(const KilledSave& c, std::ostream* out) { *out << c.name; }
 
-// Saves of every file of the two folders: the program's settings (a new user), the user's
-// settings and the staged history text (an entry), and the history text copied from a kept file
-// (a whole read of it).
+// Saves of every file of the folders: the program's settings (a new user), the user's
+// settings and the staged history text (an entry), a kept file (an entry beside a text edited by
+// hand), and the history text copied from a kept file (a whole read of it).
 const std::vector<KilledSave>& killedSaves() {
     static const std::vector<KilledSave> cases = {
         {"ProgramSettings", "NewUser"},
         {"UserSettingsAndStagedText", "ManualEntry"},
+        {"KeptFile", "ManualEntryBesideAnEditedText"},
         {"TextCopiedFromAKeptFile", "WholeReadOfAKeptFile"},
     };
     return cases;
@@ -182,7 +184,7 @@ TEST_P(KilledSaves, TheNextStartAndEntryLeaveNothingOfThem) {
     if (const auto orders = killed_child::ordersFor(QString::fromLatin1(row.name)))
         saveUntilKilled(row, *orders);
 
-    // The saves of the action: each write and rename of a file of the two folders.
+    // The saves of the action: each write and rename of a save.
     std::vector<int> points;
     {
         WriterSession session;

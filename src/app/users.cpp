@@ -15,6 +15,7 @@
 #include "history/keeping/kept_notices.h"
 #include "storage/damaged_database.h"
 #include "storage/program_folder.h"
+#include "storage/save_temporaries.h"
 #include "storage/settings_store.h"
 
 namespace {
@@ -93,22 +94,24 @@ void removeUserFiles(const QString& programDir, const QString& name) {
 
 // Every file name the program makes from a user's name, each in its longest form: the
 // user's folder, the history database with its journal and its dated backups, the settings
-// files with their backups, lock and save files, the history text with its save file, the
-// dated name it is moved aside to and the dated name of draws kept.
+// files with their backups and lock files, the history text, its staged text, the dated name it
+// is moved aside to and the dated name of draws kept, and the temporary file a save of each
+// saved file writes first.
 QStringList namesMadeFrom(const QString& name) {
-    const QString saving = QStringLiteral(".XXXXXX");  // QSaveFile's file beside the target
     const QString database = name + QStringLiteral(".mdb");
+    const QString text = historyTextName(name);
+    QStringList saved{text, QFileInfo(stagedHistoryTextPath(name)).fileName(),
+                      longestKeptDrawsName(name)};
     QStringList names{
-        name,
-        database + QStringLiteral("-journal"),
+        name, database + QStringLiteral("-journal"),
         database + kLongestBackupSuffix + QStringLiteral("-wal"),
-        historyTextName(name) + saving,
-        QFileInfo(datedHistoryTextPath(QString(), name, QDate(2099, 12, 31))).fileName(),
-        longestKeptDrawsName(name)};
+        QFileInfo(datedHistoryTextPath(QString(), name, QDate(2099, 12, 31))).fileName()};
     for (const QString& app : userSettingsApps(name)) {
         const QString ini = app + QStringLiteral(".ini");
-        names << ini + kLongestBackupSuffix << ini + QStringLiteral(".lock") << ini + saving;
+        saved << ini;
+        names << ini + kLongestBackupSuffix << ini + QStringLiteral(".lock");
     }
+    for (const QString& file : saved) names << file << longestSaveTemporaryName(file);
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "history/left_history_saves.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "history/history_lines.h"
@@ -10,7 +11,12 @@
 void removeLeftHistorySaves(const QString& user) {
     const QString text = historyTextName(user);
     const QString staged = QFileInfo(stagedHistoryTextPath(user)).fileName();
+    const auto kept = [&user](const QString& target) {
+        return isStampedName(target, keptDrawsStem(user));
+    };
     removeLeftSaves(programPath(kDigitHistoryFolder), [&](const QString& target) {
-        return target == text || target == staged || isStampedName(target, keptDrawsStem(user));
+        return target == text || target == staged || kept(target);
     });
+    // The filter database's copy is kept beside it.
+    removeLeftSaves(QDir(programDir()).filePath(user), kept);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The saves of the user's files in the history text's folder that a process ended before their
-// final rename left there (storage/left_saves.h), removed when the user's history is opened.
+// The saves of the user's files that a process ended before their final rename left beside
+// them (storage/left_saves.h), removed when the user's history is opened.
 #include <QString>
 
 // Removes from "数字历史号码" what saves of the user's history text, its staged text and the
-// user's kept files left ("<name>." and six letters), each only while no other process holds it;
-// any other file, the player's look-alikes and other users' files among them, stays.
+// user's kept files left (".<name>.lotto3d." and six characters), and from the user's folder
+// what saves of the user's kept files left there, each only while no other process holds it;
+// any other file, the player's copies of any name and other users' files among them, stays.
 void removeLeftHistorySaves(const QString& user);

@@ -5,12 +5,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 
 #include "storage/failure_reasons.h"
+#include "storage/save_temporaries.h"
 #include "storage/file_hooks.h"
 
 bool syncedToDisk(int fd) { return fd >= 0 && ::fsync(fd) == 0; }
@@ -31,16 +31,14 @@ void syncFolderOf(const QString& path) {
     ::close(fd);
 }
 
-// Unbuffered, because QSaveFile keeps a small file's bytes in its buffer until the commit, and
-// renames over the old file even when that last write was refused: a full disk would leave
-// an empty file and report success. So every write is checked as it happens, then the sync,
-// and only then is the old file replaced.
+// Every write is checked as it happens, then the sync, and only then is the old file replaced:
+// a full disk must not leave an empty file and report success.
 QString saveFileFailure(const QString& path, const QByteArray& bytes) {
     // The system's error of the step that failed; a refused step reads as an I/O error.
     const auto failure = [] { return fileFailureReason(errno != 0 ? errno : EIO); };
-    QSaveFile file(path);
+    SaveTemporaryFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure();
+    if (!file.open()) return failure();
     errno = 0;
     if (saveStepRefused(path, SaveStep::Write) || file.write(bytes) != bytes.size() ||
         !syncedToDisk(file.handle())) {
@@ -94,7 +92,7 @@ bool renameOver(const QString& written, const QString& path) {
 
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write) {
-    QTemporaryFile part(path + QStringLiteral(".XXXXXX"));
+    QTemporaryFile part(saveTemporaryTemplate(path));
     errno = 0;
     if (!part.open()) return fileFailureReason(errno);
     part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-// Replaces the file's content all or nothing (QSaveFile). False when any step failed (a full
+// Replaces the file's content all or nothing: the bytes go to a new file beside it
+// (save_temporaries.h), synced, then renamed over the old one. False when any step failed (a full
 // disk, say); the old file is then intact.
 bool saveFile(const QString& path, const QByteArray& bytes);
 // The same save, giving the reason it failed as the user is told it (empty when saved).

@@ -20,6 +20,7 @@
 #include "storage/database.h"
 #include "storage/failure_reasons.h"
 #include "storage/file_moves.h"
+#include "storage/left_saves.h"
 #include "storage/long_path_vfs.h"
 #include "storage/plain_files.h"
 #include "storage/scratch_folder.h"
@@ -263,9 +264,13 @@ void replaceDamaged(const QString& path, const QString& backup,
     const QString making = path + QStringLiteral(".making");
     const QString fresh = path + kFreshSuffix;
     // Left by a step that ended half way while the file it was to replace stayed in place (a
-    // fresh file whole already is made again from what made it, which is still there).
+    // fresh file whole already is made again from what made it, which is still there), also
+    // where it ended while the file was being saved under the making name.
     removeDatabaseFiles(making);
     removeDatabaseFiles(fresh);
+    const QString makingName = QFileInfo(making).fileName();
+    removeLeftSaves(QFileInfo(making).absolutePath(),
+                    [&makingName](const QString& target) { return target == makingName; });
     try {
         makeFresh(making);
         RenameSteps steps;

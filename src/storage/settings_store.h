@@ -48,7 +48,8 @@ class SettingsStore {
     // followed. Only while no save runs: at the start of the one running copy.
     void removeLeftScratch() const;
     // Removes what a save of one of these applications' files that never finished left beside
-    // the file ("<app>.ini." and six letters), each only while no other process holds it.
+    // the file (".<app>.ini.lotto3d." and six characters), each only while no other process
+    // holds it; a player's copy of any other name stays.
     void removeLeftSaves(const QStringList& apps) const;
 
   private:

@@ -10,6 +10,7 @@
 
 #include "storage/all_or_nothing.h"
 #include "storage/failure_reasons.h"
+#include "storage/save_temporaries.h"
 #include "storage/file_hooks.h"
 #include "storage/folder_grants.h"
 #include "storage/plain_files.h"
@@ -154,7 +155,7 @@ PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return {fileFailureReason(EIO)};
     const QByteArray bytes = source.readAll();
-    QTemporaryFile part(to + QStringLiteral(".XXXXXX"));
+    QTemporaryFile part(saveTemporaryTemplate(to));
     errno = 0;
     if (!part.open()) return {fileFailureReason(errno ? errno : EIO)};
     part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

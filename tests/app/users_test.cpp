@@ -82,9 +82,9 @@ TEST_F(Users, NamesThatCannotBeFolders) {
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.close();
     QDir(prog()).mkdir("旧用户");
-    // The longest file name made from a name adds 31 bytes to it: the history database's
-    // backup "<name>.mdb.<date-time>-nn.bak-wal" and the dated history text.
-    const QString longest = QString(74, QChar(0x7532));  // 222 bytes
+    // The longest file name made from a name adds 46 bytes to it: the temporary file a save of
+    // a kept file writes first, ".<name> 保留 <date-time>-nn.TXT.lotto3d." and six characters.
+    const QString longest = QString(69, QChar(0x7532));  // 207 bytes
     const struct {
         QString name;
         bool accepted;
@@ -113,8 +113,8 @@ TEST_F(Users, NamesThatCannotBeFolders) {
         {"lotto3d.lock", false},
         {"notes.txt", false},
         {longest + QChar(0x7532), false},
-        {QString(224, 'a'), true},
-        {QString(225, 'a'), false},
+        {QString(209, 'a'), true},
+        {QString(210, 'a'), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!userNameProblem(c.name, prog()).has_value(), c.accepted) << c.name.toStdString();
@@ -129,7 +129,7 @@ TEST_F(Users, NamesWhosePathsWouldNotFitAreRefusedWithTheLimit) {
     const auto problem = userNameProblem(QString(150, 'a'), deep);
     ASSERT_TRUE(problem);
     EXPECT_TRUE(problem->startsWith("用户名太长")) << problem->toStdString();
-    EXPECT_TRUE(problem->contains("最多 224 个字母或数字，或 74 个汉字")) << problem->toStdString();
+    EXPECT_TRUE(problem->contains("最多 209 个字母或数字，或 69 个汉字")) << problem->toStdString();
 }
 
 TEST_F(Users, CreateAsksAgainForTakenOrRefusedNamesAndDifferingPasswords) {

@@ -1,11 +1,12 @@
-// A save writes its new bytes beside its file and renames them over it. Where the file system
-// takes no unnamed file (network, user-space and FAT-like ones), the bytes go to a named file,
-// "<file>.XXXXXX", from the start; a process ended before the rename leaves it there, and no save
-// ever reads it. Here each save of an action runs in a child process on such a file system (a
-// filter in the child refuses unnamed files as they do) ended at the save's write and at its
-// rename; the program started again and the user entered, nothing of the kind is left in the
-// settings folder or the history text's folder. A file of the player's that only looks like one,
-// and one another process still holds open, stay as they are.
+// A save writes its new bytes to a temporary file of the program's own name beside its file,
+// ".<file>.lotto3d." and six characters, and renames it over the file; a process ended before the
+// rename leaves it there, and no save ever reads it. Here each save of an action runs in a child
+// process ended at the save's write and at its rename, on a file system without unnamed files (a
+// filter in the child refuses them, as network, user-space and FAT-like ones do), where a library
+// that names its own temporary files beside the file would leave "<file>.XXXXXX"; the program
+// started again and the user entered, nothing of either kind is left in the settings folder, the
+// history text's folder or the user's folder. A file of the player's, whatever its name, and one of
+// the program's form that another process still holds open, stay as they are.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
@@ -62,34 +63,49 @@ void refuseUnnamedFiles() {
 
 QString settingsFolder() { return settingsDir(); }
 QString historyFolder() { return programPath(kDigitHistoryFolder); }
+QString goldenUserFolder() { return programPath(kGoldenUser); }
 
-// Files of the player's beside the program's that only look like what a save leaves (other
-// characters, another length, another case, another file's name), and one that is of that form
-// but held open by another program: each stays as it is.
+// Files of the player's beside the program's: copies named like what a library's save leaves
+// ("<file>." and six letters: words as players choose them, other characters, another length,
+// another case, another file's name), and names close to the program's own temporary files but
+// not of them (no leading dot, five or seven characters, another file's name). Each stays as it
+// is, and so does one of the program's form held open by another program.
 std::map<QString, QByteArray> lookAlikes() {
     const QString text = historyTextName(kGoldenUser);
     std::map<QString, QByteArray> files;
     for (const QString& name :
          {QStringLiteral("NVRTK3D.ini.abc123"), QStringLiteral("NVRTK3D.ini.bak"),
           QStringLiteral("NVRTK3D.ini.abcdefg"), QStringLiteral("nvrtk3d.ini.abcdef"),
-          QStringLiteral("笔记.ini.abcdef"), kGoldenUser + QStringLiteral(".ini.new.abcdef")})
+          QStringLiteral("笔记.ini.abcdef"), kGoldenUser + QStringLiteral(".ini.new.abcdef"),
+          QStringLiteral("NVRTK3D.ini.backup"), kGoldenUser + QStringLiteral(".ini.before"),
+          QStringLiteral("NVRTK3D.ini.lotto3d.abcdef"),
+          QStringLiteral(".NVRTK3D.ini.lotto3d.abcde"), QStringLiteral(".笔记.ini.lotto3d.abcdef"),
+          "." + kGoldenUser + QStringLiteral(".ini.new.lotto3d.abcdef")})
         files[QDir(settingsFolder()).filePath(name)] = name.toUtf8();
     for (const QString& name :
          {text + QStringLiteral(".abc123"), text + QStringLiteral(".abcdefg"),
           text + QStringLiteral(".old"), text.toLower() + QStringLiteral(".abcdef"),
-          QStringLiteral("笔记.TXT.abcdef"), kGoldenUser + QStringLiteral(" 保留 备用.TXT.abcdef")})
+          QStringLiteral("笔记.TXT.abcdef"), kGoldenUser + QStringLiteral(" 保留 备用.TXT.abcdef"),
+          text + QStringLiteral(".backup"), text + QStringLiteral(".Backup"),
+          text + QStringLiteral(".edited"), "." + text + QStringLiteral(".lotto3d.abcdefg"),
+          QStringLiteral(".笔记.TXT.lotto3d.abcdef"),
+          "." + kGoldenUser + QStringLiteral(" 保留 备用.TXT.lotto3d.abcdef")})
         files[QDir(historyFolder()).filePath(name)] = name.toUtf8();
     return files;
 }
-QString heldSave() { return QDir(settingsFolder()).filePath(kGoldenUser + ".ini.HeLdAb"); }
+QString heldSave() {
+    return QDir(settingsFolder()).filePath("." + kGoldenUser + ".ini.lotto3d.HeLdAb");
+}
 
-// The names in the settings folder and the history text's folder of the form a save leaves
-// ("<name>." and six letters), the player's look-alikes aside.
+// The names in the settings folder, the history text's folder and the user's of the form the
+// program's saves leave (".<name>.lotto3d." and six characters), or of the form a library's own
+// save would leave ("<name>." and six letters), the player's files aside.
 QStringList leftSaves() {
-    static const QRegularExpression form(QStringLiteral("\\.[A-Za-z]{6}$"));
+    static const QRegularExpression form(
+        QStringLiteral("(^\\..+\\.lotto3d\\.[A-Za-z0-9]{6}|\\.[A-Za-z]{6})$"));
     const std::map<QString, QByteArray> own = lookAlikes();
     QStringList left;
-    for (const QString& folder : {settingsFolder(), historyFolder()})
+    for (const QString& folder : {settingsFolder(), historyFolder(), goldenUserFolder()})
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
             const QString path = QDir(folder).filePath(name);
             if (form.match(name).hasMatch() && !own.contains(path) && path != heldSave())
@@ -105,13 +121,14 @@ struct KilledSave {
 
 void PrintTo(const KilledSave& c, std::ostream* out) { *out << c.name; }
 
-// Saves of every file of the two folders: the program's settings (a new user), the user's
-// settings and the staged history text (an entry), and the history text copied from a kept file
-// (a whole read of it).
+// Saves of every file of the folders: the program's settings (a new user), the user's
+// settings and the staged history text (an entry), a kept file (an entry beside a text edited by
+// hand), and the history text copied from a kept file (a whole read of it).
 const std::vector<KilledSave>& killedSaves() {
     static const std::vector<KilledSave> cases = {
         {"ProgramSettings", "NewUser"},
         {"UserSettingsAndStagedText", "ManualEntry"},
+        {"KeptFile", "ManualEntryBesideAnEditedText"},
         {"TextCopiedFromAKeptFile", "WholeReadOfAKeptFile"},
     };
     return cases;
@@ -168,7 +185,7 @@ TEST_P(KilledSaves, TheNextStartAndEntryLeaveNothingOfThem) {
     if (const auto orders = killed_child::ordersFor(QString::fromLatin1(row.name)))
         saveUntilKilled(row, *orders);
 
-    // The saves of the action: each write and rename of a file of the two folders.
+    // The saves of the action: each write and rename of a save.
     std::vector<int> points;
     {
         WriterSession session;

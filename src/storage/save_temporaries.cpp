@@ -1,0 +1,175 @@
+#include "storage/save_temporaries.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <functional>
+
+namespace {
+const QString kSaveMark = QStringLiteral(".lotto3d.");
+constexpr int kRandomLength = 6;
+
+bool isRandomPart(QStringView random) {
+    for (const QChar c : random)
+        if (!(c >= QLatin1Char('a') && c <= QLatin1Char('z')) &&
+            !(c >= QLatin1Char('A') && c <= QLatin1Char('Z')) &&
+            !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return false;
+    return random.size() == kRandomLength;
+}
+
+QString randomPart() {
+    static const QString letters =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString random;
+    for (int i = 0; i < kRandomLength; ++i)
+        random += letters[QRandomGenerator::global()->bounded(int(letters.size()))];
+    return random;
+}
+
+QString temporaryName(const QString& stem, const QString& random) {
+    return QLatin1Char('.') + stem + kSaveMark + random;
+}
+
+// Where the path's links lead, as QSaveFile follows them; the path itself where it is no link
+// or its links go round.
+QString linkTarget(const QString& path) {
+    QFileInfo file(path);
+    int depth = 128;
+    while (--depth > 0 && file.isSymLink()) file.setFile(file.symLinkTarget());
+    return depth > 0 ? file.filePath() : path;
+}
+}  // namespace
+
+QString saveTemporaryPath(const QString& target, const QString& random) {
+    const QFileInfo file(target);
+    // A name the file system takes: a file whose own name leaves too little room gives the
+    // temporary file as much of its name as fits.
+    QString stem = file.fileName();
+    while (!stem.isEmpty() && QFile::encodeName(temporaryName(stem, random)).size() > NAME_MAX)
+        stem.chop(stem.back().isLowSurrogate() && stem.size() > 1 ? 2 : 1);
+    return QDir(file.path()).filePath(temporaryName(stem, random));
+}
+
+QString saveTemporaryTemplate(const QString& target) {
+    return saveTemporaryPath(target, QString(kRandomLength, QLatin1Char('X')));
+}
+
+QString longestSaveTemporaryName(const QString& name) {
+    return temporaryName(name, QString(kRandomLength, QLatin1Char('X')));
+}
+
+QString saveTemporaryTarget(const QString& name) {
+    const qsizetype stem = name.size() - kSaveMark.size() - kRandomLength;
+    if (stem <= 1 || !name.startsWith(QLatin1Char('.')) ||
+        QStringView(name).sliced(stem, kSaveMark.size()) != kSaveMark ||
+        !isRandomPart(QStringView(name).last(kRandomLength)))
+        return QString();
+    return name.sliced(1, stem - 1);
+}
+
+SaveTemporaryFile::SaveTemporaryFile(const QString& path) : path_(path) {}
+
+SaveTemporaryFile::~SaveTemporaryFile() { cancelWriting(); }
+
+namespace {
+// Makes a new file of the program's temporary names for `target` by `make`, which makes one at
+// the path it is given and says whether it did; false with errno set where none could be made.
+bool makeUnderTemporaryName(const QString& target, QString& made,
+                            const std::function<bool(const QByteArray& path)>& make) {
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString path = saveTemporaryPath(target, randomPart());
+        if (make(QFile::encodeName(path))) {
+            made = path;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+}  // namespace
+
+bool SaveTemporaryFile::open() {
+    target_ = linkTarget(path_);
+    const QByteArray target = QFile::encodeName(target_);
+    struct stat standing {};
+    const bool exists = ::stat(target.constData(), &standing) == 0;
+    if (exists && S_ISDIR(standing.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (exists && ::access(target.constData(), W_OK) != 0) return false;
+    // Nobody else may read the new bytes before they have the old file's permissions.
+    const mode_t mode = exists ? 0600 : 0666;
+    // An unnamed file first, as QSaveFile makes one: a process ended before the commit leaves
+    // nothing. A file system without them (network, user-space and FAT-like ones) gets a file
+    // under a temporary name from the start.
+    fd_ = ::open(QFile::encodeName(QFileInfo(target_).path()).constData(),
+                 O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ < 0 &&
+        !makeUnderTemporaryName(target_, temporary_, [this, mode](const QByteArray& path) {
+            fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            return fd_ >= 0;
+        }))
+        return false;
+    if (exists) ::fchmod(fd_, standing.st_mode & 07777);
+    return true;
+}
+
+qint64 SaveTemporaryFile::write(const QByteArray& bytes) {
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t wrote = ::write(fd_, bytes.constData() + written, bytes.size() - written);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            if (wrote == 0) errno = ENOSPC;
+            return -1;
+        }
+        written += wrote;
+    }
+    return written;
+}
+
+void SaveTemporaryFile::cancelWriting() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
+    temporary_.clear();
+}
+
+bool SaveTemporaryFile::commit() {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    // An unnamed file takes a temporary name for the rename, which only replaces by name.
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd_);
+    const bool named =
+        !temporary_.isEmpty() ||
+        makeUnderTemporaryName(target_, temporary_, [&unnamed](const QByteArray& path) {
+            return ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, path.constData(),
+                            AT_SYMLINK_FOLLOW) == 0;
+        });
+    int error = named ? 0 : errno;
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (error == 0 && closed != 0) error = errno;
+    if (error == 0 && std::rename(QFile::encodeName(temporary_).constData(),
+                                  QFile::encodeName(target_).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        cancelWriting();
+        errno = error;
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}

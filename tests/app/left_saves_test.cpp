@@ -1,0 +1,90 @@
+// What saves ended half way left is removed at a start and at the entry of a user: the
+// program's own temporary files, known by the mark on their names, and nothing else. A player's
+// copies beside the program's files keep their bytes, whatever names they carry.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <map>
+#include <memory>
+
+#include "app/main_window/frmmain.h"
+#include "app/program_start.h"
+#include "history/history_lines.h"
+#include "storage/save_temporaries.h"
+#include "storage/settings_store.h"
+#include "storage/text_file.h"
+#include "support/program_folder_fixture.h"
+#include "support/user_draws.h"
+
+namespace left_saves_tests {
+namespace {
+
+const QString kUser = QStringLiteral("甲");
+
+QByteArray bytesNow(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+class LeftSaves : public ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        fillUserFolder(programDir(), kUser);
+        ASSERT_TRUE(settings().setEntries(kApp, {{"Option", "Usernum", "1"},
+                                                 {"Username1", "Name", kUser},
+                                                 {"Username1", "Password", ""}}));
+        for (const QString& app : userSettingsApps(kUser))
+            ASSERT_TRUE(settings().set(app, "Initial", "SelectHst", "1"));
+        enter();
+        enterDraw("123", ui);  // writes the history text
+        window.reset();
+        ASSERT_TRUE(writeGbkLines(keptFile(), {"2004001 444", "2004002 555"}));
+    }
+    void TearDown() override {
+        window.reset();
+        ProgramFolderTest::TearDown();
+    }
+    void enter() {
+        window = enterUser(kUser, ui);
+        ASSERT_FALSE(window->mustEnd());
+    }
+    QString keptFile() const {
+        return QDir(programPath(kDigitHistoryFolder)).filePath(kUser + " 保留 20240101-000000.TXT");
+    }
+
+    std::unique_ptr<Frmmain> window;
+};
+
+// A player who copies a file before editing it by hand names the copy with a word of their
+// own; six letters make it look like what a save leaves beside its file ("<file>.AbCdEf"),
+// which it is not. Each copy of the table stays as it was across a start and an entry, while the
+// program's own temporary file beside each of the same files goes.
+TEST_F(LeftSaves, APlayersCopiesStayWhateverTheirNamesAndOnlyTheProgramsOwnFilesGo) {
+    const QStringList words{"backup", "before", "Backup", "edited"};
+    QStringList files{userHistoryTextPath(kUser), keptFile(), settings().filePath(kApp)};
+    for (const QString& app : userSettingsApps(kUser)) files << settings().filePath(app);
+    std::map<QString, QByteArray> copies;
+    QStringList leftByKilledSaves;
+    for (const QString& file : files) {
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        for (const QString& word : words) {
+            const QString copy = file + "." + word;
+            copies[copy] = "2099001 555 " + copy.toUtf8() + "\r\n";
+            ASSERT_TRUE(saveFile(copy, copies[copy]));
+        }
+        leftByKilledSaves << saveTemporaryPath(file, "AbCdEf");
+        ASSERT_TRUE(saveFile(leftByKilledSaves.back(), "half a save"));
+    }
+
+    ASSERT_TRUE(prepareProgramStart());
+    enter();
+
+    for (const auto& [copy, bytes] : copies) EXPECT_EQ(bytesNow(copy), bytes) << copy.toStdString();
+    for (const QString& left : leftByKilledSaves)
+        EXPECT_FALSE(QFile::exists(left)) << left.toStdString();
+}
+
+}  // namespace
+}  // namespace left_saves_tests

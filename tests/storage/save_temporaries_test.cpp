@@ -1,0 +1,70 @@
+// A save writes its bytes to a temporary file of the program's own name and renames it over the
+// file, keeping what a save through QSaveFile kept: a link stays a link and the file it leads to
+// gets the bytes, and the file's permissions stay.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "storage/save_temporaries.h"
+#include "storage/text_file.h"
+
+namespace save_temporaries_tests {
+namespace {
+
+QByteArray bytesIn(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The settings may be a link to a file the player keeps elsewhere; a file made read-only for the
+// group, or private, stays so after a save; a new file gets what the umask leaves.
+TEST(SaveTemporaryFile, ALinkAndPermissionsStayAsTheyWere) {
+    QTemporaryDir dir;
+    const QString elsewhere = dir.filePath("elsewhere/NVRTK3D.ini");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+    ASSERT_TRUE(saveFile(elsewhere, "old"));
+    const QString link = dir.filePath("NVRTK3D.ini");
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    ASSERT_TRUE(saveFile(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesIn(elsewhere), "new");
+
+    for (const mode_t mode : {mode_t(0640), mode_t(0600), mode_t(0664)}) {
+        const QString path = dir.filePath("kept.txt");
+        ASSERT_TRUE(saveFile(path, "a"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        ASSERT_TRUE(saveFile(path, "b"));
+        EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
+    }
+
+    const mode_t umask = ::umask(022);
+    const QString fresh = dir.filePath("fresh.txt");
+    ASSERT_TRUE(saveFile(fresh, "c"));
+    ::umask(umask);
+    EXPECT_EQ(modeOf(fresh), mode_t(0644));
+}
+
+// What the sweep takes for a save's temporary file, and for which file.
+TEST(SaveTemporaryFile, OnlyTheProgramsOwnNamesTellTheirFile) {
+    const QString text = QStringLiteral("张三 3D号码.TXT");
+    EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryPath(text, "AbCd12")).fileName()), text);
+    EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryTemplate("/a/" + text)).fileName()),
+              text);
+    for (const QString& name : {text + ".backup", text + ".AbCdEf", "." + text + ".backup",
+                                text + ".lotto3d.AbCdEf", "." + text + ".lotto3d.AbCdE",
+                                "." + text + ".lotto3d.AbCdEfG", "." + text + ".lotto3d.AbC-Ef",
+                                QStringLiteral(".lotto3d.AbCdEf")})
+        EXPECT_EQ(saveTemporaryTarget(name), QString()) << name.toStdString();
+}
+
+}  // namespace
+}  // namespace save_temporaries_tests

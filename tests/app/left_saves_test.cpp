@@ -13,7 +13,8 @@
 #include "history/history_lines.h"
 #include "storage/save_temporaries.h"
 #include "storage/settings_store.h"
-#include "storage/text_file.h"
+#include "storage/all_or_nothing.h"
+#include "storage/gbk_text.h"
 #include "support/program_folder_fixture.h"
 #include "support/user_draws.h"
 

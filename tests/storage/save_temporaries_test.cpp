@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "storage/save_temporaries.h"
-#include "storage/text_file.h"
+#include "storage/all_or_nothing.h"
 
 namespace save_temporaries_tests {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "storage/failure_reasons.h"
-#include "storage/save_temporaries.h"
 #include "storage/file_hooks.h"
+#include "storage/save_temporaries.h"
 
 bool syncedToDisk(int fd) { return fd >= 0 && ::fsync(fd) == 0; }
 
@@ -52,8 +52,9 @@ QString saveFileFailure(const QString& path, const QByteArray& bytes) {
     }
     errno = 0;
     if (!file.commit()) return failure();
-    tellFileEvent(FileEvent::Renamed, path);
-    syncFolderOf(path);
+    // Through a link, the rename was made where the link leads.
+    tellFileEvent(FileEvent::Renamed, file.savedFile());
+    syncFolderOf(file.savedFile());
     return QString();
 }
 

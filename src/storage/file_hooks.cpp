@@ -15,11 +15,6 @@ std::function<RefusedPlacing(const QString& to)>& refusedPlacing() {
     static std::function<RefusedPlacing(const QString& to)> refused;
     return refused;
 }
-
-bool& leasesRefusedFlag() {
-    static bool refused = false;
-    return refused;
-}
 }  // namespace
 
 void setSaveFaultHook(SaveFaultHook hook) { saveFaultHook() = std::move(hook); }
@@ -41,7 +36,3 @@ void setRefusedPlacing(std::function<RefusedPlacing(const QString& to)> refused)
 RefusedPlacing refusedPlacingAt(const QString& to) {
     return refusedPlacing() ? refusedPlacing()(to) : RefusedPlacing::None;
 }
-
-void setLeasesRefused(bool refused) { leasesRefusedFlag() = refused; }
-
-bool leasesRefused() { return leasesRefusedFlag(); }

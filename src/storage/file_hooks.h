@@ -36,8 +36,3 @@ void tellFileEvent(FileEvent event, const QString& path);
 enum class RefusedPlacing { None, NoReplaceFlag, NoReplaceFlagAndLinks };
 void setRefusedPlacing(std::function<RefusedPlacing(const QString& to)> refused);
 RefusedPlacing refusedPlacingAt(const QString& to);
-
-// Makes every write lease refused as a file system that grants none does (EINVAL), so that the
-// removal of an unheld file takes its way without leases on any disk.
-void setLeasesRefused(bool refused);
-bool leasesRefused();

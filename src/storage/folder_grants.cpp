@@ -1,6 +1,7 @@
 #include "storage/folder_grants.h"
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@ namespace {
 struct Refusals {
     dev_t device = 0;
     bool noReplaceFlag = false, links = false, leases = false;
+    std::optional<bool> shared;  // on a network or user-space file system, once told
 };
 
 QHash<QString, Refusals>& learnt() {
@@ -40,8 +42,48 @@ bool& refusedIn(Refusals& refusals, Grant grant) {
     return refusals.leases;
 }
 
+// The kinds (statfs's f_type) of the network and user-space file systems Linux mounts: their
+// servers, not the kernel here, decide who may write a file.
+bool sharedKind(__fsword_t kind) {
+    switch (static_cast<unsigned long>(kind)) {
+        case 0x6969:      // NFS
+        case 0x517B:      // SMB
+        case 0xFE534D42:  // SMB2
+        case 0xFF534D42:  // CIFS
+        case 0x01021997:  // 9p (v9fs)
+        case 0x65735546:  // FUSE (sshfs, rclone, virtiofs, ...)
+        case 0x00C36400:  // Ceph
+        case 0x5346414F:  // AFS
+        case 0x6B414653:  // kAFS
+        case 0x73757245:  // Coda
+        case 0x564C:      // NCP
+        case 0x0BD00BD0:  // Lustre
+        case 0x01161970:  // GFS2
+        case 0x7461636F:  // OCFS2
+        case 0x20030528:  // OrangeFS
+        case 0x47504653:  // GPFS
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What is learnt of the folder that holds `path`, for the device it stands on now; nothing where
+// the folder cannot be looked at.
+Refusals* learntFor(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const std::optional<dev_t> device = deviceOf(folder);
+    if (!device) return nullptr;
+    Refusals& refusals = learnt()[folder];
+    if (refusals.device != *device) {
+        refusals = Refusals();
+        refusals.device = *device;
+    }
+    return &refusals;
+}
+
 bool refusedByHook(const QString& path, Grant grant) {
-    if (grant == Grant::Leases) return leasesRefused();
+    if (grant == Grant::Leases) return false;
     const RefusedPlacing refused = refusedPlacingAt(path);
     return grant == Grant::NoReplaceFlag ? refused != RefusedPlacing::None
                                          : refused == RefusedPlacing::NoReplaceFlagAndLinks;
@@ -51,21 +93,21 @@ bool refusedByHook(const QString& path, Grant grant) {
 
 bool granted(const QString& path, Grant grant) {
     if (refusedByHook(path, grant)) return false;
-    const QString folder = QFileInfo(path).absolutePath();
-    const auto known = learnt().find(folder);
-    if (known == learnt().end()) return true;
-    if (deviceOf(folder) != known->device) {
-        learnt().erase(known);
-        return true;
-    }
-    return !refusedIn(*known, grant);
+    Refusals* known = learntFor(path);
+    return !known || !refusedIn(*known, grant);
 }
 
 void learnRefused(const QString& path, Grant grant) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const std::optional<dev_t> device = deviceOf(folder);
-    if (!device) return;
-    Refusals& refusals = learnt()[folder];
-    if (refusals.device != *device) refusals = Refusals{*device};
-    refusedIn(refusals, grant) = true;
+    if (Refusals* refusals = learntFor(path)) refusedIn(*refusals, grant) = true;
+}
+
+bool onSharedFileSystem(const QString& path) {
+    Refusals* known = learntFor(path);
+    if (!known) return false;
+    if (!known->shared) {
+        struct statfs system {};
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        known->shared = ::statfs(folder.constData(), &system) == 0 && sharedKind(system.f_type);
+    }
+    return *known->shared;
 }

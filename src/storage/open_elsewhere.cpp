@@ -62,9 +62,49 @@ bool mappingOn(const QByteArray& process, const struct stat& file) {
     return found;
 }
 
+// The inode of the machine's first PID namespace, the same on every Linux.
+constexpr ino_t kFirstPidNamespace = 0xEFFFFFFCU;
+
+// Whether the "NSpid:" line of this process's status holds one number: one per namespace the
+// process stands in below that of the /proc asked.
+bool oneNamespaceDeep() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status) return false;
+    bool one = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "NSpid:", 6) != 0) continue;
+        unsigned long pid = 0;
+        int read = 0;
+        one = std::sscanf(line + 6, "%lu %n", &pid, &read) == 1 && line[6 + read] == '\0';
+        break;
+    }
+    std::fclose(status);
+    return one;
+}
+
+// Whether /proc shows every process of this machine: this process stands in the machine's first
+// PID namespace, the only one whose /proc lists them all, and so does the /proc mounted. A
+// sandbox's own namespace (its /proc shows only its own processes), or no /proc at all, hides
+// processes that may hold a file.
+bool seesEveryProcess() {
+    struct stat space {};
+    return ::stat("/proc/self/ns/pid", &space) == 0 && space.st_ino == kFirstPidNamespace &&
+           oneNamespaceDeep();
+}
+
 }  // namespace
 
 std::optional<bool> openElsewhere(const struct stat& file, int ownHandle) {
+    // Asked once by each process: a process stays in the namespace it started in, and a child
+    // forked into a namespace of its own asks anew.
+    static pid_t askedBy = 0;
+    static bool seen = false;
+    if (askedBy != ::getpid()) {
+        askedBy = ::getpid();
+        seen = seesEveryProcess();
+    }
+    if (!seen) return std::nullopt;
     bool found = false;
     const bool read = eachNumberedEntry("/proc", [&](const char* process) {
         found = handleOn(process, file, ownHandle) || mappingOn(process, file);

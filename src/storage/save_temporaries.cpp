@@ -47,6 +47,18 @@ QString linkTarget(const QString& path) {
     while (--depth > 0 && file.isSymLink()) file.setFile(file.symLinkTarget());
     return depth > 0 ? file.filePath() : path;
 }
+
+// The name /proc gives an open file, by which an unnamed one is linked into its folder.
+QByteArray handlePath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+// Whether the unnamed file the handle is on can be given a name: only through /proc, which a
+// chroot or a container may lack.
+bool nameable(int fd) {
+    struct stat byHandle {
+    }, byName{};
+    return ::fstat(fd, &byHandle) == 0 && ::stat(handlePath(fd).constData(), &byName) == 0 &&
+           byHandle.st_ino == byName.st_ino && byHandle.st_dev == byName.st_dev;
+}
 }  // namespace
 
 QString saveTemporaryPath(const QString& target, const QString& random) {
@@ -110,10 +122,14 @@ bool SaveTemporaryFile::open() {
     // Nobody else may read the new bytes before they have the old file's permissions.
     const mode_t mode = exists ? 0600 : 0666;
     // An unnamed file first, as QSaveFile makes one: a process ended before the commit leaves
-    // nothing. A file system without them (network, user-space and FAT-like ones) gets a file
-    // under a temporary name from the start.
+    // nothing. A file system without them (network, user-space and FAT-like ones), or a system
+    // without /proc to name one by, gets a file under a temporary name from the start.
     fd_ = ::open(QFile::encodeName(QFileInfo(target_).path()).constData(),
                  O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd_ >= 0 && !nameable(fd_)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (fd_ < 0 &&
         !makeUnderTemporaryName(target_, temporary_, [this, mode](const QByteArray& path) {
             fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -151,7 +167,7 @@ bool SaveTemporaryFile::commit() {
         return false;
     }
     // An unnamed file takes a temporary name for the rename, which only replaces by name.
-    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd_);
+    const QByteArray unnamed = handlePath(fd_);
     const bool named =
         !temporary_.isEmpty() ||
         makeUnderTemporaryName(target_, temporary_, [&unnamed](const QByteArray& path) {

@@ -21,11 +21,12 @@ QString longestSaveTemporaryName(const QString& name);
 QString saveTemporaryTarget(const QString& name);
 
 // Saves a file as QSaveFile does, its new bytes going to an unnamed file where the file system
-// makes one, else to a temporary file of the program's own name, and the unnamed file takes such
-// a name for the final rename (QSaveFile names its own "<file>.XXXXXX", as a player may name a
-// copy). A link is saved through: the file it leads to gets the new bytes, the link stays. The
-// file saved over keeps its permissions; a new one gets those the process's umask leaves. Until
-// the commit the file stands as it was, and a save that is not committed leaves nothing.
+// makes one and /proc can name it, else to a temporary file of the program's own name, and the
+// unnamed file takes such a name for the final rename (QSaveFile names its own "<file>.XXXXXX", as
+// a player may name a copy). A link is saved through: the file it leads to gets the new bytes, the
+// link stays. The file saved over keeps its permissions; a new one gets those the process's umask
+// leaves. Until the commit the file stands as it was, and a save that is not committed leaves
+// nothing.
 class SaveTemporaryFile {
   public:
     explicit SaveTemporaryFile(const QString& path);
@@ -40,6 +41,8 @@ class SaveTemporaryFile {
     qint64 write(const QByteArray& bytes);
     // The temporary file's descriptor, -1 before open and after commit or cancel.
     int handle() const { return fd_; }
+    // The file the bytes replace, once open: the path, or where its links lead.
+    const QString& savedFile() const { return target_; }
     // Closes and removes the temporary file; the saved file stays as it was.
     void cancelWriting();
     // Closes the temporary file and renames it over the file; false with errno set where it

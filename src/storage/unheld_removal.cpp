@@ -15,7 +15,8 @@
 
 namespace {
 
-// Whether the error of F_SETLEASE says the file system grants no lease at all.
+// Whether the error of F_SETLEASE says the file system grants no lease at all. A network or
+// user-space file system says so with EAGAIN too, which on a local one says the file is held.
 bool noLeasesHere(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
 // A read-only handle on a plain file with a write lease on it, where the folder's file system
@@ -42,7 +43,10 @@ class WriteLease {
         // program; SIGURG is one a process ignores unless it asks for it.
         if (::fcntl(fd_, F_SETSIG, SIGURG) != 0 || ::fcntl(fd_, F_SETLEASE, F_WRLCK) != 0) {
             error_ = errno;
-            if (noLeasesHere(error_)) learnRefused(path, Grant::Leases);
+            if (noLeasesHere(error_) || (error_ == EAGAIN && onSharedFileSystem(path))) {
+                learnRefused(path, Grant::Leases);
+                error_ = EINVAL;
+            }
         }
     }
     ~WriteLease() {
@@ -67,8 +71,8 @@ class WriteLease {
 };
 
 // Whether the file is held now, asked of the lease, or where none is granted on it (the file
-// system grants none: EINVAL, ENOSYS; the file is another owner's: EACCES) of the open files and
-// mappings of this machine's processes. Nothing where it is not held; else why it stays.
+// system grants none; the file is another owner's: EACCES) of the open files and mappings of this
+// machine's processes. Nothing where it is not held; else why it stays.
 std::optional<LetGo> holdNow(const WriteLease& lease) {
     if (lease.error() == 0) return lease.unbroken() ? std::nullopt : std::optional(LetGo::Held);
     if (lease.error() == EAGAIN || lease.error() == EBUSY) return LetGo::Held;
@@ -106,4 +110,9 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     const std::optional<struct stat> still = entryAt(path);
     if (!still || !sameInode(lease.file(), *still)) return LetGo::Changed;
     return ::unlink(name.constData()) == 0 ? LetGo::Removed : LetGo::Refused;
+}
+
+bool heldNow(const QString& path) {
+    const WriteLease lease(path, QFile::encodeName(path));
+    return lease.fd() < 0 || holdNow(lease).has_value();
 }

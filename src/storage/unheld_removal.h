@@ -24,3 +24,8 @@ enum class LetGo {
 // bytes, read just before. The holders are looked at twice: before the bytes are judged, and
 // again just before the removal. A link is removed as a link.
 LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged = std::nullopt);
+
+// Whether the file may be held by another process now, asked as removeUnheldFile asks, without
+// reading it: false only where it is known to be free (a lease was granted on it, or where none
+// is, no process of this machine has it open or mapped).
+bool heldNow(const QString& path);

@@ -1,6 +1,8 @@
 // A save writes its bytes to a temporary file of the program's own name and renames it over the
 // file, keeping what a save through QSaveFile kept: a link stays a link and the file it leads to
 // gets the bytes, and the file's permissions stay.
+#include "storage/save_temporaries.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,8 +11,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "storage/save_temporaries.h"
 #include "storage/all_or_nothing.h"
+#include "storage/file_hooks.h"
+#include "support/child_process.h"
 
 namespace save_temporaries_tests {
 namespace {
@@ -34,9 +37,15 @@ TEST(SaveTemporaryFile, ALinkAndPermissionsStayAsTheyWere) {
     ASSERT_TRUE(saveFile(elsewhere, "old"));
     const QString link = dir.filePath("NVRTK3D.ini");
     ASSERT_TRUE(QFile::link(elsewhere, link));
+    QStringList synced;  // the folder the rename was made in is made durable
+    setFileEventWatcher([&](FileEvent event, const QString& path) {
+        if (event == FileEvent::FolderSynced) synced << path;
+    });
     ASSERT_TRUE(saveFile(link, "new"));
+    setFileEventWatcher({});
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(bytesIn(elsewhere), "new");
+    EXPECT_EQ(synced, QStringList{QFileInfo(elsewhere).absolutePath()});
 
     for (const mode_t mode : {mode_t(0640), mode_t(0600), mode_t(0664)}) {
         const QString path = dir.filePath("kept.txt");
@@ -53,16 +62,33 @@ TEST(SaveTemporaryFile, ALinkAndPermissionsStayAsTheyWere) {
     EXPECT_EQ(modeOf(fresh), mode_t(0644));
 }
 
+// Where no /proc names an unnamed file (a chroot, a bare container), a save writes under the
+// program's temporary name from the start, and saves all the same, leaving nothing beside.
+TEST(SaveTemporaryFile, SavesWithoutProc) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("张三 3D号码.TXT"));
+    ASSERT_TRUE(saveFile(path, "old"));
+    const ChildRun run = runInChild(Surroundings::NoProc, [&] {
+        if (QFileInfo::exists(QStringLiteral("/proc/self/fd"))) return 2;
+        return saveFile(path, "new") && saveFile(path + ".new", "fresh") ? 0 : 1;
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(bytesIn(path), "new");
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({QStringLiteral("张三 3D号码.TXT"), QStringLiteral("张三 3D号码.TXT.new")}));
+}
+
 // What the sweep takes for a save's temporary file, and for which file.
 TEST(SaveTemporaryFile, OnlyTheProgramsOwnNamesTellTheirFile) {
     const QString text = QStringLiteral("张三 3D号码.TXT");
     EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryPath(text, "AbCd12")).fileName()), text);
-    EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryTemplate("/a/" + text)).fileName()),
-              text);
-    for (const QString& name : {text + ".backup", text + ".AbCdEf", "." + text + ".backup",
-                                text + ".lotto3d.AbCdEf", "." + text + ".lotto3d.AbCdE",
-                                "." + text + ".lotto3d.AbCdEfG", "." + text + ".lotto3d.AbC-Ef",
-                                QStringLiteral(".lotto3d.AbCdEf")})
+    EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryTemplate("/a/" + text)).fileName()), text);
+    for (const QString& name :
+         {text + ".backup", text + ".AbCdEf", "." + text + ".backup", text + ".lotto3d.AbCdEf",
+          "." + text + ".lotto3d.AbCdE", "." + text + ".lotto3d.AbCdEfG",
+          "." + text + ".lotto3d.AbC-Ef", QStringLiteral(".lotto3d.AbCdEf")})
         EXPECT_EQ(saveTemporaryTarget(name), QString()) << name.toStdString();
 }
 

@@ -1,7 +1,7 @@
 // A file the program did not write goes only while no other process holds it open and it holds
-// what was judged; whatever else stands at its name stays. Where no lease is granted (as on
-// network file systems; here the hook refuses them), the open files and mappings of this
-// machine's processes tell instead, to the same effect.
+// what was judged; whatever else stands at its name stays. Where no lease is granted (network
+// and user-space file systems, emulated here: support/network_folder.h), the open files and
+// mappings of this machine's processes tell instead, to the same effect.
 #include "storage/unheld_removal.h"
 
 #include <fcntl.h>
@@ -18,6 +18,8 @@
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
 #include "storage/plain_files.h"
+#include "support/child_process.h"
+#include "support/network_folder.h"
 
 namespace {
 
@@ -79,14 +81,24 @@ struct Case {
 };
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
+// How the folder's file system answers a write lease.
+struct Folder {
+    const char* name;
+    int leaseError;  // 0: granted where nothing holds the file
+    unsigned long kind;
+};
+// Where none is granted, and where NFSv4 or SMB refuses one with EAGAIN as for a held file.
+const Folder kLocal{"", 0, 0}, kNoLeases{"WithoutLeases", EINVAL, 0},
+    kNfs{"OnNfsRefusingWithEagain", EAGAIN, kNfsKind},
+    kSmb{"OnSmbRefusingWithEagain", EAGAIN, kSmb2Kind};
+
+std::ostream& operator<<(std::ostream& out, const Folder& folder) { return out << folder.name; }
+
 // With a lease, and with leases refused.
-class RemoveUnheld : public ::testing::TestWithParam<std::tuple<Case, bool>> {
+class RemoveUnheld : public ::testing::TestWithParam<std::tuple<Case, Folder>> {
   protected:
-    void SetUp() override { setLeasesRefused(std::get<1>(GetParam())); }
-    void TearDown() override {
-        setLeasesRefused(false);
-        setFileEventWatcher({});
-    }
+    void TearDown() override { setFileEventWatcher({}); }
+    NetworkFolder folder_{std::get<1>(GetParam()).leaseError, std::get<1>(GetParam()).kind};
 };
 
 TEST_P(RemoveUnheld, GoesOnlyUnheldAndAsJudged) {
@@ -122,21 +134,27 @@ INSTANTIATE_TEST_SUITE_P(
             // The hold is looked at before the bytes are judged: a file still held is not
             // judged changed, whatever it holds meanwhile.
             Case{"HeldAndNotAsJudged", Holder::OtherProcess, "2004001 999\r\n", LetGo::Held}),
-        ::testing::Values(false, true)),
+        ::testing::Values(kLocal, kNoLeases, kNfs, kSmb)),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "WithoutLeases" : "");
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
+
+// On a local file system EAGAIN says another process holds the file, whatever /proc shows.
+TEST(RemoveUnheldLocally, ARefusalWithEagainKeepsTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("甲 3D号码.TXT"));
+    ASSERT_TRUE(saveFile(path, kText));
+    const NetworkFolder local(EAGAIN);
+    EXPECT_EQ(removeUnheldFile(path, kText), LetGo::Held);
+    EXPECT_EQ(plainFileBytes(path, 1 << 20), kText);
+}
 
 // A process that opens the file after its bytes were judged, before the removal, holds it: the
 // hold is looked at again just before the removal. With a lease, and with leases refused.
 class OpenedAfterTheJudgement : public ::testing::TestWithParam<bool> {
   protected:
-    void SetUp() override { setLeasesRefused(GetParam()); }
-    void TearDown() override {
-        setLeasesRefused(false);
-        setFileEventWatcher({});
-    }
+    void TearDown() override { setFileEventWatcher({}); }
+    NetworkFolder folder_{GetParam() ? EINVAL : 0};
 };
 
 TEST_P(OpenedAfterTheJudgement, TheFileStays) {
@@ -151,6 +169,23 @@ TEST_P(OpenedAfterTheJudgement, TheFileStays) {
     ASSERT_TRUE(other && other->ready());
     EXPECT_EQ(letGo, LetGo::Held);
     EXPECT_EQ(plainFileBytes(path, 1 << 20), kText);
+}
+
+// A file of the player's saved over the name after the judgement (an editor's rename): only the
+// file judged goes, and the player's stays, whatever holds either.
+TEST_P(OpenedAfterTheJudgement, AFileSavedOverTheNameStays) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("甲 3D号码.TXT"));
+    const QString players = dir.filePath(QStringLiteral("甲 3D号码.TXT~"));
+    ASSERT_TRUE(saveFile(path, kText));
+    ASSERT_TRUE(saveFile(players, "2004001 999\r\n"));
+    setFileEventWatcher([&](FileEvent event, const QString& at) {
+        if (event == FileEvent::Judged && at == path)
+            std::rename(QFile::encodeName(players).constData(),
+                        QFile::encodeName(path).constData());
+    });
+    EXPECT_EQ(removeUnheldFile(path, kText), LetGo::Changed);
+    EXPECT_EQ(plainFileBytes(path, 1 << 20), "2004001 999\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(LeasesOrNot, OpenedAfterTheJudgement, ::testing::Values(false, true),
@@ -168,6 +203,52 @@ TEST(RemoveUnheldLinks, ALinkGoesAsALinkAndAGoneNameIsGone) {
     EXPECT_EQ(removeUnheldFile(link, QByteArray("x")), LetGo::Removed);
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(removeUnheldFile(dir.filePath(QStringLiteral("gone.TXT"))), LetGo::Removed);
+}
+
+}  // namespace
+
+namespace {
+
+// What the body in a child saw, as its exit status.
+int letGoCode(LetGo letGo) { return static_cast<int>(letGo); }
+
+// A sandbox's own PID namespace and /proc show none of the processes outside: where no lease is
+// granted, a file a process outside holds open is not removed on the word of that /proc, and goes
+// into the net instead (NoLease). A lease, where granted, still sees every holder.
+TEST(RemoveUnheldInASandbox, AHolderOutsideKeepsTheFile) {
+    for (const bool leases : {false, true}) {
+        SCOPED_TRACE(leases ? "with a lease" : "without leases");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("甲 3D号码.TXT"));
+        ASSERT_TRUE(saveFile(path, kText));
+        const HoldingProcess outside(path, false);
+        ASSERT_TRUE(outside.ready());
+        const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
+            const NetworkFolder folder(leases ? 0 : EINVAL);
+            return letGoCode(removeUnheldFile(path, kText));
+        });
+        ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+        EXPECT_EQ(run.status, letGoCode(leases ? LetGo::Held : LetGo::NoLease));
+        EXPECT_EQ(plainFileBytes(path, 1 << 20), kText);
+    }
+}
+
+// Another owner's file takes no lease of this user (EACCES): it goes only while no process of
+// this user's has it open, as /proc shows.
+TEST(RemoveUnheldAsAnotherUser, AnotherOwnersFileGoesOnlyUnheld) {
+    const FolderForAnyone dir;
+    const QString path = dir.filePath(QStringLiteral("甲 3D号码.TXT"));
+    ASSERT_TRUE(saveFile(path, kText));
+    const ChildRun run = runInChild(Surroundings::AnotherUser, [&] {
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        const LetGo whileHeld = removeUnheldFile(path, kText);
+        ::close(held);
+        return held >= 0 && whileHeld == LetGo::Held ? letGoCode(removeUnheldFile(path, kText))
+                                                     : 100 + letGoCode(whileHeld);
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    EXPECT_EQ(run.status, letGoCode(LetGo::Removed));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 }  // namespace

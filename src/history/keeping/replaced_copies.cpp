@@ -154,12 +154,12 @@ std::optional<FileLook> lookAt(const QString& path) {
                     quint64(status.st_dev)};
 }
 
-// Whether the file is one a tidy could not let go, looking as it did then: it is not taken aside
-// and read again until it changes. Another program that held it may have let it go since without
-// a change: it then stays until the session ends or it changes, which costs a file, never a draw.
+// Whether the file is one a tidy could not let go, looking as it did then, and still held: it is
+// not taken aside and read again while both last. Its lease is tried again at every tidy, so that
+// a file whose reader has gone leaves at the next change.
 bool notLetGoAsItWas(const QString& path) {
     const auto at = net().notLetGo.find(path);
-    return at != net().notLetGo.end() && lookAt(path) == at->second;
+    return at != net().notLetGo.end() && lookAt(path) == at->second && heldNow(path);
 }
 
 // The file at path a tidy could not let go, as `judged` looked when it tried: remembered where

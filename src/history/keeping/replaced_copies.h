@@ -57,7 +57,8 @@ void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
 // program has not read in this session are read only where `readAll`: without it (after an
 // entry) a tidy costs a look at the folder's names and no more. A file another program held when
 // a tidy would have let it go stays, and is not taken aside and read again while its size, times
-// and inode stay as they were then.
+// and inode stay as they were then and it is still held; whether it is held is asked again at
+// every tidy.
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll = true);
 // How many tidies this session ran, any caller's: a change whose keeping put a copy here tidied
 // the folder with the history the change made, and need not tidy it again.

@@ -211,30 +211,37 @@ TEST_F(ReplacedTidy, ATakenFileGoesBackAndNeverOverAnother) {
 }
 
 // A file the history holds whole that another program holds open stays, and while it looks as it
-// did (size, times, inode) no tidy takes it aside and reads it again: an entry beside many such
-// files costs no more per file. Once it changes, by its times alone too, it is judged again.
+// did (size, times, inode) and is still held no tidy takes it aside and reads it again: an entry
+// beside many such files costs no more per file. Once it changes, by its times alone too, it is
+// judged again; once its reader has gone, it goes at the next change.
 TEST_F(ReplacedTidy, AHeldFileIsJudgedAgainOnlyOnceItChanges) {
     const DrawKeys history = drawKeysOf({a, b});
     const struct {
         const char* name;
-        std::function<bool(const QString& path)> change;
-        bool goes;  // the file at its name then is no longer the one held
+        std::function<bool(const QString& path, QFile& holder)> change;
+        bool goes;  // the file at its name then is no longer the one held, or no longer held
     } changes[] = {
+        {"its reader gone",
+         [](const QString&, QFile& holder) {
+             holder.close();
+             return true;
+         },
+         true},
         {"its times",
-         [](const QString& path) {
+         [](const QString& path, QFile&) {
              const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
              return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
          },
          false},
         {"its bytes, written in place",
-         [&](const QString& path) {
+         [&](const QString& path, QFile&) {
              QFile file(path);
              return file.open(QIODevice::WriteOnly) &&
                     file.write(historyTextBytes({a, b})) == historyTextBytes({a, b}).size();
          },
          false},
         {"a file saved at its name",
-         [&](const QString& path) { return saveFile(path, historyTextBytes({a})); }, true},
+         [&](const QString& path, QFile&) { return saveFile(path, historyTextBytes({a})); }, true},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
@@ -253,7 +260,7 @@ TEST_F(ReplacedTidy, AHeldFileIsJudgedAgainOnlyOnceItChanges) {
         tidyReplacedCopies(kUser, history);
         EXPECT_EQ(judged, 1) << "taken aside again as it was";
 
-        ASSERT_TRUE(change.change(file));
+        ASSERT_TRUE(change.change(file, holder));
         tidyReplacedCopies(kUser, history, false);
         setFileEventWatcher({});
         EXPECT_EQ(judged, 2);
@@ -263,9 +270,9 @@ TEST_F(ReplacedTidy, AHeldFileIsJudgedAgainOnlyOnceItChanges) {
     }
 }
 
-// The same for a file old enough to go by age that another program holds open: no tidy opens it
-// again while it looks as it did, and the first after a change does.
-TEST_F(ReplacedTidy, AHeldOldFileIsOpenedAgainOnlyOnceItChanges) {
+// The same for a file old enough to go by age that another program holds open: it stays while
+// held, and the first tidy after its reader has gone lets it go, though it looks as it did.
+TEST_F(ReplacedTidy, AHeldOldFileGoesOnceItsReaderHasGone) {
     const QString stamp =
         QDateTime::currentDateTime().addDays(-kReplacedCopiesDays - 10).toString("yyyyMMdd-HHmmss");
     const QString old = QDir(replacedCopiesFolder())
@@ -274,31 +281,13 @@ TEST_F(ReplacedTidy, AHeldOldFileIsOpenedAgainOnlyOnceItChanges) {
     for (int n = 2; n <= kReplacedCopiesKept + 1; ++n) put(n, {{2098000 + n, {n % 10, 0, 0}}});
     QFile holder(old);
     ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(old).constData(), IN_OPEN), 0);
-    const auto opened = [watch] {
-        int count = 0;
-        alignas(inotify_event) char events[4096];
-        for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;)
-            count += int(size / sizeof(inotify_event));
-        return count;
-    };
-    opened();  // the holder's
     tidyReplacedCopies(kUser, drawKeysOf({a}));
-    ASSERT_GT(opened(), 0) << "the age rule did not try the old file";
+    tidyReplacedCopies(kUser, drawKeysOf({a}), false);
     ASSERT_TRUE(replacedCopies(kUser).contains(old));
 
-    tidyReplacedCopies(kUser, drawKeysOf({a}));
+    holder.close();
     tidyReplacedCopies(kUser, drawKeysOf({a}), false);
-    EXPECT_EQ(opened(), 0) << "opened again as it was";
-
-    const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), times, 0), 0);
-    tidyReplacedCopies(kUser, drawKeysOf({a}), false);
-    EXPECT_GT(opened(), 0) << "not tried again once changed";
-    EXPECT_TRUE(replacedCopies(kUser).contains(old));
-    ::close(watch);
+    EXPECT_FALSE(replacedCopies(kUser).contains(old));
 }
 
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does

@@ -22,6 +22,7 @@
 #include "storage/gbk_text.h"
 #include "support/box_rules.h"
 #include "support/history_fixture.h"
+#include "support/network_folder.h"
 #include "support/whole_second_disk.h"
 
 namespace {
@@ -206,21 +207,26 @@ INSTANTIATE_TEST_SUITE_P(
 // a network share that writes late, an editor that writes in place. What it writes lands in a
 // file that stays (the text, a kept file a box names, or among the replaced copies, which a tidy
 // judges by what they then hold), never in one the change removed.
-// Where the file system grants no lease (refused here by the hook), the processes' open files
-// tell that the taken text is held, to the same effect.
-class AWriterHoldingTheText : public TakeThenJudge,
-                              public ::testing::WithParamInterface<std::tuple<Change, bool>> {
+// Where the file system grants no lease (refused here as NFSv3 or 9p refuses one, with EINVAL,
+// and as NFSv4 and SMB do, with EAGAIN), the processes' open files tell that the taken text is
+// held, to the same effect.
+struct LeaseAnswer {
+    const char* name;
+    int error;
+    unsigned long kind;
+};
+std::ostream& operator<<(std::ostream& out, const LeaseAnswer& answer) {
+    return out << answer.name;
+}
+class AWriterHoldingTheText
+    : public TakeThenJudge,
+      public ::testing::WithParamInterface<std::tuple<Change, LeaseAnswer>> {
   public:
-    void SetUp() override {
-        TakeThenJudge::SetUp();
-        setLeasesRefused(std::get<1>(GetParam()));
-    }
-    void TearDown() override {
-        setLeasesRefused(false);
-        TakeThenJudge::TearDown();
-    }
+    AWriterHoldingTheText()
+        : folder_(std::get<1>(GetParam()).error, std::get<1>(GetParam()).kind) {}
 
   protected:
+    NetworkFolder folder_;
     void change() { (this->*std::get<0>(GetParam()).run)(); }
     // The hand draw is in the text, in a kept file a box named, or among the replaced copies.
     void expectHandDrawKept() {
@@ -305,21 +311,31 @@ INSTANTIATE_TEST_SUITE_P(
     EntryAndGridEdit, AWriterHoldingTheText,
     ::testing::Combine(::testing::Values(Change{"Entry", &TakeThenJudge::entry},
                                          Change{"GridEdit", &TakeThenJudge::gridEdit}),
-                       ::testing::Values(false, true)),
+                       ::testing::Values(LeaseAnswer{"", 0, 0},
+                                         LeaseAnswer{"WithoutLeases", EINVAL, 0},
+                                         LeaseAnswer{"OnNfs", EAGAIN, kNfsKind})),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) ? "WithoutLeases" : "");
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
 
 // Where the file system grants no lease, an ordinary entry still lets its taken text go (no
-// process holds it), so the replaced copies do not grow with the entries.
-TEST_F(TakeThenJudge, EntriesWithoutLeasesLeaveTheReplacedCopiesSmall) {
-    setLeasesRefused(true);
+// process holds it), so the replaced copies do not grow with the entries: refused with EINVAL,
+// and with EAGAIN on NFSv4 and SMB.
+class EntriesWithoutLeases : public TakeThenJudge,
+                             public ::testing::WithParamInterface<LeaseAnswer> {};
+
+TEST_P(EntriesWithoutLeases, LeaveTheReplacedCopiesSmall) {
+    const NetworkFolder folder(GetParam().error, GetParam().kind);
     for (int n = 0; n < 25; ++n) ASSERT_NO_FATAL_FAILURE(entry());
-    setLeasesRefused(false);
     EXPECT_LE(replacedCopies(kUser).size(), 2);
     EXPECT_TRUE(ui_.messages.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(TakeThenJudge, EntriesWithoutLeases,
+                         ::testing::Values(LeaseAnswer{"Refused", EINVAL, 0},
+                                           LeaseAnswer{"OnNfs", EAGAIN, kNfsKind},
+                                           LeaseAnswer{"OnSmb", EAGAIN, kSmb2Kind}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A text saved in its place by an editor that renames its file over the text (as many do), at
 // the moment the change would put its own there: the change finds it standing and takes it.
@@ -372,12 +388,13 @@ TEST_F(TakeThenJudge, AFolderAtTheTextsNameIsToldAsAFolderAtOnce) {
     EXPECT_EQ(placings, 1);
     ASSERT_EQ(ui_.messages.size(), 1u);
     const QString box = ui_.lastMessage();
-    EXPECT_EQ(box.toStdString(),
-              QStringLiteral("历史号码已保存，但历史号码文本 %1 未能按历史号码更新：一个同名的文件夹"
-                             "占用了这个文件名。请将这个文件夹移到别处或改名。\n新的历史号码文本留"
-                             "在 %2，下次打开本用户的历史号码时将再试一次。")
-                  .arg(text, stagedHistoryTextPath(kUser))
-                  .toStdString());
+    EXPECT_EQ(
+        box.toStdString(),
+        QStringLiteral("历史号码已保存，但历史号码文本 %1 未能按历史号码更新：一个同名的文件夹"
+                       "占用了这个文件名。请将这个文件夹移到别处或改名。\n新的历史号码文本留"
+                       "在 %2，下次打开本用户的历史号码时将再试一次。")
+            .arg(text, stagedHistoryTextPath(kUser))
+            .toStdString());
     EXPECT_EQ(boxRuleBreachesOnScreens({box}).join('\n').toStdString(), "");
     const QString moved = text + QStringLiteral(" 文件夹");
     ASSERT_TRUE(QDir().rename(text, moved));
@@ -411,9 +428,10 @@ TEST_F(TakeThenJudge, ATakenTextIsToldByTheNameItWasFoundUnder) {
             entry();
         ASSERT_EQ(ui_.messages.size(), 1u);
         const QString box = ui_.lastMessage();
-        EXPECT_TRUE(box.startsWith(QStringLiteral("历史号码文本 %1 中有 1 期历史号码是现在的历史号码中"
-                                                  "没有的，")
-                                       .arg(at)))
+        EXPECT_TRUE(
+            box.startsWith(QStringLiteral("历史号码文本 %1 中有 1 期历史号码是现在的历史号码中"
+                                          "没有的，")
+                               .arg(at)))
             << box.toStdString();
         EXPECT_FALSE(QFileInfo::exists(takenPathOf(text)));
         for (const auto& [path, lines] : filesBesideTheText()) {

@@ -1,0 +1,82 @@
+// Compiled apart from the other sources (no unity batch): the system's names below are defined
+// as they are, not under the large-file names the headers may give them.
+#undef _FILE_OFFSET_BITS
+#include "support/network_folder.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/statfs.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+
+namespace {
+std::atomic<int> refusal{0};
+std::atomic<unsigned long> reportedKind{0};
+
+bool refused(int cmd, long arg) {
+    if (cmd != F_SETLEASE || arg != F_WRLCK || refusal == 0) return false;
+    errno = refusal;
+    return true;
+}
+
+template <typename Real>
+Real next(const char* name) {
+    return reinterpret_cast<Real>(::dlsym(RTLD_NEXT, name));
+}
+
+int passFcntl(const char* name, int fd, int cmd, void* arg) {
+    using Fcntl = int (*)(int, int, ...);
+    static const Fcntl real = next<Fcntl>(name) ? next<Fcntl>(name) : next<Fcntl>("fcntl");
+    if (refused(cmd, reinterpret_cast<long>(arg))) return -1;
+    return real(fd, cmd, arg);
+}
+
+void retype(struct statfs* system) {
+    if (reportedKind != 0) system->f_type = static_cast<__fsword_t>(reportedKind.load());
+}
+}  // namespace
+
+NetworkFolder::NetworkFolder(int leaseError, unsigned long kind) {
+    refusal = leaseError;
+    reportedKind = kind;
+}
+
+NetworkFolder::~NetworkFolder() {
+    refusal = 0;
+    reportedKind = 0;
+}
+
+// The system's calls, answered as the network folder would. Every argument fcntl takes fits in a
+// pointer, as the system passes it on.
+extern "C" {
+int fcntl(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return passFcntl("fcntl", fd, cmd, arg);
+}
+
+int fcntl64(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return passFcntl("fcntl64", fd, cmd, arg);
+}
+
+int statfs(const char* path, struct statfs* system) {
+    using Statfs = int (*)(const char*, struct statfs*);
+    static const Statfs real = next<Statfs>("statfs");
+    const int result = real(path, system);
+    if (result == 0) retype(system);
+    return result;
+}
+
+int statfs64(const char* path, struct statfs64* system) {
+    // One layout on 64-bit Linux.
+    return statfs(path, reinterpret_cast<struct statfs*>(system));
+}
+}

@@ -108,42 +108,41 @@ KnownDraws drawsOfBytes(const QByteArray& bytes, bool onlyDraws) {
     return std::make_shared<const DrawKeys>(drawKeysOf(everyDraw(parsed)));
 }
 
-// What this session knows of the net (NetSession): a tidy plans on what the session last read of
-// each file (lastRead), and reads only a file it is about to let go and the files whose draws
-// let it go (drawsHeld): no file is judged by what it held before.
-NetSession& net() { return g.ReplacedNet; }
-
 // Whether the path is a file of the folder, which holds draws alone, rather than a kept file.
 bool inFolder(const QString& path) {
     return QFileInfo(path).absolutePath() == QFileInfo(replacedCopiesFolder()).absoluteFilePath();
 }
 
+// The functions below are given what this session knows of the net (NetSession): a tidy plans on
+// what the session last read of each file (lastRead), and reads only a file it is about to let go
+// and the files whose draws let it go (drawsHeld): no file is judged by what it held before.
+
 // The draws of these bytes, which the file at path holds (read from it, or from the name it was
 // taken to): parsed unless the session knows them, and known from then on as what it holds. Null
 // where a file of the folder holds anything but draws; a kept file's draws count all the same.
-KnownDraws drawsHeld(const QString& path, const QByteArray& bytes) {
-    if (const KnownDraws* draws = net().files.recallFor(path, bytes)) return *draws;
+KnownDraws drawsHeld(NetSession& net, const QString& path, const QByteArray& bytes) {
+    if (const KnownDraws* draws = net.files.recallFor(path, bytes)) return *draws;
     KnownDraws draws = drawsOfBytes(bytes, inFolder(path));
-    net().files.remember(path, bytes, draws);
+    net.files.remember(path, bytes, draws);
     return draws;
 }
 
 // The draws of the file as it stands now; null where it cannot be read.
-KnownDraws readDraws(const QString& path) {
+KnownDraws readDraws(NetSession& net, const QString& path) {
     const std::optional<QByteArray> bytes = historyTextFileBytes(path);
-    return bytes ? drawsHeld(path, *bytes) : nullptr;
+    return bytes ? drawsHeld(net, path, *bytes) : nullptr;
 }
 
 // What the file held when the session last read it: a hint to plan by, never a judgement.
-KnownDraws lastRead(const QString& path) {
-    const KnownDraws* draws = net().files.hint(path);
+KnownDraws lastRead(NetSession& net, const QString& path) {
+    const KnownDraws* draws = net.files.hint(path);
     return draws ? *draws : nullptr;
 }
 
 // The same, reading the file once where the session has not read it.
-KnownDraws lastReadOrRead(const QString& path) {
-    const KnownDraws* draws = net().files.hint(path);
-    return draws ? *draws : readDraws(path);
+KnownDraws lastReadOrRead(NetSession& net, const QString& path) {
+    const KnownDraws* draws = net.files.hint(path);
+    return draws ? *draws : readDraws(net, path);
 }
 
 // The file's look now; none where nothing stands at path.
@@ -157,28 +156,28 @@ std::optional<FileLook> lookAt(const QString& path) {
 // Whether the file is one a tidy could not let go, looking as it did then, and still held: it is
 // not taken aside and read again while both last. Its lease is tried again at every tidy, so that
 // a file whose reader has gone leaves at the next change.
-bool notLetGoAsItWas(const QString& path) {
-    const auto at = net().notLetGo.find(path);
-    return at != net().notLetGo.end() && lookAt(path) == at->second && heldNow(path);
+bool notLetGoAsItWas(NetSession& net, const QString& path) {
+    const auto at = net.notLetGo.find(path);
+    return at != net.notLetGo.end() && lookAt(path) == at->second && heldNow(path);
 }
 
 // The file at path a tidy could not let go, as `judged` looked when it tried: remembered where
 // it still stands there.
-void rememberNotLetGo(const QString& path, const std::optional<FileLook>& judged) {
+void rememberNotLetGo(NetSession& net, const QString& path, const std::optional<FileLook>& judged) {
     const std::optional<FileLook> look = lookAt(path);
     if (look && judged && look->inode == judged->inode && look->device == judged->device)
-        net().notLetGo.insert_or_assign(path, *look);
+        net.notLetGo.insert_or_assign(path, *look);
 }
 
 // A file a tidy let go: the session knows nothing of it any more.
-void forgetLetGo(const QString& path) {
-    net().files.forget(path);
-    net().notLetGo.erase(path);
+void forgetLetGo(NetSession& net, const QString& path) {
+    net.files.forget(path);
+    net.notLetGo.erase(path);
 }
 
 // Whether a tidy may let the file go: not `kept`, nor the file a read is taking.
-bool mayGo(const QString& path, const QString& kept) {
-    return path != kept && !(QFileInfo(path) == QFileInfo(net().inUse));
+bool mayGo(NetSession& net, const QString& path, const QString& kept) {
+    return path != kept && !(QFileInfo(path) == QFileInfo(net.inUse));
 }
 
 // A file whose draws may let another go, with what the session knew it held when the plan
@@ -281,11 +280,12 @@ void makeFolder(const QString& folder) {
 
 // The first of the files that holds every one of `keys` as it stands now: found by what the
 // session knows of each (a file it has not read is read once), then read again to be sure.
-QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
+QString firstHolding(NetSession& net, const QStringList& paths, const DrawKeys& keys) {
     for (const QString& path : paths) {
-        const KnownDraws hinted = lastReadOrRead(path);
+        const KnownDraws hinted = lastReadOrRead(net, path);
         if (!hinted || !keysAmong(keys, *hinted)) continue;
-        if (const KnownDraws held = readDraws(path); held && keysAmong(keys, *held)) return path;
+        if (const KnownDraws held = readDraws(net, path); held && keysAmong(keys, *held))
+            return path;
     }
     return QString();
 }
@@ -296,18 +296,19 @@ QString firstHolding(const QStringList& paths, const DrawKeys& keys) {
 // read only where it holds a draw the history lacks. A holder read so is planned on from then on
 // by what it holds now; one that holds anything but draws holds nothing for the plan. Where they
 // do not hold it whole, it goes back. True where it went.
-bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Holder>& holders,
-                   const QString& user) {
+bool letReplacedGo(NetSession& net, const Replaced& file, const DrawKeys& history,
+                   std::vector<Holder>& holders, const QString& user) {
     if (!moveToTakenName(file.path).failure.isEmpty()) return false;
     const QString taken = takenPathOf(file.path);
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
-    const KnownDraws draws = bytes ? drawsHeld(file.path, *bytes) : nullptr;
+    const KnownDraws draws = bytes ? drawsHeld(net, file.path, *bytes) : nullptr;
     DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
     for (Holder& holder : holders) {
         if (lacking.empty()) break;
         if (!sharesAny(lacking, *holder.draws)) continue;
-        if (const KnownDraws held = readDraws(holder.path)) lacking = keysNotAmong(lacking, *held);
-        holder.draws = lastRead(holder.path);
+        if (const KnownDraws held = readDraws(net, holder.path))
+            lacking = keysNotAmong(lacking, *held);
+        holder.draws = lastRead(net, holder.path);
     }
     std::erase_if(holders, [](const Holder& holder) { return !holder.draws; });
     // Removed only while it holds what was judged and no other process has it open: a file let go
@@ -317,13 +318,13 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Ho
         return false;
     }
     if (removeUnheldFile(taken, *bytes) == LetGo::Removed) {
-        forgetLetGo(file.path);
+        forgetLetGo(net, file.path);
         return true;
     }
     // Looked at once put back, which changes its times.
     const std::optional<FileLook> judged = lookAt(taken);
     putBackReplaced(file.path, user);
-    rememberNotLetGo(file.path, judged);
+    rememberNotLetGo(net, file.path, judged);
     return false;
 }
 
@@ -331,12 +332,13 @@ bool letReplacedGo(const Replaced& file, const DrawKeys& history, std::vector<Ho
 // read is read once where `readAll`): the newest first, a file goes where the history, a kept
 // file or a newer file that stays holds it whole; then the oldest, past their days and with
 // enough newer ones beside them. Never `kept`, the file just put there.
-void tidy(const QString& user, const DrawKeys& history, bool readAll, const QString& kept) {
-    ++net().tidies;
+void tidy(NetSession& net, const QString& user, const DrawKeys& history, bool readAll,
+          const QString& kept) {
+    ++net.tidies;
     const std::vector<Replaced> files = replacedFiles(user);
     if (files.empty()) return;
-    const auto planned = [readAll](const QString& path) {
-        return readAll ? lastReadOrRead(path) : lastRead(path);
+    const auto planned = [&net, readAll](const QString& path) {
+        return readAll ? lastReadOrRead(net, path) : lastRead(net, path);
     };
     std::vector<Holder> holders;  // the plan's own: what it counted on stays while it counts on it
     for (const QString& path : keptFiles(user))
@@ -344,32 +346,34 @@ void tidy(const QString& user, const DrawKeys& history, bool readAll, const QStr
     std::vector<Replaced> staying;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
         if (const KnownDraws draws = planned(file->path);
-            draws && mayGo(file->path, kept) && !notLetGoAsItWas(file->path) &&
-            heldByPlan(*draws, history, holders) && letReplacedGo(*file, history, holders, user))
+            draws && mayGo(net, file->path, kept) && !notLetGoAsItWas(net, file->path) &&
+            heldByPlan(*draws, history, holders) &&
+            letReplacedGo(net, *file, history, holders, user))
             continue;
         // A file put back holds what it was read to hold now.
-        if (KnownDraws draws = lastRead(file->path))
+        if (KnownDraws draws = lastRead(net, file->path))
             holders.push_back({file->path, std::move(draws)});
         staying.push_back(*file);
     }
     const QDateTime now = wallClockNow();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer) {
         const QString& path = staying[newer].path;
-        if (!olderThanKept(staying[newer], now) || !mayGo(path, kept) || notLetGoAsItWas(path))
+        if (!olderThanKept(staying[newer], now) || !mayGo(net, path, kept) ||
+            notLetGoAsItWas(net, path))
             continue;
         const std::optional<FileLook> judged = lookAt(path);
         if (removeUnheldFile(path) == LetGo::Removed)
-            forgetLetGo(path);
+            forgetLetGo(net, path);
         else
-            rememberNotLetGo(path, judged);
+            rememberNotLetGo(net, path, judged);
     }
 }
 
 // Puts draws among the replaced copies, unless a file that holds them already stays for a while:
 // `make` makes the new file at the path given (the reason it failed, empty where it was made).
 // The draws are only draws where `onlyDraws`; otherwise they go along with what else there is.
-QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draws, bool onlyDraws,
-                           const DrawKeys* history,
+QString placeAmongReplaced(NetSession& net, const QString& user, const std::vector<NewDraw>& draws,
+                           bool onlyDraws, const DrawKeys* history,
                            const std::function<QString(const QString& path)>& make,
                            const QString& what, const std::optional<QByteArray>& bytes = {}) {
     const DrawKeys keys = drawKeysOf(draws);
@@ -379,8 +383,8 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
         QStringList newest;
         for (size_t n = 0; n < files.size() && n < size_t(kReplacedCopiesKept); ++n)
             newest << files[files.size() - 1 - n].path;
-        if (const QString holding = firstHolding(newest, keys); !holding.isEmpty()) {
-            if (history) tidy(user, *history, true, holding);
+        if (const QString holding = firstHolding(net, newest, keys); !holding.isEmpty()) {
+            if (history) tidy(net, user, *history, true, holding);
             return holding;
         }
     }
@@ -392,19 +396,19 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
     // The file just made: known by the bytes its draws were judged by, where the caller has them,
     // else read as it stands.
     if (const std::optional<QByteArray> made = bytes ? bytes : historyTextFileBytes(path))
-        net().files.remember(path, *made,
-                             onlyDraws && bytes ? std::make_shared<const DrawKeys>(keys)
-                                                : drawsOfBytes(*made, onlyDraws));
-    if (history) tidy(user, *history, true, path);
+        net.files.remember(path, *made,
+                           onlyDraws && bytes ? std::make_shared<const DrawKeys>(keys)
+                                              : drawsOfBytes(*made, onlyDraws));
+    if (history) tidy(net, user, *history, true, path);
     return path;
 }
 
 }  // namespace
 
 ReplacedCopyInUse::ReplacedCopyInUse(const QString& path)
-    : path_(std::exchange(net().inUse, path)) {}
+    : path_(std::exchange(g.ReplacedNet.inUse, path)) {}
 
-ReplacedCopyInUse::~ReplacedCopyInUse() { net().inUse = path_; }
+ReplacedCopyInUse::~ReplacedCopyInUse() { g.ReplacedNet.inUse = path_; }
 
 QString replacedCopiesFolder() {
     return QDir(programPath(kDigitHistoryFolder)).filePath(QStringLiteral("已替换"));
@@ -419,8 +423,8 @@ QStringList replacedCopies(const QString& user) {
 QString replacedOrKeptFileHolding(const QString& user, const DrawKeys& draws) {
     QStringList newestFirst;
     for (const Replaced& file : replacedFiles(user)) newestFirst.prepend(file.path);
-    const QString holding = firstHolding(newestFirst, draws);
-    return holding.isEmpty() ? firstHolding(keptFiles(user), draws) : holding;
+    const QString holding = firstHolding(g.ReplacedNet, newestFirst, draws);
+    return holding.isEmpty() ? firstHolding(g.ReplacedNet, keptFiles(user), draws) : holding;
 }
 
 QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawKeys* history) {
@@ -429,7 +433,7 @@ QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawK
     const std::vector<NewDraw> draws = everyDraw(copy);  // a database copy's, past the limit too
     const bool written = copy.kind == DrawsCopy::Kind::FilterCopy;
     return placeAmongReplaced(
-        user, draws, copy.unreadable == 0 && !copy.oversized, history,
+        g.ReplacedNet, user, draws, copy.unreadable == 0 && !copy.oversized, history,
         [&](const QString& path) {
             return written ? saveFileFailure(path, historyTextBytes(draws))
                            : moveStepFailure(copy.path, path);
@@ -440,7 +444,7 @@ QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawK
 QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& user,
                               const DrawKeys& history) {
     return placeAmongReplaced(
-        user, draws, true, &history,
+        g.ReplacedNet, user, draws, true, &history,
         [&](const QString& path) { return saveFileFailure(path, historyTextBytes(draws)); },
         QStringLiteral("原来的历史号码"));
 }
@@ -460,10 +464,10 @@ void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
     if (verdict.absorbed && !verdict.heldWhole) putAmongReplaced(copy, user, verdict.history.get());
 }
 
-quint64 replacedCopiesTidies() { return net().tidies; }
+quint64 replacedCopiesTidies() { return g.ReplacedNet.tidies; }
 
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll) {
     // Where this session has looked at no file of the folder, an entry does not start to.
-    if (!readAll && net().files.empty()) return;
-    tidy(user, history, readAll, QString());
+    if (!readAll && g.ReplacedNet.files.empty()) return;
+    tidy(g.ReplacedNet, user, history, readAll, QString());
 }

@@ -245,8 +245,11 @@ class AWriterHoldingTheText
     }
 };
 
-// A handle opened for appending before the change, written through once the change is done.
+// A handle opened for appending before the change, written through once the change is done. The
+// text as it stands is among the replaced copies already (an earlier read replaced it), so that
+// the taken text, held whole elsewhere whatever the change, is let go unless held.
 TEST_P(AWriterHoldingTheText, WritesLaterIntoAFileThatStays) {
+    putDrawsAmongReplaced(memoryDraws(), kUser, drawKeysOf(memoryDraws()));
     const int held = ::open(QFile::encodeName(text).constData(), O_WRONLY | O_APPEND);
     ASSERT_GE(held, 0);
     change();

@@ -15,6 +15,7 @@
 #include "storage/file_hooks.h"
 #include "storage/plain_files.h"
 #include "storage/where_none_stands.h"
+#include "support/child_process.h"
 #include "support/full_disk.h"
 
 namespace {
@@ -96,6 +97,41 @@ TEST(PlacingWithoutFlagOrLinks, AFullDiskIsToldAsOneAndTheClaimedNameGoes) {
     EXPECT_FALSE(placed.occupied);
     EXPECT_FALSE(entryAt(text).has_value());
     EXPECT_EQ(plainFileBytes(staged, 1 << 20), big);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the rename's flag is refused, a hard link refused with EPERM for another owner's file (the
+// system's protection of hard links, on any file system) is not learnt as a folder without links:
+// that file is placed by a copy, and the next file of this user's is linked again.
+TEST(PlacingAsAnotherUser, ALinkRefusedForAnotherOwnersFileIsNotLearnt) {
+    const FolderForAnyone dir;
+    const QString others = dir.filePath(QStringLiteral("root's.TXT"));
+    ASSERT_TRUE(saveFile(others, kPlayers));
+    const ChildRun run = runInChild(Surroundings::AnotherUser, [&] {
+        setRefusedPlacing([](const QString&) { return RefusedPlacing::NoReplaceFlag; });
+        int linked = 0;
+        setFileEventWatcher(
+            [&](FileEvent event, const QString&) { linked += event == FileEvent::Linked; });
+        if (!placeWhereNoneStands(others, dir.filePath(QStringLiteral("a.TXT")),
+                                  Placing::PlayersFileToPlayersName)
+                 .failure.isEmpty() ||
+            linked != 0)
+            return 1;
+        const QString own = dir.filePath(QStringLiteral("own.TXT"));
+        if (!saveFile(own, kStaged) ||
+            !placeWhereNoneStands(own, dir.filePath(QStringLiteral("b.TXT")),
+                                  Placing::PlayersFileToPlayersName)
+                 .failure.isEmpty())
+            return 2;
+        return linked == 1 ? 0 : 3;
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(plainFileBytes(dir.filePath(QStringLiteral("a.TXT")), 1 << 20), kPlayers);
+    EXPECT_EQ(plainFileBytes(dir.filePath(QStringLiteral("b.TXT")), 1 << 20), kStaged);
 }
 
 }  // namespace

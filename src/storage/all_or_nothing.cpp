@@ -1,6 +1,7 @@
 #include "storage/all_or_nothing.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -10,8 +11,8 @@
 #include <cstdio>
 
 #include "storage/failure_reasons.h"
-#include "storage/save_temporaries.h"
 #include "storage/file_hooks.h"
+#include "storage/save_temporaries.h"
 
 bool syncedToDisk(int fd) { return fd >= 0 && ::fsync(fd) == 0; }
 
@@ -90,20 +91,47 @@ bool renameOver(const QString& written, const QString& path) {
     return renameOverFailure(written, path).isEmpty();
 }
 
+int createSaveTemporary(const QString& target, QString& made) {
+    struct stat standing {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &standing) == 0;
+    // Nobody else may read the new bytes before they have the old file's permissions.
+    const mode_t mode = exists ? 0600 : 0666;
+    {
+        // QTemporaryFile finds a free name of the program's own, but makes its file 0600 whatever
+        // the umask: the name is made again with the mode, for the system to apply the umask.
+        QTemporaryFile free(saveTemporaryTemplate(target));
+        if (!free.open()) return -1;
+        made = free.fileName();
+    }
+    const int fd =
+        ::open(QFile::encodeName(made).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 && exists) ::fchmod(fd, standing.st_mode & 07777);
+    return fd;
+}
+
+namespace {
+// The library's writing and the rename over `path` of the file it wrote: the reason it failed.
+QString writeAndRenameOver(const QString& path, const QString& written,
+                           const std::function<QString(const QString& written)>& write) {
+    if (saveStepRefused(path, SaveStep::Write)) return QStringLiteral("写入失败");
+    if (const QString reason = write(written); !reason.isEmpty()) return reason;
+    errno = 0;
+    if (!renameOver(written, path))
+        return errno ? fileFailureReason(errno) : QStringLiteral("无法替换原文件。");
+    return QString();
+}
+}  // namespace
+
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write) {
-    QTemporaryFile part(saveTemporaryTemplate(path));
+    QString written;
     errno = 0;
-    if (!part.open()) return fileFailureReason(errno);
-    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    if (saveStepRefused(path, SaveStep::Write)) return QStringLiteral("写入失败");
-    if (const QString reason = write(part.fileName()); !reason.isEmpty()) return reason;
-    errno = 0;
-    if (!renameOver(part.fileName(), path))
-        return errno ? fileFailureReason(errno) : QStringLiteral("无法替换原文件。");
-    part.setAutoRemove(false);  // it is the file now
-    return QString();
+    const int fd = createSaveTemporary(path, written);
+    if (fd < 0) return fileFailureReason(errno);
+    ::close(fd);  // the library opens it by name
+    const QString reason = writeAndRenameOver(path, written, write);
+    if (!reason.isEmpty()) ::unlink(QFile::encodeName(written).constData());
+    return reason;
 }
 
 bool removeFile(const QString& path) {

@@ -29,10 +29,16 @@ QString renameSavedFailure(const QString& saved, const QString& path);
 // The errno of renaming `from` over `to`, made durable; 0 where it was renamed.
 int renameError(const QString& from, const QString& to);
 
+// Makes a new file beside `target` under the program's temporary names (save_temporaries.h), for
+// a writer that puts it in place by name, with the permissions a save gives: those of the file
+// standing at `target`, else what the umask leaves of 0666, as the player's own programs give a
+// new file. Its handle, open for reading and writing, or -1 with errno set; `made` is its path.
+int createSaveTemporary(const QString& target, QString& made);
+
 // Saves a file that a library writes by name (a workbook), all or nothing: `write` writes
-// the new file at the path it is given, beside `path`, and gives the reason it failed (empty
-// when written); that file then replaces the old one through renameOver. The reason the save
-// failed, empty when saved.
+// the new file at the path it is given, beside `path` (createSaveTemporary), and gives the reason
+// it failed (empty when written); that file then replaces the old one through renameOver. The
+// reason the save failed, empty when saved.
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write);
 

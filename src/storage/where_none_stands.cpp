@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>  // renameat2
 
@@ -13,7 +12,6 @@
 #include "storage/file_hooks.h"
 #include "storage/folder_grants.h"
 #include "storage/plain_files.h"
-#include "storage/save_temporaries.h"
 #include "storage/unheld_removal.h"
 
 namespace {
@@ -187,17 +185,16 @@ PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return {fileFailureReason(EIO)};
     const QByteArray bytes = source.readAll();
-    QTemporaryFile part(saveTemporaryTemplate(to));
+    QString part;
     errno = 0;
-    if (!part.open()) return {fileFailureReason(errno ? errno : EIO)};
-    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    errno = 0;
-    if (saveStepRefused(to, SaveStep::Write) || part.write(bytes) != bytes.size() ||
-        !part.flush() || !syncedToDisk(part.handle()))
-        return {fileFailureReason(errno ? errno : EIO)};
+    const int fd = createSaveTemporary(to, part);
+    if (fd < 0) return {fileFailureReason(errno ? errno : EIO)};
+    const int error = writeAndSync(fd, to, bytes);
+    ::close(fd);
     const PlacedWhereNoneStood placed =
-        placeWhereNoneStands(part.fileName(), to, Placing::ProgramsFileToPlayersName);
-    if (placed.failure.isEmpty()) part.setAutoRemove(false);  // it is the file now
+        error ? PlacedWhereNoneStood{fileFailureReason(error)}
+              : placeWhereNoneStands(part, to, Placing::ProgramsFileToPlayersName);
+    // Placed, the part is the file now; else it goes.
+    if (!placed.failure.isEmpty()) ::unlink(QFile::encodeName(part).constData());
     return placed;
 }

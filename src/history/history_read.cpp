@@ -22,6 +22,7 @@
 #include "storage/all_or_nothing.h"
 #include "storage/file_moves.h"
 #include "storage/gbk_text.h"
+#include "storage/left_saves.h"
 #include "storage/plain_files.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
@@ -75,6 +76,15 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
         tellKept(QStringLiteral("读取时未另做备份：") + error.message());
         return false;
     }
+}
+
+// Removes what saves of the user's copies "… By <user>.TXT" that a process ended half way left in
+// the read's folder, each only while no other process holds it: no other sweep looks there.
+void removeLeftBackupCopySaves(const QString& folder, const QString& user) {
+    const QString tail = backupCopyPath(QString(), user);
+    removeLeftSaves(folder, [&tail](const QString& target) {
+        return target.size() > tail.size() && target.endsWith(tail);
+    });
 }
 
 // The first of the day's dated names (the plain one, then the numbered ones) that no file or
@@ -332,6 +342,7 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
     const QString target = inPlace ? userHistoryTextPath(user)
                                    : QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
     if (!inPlace) {
+        removeLeftBackupCopySaves(QFileInfo(chosen).path(), user);
         const QString backup = backupCopyPath(chosen, user);
         // A failed backup is passed over; an earlier backup then stays whole.
         if (backupMayBeReplaced(history, backup, lines, user)) copyFileFailure(chosen, backup);
@@ -356,9 +367,10 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
     }
     // A folder there is no text to rename: the player moves it.
     if (isFolderAt(target))
-        ui().message(QStringLiteral("读取的历史号码未能保存为历史号码文本 %1，历史号码没有读入：\n%2")
-                         .arg(shownPath(target), folderAtTextNameText()),
-                     kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
+        ui().message(
+            QStringLiteral("读取的历史号码未能保存为历史号码文本 %1，历史号码没有读入：\n%2")
+                .arg(shownPath(target), folderAtTextNameText()),
+            kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
     else
         moveAsideOlderText(history, target, chosen, user, now, afterRead);
     return std::nullopt;

@@ -28,18 +28,19 @@ QString datedHistoryTextPath(const QString& folder, const QString& user, const Q
 // The question asked when "U 3D号码.TXT" already exists beside the chosen file.
 QString renameQuestion(const QString& user, const QDateTime& now);
 
-// Backup copy and rename of the chosen file, whose lines are `lines`. An older backup holding
-// draws that neither the history nor the chosen file holds is kept first (and the user told);
-// one that cannot be kept stays, and no backup is made. Returns the file to read: the renamed
-// file, or the chosen file itself when it already carries the history text's name (or its
-// folder takes no rename). A file kept in place is neither backed up nor renamed: an append read
-// takes it where it stands, a whole read a copy of it at the reader's history text (nothing, told
-// why, where the copy cannot be made). When another file stands where the read puts its text,
+// Backup copy and rename of the chosen file, whose lines are `lines`. Before the backup is made,
+// what saves of the user's backups ended half way left in its folder goes (storage/left_saves.h).
+// An older backup holding draws that neither the history nor the chosen file holds is kept first
+// (and the user told); one that cannot be kept stays, and no backup is made. Returns the file to
+// read: the renamed file, or the chosen file itself when it already carries the history text's name
+// (or its folder takes no rename). A file kept in place is neither backed up nor renamed: an append
+// read takes it where it stands, a whole read a copy of it at the reader's history text (nothing,
+// told why, where the copy cannot be made). When another file stands where the read puts its text,
 // asks the rename question and returns nothing: the read ends there. OK renames that file to the
 // dated name, or to a free numbered form where a file there holds draws the history lacks, and
 // tells the name made (or why it could not be renamed), how many of that file's draws the history
-// will lack once the read is made again (`afterRead` gives the history's draws then) and where
-// else the user can find them.
+// will lack once the read is made again (`afterRead` gives the history's draws then) and where else
+// the user can find them.
 std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const QString& chosen,
                                          const QStringList& lines, const QString& user,
                                          const QDateTime& now,

@@ -1,11 +1,11 @@
 #include "storage/all_or_nothing.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 
@@ -91,20 +91,29 @@ bool renameOver(const QString& written, const QString& path) {
     return renameOverFailure(written, path).isEmpty();
 }
 
+namespace {
+// The library's writing and the rename over `path` of the file it wrote: the reason it failed.
+QString writeAndRenameOver(const QString& path, const QString& written,
+                           const std::function<QString(const QString& written)>& write) {
+    if (saveStepRefused(path, SaveStep::Write)) return QStringLiteral("写入失败");
+    if (const QString reason = write(written); !reason.isEmpty()) return reason;
+    errno = 0;
+    if (!renameOver(written, path))
+        return errno ? fileFailureReason(errno) : QStringLiteral("无法替换原文件。");
+    return QString();
+}
+}  // namespace
+
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write) {
-    QTemporaryFile part(saveTemporaryTemplate(path));
+    QString written;
     errno = 0;
-    if (!part.open()) return fileFailureReason(errno);
-    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    if (saveStepRefused(path, SaveStep::Write)) return QStringLiteral("写入失败");
-    if (const QString reason = write(part.fileName()); !reason.isEmpty()) return reason;
-    errno = 0;
-    if (!renameOver(part.fileName(), path))
-        return errno ? fileFailureReason(errno) : QStringLiteral("无法替换原文件。");
-    part.setAutoRemove(false);  // it is the file now
-    return QString();
+    const int fd = createSaveTemporary(path, written);
+    if (fd < 0) return fileFailureReason(errno);
+    ::close(fd);  // the library opens it by name
+    const QString reason = writeAndRenameOver(path, written, write);
+    if (!reason.isEmpty()) ::unlink(QFile::encodeName(written).constData());
+    return reason;
 }
 
 bool removeFile(const QString& path) {

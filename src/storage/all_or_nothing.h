@@ -30,9 +30,9 @@ QString renameSavedFailure(const QString& saved, const QString& path);
 int renameError(const QString& from, const QString& to);
 
 // Saves a file that a library writes by name (a workbook), all or nothing: `write` writes
-// the new file at the path it is given, beside `path`, and gives the reason it failed (empty
-// when written); that file then replaces the old one through renameOver. The reason the save
-// failed, empty when saved.
+// the new file at the path it is given, beside `path` (createSaveTemporary, save_temporaries.h), and gives the reason
+// it failed (empty when written); that file then replaces the old one through renameOver. The
+// reason the save failed, empty when saved.
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write);
 

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 const QString kSaveMark = QStringLiteral(".lotto3d.");
@@ -88,10 +89,6 @@ QString saveTemporaryTarget(const QString& name) {
     return name.sliced(1, stem - 1);
 }
 
-SaveTemporaryFile::SaveTemporaryFile(const QString& path) : path_(path) {}
-
-SaveTemporaryFile::~SaveTemporaryFile() { cancelWriting(); }
-
 namespace {
 // Makes a new file of the program's temporary names for `target` by `make`, which makes one at
 // the path it is given and says whether it did; false with errno set where none could be made.
@@ -107,36 +104,65 @@ bool makeUnderTemporaryName(const QString& target, QString& made,
     }
     return false;
 }
+
+// The mode a save's new file is made with. Where it replaces a file, nobody else may read the new
+// bytes before they have that file's permissions (givePermissions): it is made private. A new
+// one gets what the process's umask leaves.
+mode_t creationMode(const std::optional<struct stat>& standing) { return standing ? 0600 : 0666; }
+
+void givePermissions(int fd, const std::optional<struct stat>& standing) {
+    if (standing) ::fchmod(fd, standing->st_mode & 07777);
+}
+
+std::optional<struct stat> standingAt(const QByteArray& target) {
+    struct stat standing {};
+    if (::stat(target.constData(), &standing) != 0) return std::nullopt;
+    return standing;
+}
+
+// The program's temporary file for `target`, made with `mode`: its descriptor, or -1.
+int createUnderTemporaryName(const QString& target, QString& made, mode_t mode) {
+    int fd = -1;
+    makeUnderTemporaryName(target, made, [&fd, mode](const QByteArray& path) {
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        return fd >= 0;
+    });
+    return fd;
+}
 }  // namespace
+
+int createSaveTemporary(const QString& target, QString& made) {
+    const std::optional<struct stat> standing = standingAt(QFile::encodeName(target));
+    const int fd = createUnderTemporaryName(target, made, creationMode(standing));
+    if (fd >= 0) givePermissions(fd, standing);
+    return fd;
+}
+
+SaveTemporaryFile::SaveTemporaryFile(const QString& path) : path_(path) {}
+
+SaveTemporaryFile::~SaveTemporaryFile() { cancelWriting(); }
 
 bool SaveTemporaryFile::open() {
     target_ = linkTarget(path_);
     const QByteArray target = QFile::encodeName(target_);
-    struct stat standing {};
-    const bool exists = ::stat(target.constData(), &standing) == 0;
-    if (exists && S_ISDIR(standing.st_mode)) {
+    const std::optional<struct stat> standing = standingAt(target);
+    if (standing && S_ISDIR(standing->st_mode)) {
         errno = EISDIR;
         return false;
     }
-    if (exists && ::access(target.constData(), W_OK) != 0) return false;
-    // Nobody else may read the new bytes before they have the old file's permissions.
-    const mode_t mode = exists ? 0600 : 0666;
+    if (standing && ::access(target.constData(), W_OK) != 0) return false;
     // An unnamed file first, as QSaveFile makes one: a process ended before the commit leaves
     // nothing. A file system without them (network, user-space and FAT-like ones), or a system
     // without /proc to name one by, gets a file under a temporary name from the start.
     fd_ = ::open(QFile::encodeName(QFileInfo(target_).path()).constData(),
-                 O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+                 O_TMPFILE | O_WRONLY | O_CLOEXEC, creationMode(standing));
     if (fd_ >= 0 && !nameable(fd_)) {
         ::close(fd_);
         fd_ = -1;
     }
-    if (fd_ < 0 &&
-        !makeUnderTemporaryName(target_, temporary_, [this, mode](const QByteArray& path) {
-            fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            return fd_ >= 0;
-        }))
-        return false;
-    if (exists) ::fchmod(fd_, standing.st_mode & 07777);
+    if (fd_ < 0) fd_ = createUnderTemporaryName(target_, temporary_, creationMode(standing));
+    if (fd_ < 0) return false;
+    givePermissions(fd_, standing);
     return true;
 }
 

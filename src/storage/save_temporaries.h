@@ -20,6 +20,12 @@ QString longestSaveTemporaryName(const QString& name);
 // where the name is not of the program's temporary files.
 QString saveTemporaryTarget(const QString& name);
 
+// Makes a new file beside `target` under the program's temporary names, for a writer that puts it
+// in place by name, with the permissions a save gives: those of the file standing at `target`,
+// else what the umask leaves of 0666, as the player's own programs give a new file. Its handle,
+// open for reading and writing, or -1 with errno set; `made` is its path.
+int createSaveTemporary(const QString& target, QString& made);
+
 // Saves a file as QSaveFile does, its new bytes going to an unnamed file where the file system
 // makes one and /proc can name it, else to a temporary file of the program's own name, and the
 // unnamed file takes such a name for the final rename (QSaveFile names its own "<file>.XXXXXX", as

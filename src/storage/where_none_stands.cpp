@@ -4,16 +4,15 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>  // renameat2
 
 #include "storage/all_or_nothing.h"
 #include "storage/failure_reasons.h"
-#include "storage/save_temporaries.h"
 #include "storage/file_hooks.h"
 #include "storage/folder_grants.h"
 #include "storage/plain_files.h"
+#include "storage/save_temporaries.h"
 #include "storage/unheld_removal.h"
 
 namespace {
@@ -52,14 +51,13 @@ bool holdsOnly(const QString& to, int fd, const QByteArray& bytes) {
     return held && *held == bytes;
 }
 
-// Claims `to` by creating it exclusively, writes the bytes of `from` there and syncs them, and
-// lets `from` go as `what` says. A save of another program into the claimed name (an editor's
-// truncate and write) makes it that program's file: the claimed file is written only while it is
-// still empty, at its end (a save that lands during the write keeps its bytes ahead of ours), and
-// counts as placed only where it then holds exactly the bytes written. The errno, 0 where `to`
-// holds the bytes; EEXIST where a file stands at `to`, or another program saved into the claimed
-// one, which stays as it is.
-int copyExclusively(const QString& from, const QString& to, Placing what) {
+// The bytes and permissions of the file at `from`, read through one handle.
+struct SourceFile {
+    QByteArray bytes;
+    mode_t mode = 0;
+};
+// The errno of reading the source, 0 where `source` holds it.
+int readSource(const QString& from, SourceFile& source) {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
     struct stat status {};
@@ -67,34 +65,67 @@ int copyExclusively(const QString& from, const QString& to, Placing what) {
     if (::fstat(in, &status) == 0) bytes = bytesFrom(in, status.st_size);
     ::close(in);
     if (!bytes) return EIO;
-    const int out =
-        ::open(QFile::encodeName(to).constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC,
-               status.st_mode & 07777);
+    source = {*bytes, mode_t(status.st_mode & 07777)};
+    return 0;
+}
+
+// Claims `to` by creating it exclusively and checks that no other program has saved into it
+// since. The errno, 0 where `out` is the claimed file's handle, which appends; EEXIST where a file
+// stands there, or another program's save landed in the claimed one, which stays as it is.
+int claimEmpty(const QString& to, mode_t mode, int& out) {
+    out = ::open(QFile::encodeName(to).constData(),
+                 O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (out < 0) return errno;
     tellFileEvent(FileEvent::Claimed, to);
-    if (!holdsOnly(to, out, QByteArray())) {
-        ::close(out);
-        return EEXIST;
-    }
-    errno = 0;
-    int error = saveStepRefused(to, SaveStep::Write) ? EIO : writeAll(out, *bytes);
-    if (error == 0 && !syncedToDisk(out)) error = errno ? errno : EIO;
-    const bool whole = holdsOnly(to, out, *bytes);
-    if (error != 0) {
-        // What was written is removed only while the name names it and it holds nothing else.
-        struct stat claimed {};
-        const qint64 size = ::fstat(out, &claimed) == 0 ? claimed.st_size : -1;
-        if (size >= 0 && size <= bytes->size() && holdsOnly(to, out, bytes->first(size)))
-            ::unlink(QFile::encodeName(to).constData());
-        ::close(out);
-        return error;
-    }
+    if (holdsOnly(to, out, QByteArray())) return 0;
     ::close(out);
-    if (!whole) return EEXIST;
+    return EEXIST;
+}
+
+// Writes the bytes at the claimed file's end and syncs them: the errno, 0 where all reached the
+// disk. A save that lands during the write keeps its bytes ahead of ours.
+int writeAndSync(int out, const QString& to, const QByteArray& bytes) {
+    errno = 0;
+    const int error = saveStepRefused(to, SaveStep::Write) ? EIO : writeAll(out, bytes);
+    if (error == 0 && !syncedToDisk(out)) return errno ? errno : EIO;
+    return error;
+}
+
+// Removes what a failed write left at the claimed name, only while the name names it and it
+// holds nothing but a start of our bytes: a file another program saved there stays.
+void removeOwnPart(int out, const QString& to, const QByteArray& bytes) {
+    struct stat claimed {};
+    const qint64 size = ::fstat(out, &claimed) == 0 ? claimed.st_size : -1;
+    if (size >= 0 && size <= bytes.size() && holdsOnly(to, out, bytes.first(size)))
+        ::unlink(QFile::encodeName(to).constData());
+}
+
+// Lets the source go once its bytes stand at the target, as `what` says.
+void letSourceGo(const QString& from, const QByteArray& bytes, Placing what) {
     if (what == Placing::ProgramsFileToPlayersName)
         ::unlink(QFile::encodeName(from).constData());
     else
-        removeUnheldFile(from, *bytes);
+        removeUnheldFile(from, bytes);
+}
+
+// Claims `to` by creating it exclusively, writes the bytes of `from` there and syncs them, and
+// lets `from` go as `what` says. A save of another program into the claimed name (an editor's
+// truncate and write) makes it that program's file: the claimed file is written only while it is
+// still empty, at its end, and counts as placed only where it then holds exactly the bytes
+// written. The errno, 0 where `to` holds the bytes; EEXIST where a file stands at `to`, or
+// another program saved into the claimed one, which stays as it is.
+int copyExclusively(const QString& from, const QString& to, Placing what) {
+    SourceFile source;
+    int out = -1;
+    if (const int error = readSource(from, source); error != 0) return error;
+    if (const int error = claimEmpty(to, source.mode, out); error != 0) return error;
+    const int error = writeAndSync(out, to, source.bytes);
+    if (error != 0) removeOwnPart(out, to, source.bytes);
+    const bool whole = error == 0 && holdsOnly(to, out, source.bytes);
+    ::close(out);
+    if (error != 0) return error;
+    if (!whole) return EEXIST;
+    letSourceGo(from, source.bytes, what);
     return 0;
 }
 
@@ -155,17 +186,16 @@ PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return {fileFailureReason(EIO)};
     const QByteArray bytes = source.readAll();
-    QTemporaryFile part(saveTemporaryTemplate(to));
+    QString part;
     errno = 0;
-    if (!part.open()) return {fileFailureReason(errno ? errno : EIO)};
-    part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    errno = 0;
-    if (saveStepRefused(to, SaveStep::Write) || part.write(bytes) != bytes.size() ||
-        !part.flush() || !syncedToDisk(part.handle()))
-        return {fileFailureReason(errno ? errno : EIO)};
+    const int fd = createSaveTemporary(to, part);
+    if (fd < 0) return {fileFailureReason(errno ? errno : EIO)};
+    const int error = writeAndSync(fd, to, bytes);
+    ::close(fd);
     const PlacedWhereNoneStood placed =
-        placeWhereNoneStands(part.fileName(), to, Placing::ProgramsFileToPlayersName);
-    if (placed.failure.isEmpty()) part.setAutoRemove(false);  // it is the file now
+        error ? PlacedWhereNoneStood{fileFailureReason(error)}
+              : placeWhereNoneStands(part, to, Placing::ProgramsFileToPlayersName);
+    // Placed, the part is the file now; else it goes.
+    if (!placed.failure.isEmpty()) ::unlink(QFile::encodeName(part).constData());
     return placed;
 }

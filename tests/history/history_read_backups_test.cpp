@@ -1,8 +1,11 @@
 // The backup "<file> By <user>.TXT" a read leaves of the chosen file: an older backup holding a
-// draw no other file holds is kept aside and named before it is overwritten, and ordinary reads
-// replace their own backups without a word.
+// draw no other file holds is kept aside and named before it is overwritten, ordinary reads
+// replace their own backups without a word, and what a save of a backup ended half way left goes
+// at the next read from its folder.
 #include "history_read_fixture.h"
+#include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
+#include "storage/save_temporaries.h"
 
 namespace history_read_tests {
 namespace {
@@ -119,6 +122,44 @@ TEST_F(HistoryRead, OrdinaryReadsReplaceTheirOwnBackupsQuietly) {
               QByteArray("2004001 123\r\n2004002 456\r\n2004003 789\r\n"));
     EXPECT_TRUE(keptFiles(k3dHistoryFolder).isEmpty());
     EXPECT_TRUE(keptFiles(kDigitHistoryFolder).isEmpty());
+}
+
+// A save of a backup ended half way leaves its temporary file in the read's folder, where no
+// other sweep looks: the next read from that folder removes those of the user's backups that no
+// other process holds. Look-alikes stay whatever they hold: a player's copy of a backup, and the
+// temporary files of another user's backup (one whose name ends in this user's) or of another
+// file.
+TEST_F(HistoryRead, AReadRemovesOnlyTheUsersLeftBackupSavesFromItsFolder) {
+    const QString chosen = writeText(k3dHistoryFolder + "/h.txt", {"2004001 123"});
+    const QString older = QDir(programPath(k3dHistoryFolder)).filePath("older.txt");
+    const struct {
+        const char* label;
+        QString path;
+        bool held = false;  // open here while the read runs
+        bool removed = false;
+    } files[] = {
+        {"an older read's backup", saveTemporaryPath(backupCopyPath(older, kUser), "AbCdEf"), false,
+         true},
+        {"this read's backup", saveTemporaryPath(backupCopyPath(chosen, kUser), "XyZabc"), false,
+         true},
+        {"a backup's still held", saveTemporaryPath(backupCopyPath(older, kUser), "HeLdAb"), true},
+        {"a player's copy of a backup", backupCopyPath(older, kUser) + ".backup"},
+        {"another user's backup", saveTemporaryPath(backupCopyPath(older, "老" + kUser), "AbCdEf")},
+        {"another file", saveTemporaryPath(older, "AbCdEf")},
+    };
+    std::vector<std::unique_ptr<QFile>> holders;
+    for (const auto& file : files) {
+        ASSERT_TRUE(saveFile(file.path, "half a save")) << file.label;
+        if (!file.held) continue;
+        holders.push_back(std::make_unique<QFile>(file.path));
+        ASSERT_TRUE(holders.back()->open(QIODevice::ReadOnly));
+    }
+
+    ASSERT_TRUE(read(ReadKind::Whole, chosen));
+
+    for (const auto& file : files)
+        EXPECT_EQ(fileBytes(file.path).toStdString(), file.removed ? "(unreadable)" : "half a save")
+            << file.label;
 }
 
 }  // namespace

@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
+#include "storage/where_none_stands.h"
 #include "support/child_process.h"
 
 namespace save_temporaries_tests {
@@ -78,6 +81,55 @@ TEST(SaveTemporaryFile, SavesWithoutProc) {
     EXPECT_EQ(
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList({QStringLiteral("张三 3D号码.TXT"), QStringLiteral("张三 3D号码.TXT.new")}));
+}
+
+// The process's umask while it lives.
+struct Umask {
+    explicit Umask(mode_t mask) : before(::umask(mask)) {}
+    ~Umask() { ::umask(before); }
+    mode_t before;
+};
+
+// Whoever writes the bytes, a new file gets what the umask leaves of 0666, as the player's own
+// programs give one, and a file saved over keeps its permissions, whatever the umask.
+TEST(SaveTemporaryFile, EveryWriterGivesPermissionsAsASaveDoes) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.txt");
+    ASSERT_TRUE(saveFile(source, "copied"));
+    // A library opens the file it is given by name and writes it anew.
+    const auto libraryWrites = [](const QString& written) {
+        QFile file(written);
+        return file.open(QIODevice::WriteOnly) && file.write("book") == 4 ? QString()
+                                                                          : QStringLiteral("no");
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> write;
+        bool savesOver;
+    } writers[] = {
+        {"a save", [](const QString& path) { return saveFile(path, "new"); }, true},
+        {"a library's file saved",
+         [&](const QString& path) { return saveWrittenFile(path, libraryWrites).isEmpty(); }, true},
+        {"a copy placed where none stands",
+         [&](const QString& path) { return copyWhereNoneStands(source, path).failure.isEmpty(); },
+         false},
+    };
+    for (const auto& [mask, fresh] :
+         {std::pair{mode_t(077), mode_t(0600)}, std::pair{mode_t(022), mode_t(0644)}}) {
+        const Umask umask(mask);
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(testing::Message() << writer.name << ", umask " << std::oct << mask);
+            const QString path = dir.filePath(QString::number(mask) + writer.name);
+            ASSERT_TRUE(writer.write(path));
+            EXPECT_EQ(modeOf(path), fresh) << std::oct << modeOf(path);
+            if (!writer.savesOver) continue;
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+            ASSERT_TRUE(writer.write(path));
+            EXPECT_EQ(modeOf(path), mode_t(0640)) << std::oct << modeOf(path);
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".lotto3d."),
+              QStringList());
 }
 
 // What the sweep takes for a save's temporary file, and for which file.

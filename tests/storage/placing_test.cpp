@@ -48,36 +48,63 @@ void saveInPlace(const QString& path) {
     ::close(fd);
 }
 
-class SaveIntoTheClaimedName : public ::testing::TestWithParam<Save> {};
+// When the player's save lands: as the name is claimed, or while the staged bytes go in.
+enum class Moment { AsTheNameIsClaimed, WhileTheBytesGoIn };
+
+class SaveIntoTheClaimedName : public ::testing::TestWithParam<std::tuple<Save, Moment>> {
+  protected:
+    void TearDown() override { setSaveFaultHook({}); }
+};
 
 // The staged text stays where it was, for the caller to place again once it took the player's
-// file in turn; the player's bytes stand at the name, nothing of the staged text among them.
+// file in turn; the player's bytes stand at the name, nothing of the staged text among them but
+// where the player wrote in place while they went in: then the player's bytes come first, and the
+// whole is the player's file, taken in turn.
 TEST_P(SaveIntoTheClaimedName, LeavesThePlayersFileWholeAndTellsItOccupied) {
+    const auto& [save, moment] = GetParam();
     const NeitherFlagNorLinks refused;
     QTemporaryDir dir;
     const QString staged = dir.filePath(QStringLiteral("张三 3D号码.TXT.new"));
     const QString text = dir.filePath(QStringLiteral("张三 3D号码.TXT"));
     ASSERT_TRUE(saveFile(staged, kStaged));
     bool saved = false;
-    setFileEventWatcher([&](FileEvent event, const QString& path) {
-        if (event != FileEvent::Claimed || path != text || saved) return;
+    const auto saveOnce = [&](const QString& path) {
+        if (path != text || saved) return;
         saved = true;
-        GetParam().save(path);
-    });
+        save.save(path);
+    };
+    if (moment == Moment::AsTheNameIsClaimed)
+        setFileEventWatcher([&](FileEvent event, const QString& path) {
+            if (event == FileEvent::Claimed) saveOnce(path);
+        });
+    else
+        setSaveFaultHook([&](const QString& path, SaveStep step) {
+            if (step == SaveStep::Write) saveOnce(path);
+            return false;
+        });
     const PlacedWhereNoneStood placed =
         placeWhereNoneStands(staged, text, Placing::ProgramsFileToPlayersName);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(placed.occupied);
     EXPECT_FALSE(placed.failure.isEmpty());
-    EXPECT_EQ(plainFileBytes(text, 1 << 20), kPlayers);
+    const bool writtenBehind =
+        moment == Moment::WhileTheBytesGoIn && std::string(save.name) == "InPlace";
+    EXPECT_EQ(plainFileBytes(text, 1 << 20), writtenBehind ? kPlayers + kStaged : kPlayers);
     EXPECT_EQ(plainFileBytes(staged, 1 << 20), kStaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, SaveIntoTheClaimedName,
-    ::testing::Values(Save{"InPlace", saveInPlace},
-                      Save{"RenamedOver", [](const QString& path) { saveFile(path, kPlayers); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(Save{"InPlace", saveInPlace},
+                                         Save{"RenamedOver",
+                                              [](const QString& path) {
+                                                  saveFile(path, kPlayers);
+                                              }}),
+                       ::testing::Values(Moment::AsTheNameIsClaimed, Moment::WhileTheBytesGoIn)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Moment::WhileTheBytesGoIn ? "WhileTheBytesGoIn" : "");
+    });
 
 // A disk too full for the bytes: told as a full disk, and the claimed name, which holds nothing
 // but what was written, is gone again; the staged text stays whole.

@@ -390,7 +390,8 @@ TEST_F(TakeThenJudge, AFolderAtTheTextsNameIsToldAsAFolderAtOnce) {
 // A player keeps the history text in a folder of its own (a synced one) and links it in. A change
 // takes, judges and places the file the link leads to, beside it, and the link stays; a draw the
 // player added to that file is kept beside it and named. Where a change ended once it took the
-// file, the link leads nowhere: the next opening puts the file back and then places the text.
+// file, the link leads nowhere: the next opening puts the file back and then places the text, and
+// a change finding the file taken (a placing that could not put it back) judges it and places.
 TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
     const QString file = dir_.filePath(QStringLiteral("同步/我的 3D号码.TXT"));
     const QDir synced = QFileInfo(file).dir();
@@ -429,6 +430,11 @@ TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
     ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".new")));
     ASSERT_TRUE(QFile::rename(file, takenPathOf(file)));
     bringHistoryTextInLine();
+    expectTheLinkLeadsToTheHistory();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+
+    ASSERT_TRUE(QFile::rename(file, takenPathOf(file)));
+    entry();
     expectTheLinkLeadsToTheHistory();
     EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
 }

@@ -157,8 +157,8 @@ class StagedTextPlacing {
     const QString name_;  // the text's name, a link or the file
     const QString file_;  // the file the text is
     // What this placing took from file_: nothing yet, the text just taken (it goes back where the
-    // placing fails, so it is not let go), or a text whose place the staged text took or another
-    // text took (it may go).
+    // placing fails, so it is not let go yet), or a text whose place the staged text or another
+    // text took since (it may go).
     enum class Taken { Nothing, Held, Released } taken_ = Taken::Nothing;
     std::optional<TakenText> waiting_;  // judged and kept; let go once it may
     bool placed_ = false;
@@ -216,13 +216,14 @@ StagedTextPlacing::Round StagedTextPlacing::placeStaged() {
         placeWhereNoneStands(stagedTextPathOf(file_), file_, Placing::ProgramsFileToPlayersName);
     placed_ = placing.failure.isEmpty();
     // A folder in the way is no text to take: no round moves it, the player does.
-    if (placing.occupied)
-        if (QString obstacle = whyNoTextGoesAt(name_); !obstacle.isEmpty()) {
-            failure_ = std::move(obstacle);
-            return Round::GaveUp;
-        }
+    if (QString obstacle = placing.occupied ? whyNoTextGoesAt(name_) : QString();
+        !obstacle.isEmpty()) {
+        failure_ = std::move(obstacle);
+        return Round::GaveUp;
+    }
     if (placed_ || placing.occupied) {
-        taken_ = Taken::Released;  // the staged text or a text in the way stands there
+        // The staged text or a text in the way stands there: the one taken can go.
+        if (taken_ == Taken::Held) taken_ = Taken::Released;
         return Round::Again;
     }
     failure_ = placing.failure;

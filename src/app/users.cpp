@@ -100,8 +100,7 @@ void removeUserFiles(const QString& programDir, const QString& name) {
 QStringList namesMadeFrom(const QString& name) {
     const QString database = name + QStringLiteral(".mdb");
     const QString text = historyTextName(name);
-    QStringList saved{text, QFileInfo(stagedHistoryTextPath(name)).fileName(),
-                      longestKeptDrawsName(name)};
+    QStringList saved{text, stagedTextPathOf(text), longestKeptDrawsName(name)};
     QStringList names{
         name, database + QStringLiteral("-journal"),
         database + kLongestBackupSuffix + QStringLiteral("-wal"),

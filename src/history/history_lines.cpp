@@ -143,6 +143,12 @@ QString userHistoryTextPath(const QString& user) {
     return QDir(programPath(kDigitHistoryFolder)).filePath(historyTextName(user));
 }
 
+QString userHistoryTextFile(const QString& user) {
+    return whereLinksLead(userHistoryTextPath(user));
+}
+
+QString stagedTextPathOf(const QString& text) { return text + QStringLiteral(".new"); }
+
 QString stagedHistoryTextPath(const QString& user) {
-    return userHistoryTextPath(user) + QStringLiteral(".new");
+    return stagedTextPathOf(userHistoryTextFile(user));
 }

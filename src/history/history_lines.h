@@ -74,6 +74,12 @@ std::optional<QStringList> historyTextFileLines(const QString& path);
 // folder "数字历史号码".
 QString historyTextName(const QString& user);
 QString userHistoryTextPath(const QString& user);
+// The file that is the user's history text: where userHistoryTextPath leads, its links followed
+// to their end. A player may keep the text elsewhere (a synced folder) and link it in: the text is
+// then taken, judged, placed and kept beside that file, and the link stays as the player made it.
+QString userHistoryTextFile(const QString& user);
 
-// The staged text beside the user's history text (history/history_text.h).
+// The staged text of a history text, beside it (history/history_text.h); the user's is beside the
+// file the text is, so that putting it in place is a rename within one folder.
+QString stagedTextPathOf(const QString& text);
 QString stagedHistoryTextPath(const QString& user);

@@ -339,8 +339,10 @@ std::optional<QString> prepareChosenFile(Database& history, ReadKind kind, const
     // owner's history gave it.
     const bool inPlace = isKeptInPlace(chosen, user);
     if (inPlace && kind == ReadKind::Append) return chosen;
-    const QString target = inPlace ? userHistoryTextPath(user)
-                                   : QDir(QFileInfo(chosen).path()).filePath(historyTextName(user));
+    // A link at that name stays: the read's file goes where it leads.
+    const QString target =
+        whereLinksLead(inPlace ? userHistoryTextPath(user)
+                               : QDir(QFileInfo(chosen).path()).filePath(historyTextName(user)));
     if (!inPlace) {
         removeLeftBackupCopySaves(QFileInfo(chosen).path(), user);
         const QString backup = backupCopyPath(chosen, user);
@@ -452,6 +454,13 @@ EditOutcome editHistoryText() {
                      shownPath(path) +
                      QStringLiteral("”修改之后如果需要加载到软件里面请使用“读取历史”功能！"),
                  QStringLiteral("编辑历史"), MsgIcon::None, MsgButtons::Ok);
+    // A folder or a broken link at the text's name is no text yet to be made by a read: the
+    // player mends it.
+    if (const QString obstacle = whyNoTextGoesAt(path); !obstacle.isEmpty()) {
+        ui().message(QStringLiteral("历史号码文本 %1 未能打开：%2").arg(shownPath(path), obstacle),
+                     QStringLiteral("编辑历史"), MsgIcon::Warning, MsgButtons::Ok);
+        return EditOutcome::NotOpened;
+    }
     if (QFileInfo(path).isFile()) {
         const bool opened =
             openOrTell(QUrl::fromLocalFile(path),

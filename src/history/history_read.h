@@ -65,9 +65,11 @@ std::optional<HistoryView> readHistoryText(
 
 enum class EditOutcome {
     Opened,         // the user's history text was handed to the desktop's editor
-    NotOpened,      // no program took it; the user was told where it is
+    NotOpened,      // no program took it, or a folder or a broken link stands at its name;
+                    // the user was told where it is and why
     Cancelled,      // no history text and the user declined to read one
     ReadRequested,  // no history text and the user asked for the whole read
 };
-// The edit command: its notice, then the editor, or the question for a missing text.
+// The edit command: its notice, then the editor, or the question for a missing text; a folder
+// or a link to nowhere or to a folder at the text's name is told as what it is.
 EditOutcome editHistoryText();

@@ -73,7 +73,7 @@ void recordSourceText(const HistoryRebuild& rebuild, const QString& user) {
         rebuild.source->kind == DrawsCopy::Kind::ReadFile || rebuild.source->unreadable > 0 ||
         rebuild.source->beyondLimit > 0)
         return;
-    const QString text = userHistoryTextPath(user);
+    const QString text = userHistoryTextFile(user);
     const std::optional<QStringList> lines = isPlainFile(text) ? readGbkLines(text) : std::nullopt;
     if (!lines || parseWholeHistory(*lines).draws != rebuild.source->draws) return;
     try {
@@ -87,7 +87,7 @@ void recordSourceText(const HistoryRebuild& rebuild, const QString& user) {
 
 HistoryRebuild planHistoryRebuild(Database* filnum, const QString& user) {
     const std::optional<DrawsCopy> text =
-        userTextCopy(DrawsCopy::Kind::HistoryText, userHistoryTextPath(user), user);
+        userTextCopy(DrawsCopy::Kind::HistoryText, userHistoryTextFile(user), user);
     std::optional<DrawsCopy> staged =
         userTextCopy(DrawsCopy::Kind::StagedText, stagedHistoryTextPath(user), user);
     if (staged && !staged->numbered && text) staged->change = text->change;

@@ -92,18 +92,26 @@ std::vector<NewDraw> drawsOf(const decltype(Module1::DrawDigits)& draws, int cou
     return held;
 }
 
-// What waits at "<text>.taken" (a text a change or opening left there, or one taken now), judged
+// What waits at "<file>.taken" (a text a change or opening left there, or one taken now), judged
 // by the bytes it holds and kept or put among the replaced copies as its verdict says (what
 // keeping told goes to `told`): the taken text where it still waits to go, its every line held
 // elsewhere; nothing where none waits or it went already. Throws DbError where it could not be
 // kept: it then waits as it was. `takenNow` where this placing took it (judgeTaken).
-std::optional<TakenText> keepOrNetTakenText(Database& history, const QString& user,
-                                            const HistoryDraws& draws, QStringList& told,
-                                            bool takenNow) {
-    std::optional<TakenText> taken =
-        judgeTaken(userHistoryTextPath(user), user, history, draws, takenNow);
+std::optional<TakenText> keepOrNetTakenText(Database& history, const QString& file,
+                                            const QString& user, const HistoryDraws& draws,
+                                            QStringList& told, bool takenNow) {
+    std::optional<TakenText> taken = judgeTaken(file, user, history, draws, takenNow);
     if (taken) told << keepOrNetCopy(taken->copy, taken->verdict, user);
     return taken;
+}
+
+// Puts the text taken from `file` back where it stood, where nothing stands there now. Where the
+// player's text still waits taken (the disk refused the copy that puts it back, or a file was saved
+// at its name meanwhile), where it is, for the box to say.
+QString putBackTakenText(const QString& file) {
+    const QString taken = takenPathOf(file);
+    if (putBackTaken(file) == PutBack::Back || !isPlainFile(taken)) return QString();
+    return QStringLiteral("原来的历史号码文本留在 %1。").arg(shownPath(taken));
 }
 
 // How many rounds one placing takes at most. A round either judges and lets go what waits at
@@ -114,63 +122,142 @@ constexpr int kPlacingRounds = 12;
 // A placing refused this often (not for a file standing in the way) gives up.
 constexpr int kPlacingRefusals = 2;
 
+// One placing of the user's staged text, round by round.
+class StagedTextPlacing {
+  public:
+    StagedTextPlacing(Database& history, const QString& user, const HistoryDraws& draws,
+                      QStringList& told)
+        : history_(history),
+          user_(user),
+          draws_(draws),
+          told_(told),
+          name_(userHistoryTextPath(user)),
+          file_(userHistoryTextFile(user)) {}
+
+    // The reason it failed, empty when placed (placeStagedText).
+    QString run(bool savedNow);
+
+  private:
+    // What a round came to.
+    enum class Round { Again, Placed, GaveUp };
+    Round nextRound();
+    // Judges what waits at "<file>.taken" and lets it go where it may: not the text just taken,
+    // which goes back where the placing fails. False where it was written to since it was judged:
+    // it is judged again next round.
+    bool settleWhatWaits();
+    // Puts the staged text where no file stands; a text standing in the way is taken next round.
+    Round placeStaged();
+    // The staged text stays; the text taken goes back where nothing stands in its place.
+    QString giveUp();
+
+    Database& history_;
+    const QString& user_;
+    const HistoryDraws& draws_;
+    QStringList& told_;
+    const QString name_;  // the text's name, a link or the file
+    const QString file_;  // the file the text is
+    // What this placing took from file_: nothing yet, the text just taken (it goes back where the
+    // placing fails, so it is not let go yet), or a text whose place the staged text or another
+    // text took since (it may go).
+    enum class Taken { Nothing, Held, Released } taken_ = Taken::Nothing;
+    std::optional<TakenText> waiting_;  // judged and kept; let go once it may
+    bool placed_ = false;
+    int refusals_ = 0;
+    QString failure_;
+};
+
+QString StagedTextPlacing::run(bool savedNow) {
+    if (!savedNow && !syncFile(stagedTextPathOf(file_))) return fileFailureReason(EIO);
+    // A link that leads nowhere or to a folder is the player's to mend; one that leads nowhere
+    // because a change took its text aside leads to that text, judged in the rounds.
+    if (QFileInfo(name_).isSymLink() && !isPlainFile(takenPathOf(file_)))
+        if (QString obstacle = whyNoTextGoesAt(name_); !obstacle.isEmpty()) return obstacle;
+    for (int round = 0; round < kPlacingRounds; ++round) {
+        const Round done = nextRound();
+        if (done == Round::Placed) return QString();
+        if (done == Round::GaveUp) return giveUp();
+    }
+    return placed_ ? QString() : giveUp();
+}
+
+StagedTextPlacing::Round StagedTextPlacing::nextRound() {
+    try {
+        if (!settleWhatWaits()) return Round::Again;
+        if (placed_) return Round::Placed;
+        if (!waiting_ && takeAside(file_)) {
+            taken_ = Taken::Held;
+            return Round::Again;
+        }
+    } catch (const DbError& error) {
+        if (!placed_) {
+            const QString putBack = putBackTakenText(file_);
+            if (putBack.isEmpty()) throw;
+            throw DbError(error.message() + putBack, error.detail());
+        }
+        // The staged text stands: what waits is judged again next time.
+        told_ << error.message();
+        return Round::Placed;
+    }
+    return placeStaged();
+}
+
+bool StagedTextPlacing::settleWhatWaits() {
+    if (!waiting_)
+        waiting_ =
+            keepOrNetTakenText(history_, file_, user_, draws_, told_, taken_ != Taken::Nothing);
+    if (!waiting_ || taken_ == Taken::Held) return true;
+    const bool letGo = letGoTaken(*waiting_, user_);
+    waiting_.reset();
+    return letGo;
+}
+
+StagedTextPlacing::Round StagedTextPlacing::placeStaged() {
+    const PlacedWhereNoneStood placing =
+        placeWhereNoneStands(stagedTextPathOf(file_), file_, Placing::ProgramsFileToPlayersName);
+    placed_ = placing.failure.isEmpty();
+    // A folder in the way is no text to take: no round moves it, the player does.
+    if (QString obstacle = placing.occupied ? whyNoTextGoesAt(name_) : QString();
+        !obstacle.isEmpty()) {
+        failure_ = std::move(obstacle);
+        return Round::GaveUp;
+    }
+    if (placed_ || placing.occupied) {
+        // The staged text or a text in the way stands there: the one taken can go.
+        if (taken_ == Taken::Held) taken_ = Taken::Released;
+        return Round::Again;
+    }
+    failure_ = placing.failure;
+    return ++refusals_ == kPlacingRefusals ? Round::GaveUp : Round::Again;
+}
+
+QString StagedTextPlacing::giveUp() {
+    const QString putBack = putBackTakenText(file_);
+    return (failure_.isEmpty() ? fileFailureReason(EEXIST) : failure_) + putBack;
+}
+
 }  // namespace
+
+QString whyNoTextGoesAt(const QString& path) {
+    if (isFolderAt(path)) return folderAtTextNameText();
+    if (!QFileInfo(path).isSymLink()) return QString();
+    const QString file = whereLinksLead(path);
+    const QFileInfo led(file);
+    if (led.isSymLink() || !led.exists())
+        return QStringLiteral(
+                   "这个文本是一个链接，它指向的 %1 不存在。请把历史号码文本放回 %1，"
+                   "或删除这个链接。")
+            .arg(shownPath(file));
+    if (led.isDir())
+        return QStringLiteral(
+                   "这个文本是一个链接，它指向的 %1 是一个文件夹。请把这个链接改为指向"
+                   "历史号码文本，或删除这个链接。")
+            .arg(shownPath(file));
+    return QString();
+}
 
 QString placeStagedText(Database& history, const QString& user, const HistoryDraws& draws,
                         QStringList& told, bool savedNow) {
-    const QString text = userHistoryTextPath(user);
-    const QString staged = stagedHistoryTextPath(user);
-    if (!savedNow && !syncFile(staged)) return fileFailureReason(EIO);
-    std::optional<TakenText> waiting;  // judged and kept; let go once the staged text is placed
-    bool mayLetGo = true;              // what waits now may go: it is not the text just taken
-    bool tookText = false;             // what waits was taken here, not found waiting
-    bool placed = false;
-    int refusals = 0;
-    QString failure;
-    for (int round = 0; round < kPlacingRounds; ++round) {
-        try {
-            if (!waiting) waiting = keepOrNetTakenText(history, user, draws, told, tookText);
-            if (waiting && mayLetGo) {
-                // One written to since it was judged is judged again next round.
-                if (!letGoTaken(*waiting, user)) {
-                    waiting.reset();
-                    continue;
-                }
-                waiting.reset();
-            }
-            if (placed) return QString();
-            if (!waiting && takeAside(text)) {
-                mayLetGo = false;
-                tookText = true;
-                continue;
-            }
-        } catch (const DbError& error) {
-            if (placed) {  // the staged text stands: what waits is judged again next time
-                told << error.message();
-                return QString();
-            }
-            putBackTaken(text);
-            throw;
-        }
-        const PlacedWhereNoneStood placing =
-            placeWhereNoneStands(staged, text, Placing::ProgramsFileToPlayersName);
-        placed = placing.failure.isEmpty();
-        // A folder in the way is no text to take: no round moves it, the player does.
-        if (placing.occupied && isFolderAt(text)) {
-            failure = folderAtTextNameText();
-            break;
-        }
-        mayLetGo = placed || placing.occupied;  // a text in the way: the one taken can go
-        if (mayLetGo) continue;
-        failure = placing.failure;
-        if (++refusals == kPlacingRefusals) break;
-    }
-    // Out of rounds or refused: the staged text stays, and the text goes back where it stood
-    // where it still waits and nothing stands there; else it waits at "<text>.taken" for the next
-    // change or opening to judge it.
-    if (placed) return QString();
-    putBackTaken(text);
-    return failure.isEmpty() ? fileFailureReason(EEXIST) : failure;
+    return StagedTextPlacing(history, user, draws, told).run(savedNow);
 }
 
 namespace {
@@ -183,6 +270,13 @@ QString notPlacedText(const QString& failure) {
                "历史号码时将再试一次。")
         .arg(shownPath(userHistoryTextPath(g.CurrentUser)), failure,
              shownPath(stagedHistoryTextPath(g.CurrentUser)));
+}
+
+// A text that could not even be staged: why, for the next change to write it whole.
+QString notStagedText() {
+    const QString text = userHistoryTextPath(g.CurrentUser);
+    return QStringLiteral("历史号码文本 %1 未能按历史号码更新：%2")
+        .arg(shownPath(text), whyNoTextGoesAt(text));
 }
 
 // The history saved, the text not kept nor replaced: why, and where the new text stays.
@@ -224,6 +318,12 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                               int count) {
     if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return;
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
+    // A link that leads into a folder that is gone (a synced folder not there now) takes no text:
+    // the change tells why once done, and the next change writes the text whole.
+    if (!QFileInfo(QFileInfo(staged).path()).isDir()) {
+        notices_ << notStagedText();
+        return;
+    }
     if (QFileInfo(staged).isSymLink()) removeFile(staged);
     if (QFileInfo(staged).isDir())
         throw DbError(
@@ -256,7 +356,7 @@ void HistoryTextChange::place() {
     const bool placed = placeStagedTextTold(
         *history_, [this] { return staged_->draws; }, told);
     if (placed)
-        rememberTextInPlace(userHistoryTextPath(g.CurrentUser), staged_->bytes, staged_->draws,
+        rememberTextInPlace(userHistoryTextFile(g.CurrentUser), staged_->bytes, staged_->draws,
                             staged_->digest);
     // The boxes come once the files are in place, never while the text is away.
     for (const QString& notice : told) tellKept(notice);
@@ -309,11 +409,15 @@ void placeLeftStagedText(Database& history) {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     const QStringList held = historyTextLines(g.DrawDigits, g.DrawCount);
     const HistoryDraws draws = drawsOf(held);
+    const QString file = userHistoryTextFile(g.CurrentUser);
     QStringList told;
     try {
+        // A linked text a change took aside and left there leaves the link leading nowhere: it
+        // goes back first, so that the link leads to it, and is judged where it stands.
+        if (QFileInfo(userHistoryTextPath(g.CurrentUser)).isSymLink()) putBackTaken(file);
         // One written to since it was judged is judged again at the next opening.
         if (const std::optional<TakenText> taken =
-                keepOrNetTakenText(history, g.CurrentUser, draws, told, false))
+                keepOrNetTakenText(history, file, g.CurrentUser, draws, told, false))
             letGoTaken(*taken, g.CurrentUser);
         if (QFileInfo(staged).isSymLink())
             removeFile(staged);

@@ -27,12 +27,18 @@ QString downloadBeyondLimitText(int draws, int32_t lastKeptIssue, const QString&
 bool isFolderAt(const QString& path);
 // Why no text goes where a folder stands at its name, and what the player does about it.
 QString folderAtTextNameText();
+// Why no history text can go where the user's text is named `path`, and what the player does
+// about it: a folder stands there, or a link there leads nowhere or to a folder. Empty where a
+// text may go. No change or read moves the folder or mends the link: the player does.
+QString whyNoTextGoesAt(const QString& path);
 
 // The user's history text of an action that changes the history, put in place only after the
 // action's commit, so that a process ended at any moment never leaves the text ahead of the
 // database: inside the transaction the new text is written beside the user's text (the
 // staged text, "<text>.new"), after the commit it is renamed over the text. A staged text
-// that is left over is settled by bringHistoryTextInLine.
+// that is left over is settled by bringHistoryTextInLine. Where the text is a link, the file it
+// leads to is the text (userHistoryTextFile): all of this happens beside that file, and the link
+// stays.
 class HistoryTextChange {
   public:
     HistoryTextChange() = default;
@@ -45,7 +51,8 @@ class HistoryTextChange {
     // Inside the transaction, after the change took its number in `history`: writes the text
     // of draws 1..count beside the user's text, and the settings record it under that number.
     // A text or record that cannot be written throws DbError, so the action is rolled back. A
-    // missing folder "数字历史号码" stages nothing and is no failure.
+    // missing folder "数字历史号码" stages nothing and is no failure; nor does a link into a
+    // folder that is gone, which the change tells of once done.
     void stage(Database& history, const decltype(Module1::DrawDigits)& draws, int count);
     // After the commit: the staged text replaces the user's text, which is first taken aside in
     // one rename and then judged by the bytes taken (history/keeping/taken_text.h): kept under a
@@ -81,8 +88,12 @@ using HistoryDraws = std::function<std::vector<NewDraw>()>;
 // place meanwhile is taken in turn, and the staged text goes only where none stands. What keeping
 // told goes to `told`, to be shown once the files are in place. The reason it failed, empty when
 // placed: the staged text then stays, and the text taken goes back where nothing stands in its
-// place. Throws DbError where a text could not be taken or kept: the text is then as it was.
-// `savedNow` where the caller saved the staged text, so that it is on the disk already.
+// place; where it cannot (a full disk that refuses the copy putting it back) or a file stands
+// there now, the reason ends saying where the player's text waits. A folder at the text's name,
+// or a link there that leads nowhere or to a folder (whyNoTextGoesAt), ends the placing at once.
+// Throws DbError where a text could not be taken or kept: the text is then as it was (or waits
+// where the message says). `savedNow` where the caller saved the staged text, so that it is on
+// the disk already.
 QString placeStagedText(Database& history, const QString& user, const HistoryDraws& draws,
                         QStringList& told, bool savedNow = false);
 
@@ -93,8 +104,9 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
 // staged text is removed, unless it holds draws the history lacks: then it is kept under a dated
 // name and the user told. The user's text stays as it is (the user may have edited it, or kept it
 // after clearing the history to read it later). Costs a read of the folder's names and one lookup
-// of a file name when nothing is left over. What saves of the user's files in the text's folder
-// that never finished left is removed first (removeLeftHistorySaves). The record of the last whole
-// read is settled here too (settleReadRecord), and the removals no copy can hold any more are
+// of a file name when nothing is left over. A linked text a change took aside and left there goes
+// back first, so that the link leads to it again. What saves of the user's files in the text's
+// folder that never finished left is removed first (removeLeftHistorySaves). The record of the last
+// whole read is settled here too (settleReadRecord), and the removals no copy can hold any more are
 // forgotten (forgetSpentRemovals).
 void bringHistoryTextInLine();

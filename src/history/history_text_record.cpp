@@ -62,7 +62,7 @@ std::optional<QString> fileDigest(const QString& path) {
 // text, or the text holds its lines (a staged text left beside it is then a later one).
 bool putInPlace(const QString& user, const QString& digest) {
     return !isPlainFile(stagedHistoryTextPath(user)) ||
-           fileDigest(userHistoryTextPath(user)) == digest;
+           fileDigest(userHistoryTextFile(user)) == digest;
 }
 
 // The history's record of a text it puts in place, the newest two kept.

@@ -112,11 +112,13 @@ QString writeHistoryText(Database& history) {
 // neither does, the history text is written first. A text holding draws past the limit, which the
 // next whole read takes in from the bottom as the top lines go, says how many lines must go.
 QString fullHistoryText(Database& history, Database* filnum) {
+    // Named as the player knows it, read where its link (if any) leads.
     const QString text = userHistoryTextPath(g.CurrentUser);
+    const QString file = userHistoryTextFile(g.CurrentUser);
     const std::vector<NewDraw> draws = databaseDrawsOnly(history);
     const std::optional<ReadRecord> read = recordedWholeRead(g.CurrentUser, filnum);
     QString named = text;
-    std::optional<TextHoldingTheHistory> holding = textHoldingTheHistory(text, draws);
+    std::optional<TextHoldingTheHistory> holding = textHoldingTheHistory(file, draws);
     if (!holding && read) {
         holding = textHoldingTheHistory(read->path, draws);
         if (holding) named = read->path;
@@ -124,7 +126,7 @@ QString fullHistoryText(Database& history, Database* filnum) {
     QString unwritten;
     if (!holding) {
         unwritten = writeHistoryText(history);
-        holding = textHoldingTheHistory(text, draws);
+        holding = textHoldingTheHistory(file, draws);
     }
     const QString full =
         QStringLiteral(

@@ -18,6 +18,15 @@ bool sameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+QString whereLinksLead(const QString& path) {
+    // As many links as the kernel follows in one path.
+    constexpr int kMostLinks = 40;
+    QFileInfo file(path);
+    for (int followed = 0; followed < kMostLinks && file.isSymLink(); ++followed)
+        file.setFile(file.symLinkTarget());
+    return file.filePath();
+}
+
 bool sameFile(const QString& a, const QString& b) {
     struct stat sa {
     }, sb{};

@@ -13,6 +13,9 @@
 std::optional<struct stat> entryAt(const QString& path);
 // Whether two looks saw one file: the same device and inode.
 bool sameInode(const struct stat& a, const struct stat& b);
+// Where the path's symbolic links lead, followed to their end: the path itself where it is no
+// link. Links that go round end at a link.
+QString whereLinksLead(const QString& path);
 // Whether two paths name one file, links followed; where either names nothing, whether they are
 // the same path.
 bool sameFile(const QString& a, const QString& b);

@@ -82,6 +82,15 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
         t.damage(t.userFile("filnum.mdb"));
         t.damage(t.historyFile());
     };
+    // The same where the player keeps the text in a folder of its own and links it in.
+    const Events linkedHandAdded = [&](HistoryRebuild& t) {
+        const QString file = dir.filePath("同步/我的 3D号码.TXT");
+        ASSERT_TRUE(QDir(dir.filePath("同步")).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(QFile::rename(t.text(), file));
+        ASSERT_TRUE(QFile::link(file, t.text()));
+        handAdded(t);
+    };
     const struct {
         const char* label;
         Events events;
@@ -110,6 +119,7 @@ TEST_F(HistoryRebuild, NoDrawIsLostWhicheverCopyIsTaken) {
         {"a draw added to the text by hand", handAdded, edited, edited},
         {"a draw added to the text by hand after a restart", afterARestart(handAdded), edited,
          edited},
+        {"a draw added by hand to a linked text", linkedHandAdded, edited, edited},
         // The filter copy, passed over, holds the digits the text's edit replaced.
         {"a digit of the text edited by hand",
          [&](HistoryRebuild& t) {

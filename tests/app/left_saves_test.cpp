@@ -61,10 +61,15 @@ class LeftSaves : public ProgramFolderTest {
 // A player who copies a file before editing it by hand names the copy with a word of their
 // own; six letters make it look like what a save leaves beside its file ("<file>.AbCdEf"),
 // which it is not. Each copy of the table stays as it was across a start and an entry, while the
-// program's own temporary file beside each of the same files goes.
+// program's own temporary file beside each of the same files goes. The history text is kept in a
+// folder of the player's and linked in: beside the file it leads to as beside the link.
 TEST_F(LeftSaves, APlayersCopiesStayWhateverTheirNamesAndOnlyTheProgramsOwnFilesGo) {
+    const QString linked = dir.filePath("同步/我的 3D号码.TXT");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(linked).path()));
+    ASSERT_TRUE(QFile::rename(userHistoryTextPath(kUser), linked));
+    ASSERT_TRUE(QFile::link(linked, userHistoryTextPath(kUser)));
     const QStringList words{"backup", "before", "Backup", "edited"};
-    QStringList files{userHistoryTextPath(kUser), keptFile(), settings().filePath(kApp)};
+    QStringList files{userHistoryTextPath(kUser), linked, keptFile(), settings().filePath(kApp)};
     for (const QString& app : userSettingsApps(kUser)) files << settings().filePath(app);
     std::map<QString, QByteArray> copies;
     QStringList leftByKilledSaves;

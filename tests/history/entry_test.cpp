@@ -172,6 +172,19 @@ TEST_F(ManualEntry, AFullHistorySaysHowToGoOnAndTheWayWorks) {
              ASSERT_EQ(type("3", "5", "4").action, Action::Stored);
          },
          ownText, QStringLiteral("“历史管理”中的“选择修改历史号码文本”"), 0, 0},
+        {"typed up to the limit into a text linked in from a folder of the player's",
+         [&] {
+             const QString linked = dir_.filePath(QStringLiteral("同步/我的 3D号码.TXT"));
+             ASSERT_TRUE(QDir(QFileInfo(linked).path()).removeRecursively());
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(linked).path()));
+             ASSERT_TRUE(writeGbkLines(linked, {}));
+             ASSERT_TRUE(QFile::link(linked, ownText));
+             ASSERT_TRUE(AppendDraws(history(), filnum(), parseWholeHistory(fixture.mid(1)).draws,
+                                     AppendMode::ReplaceHistory)
+                             .ok());
+             ASSERT_EQ(type("3", "5", "4").action, Action::Stored);
+         },
+         ownText, QStringLiteral("“历史管理”中的“选择修改历史号码文本”"), 0, 0},
         {"read whole over an older history", [&] { readWhole(fixture); }, readFile,
          QStringLiteral("上次整体读取的文本"), 0, 0},
         {"read whole from a text of more than 4096 lines", [&] { readWhole(longer); }, readFile,

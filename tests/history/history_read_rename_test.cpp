@@ -493,6 +493,28 @@ TEST_F(HistoryRead, AFolderAtTheTextsNameIsToldAsAFolderAndReadsNothing) {
     }
 }
 
+// Where the history text is a link to a file of the player's elsewhere, a whole read puts its file
+// where the link leads, after the rename question moved the file there aside beside it: the link
+// stays, and leads to the text read.
+TEST_F(HistoryRead, AWholeReadPutsItsFileWhereTheTextsLinkLeads) {
+    const QString text = userHistoryTextPath(kUser);
+    const QString linked = dir_.filePath(QStringLiteral("同步/我的 3D号码.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(linked).path()));
+    ASSERT_TRUE(writeGbkLines(linked, {QStringLiteral("2001001 999")}));
+    ASSERT_TRUE(QFile::link(linked, text));
+    const QString kept = writeText(kDigitHistoryFolder + "/新用户1 保留 20240101-000000.TXT",
+                                   {QStringLiteral("2004001 123")});
+    const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 1));
+    ui_.messageAnswers = {MsgResult::Ok};
+    EXPECT_FALSE(read(ReadKind::Whole, kept, now));
+    EXPECT_EQ(fileBytes(datedHistoryTextPath(QFileInfo(linked).path(), kUser, now.date())),
+              QByteArray("2001001 999\r\n"));
+    EXPECT_TRUE(read(ReadKind::Whole, kept));
+    EXPECT_EQ(QFileInfo(text).symLinkTarget(), linked);
+    EXPECT_EQ(fileBytes(linked), QByteArray("2004001 123\r\n"));
+    EXPECT_EQ(memoryDraws(), (std::vector<NewDraw>{{2004001, {1, 2, 3}}}));
+}
+
 // A whole read of a file kept in place whose copy cannot be made at the history text reads
 // nothing and says why: the file itself is never recorded as the reader's read.
 TEST_F(HistoryRead, ACopyOfAFileKeptInPlaceRefusedIsToldAndReadsNothing) {

@@ -230,5 +230,40 @@ TEST_F(HistoryRead, EditOpensTheHistoryTextOrOffersTheRead) {
     EXPECT_TRUE(ui_.messages[1].text.endsWith("\n" + userHistoryTextPath(kUser)));
 }
 
+// A folder at the text's name, or a link there that leads to one or nowhere, is no text a read
+// would make: the edit tells what stands there instead of offering the read.
+TEST_F(HistoryRead, EditTellsWhatStandsInTheTextsPlace) {
+    const QString text = userHistoryTextPath(kUser);
+    const QString elsewhere = dir_.filePath(QStringLiteral("别处"));
+    const struct {
+        const char* label;
+        const char* told;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", "一个同名的文件夹占用了这个文件名", [&] { ASSERT_TRUE(QDir().mkpath(text)); }},
+        {"a link to a folder", "是一个文件夹",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(elsewhere));
+             ASSERT_TRUE(QFile::link(elsewhere, text));
+         }},
+        {"a link to nowhere", "不存在", [&] { ASSERT_TRUE(QFile::link(elsewhere, text)); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        ui_.messages.clear();
+        test.make();
+        ui_.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+        EXPECT_EQ(editHistoryText(), EditOutcome::NotOpened);
+        ASSERT_EQ(ui_.messages.size(), 2u);
+        EXPECT_TRUE(ui_.messages[1].text.contains(QString::fromUtf8(test.told)))
+            << ui_.messages[1].text.toStdString();
+        EXPECT_TRUE(ui_.messages[1].text.contains(text));
+        EXPECT_TRUE(ui_.openedUrls.empty());
+        QFile::remove(text);
+        QDir(text).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+    }
+}
+
 }  // namespace
 }  // namespace history_read_tests

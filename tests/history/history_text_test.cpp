@@ -2,11 +2,13 @@
 // the user's history text.
 #include <QDate>
 
+#include "history/keeping/taken_aside.h"
 #include "history_fixture.h"
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
 #include "storage/gbk_text.h"
 #include "storage/shown_name.h"
+#include "support/full_disk.h"
 #include "support/history_fixture.h"
 
 namespace {
@@ -182,6 +184,7 @@ class HistoryTextChangeTest : public HistoryFixture {
     }
     void TearDown() override {
         setSaveFaultHook({});
+        setRefusedPlacing({});
         HistoryFixture::TearDown();
     }
     QString text, staged;
@@ -272,6 +275,35 @@ TEST_F(HistoryTextChangeTest, ARefusedPlacingIsRepaired) {
         EXPECT_EQ(fileBytes(text), newText);
         EXPECT_FALSE(QFileInfo::exists(staged));
     }
+}
+
+// On a real full disk whose file system takes neither the rename's flag nor hard links, the text
+// taken cannot go back (that needs a copy) and waits taken aside: the box says where. Once there
+// is room, the next opening puts the new text in place.
+TEST_F(HistoryTextChangeTest, ATextAFullDiskKeepsTakenAsideIsNamed) {
+    SmallDisk disk(1 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
+    ASSERT_TRUE(QDir(programPath(kDigitHistoryFolder)).removeRecursively());
+    ASSERT_TRUE(QFile::link(disk.path(), programPath(kDigitHistoryFolder)));
+    ASSERT_TRUE(writeGbkLines(text, {QStringLiteral("2002001 123")}));
+    setRefusedPlacing([](const QString&) { return RefusedPlacing::NoReplaceFlagAndLinks; });
+    {
+        HistoryTextChange change;
+        change.stage(history(), g.DrawDigits, g.DrawCount);
+        ASSERT_TRUE(disk.fill());
+        change.place();
+    }
+    EXPECT_FALSE(QFileInfo::exists(text));
+    EXPECT_EQ(fileBytes(takenPathOf(text)), oldText);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const QString told = ui_.messages[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("原来的历史号码文本留在 %1。").arg(takenPathOf(text))))
+        << told.toStdString();
+    disk.makeRoom();
+    bringHistoryTextInLine();
+    EXPECT_EQ(fileBytes(text), newText);
+    EXPECT_FALSE(QFileInfo::exists(takenPathOf(text)));
+    EXPECT_EQ(ui_.messages.size(), 1u) << ui_.lastMessage().toStdString();
 }
 
 // A text that cannot be kept aside is never overwritten: the user is told why and where the

@@ -146,7 +146,7 @@ DrawsCopy userText(DrawsCopy::Kind kind, const QString& named, const QString& pa
                    const std::optional<QByteArray>& bytes, const QString& user, Database* history) {
     const bool historyText = kind == DrawsCopy::Kind::HistoryText;
     const bool inPlace = historyText && QFileInfo(named).absoluteFilePath() ==
-                                            QFileInfo(userHistoryTextPath(user)).absoluteFilePath();
+                                            QFileInfo(userHistoryTextFile(user)).absoluteFilePath();
     const std::optional<PlacedText> placed =
         historyText ? textInPlaceRecord(user, history) : std::nullopt;
     DrawsCopy copy;

@@ -43,7 +43,7 @@ QString renameQuestionNote(const QString& user) {
 // text may be about to stand there: a file kept beside it is kept by a change that writes it, and
 // a read's backup by a read that may.
 QString renameNote(const DrawsCopy& copy, const QString& kept, const QString& user) {
-    const QString text = userHistoryTextPath(user);
+    const QString text = userHistoryTextFile(user);
     if (QFileInfo(kept).absolutePath() != QFileInfo(text).absolutePath() &&
         !QFileInfo::exists(text) && copy.kind != DrawsCopy::Kind::ReadBackup)
         return QString();

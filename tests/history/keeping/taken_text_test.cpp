@@ -407,6 +407,105 @@ TEST_F(TakeThenJudge, AFolderAtTheTextsNameIsToldAsAFolderAtOnce) {
     EXPECT_EQ(ui_.messages.size(), 1u) << ui_.lastMessage().toStdString();
 }
 
+// A player keeps the history text in a folder of its own (a synced one) and links it in. A change
+// takes, judges and places the file the link leads to, beside it, and the link stays; a draw the
+// player added to that file is kept beside it and named. Where a change ended once it took the
+// file, the link leads nowhere: the next opening puts the file back and then places the text, and
+// a change finding the file taken (a placing that could not put it back) judges it and places.
+TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
+    const QString file = dir_.filePath(QStringLiteral("同步/我的 3D号码.TXT"));
+    const QDir synced = QFileInfo(file).dir();
+    ASSERT_TRUE(synced.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(QFile::rename(text, file));
+    ASSERT_TRUE(QFile::link(file, text));
+    const auto expectTheLinkLeadsToTheHistory = [&] {
+        EXPECT_EQ(QFileInfo(text).symLinkTarget(), file);
+        EXPECT_EQ(parseWholeHistory(readGbkLines(file).value_or(QStringList())).draws,
+                  memoryDraws());
+        // Nothing of the placing is left, here or beside the link.
+        for (const QString& name : synced.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_TRUE(name == QFileInfo(file).fileName() ||
+                        name.contains(QStringLiteral(" 保留 ")))
+                << name.toStdString();
+        EXPECT_EQ(QDir(programPath(kDigitHistoryFolder)).entryList(QDir::Files | QDir::System),
+                  QStringList{historyTextName(kUser)});
+    };
+    entry();
+    expectTheLinkLeadsToTheHistory();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+
+    buffer = *readGbkLines(file);
+    save(1);
+    entry();
+    expectTheLinkLeadsToTheHistory();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const QStringList kept = synced.entryList({kUser + QStringLiteral(" 保留 *.TXT")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(readGbkLines(synced.filePath(kept[0]))->contains(handDraw(1)));
+    EXPECT_TRUE(ui_.lastMessage().contains(synced.filePath(kept[0])))
+        << ui_.lastMessage().toStdString();
+    ASSERT_TRUE(QFile::remove(synced.filePath(kept[0])));
+
+    ui_.messages.clear();
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".new")));
+    ASSERT_TRUE(QFile::rename(file, takenPathOf(file)));
+    bringHistoryTextInLine();
+    expectTheLinkLeadsToTheHistory();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+
+    ASSERT_TRUE(QFile::rename(file, takenPathOf(file)));
+    entry();
+    expectTheLinkLeadsToTheHistory();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+}
+
+// A link at the text's name that leads nowhere or to a folder is the player's to mend: the change
+// says where it leads and what to do, and leaves the link and what it leads to as they are. The
+// staged text waits beside where it leads, where that folder is there.
+TEST_F(TakeThenJudge, ALinkThatLeadsNowhereOrToAFolderIsToldAndLeftAsItIs) {
+    const QString synced = dir_.filePath(QStringLiteral("同步"));
+    const struct {
+        const char* label;
+        QString leadsTo;
+        bool folder;       // a folder stands where it leads
+        const char* told;  // what the box says stands there
+        bool staged;       // a staged text waits beside it
+    } cases[] = {
+        {"nowhere", synced + QStringLiteral("/我的 3D号码.TXT"), false, "不存在", true},
+        {"to a folder", synced + QStringLiteral("/号码"), true, "是一个文件夹", true},
+        {"into a folder that is gone", dir_.filePath(QStringLiteral("不在了/我的 3D号码.TXT")),
+         false, "不存在", false},
+    };
+    ASSERT_TRUE(QFile::remove(text));
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.label);
+        ui_.messages.clear();
+        ASSERT_TRUE(QDir().mkpath(synced));
+        if (test.folder) {
+            ASSERT_TRUE(QDir().mkpath(test.leadsTo));
+        }
+        ASSERT_TRUE(QFile::link(test.leadsTo, text));
+        entry();
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        const QString box = ui_.lastMessage();
+        EXPECT_TRUE(box.contains(QStringLiteral("历史号码文本 %1 未能按历史号码更新：这个文本是一个"
+                                                "链接，它指向的 %2 %3")
+                                     .arg(text, test.leadsTo, QString::fromUtf8(test.told))))
+            << box.toStdString();
+        EXPECT_EQ(boxRuleBreachesOnScreens({box}).join('\n').toStdString(), "");
+        EXPECT_EQ(QFileInfo(text).symLinkTarget(), test.leadsTo);
+        EXPECT_EQ(QFileInfo(test.leadsTo).isDir(), test.folder);
+        EXPECT_EQ(QFileInfo::exists(test.leadsTo), test.folder);
+        const QString staged = test.leadsTo + QStringLiteral(".new");
+        EXPECT_EQ(QFileInfo::exists(staged), test.staged);
+        if (test.staged) {
+            EXPECT_EQ(parseWholeHistory(*readGbkLines(staged)).draws, memoryDraws());
+        }
+        ASSERT_TRUE(QFile::remove(text));
+        ASSERT_TRUE(QDir(synced).removeRecursively());
+    }
+}
+
 // A text found waiting where the program takes the text (left by a change or an opening that
 // ended there) is told by the name it was found under; a text the change takes now by the text's
 // own name, where the player had it.

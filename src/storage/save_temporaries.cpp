@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include "storage/plain_files.h"
+
 namespace {
 const QString kSaveMark = QStringLiteral(".lotto3d.");
 constexpr int kRandomLength = 6;
@@ -38,15 +40,6 @@ QString randomPart() {
 
 QString temporaryName(const QString& stem, const QString& random) {
     return QLatin1Char('.') + stem + kSaveMark + random;
-}
-
-// Where the path's links lead, as QSaveFile follows them; the path itself where it is no link
-// or its links go round.
-QString linkTarget(const QString& path) {
-    QFileInfo file(path);
-    int depth = 128;
-    while (--depth > 0 && file.isSymLink()) file.setFile(file.symLinkTarget());
-    return depth > 0 ? file.filePath() : path;
 }
 
 // The name /proc gives an open file, by which an unnamed one is linked into its folder.
@@ -143,7 +136,7 @@ SaveTemporaryFile::SaveTemporaryFile(const QString& path) : path_(path) {}
 SaveTemporaryFile::~SaveTemporaryFile() { cancelWriting(); }
 
 bool SaveTemporaryFile::open() {
-    target_ = linkTarget(path_);
+    target_ = whereLinksLead(path_);  // as QSaveFile follows them
     const QByteArray target = QFile::encodeName(target_);
     const std::optional<struct stat> standing = standingAt(target);
     if (standing && S_ISDIR(standing->st_mode)) {

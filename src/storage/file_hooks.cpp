@@ -10,11 +10,6 @@ FileEventWatcher& fileEventWatcher() {
     static FileEventWatcher watcher;
     return watcher;
 }
-
-std::function<RefusedPlacing(const QString& to)>& refusedPlacing() {
-    static std::function<RefusedPlacing(const QString& to)> refused;
-    return refused;
-}
 }  // namespace
 
 void setSaveFaultHook(SaveFaultHook hook) { saveFaultHook() = std::move(hook); }
@@ -27,12 +22,4 @@ void setFileEventWatcher(FileEventWatcher watcher) { fileEventWatcher() = std::m
 
 void tellFileEvent(FileEvent event, const QString& path) {
     if (fileEventWatcher()) fileEventWatcher()(event, path);
-}
-
-void setRefusedPlacing(std::function<RefusedPlacing(const QString& to)> refused) {
-    refusedPlacing() = std::move(refused);
-}
-
-RefusedPlacing refusedPlacingAt(const QString& to) {
-    return refusedPlacing() ? refusedPlacing()(to) : RefusedPlacing::None;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What tests hook into the file layer to refuse its steps, as a full or failing disk would, or to
-// make a file system refuse what some do (the flag, links, leases), and to watch what it did. The
+// What tests hook into the file layer to refuse its steps, as a full or failing disk would, and to
+// watch what it did. The
 // program never installs a hook; the file layer, and writers whose saving a library does, ask
 // them.
 #include <QString>
@@ -29,10 +29,3 @@ using FileEventWatcher = std::function<void(FileEvent event, const QString& path
 void setFileEventWatcher(FileEventWatcher watcher);
 // Tells the installed watcher, if any.
 void tellFileEvent(FileEvent event, const QString& path);
-
-// What the file system of a folder is taken to refuse, as some network, user-space and FAT-like
-// ones do: the rename's RENAME_NOREPLACE flag, and hard links too. What the file layer finds
-// when it first places a file in a folder.
-enum class RefusedPlacing { None, NoReplaceFlag, NoReplaceFlagAndLinks };
-void setRefusedPlacing(std::function<RefusedPlacing(const QString& to)> refused);
-RefusedPlacing refusedPlacingAt(const QString& to);

@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include "storage/file_hooks.h"
-
 namespace {
 
 // What a folder's file system refused, and the device the folder was on then: a folder that
@@ -82,17 +80,9 @@ Refusals* learntFor(const QString& path) {
     return &refusals;
 }
 
-bool refusedByHook(const QString& path, Grant grant) {
-    if (grant == Grant::Leases) return false;
-    const RefusedPlacing refused = refusedPlacingAt(path);
-    return grant == Grant::NoReplaceFlag ? refused != RefusedPlacing::None
-                                         : refused == RefusedPlacing::NoReplaceFlagAndLinks;
-}
-
 }  // namespace
 
 bool granted(const QString& path, Grant grant) {
-    if (refusedByHook(path, grant)) return false;
     Refusals* known = learntFor(path);
     return !known || !refusedIn(*known, grant);
 }

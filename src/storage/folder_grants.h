@@ -2,9 +2,8 @@
 // What the file system of a folder grants the file layer: the rename's RENAME_NOREPLACE flag,
 // hard links, write leases. Learnt from the first refusal of each in a folder while the program
 // runs, and remembered: from then on the file layer takes the one way that folder's file system
-// allows, instead of trying each again at every call. The hooks that make a file system refuse
-// placing (file_hooks.h) count as what was learnt. The file system's kind is told once per folder
-// too.
+// allows, instead of trying each again at every call. The file system's kind is told once per
+// folder too.
 #include <QString>
 
 enum class Grant { NoReplaceFlag, Links, Leases };

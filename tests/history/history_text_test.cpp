@@ -10,6 +10,7 @@
 #include "storage/shown_name.h"
 #include "support/full_disk.h"
 #include "support/history_fixture.h"
+#include "support/network_folder.h"
 
 namespace {
 
@@ -184,7 +185,6 @@ class HistoryTextChangeTest : public HistoryFixture {
     }
     void TearDown() override {
         setSaveFaultHook({});
-        setRefusedPlacing({});
         HistoryFixture::TearDown();
     }
     QString text, staged;
@@ -286,7 +286,7 @@ TEST_F(HistoryTextChangeTest, ATextAFullDiskKeepsTakenAsideIsNamed) {
     ASSERT_TRUE(QDir(programPath(kDigitHistoryFolder)).removeRecursively());
     ASSERT_TRUE(QFile::link(disk.path(), programPath(kDigitHistoryFolder)));
     ASSERT_TRUE(writeGbkLines(text, {QStringLiteral("2002001 123")}));
-    setRefusedPlacing([](const QString&) { return RefusedPlacing::NoReplaceFlagAndLinks; });
+    const NetworkFolder refusing(RefusedPlacing::NoReplaceFlagAndLinks);
     {
         HistoryTextChange change;
         change.stage(history(), g.DrawDigits, g.DrawCount);

@@ -17,6 +17,7 @@
 #include "storage/where_none_stands.h"
 #include "support/child_process.h"
 #include "support/full_disk.h"
+#include "support/network_folder.h"
 
 namespace {
 
@@ -25,13 +26,8 @@ const QByteArray kPlayers = "2004001 123\r\n2099001 999\r\n";
 
 // Neither flag nor links, for every folder, while it lives.
 struct NeitherFlagNorLinks {
-    NeitherFlagNorLinks() {
-        setRefusedPlacing([](const QString&) { return RefusedPlacing::NoReplaceFlagAndLinks; });
-    }
-    ~NeitherFlagNorLinks() {
-        setRefusedPlacing({});
-        setFileEventWatcher({});
-    }
+    ~NeitherFlagNorLinks() { setFileEventWatcher({}); }
+    NetworkFolder refusing{RefusedPlacing::NoReplaceFlagAndLinks};
 };
 
 // How the player's program saves at the claimed name.
@@ -138,7 +134,7 @@ TEST(PlacingAsAnotherUser, ALinkRefusedForAnotherOwnersFileIsNotLearnt) {
     const QString others = dir.filePath(QStringLiteral("root's.TXT"));
     ASSERT_TRUE(saveFile(others, kPlayers));
     const ChildRun run = runInChild(Surroundings::AnotherUser, [&] {
-        setRefusedPlacing([](const QString&) { return RefusedPlacing::NoReplaceFlag; });
+        const NetworkFolder refusing(RefusedPlacing::NoReplaceFlag);
         int linked = 0;
         setFileEventWatcher(
             [&](FileEvent event, const QString&) { linked += event == FileEvent::Linked; });

@@ -6,14 +6,17 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 
 namespace {
 std::atomic<int> refusal{0};
 std::atomic<unsigned long> reportedKind{0};
+std::atomic<RefusedPlacing> refusedPlacing{RefusedPlacing::None};
 
 bool refused(int cmd, long arg) {
     if (cmd != F_SETLEASE || arg != F_WRLCK || refusal == 0) return false;
@@ -38,14 +41,16 @@ void retype(struct statfs* system) {
 }
 }  // namespace
 
-NetworkFolder::NetworkFolder(int leaseError, unsigned long kind) {
+NetworkFolder::NetworkFolder(int leaseError, unsigned long kind, RefusedPlacing refused) {
     refusal = leaseError;
     reportedKind = kind;
+    refusedPlacing = refused;
 }
 
 NetworkFolder::~NetworkFolder() {
     refusal = 0;
     reportedKind = 0;
+    refusedPlacing = RefusedPlacing::None;
 }
 
 // The system's calls, answered as the network folder would. Every argument fcntl takes fits in a
@@ -67,7 +72,7 @@ int fcntl64(int fd, int cmd, ...) {
     return passFcntl("fcntl64", fd, cmd, arg);
 }
 
-int statfs(const char* path, struct statfs* system) {
+int statfs(const char* path, struct statfs* system) noexcept {
     using Statfs = int (*)(const char*, struct statfs*);
     static const Statfs real = next<Statfs>("statfs");
     const int result = real(path, system);
@@ -75,8 +80,29 @@ int statfs(const char* path, struct statfs* system) {
     return result;
 }
 
-int statfs64(const char* path, struct statfs64* system) {
+int statfs64(const char* path, struct statfs64* system) noexcept {
     // One layout on 64-bit Linux.
     return statfs(path, reinterpret_cast<struct statfs*>(system));
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+              unsigned flags) noexcept {
+    using Renameat2 = int (*)(int, const char*, int, const char*, unsigned);
+    static const Renameat2 real = next<Renameat2>("renameat2");
+    if ((flags & RENAME_NOREPLACE) != 0 && refusedPlacing != RefusedPlacing::None) {
+        errno = EINVAL;
+        return -1;
+    }
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+int link(const char* from, const char* to) noexcept {
+    using Link = int (*)(const char*, const char*);
+    static const Link real = next<Link>("link");
+    if (refusedPlacing == RefusedPlacing::NoReplaceFlagAndLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(from, to);
 }
 }

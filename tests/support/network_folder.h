@@ -3,17 +3,26 @@
 // scope of a test: a write lease refused with the error such a file system gives (EINVAL where it
 // grants none at all: NFSv3, 9p, many FUSE ones; EAGAIN where its server has not handed the file
 // to this client alone: NFSv4, SMB), and, where a kind is given, that kind (statfs's f_type)
-// reported for every folder. The test programs answer the file layer's own calls to fcntl and
-// statfs so; every other call passes to the system as it is.
+// reported for every folder. Such a file system may also refuse the rename's RENAME_NOREPLACE flag
+// (EINVAL), and hard links too (EPERM), as many network, user-space and FAT-like ones do. The test
+// programs answer the file layer's own calls to fcntl, statfs, renameat2 and link so; every other
+// call passes to the system as it is.
 #include <sys/vfs.h>
 
 inline constexpr unsigned long kNfsKind = 0x6969;
 inline constexpr unsigned long kSmb2Kind = 0xFE534D42;
 
+// What the folders' file system refuses of placing a file where none stands.
+enum class RefusedPlacing { None, NoReplaceFlag, NoReplaceFlagAndLinks };
+
 class NetworkFolder {
   public:
-    // `kind` 0: the real kind of every folder stays as it is.
-    explicit NetworkFolder(int leaseError, unsigned long kind = 0);
+    // `leaseError` 0: leases granted as the real file system grants them; `kind` 0: the real kind
+    // of every folder stays as it is.
+    explicit NetworkFolder(int leaseError, unsigned long kind = 0,
+                           RefusedPlacing refused = RefusedPlacing::None);
+    // A file system that grants leases but refuses placing so.
+    explicit NetworkFolder(RefusedPlacing refused) : NetworkFolder(0, 0, refused) {}
     ~NetworkFolder();
     NetworkFolder(const NetworkFolder&) = delete;
     NetworkFolder& operator=(const NetworkFolder&) = delete;

@@ -169,6 +169,13 @@ void rememberNotLetGo(NetSession& net, const QString& path, const std::optional<
         net.notLetGo.insert_or_assign(path, *look);
 }
 
+// A file of the folder another program held when it came here, holding `bytes` as judged then:
+// known by its draws, and not let go while it looks as it does now and is still held.
+void rememberHeld(NetSession& net, const QString& path, const QByteArray& bytes) {
+    net.files.remember(path, bytes, drawsOfBytes(bytes, true));
+    rememberNotLetGo(net, path, lookAt(path));
+}
+
 // A file a tidy let go: the session knows nothing of it any more.
 void forgetLetGo(NetSession& net, const QString& path) {
     net.files.forget(path);
@@ -449,7 +456,8 @@ QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& 
         QStringLiteral("原来的历史号码"));
 }
 
-void moveAmongReplaced(const QString& path, const QString& user) {
+void moveAmongReplaced(const QString& path, const QString& user,
+                       const std::optional<QByteArray>& heldWith) {
     const QString folder = replacedCopiesFolder();
     makeFolder(folder);
     const QString to = newReplacedPath(user, replacedFiles(user));
@@ -458,6 +466,7 @@ void moveAmongReplaced(const QString& path, const QString& user) {
         !moved.failure.isEmpty())
         throw DbError(QStringLiteral("%1 未能放入 %2：%3")
                           .arg(shownPath(path), shownPath(folder), moved.failure));
+    if (heldWith) rememberHeld(g.ReplacedNet, to, *heldWith);
 }
 
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {

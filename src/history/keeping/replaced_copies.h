@@ -15,8 +15,10 @@
 // is older than kReplacedCopiesDays days and kReplacedCopiesKept newer files of the user's stand
 // beside it. Files that only repeat the history thus go at the next change, and a draw that
 // only this folder holds stays for months, whatever number of changes follow.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "history/history_lines.h"
 #include "history/keeping/copy_verdict.h"
@@ -47,7 +49,11 @@ QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& 
 // Moves a file the program lets go but cannot remove (another program still has it open) among
 // the replaced copies as it is, under a new number, whatever files there hold: a tidy judges it
 // by what it holds then. Throws DbError where it could not be moved; it then stays where it is.
-void moveAmongReplaced(const QString& path, const QString& user);
+// `heldWith`: the bytes it was judged by, where it was moved because another program held it. The
+// session then plans on its draws and, while it looks as it did, asks at every tidy only whether
+// it is still held, so that it leaves at the first change after its holder has gone.
+void moveAmongReplaced(const QString& path, const QString& user,
+                       const std::optional<QByteArray>& heldWith = std::nullopt);
 
 // A copy about to be overwritten or removed that judgeCopy found absorbed: unless the history
 // holds every line of it, it goes among the replaced copies (putAmongReplaced).

@@ -56,7 +56,7 @@ bool letGoTaken(const TakenText& taken, const QString& user) {
     if (letGo == LetGo::Changed) return false;
     // Held, or not to be removed here: it goes into the net.
     try {
-        moveAmongReplaced(path, user);
+        moveAmongReplaced(path, user, taken.bytes);
     } catch (const DbError&) {
         // It waits where it is, for the next change or opening to judge it again.
     }

@@ -44,7 +44,6 @@ class TakeThenJudge : public HistoryFixture {
     void TearDown() override {
         setFileEventWatcher({});
         setSaveFaultHook({});
-        setRefusedPlacing({});
         HistoryFixture::TearDown();
     }
 
@@ -161,7 +160,7 @@ class SaveDuringAChange : public TakeThenJudge,
 // names it is up. Both draws stay in the text or in a kept file a box names.
 TEST_P(SaveDuringAChange, IsKeptAndToldOrStaysInTheText) {
     const auto& [change, moment] = GetParam();
-    setRefusedPlacing([refused = moment.refused](const QString&) { return refused; });
+    const NetworkFolder refusing(moment.refused);
     save(1);
     bool saved = false;
     const auto saveOnce = [&] {
@@ -338,6 +337,33 @@ INSTANTIATE_TEST_SUITE_P(TakeThenJudge, EntriesWithoutLeases,
                          ::testing::Values(LeaseAnswer{"Refused", EINVAL, 0},
                                            LeaseAnswer{"OnNfs", EAGAIN, kNfsKind},
                                            LeaseAnswer{"OnSmb", EAGAIN, kSmb2Kind}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A viewer that has the text open while a change takes it: the taken text goes among the replaced
+// copies as it is, and leaves them at the first change after the viewer is closed, though it looks
+// as it did.
+class AReaderOfTheText : public TakeThenJudge, public ::testing::WithParamInterface<LeaseAnswer> {
+  protected:
+    NetworkFolder folder_{GetParam().error, GetParam().kind};
+};
+
+TEST_P(AReaderOfTheText, LeavesTheReplacedCopiesAtTheNextChangeOnceGone) {
+    const int reader = ::open(QFile::encodeName(text).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    ASSERT_NO_FATAL_FAILURE(entry());
+    ASSERT_EQ(replacedCopies(kUser).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(entry());
+    EXPECT_EQ(replacedCopies(kUser).size(), 1u) << "let go while held";
+    ::close(reader);
+    ASSERT_NO_FATAL_FAILURE(entry());
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TakeThenJudge, AReaderOfTheText,
+                         ::testing::Values(LeaseAnswer{"WithALease", 0, 0},
+                                           LeaseAnswer{"Refused", EINVAL, 0},
+                                           LeaseAnswer{"OnNfs", EAGAIN, kNfsKind}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A text saved in its place by an editor that renames its file over the text (as many do), at
@@ -553,7 +579,7 @@ TEST_F(TakeThenJudge, OrdinaryUseStaysQuietOnAWholeSecondDisk) {
     ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     ASSERT_TRUE(writeHistoryText());
     expectQuietSession();
-    setRefusedPlacing([](const QString&) { return RefusedPlacing::NoReplaceFlag; });
+    const NetworkFolder refusing(RefusedPlacing::NoReplaceFlag);
     expectQuietSession();
 }
 

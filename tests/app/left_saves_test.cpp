@@ -11,10 +11,11 @@
 #include "app/main_window/frmmain.h"
 #include "app/program_start.h"
 #include "history/history_lines.h"
-#include "storage/save_temporaries.h"
-#include "storage/settings_store.h"
 #include "storage/all_or_nothing.h"
 #include "storage/gbk_text.h"
+#include "storage/save_temporaries.h"
+#include "storage/settings_store.h"
+#include "support/network_folder.h"
 #include "support/program_folder_fixture.h"
 #include "support/user_draws.h"
 
@@ -90,6 +91,35 @@ TEST_F(LeftSaves, APlayersCopiesStayWhateverTheirNamesAndOnlyTheProgramsOwnFiles
     for (const auto& [copy, bytes] : copies) EXPECT_EQ(bytesNow(copy), bytes) << copy.toStdString();
     for (const QString& left : leftByKilledSaves)
         EXPECT_FALSE(QFile::exists(left)) << left.toStdString();
+}
+
+// On NFSv4 and SMB, which refuse every lease with EAGAIN as a local file system refuses one on a
+// held file, what killed saves left goes all the same where no process holds it; one a running
+// save still writes stays.
+TEST_F(LeftSaves, OnNetworkFoldersTheyGoWhereNoProcessHoldsThem) {
+    for (const unsigned long kind : {kNfsKind, kSmb2Kind}) {
+        SCOPED_TRACE(kind);
+        const NetworkFolder folder(EAGAIN, kind);
+        QStringList left;
+        for (const QString& file :
+             {userHistoryTextPath(kUser), keptFile(), settings().filePath(kApp)}) {
+            left << saveTemporaryPath(file, "AbCdEf");
+            ASSERT_TRUE(saveFile(left.back(), "half a save"));
+        }
+        const QString writing = saveTemporaryPath(userHistoryTextPath(kUser), "GhIjKl");
+        ASSERT_TRUE(saveFile(writing, "a save still writing"));
+        QFile writer(writing);
+        ASSERT_TRUE(writer.open(QIODevice::Append));
+
+        window.reset();
+        ASSERT_TRUE(prepareProgramStart());
+        enter();
+
+        for (const QString& file : left) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+        EXPECT_EQ(bytesNow(writing), "a save still writing");
+        writer.close();
+        ASSERT_TRUE(QFile::remove(writing));
+    }
 }
 
 }  // namespace

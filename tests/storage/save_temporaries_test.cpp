@@ -15,6 +15,7 @@
 
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
+#include "storage/settings_store.h"
 #include "storage/where_none_stands.h"
 #include "support/child_process.h"
 
@@ -71,9 +72,14 @@ TEST(SaveTemporaryFile, SavesWithoutProc) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("张三 3D号码.TXT"));
     ASSERT_TRUE(saveFile(path, "old"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("settings"))));
     const ChildRun run = runInChild(Surroundings::NoProc, [&] {
         if (QFileInfo::exists(QStringLiteral("/proc/self/fd"))) return 2;
-        return saveFile(path, "new") && saveFile(path + ".new", "fresh") ? 0 : 1;
+        const SettingsStore settings(dir.filePath(QStringLiteral("settings")));
+        return saveFile(path, "new") && saveFile(path + ".new", "fresh") &&
+                       settings.set(QStringLiteral("NVRTK3D"), "Option", "Usernum", "1")
+                   ? 0
+                   : 1;
     });
     ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
     EXPECT_EQ(run.status, 0);

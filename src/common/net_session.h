@@ -38,8 +38,8 @@ struct NetSession {
     // What the session read or wrote of each file, with the bytes the file held then.
     FileMemo<KnownDraws> files;
     // The files of the folder a tidy judged held elsewhere but could not let go (another program
-    // held them), each with its look once put back: one that still looks so is not taken aside
-    // and read again, however many tidies follow.
+    // held them, or held one when it came here), each with its look once put back: one that still
+    // looks so and is still held is not taken aside and read again, however many tidies follow.
     std::map<QString, FileLook> notLetGo;
     // The file a read is taking: no tidy lets it go meanwhile.
     QString inUse;

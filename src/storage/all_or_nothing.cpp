@@ -1,7 +1,6 @@
 #include "storage/all_or_nothing.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>

@@ -29,10 +29,10 @@ QString renameSavedFailure(const QString& saved, const QString& path);
 // The errno of renaming `from` over `to`, made durable; 0 where it was renamed.
 int renameError(const QString& from, const QString& to);
 
-// Saves a file that a library writes by name (a workbook), all or nothing: `write` writes
-// the new file at the path it is given, beside `path` (createSaveTemporary, save_temporaries.h), and gives the reason
-// it failed (empty when written); that file then replaces the old one through renameOver. The
-// reason the save failed, empty when saved.
+// Saves a file that a library writes by name (a workbook), all or nothing: `write` writes the new
+// file at the path it is given, beside `path` (createSaveTemporary, save_temporaries.h), and gives
+// the reason it failed (empty when written); that file then replaces the old one through
+// renameOver. The reason the save failed, empty when saved.
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write);
 

@@ -1,8 +1,7 @@
 #pragma once
 // What tests hook into the file layer to refuse its steps, as a full or failing disk would, and to
-// watch what it did. The
-// program never installs a hook; the file layer, and writers whose saving a library does, ask
-// them.
+// watch what it did. The program never installs a hook; the file layer, and writers whose saving
+// a library does, ask them.
 #include <QString>
 #include <functional>
 

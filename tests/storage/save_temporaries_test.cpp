@@ -15,7 +15,6 @@
 
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
-#include "storage/settings_store.h"
 #include "storage/where_none_stands.h"
 #include "support/child_process.h"
 
@@ -67,19 +66,16 @@ TEST(SaveTemporaryFile, ALinkAndPermissionsStayAsTheyWere) {
 }
 
 // Where no /proc names an unnamed file (a chroot, a bare container), a save writes under the
-// program's temporary name from the start, and saves all the same, leaving nothing beside.
+// program's temporary name from the start, and saves all the same, leaving nothing beside. (The
+// settings' scratch step is Qt's, which asks once per process whether /proc is there: a child
+// forked from a test program that asked already would answer as its parent, so it is not here.)
 TEST(SaveTemporaryFile, SavesWithoutProc) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("张三 3D号码.TXT"));
     ASSERT_TRUE(saveFile(path, "old"));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("settings"))));
     const ChildRun run = runInChild(Surroundings::NoProc, [&] {
         if (QFileInfo::exists(QStringLiteral("/proc/self/fd"))) return 2;
-        const SettingsStore settings(dir.filePath(QStringLiteral("settings")));
-        return saveFile(path, "new") && saveFile(path + ".new", "fresh") &&
-                       settings.set(QStringLiteral("NVRTK3D"), "Option", "Usernum", "1")
-                   ? 0
-                   : 1;
+        return saveFile(path, "new") && saveFile(path + ".new", "fresh") ? 0 : 1;
     });
     ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
     EXPECT_EQ(run.status, 0);

@@ -29,13 +29,6 @@ Real next(const char* name) {
     return reinterpret_cast<Real>(::dlsym(RTLD_NEXT, name));
 }
 
-int passFcntl(const char* name, int fd, int cmd, void* arg) {
-    using Fcntl = int (*)(int, int, ...);
-    static const Fcntl real = next<Fcntl>(name) ? next<Fcntl>(name) : next<Fcntl>("fcntl");
-    if (refused(cmd, reinterpret_cast<long>(arg))) return -1;
-    return real(fd, cmd, arg);
-}
-
 void retype(struct statfs* system) {
     if (reportedKind != 0) system->f_type = static_cast<__fsword_t>(reportedKind.load());
 }
@@ -54,23 +47,20 @@ NetworkFolder::~NetworkFolder() {
 }
 
 // The system's calls, answered as the network folder would. Every argument fcntl takes fits in a
-// pointer, as the system passes it on.
+// pointer, as the system passes it on; the large-file name is the same call.
 extern "C" {
 int fcntl(int fd, int cmd, ...) {
+    using Fcntl = int (*)(int, int, ...);
+    static const Fcntl real = next<Fcntl>("fcntl");
     va_list args;
     va_start(args, cmd);
     void* arg = va_arg(args, void*);
     va_end(args);
-    return passFcntl("fcntl", fd, cmd, arg);
+    if (refused(cmd, reinterpret_cast<long>(arg))) return -1;
+    return real(fd, cmd, arg);
 }
 
-int fcntl64(int fd, int cmd, ...) {
-    va_list args;
-    va_start(args, cmd);
-    void* arg = va_arg(args, void*);
-    va_end(args);
-    return passFcntl("fcntl64", fd, cmd, arg);
-}
+int fcntl64(int fd, int cmd, ...) __attribute__((alias("fcntl")));
 
 int statfs(const char* path, struct statfs* system) noexcept {
     using Statfs = int (*)(const char*, struct statfs*);

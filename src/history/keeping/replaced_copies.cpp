@@ -154,9 +154,10 @@ std::optional<FileLook> lookAt(const QString& path) {
 }
 
 // Whether the file is one a tidy could not let go, looking as it did then, and still held: it is
-// not taken aside and read again while both last. Its lease is tried again at every tidy, so that
-// a file whose reader has gone leaves at the next change.
-bool notLetGoAsItWas(NetSession& net, const QString& path) {
+// not taken aside and read again while both last. Whether it is held is asked (its lease, or the
+// witness) at every tidy that would let it go, so that a file whose reader has gone leaves at the
+// next change.
+bool stillHeldAsItWas(NetSession& net, const QString& path) {
     const auto at = net.notLetGo.find(path);
     return at != net.notLetGo.end() && lookAt(path) == at->second && heldNow(path);
 }
@@ -353,9 +354,8 @@ void tidy(NetSession& net, const QString& user, const DrawKeys& history, bool re
     std::vector<Replaced> staying;
     for (auto file = files.rbegin(); file != files.rend(); ++file) {
         if (const KnownDraws draws = planned(file->path);
-            draws && mayGo(net, file->path, kept) && !notLetGoAsItWas(net, file->path) &&
-            heldByPlan(*draws, history, holders) &&
-            letReplacedGo(net, *file, history, holders, user))
+            draws && mayGo(net, file->path, kept) && heldByPlan(*draws, history, holders) &&
+            !stillHeldAsItWas(net, file->path) && letReplacedGo(net, *file, history, holders, user))
             continue;
         // A file put back holds what it was read to hold now.
         if (KnownDraws draws = lastRead(net, file->path))
@@ -366,7 +366,7 @@ void tidy(NetSession& net, const QString& user, const DrawKeys& history, bool re
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer) {
         const QString& path = staying[newer].path;
         if (!olderThanKept(staying[newer], now) || !mayGo(net, path, kept) ||
-            notLetGoAsItWas(net, path))
+            stillHeldAsItWas(net, path))
             continue;
         const std::optional<FileLook> judged = lookAt(path);
         if (removeUnheldFile(path) == LetGo::Removed)

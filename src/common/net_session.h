@@ -1,9 +1,9 @@
 #pragma once
 // What a player's session knows of the net of replaced copies ("数字历史号码/已替换") and of the
 // user's kept files, so that a tidy plans on what earlier ones read and an entry's tidy reads no
-// file. The program's state holds it (Module1::ReplacedNet) for as long as the user is entered,
-// and starts a fresh one with the rest of that state; only the replaced copies' module
-// (history/keeping/replaced_copies) reads or writes it.
+// file once the session's first tidy read them. The program's state holds it (Module1::ReplacedNet)
+// for as long as the user is entered, and starts a fresh one with the rest of that state; only the
+// replaced copies' module (history/keeping/replaced_copies) reads or writes it.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -45,4 +45,8 @@ struct NetSession {
     QString inUse;
     // How many tidies the session ran, any caller's.
     quint64 tidies = 0;
+    // Whether a tidy of this session read every file of the net it did not know: files an earlier
+    // session left there (a copy a viewer held to that session's end, say) are judged once, by the
+    // session's first tidy, and an entry's tidy reads no file after.
+    bool readWhole = false;
 };

@@ -138,8 +138,16 @@ class StagedTextPlacing {
     QString run(bool savedNow);
 
   private:
-    // What a round came to.
-    enum class Round { Again, Placed, GaveUp };
+    // What a round came to. The placing goes on after all but the last two.
+    enum class Round {
+        Rejudge,       // what waits was written to since it was judged: it is judged again
+        TookText,      // a text was taken aside: it is judged next
+        StagedPlaced,  // the staged text stands: what waits is let go next
+        TextInTheWay,  // a text stands where the staged text goes: it is taken next
+        Refused,       // the placing was refused: it is tried again
+        Placed,        // placed, and what waits let go
+        GaveUp,
+    };
     Round nextRound();
     // Judges what waits at "<file>.taken" and lets it go where it may: not the text just taken,
     // which goes back where the placing fails. False where it was written to since it was judged:
@@ -182,11 +190,11 @@ QString StagedTextPlacing::run(bool savedNow) {
 
 StagedTextPlacing::Round StagedTextPlacing::nextRound() {
     try {
-        if (!settleWhatWaits()) return Round::Again;
+        if (!settleWhatWaits()) return Round::Rejudge;
         if (placed_) return Round::Placed;
         if (!waiting_ && takeAside(file_)) {
             taken_ = Taken::Held;
-            return Round::Again;
+            return Round::TookText;
         }
     } catch (const DbError& error) {
         if (!placed_) {
@@ -224,10 +232,10 @@ StagedTextPlacing::Round StagedTextPlacing::placeStaged() {
     if (placed_ || placing.occupied) {
         // The staged text or a text in the way stands there: the one taken can go.
         if (taken_ == Taken::Held) taken_ = Taken::Released;
-        return Round::Again;
+        return placed_ ? Round::StagedPlaced : Round::TextInTheWay;
     }
     failure_ = placing.failure;
-    return ++refusals_ == kPlacingRefusals ? Round::GaveUp : Round::Again;
+    return ++refusals_ == kPlacingRefusals ? Round::GaveUp : Round::Refused;
 }
 
 QString StagedTextPlacing::giveUp() {
@@ -332,10 +340,13 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                 .arg(shownPath(staged)));
     // Within a session a staged text is left only by an action that committed but whose placing
     // failed: it goes in place first. Where it still cannot, the text staged now takes its
-    // place, and this change's own placing tells of it.
+    // place, and this change's own placing tells of it: no text left behind refuses a change.
     if (isPlainFile(staged))
-        if (const std::optional<QStringList> left = readGbkLines(staged))
-            placeStagedText(history, g.CurrentUser, drawsOf(*left), notices_);
+        if (const std::optional<QStringList> left = readGbkLines(staged)) try {
+                placeStagedText(history, g.CurrentUser, drawsOf(*left), notices_);
+            } catch (const DbError& error) {
+                notices_ << error.message();
+            }
     const QStringList lines = historyTextLines(draws, count);
     history_ = &history;
     if (!record_) record_.emplace(settings(), g.CurrentUser);
@@ -343,9 +354,11 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                     recordStagedText(g.CurrentUser, history, drawsChangeNumber(history), lines),
                     drawsOf(draws, count)};
     staged_ = std::move(text);
-    if (!saveFile(staged, staged_->bytes))
-        throw DbError(QStringLiteral("历史号码文本未能保存：") +
-                      shownPath(userHistoryTextPath(g.CurrentUser)));
+    // The folder named is where the text is written, the one a link leads into too: the one the
+    // player must make writable.
+    if (const QString failure = saveFileFailure(staged, staged_->bytes); !failure.isEmpty())
+        throw DbError(QStringLiteral("历史号码文本未能保存：新的历史号码文本未能写入文件夹 %1：%2")
+                          .arg(shownPath(QFileInfo(staged).absolutePath()), failure));
 }
 
 void HistoryTextChange::place() {

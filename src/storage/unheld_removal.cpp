@@ -85,15 +85,19 @@ std::optional<LetGo> holdNow(const WriteLease& lease) {
 
 }  // namespace
 
-LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged) {
+LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged,
+                       Unwitnessed unwitnessed) {
     const QByteArray name = QFile::encodeName(path);
     const std::optional<struct stat> standing = entryAt(path);
     if (!standing) return errno == ENOENT ? LetGo::Removed : LetGo::Unreadable;
     if (S_ISLNK(standing->st_mode)) return removeFile(path) ? LetGo::Removed : LetGo::Refused;
     const WriteLease lease(path, name);
     if (lease.fd() < 0) return LetGo::Unreadable;
+    const auto stays = [unwitnessed](const std::optional<LetGo>& held) {
+        return held && !(*held == LetGo::NoLease && unwitnessed == Unwitnessed::Goes);
+    };
     // The first look: a held file is not judged.
-    if (const std::optional<LetGo> held = holdNow(lease)) return *held;
+    if (const std::optional<LetGo> held = holdNow(lease); stays(held)) return *held;
     const std::optional<struct stat> named = entryAt(path);
     if (!named || !sameInode(lease.file(), *named)) return LetGo::Changed;
     if (judged) {
@@ -104,7 +108,7 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     tellFileEvent(FileEvent::Judged, path);
     if (saveStepRefused(path, SaveStep::Remove)) return LetGo::Refused;
     // The second look, just before the removal: a process that opened the file since holds it.
-    if (const std::optional<LetGo> held = holdNow(lease)) return *held;
+    if (const std::optional<LetGo> held = holdNow(lease); stays(held)) return *held;
     // Without a lease nothing keeps the name from being saved over since: it goes only while it
     // names the file judged.
     const std::optional<struct stat> still = entryAt(path);
@@ -112,7 +116,10 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     return ::unlink(name.constData()) == 0 ? LetGo::Removed : LetGo::Refused;
 }
 
-bool heldNow(const QString& path) {
+Holding holdingNow(const QString& path) {
     const WriteLease lease(path, QFile::encodeName(path));
-    return lease.fd() < 0 || holdNow(lease).has_value();
+    if (lease.fd() < 0) return Holding::Held;
+    const std::optional<LetGo> held = holdNow(lease);
+    if (!held) return Holding::Free;
+    return *held == LetGo::NoLease ? Holding::Unwitnessed : Holding::Held;
 }

@@ -23,9 +23,14 @@ enum class LetGo {
 // looked at. Where `judged` is given, the file is removed only while it holds exactly those
 // bytes, read just before. The holders are looked at twice: before the bytes are judged, and
 // again just before the removal. A link is removed as a link.
-LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged = std::nullopt);
+// Where neither a lease nor the witness can tell whether another process holds the file:
+// it stays (LetGo::NoLease), or it goes all the same.
+enum class Unwitnessed { Stays, Goes };
+LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged = std::nullopt,
+                       Unwitnessed unwitnessed = Unwitnessed::Stays);
 
-// Whether the file may be held by another process now, asked as removeUnheldFile asks, without
-// reading it: false only where it is known to be free (a lease was granted on it, or where none
-// is, no process of this machine has it open or mapped).
-bool heldNow(const QString& path);
+// Whether another process holds the file now, asked as removeUnheldFile asks, without reading
+// it: Free where a lease was granted on it, or where none is, no process of this machine has it
+// open or mapped; Unwitnessed where neither can be asked.
+enum class Holding { Free, Held, Unwitnessed };
+Holding holdingNow(const QString& path);

@@ -38,5 +38,6 @@ bool isOtherUsersTextName(const QString& name, const QString& reader) {
 bool isKeptInPlace(const QString& path, const QString& reader) {
     const QFileInfo file(path);
     return isAnyUsersKeptName(file.fileName()) || isOtherUsersTextName(file.fileName(), reader) ||
+           isReplacedCopyName(file.fileName()) ||
            sameFolder(file.absolutePath(), replacedCopiesFolder());
 }

@@ -43,12 +43,19 @@ struct Replaced {
     int sameSecond = 1;
 };
 
-std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
-                                     const QString& user) {
+// The form of a file of the net's name after "<user> 替换 ": its time, a second's count where
+// several came within one second (names from before the numbers), its number.
+const QRegularExpression& replacedNameForm() {
     static const QRegularExpression form(QStringLiteral(
         "^([0-9]{8}-[0-9]{6})(?:-([1-9][0-9]*))?(?: 第([1-9][0-9]{0,17})份)?\\.TXT$"));
+    return form;
+}
+
+std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
+                                     const QString& user) {
     if (!name.startsWith(replacedStem(user))) return std::nullopt;
-    const QRegularExpressionMatch match = form.match(name.mid(replacedStem(user).size()));
+    const QRegularExpressionMatch match =
+        replacedNameForm().match(name.mid(replacedStem(user).size()));
     if (!match.hasMatch()) return std::nullopt;
     Replaced file;
     file.path = folder + QLatin1Char('/') + name;
@@ -58,44 +65,74 @@ std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
     return file;
 }
 
-// The user's files among the names of the folder, oldest first: those from before the numbers by
-// the time in their names, then the numbered ones by number.
-std::vector<Replaced> filesNamed(const QString& folder, const QStringList& names,
-                                 const QString& user) {
-    std::vector<Replaced> files;
+// The user's files among the names of a folder.
+void addFilesNamed(std::vector<Replaced>& files, const QString& folder, const QStringList& names,
+                   const QString& user) {
     for (const QString& name : names)
         if (std::optional<Replaced> file = replacedFile(folder, name, user))
             files.push_back(std::move(*file));
+}
+
+// Oldest first: those from before the numbers by the time in their names, then the numbered ones
+// by number, wherever they stand.
+void sortOldestFirst(std::vector<Replaced>& files) {
     std::ranges::sort(files, [](const Replaced& a, const Replaced& b) {
         return std::tie(a.number, a.stamp, a.sameSecond) <
                std::tie(b.number, b.stamp, b.sameSecond);
     });
+}
+
+// Where the user's files of the net stand: the net's own folder and, beside the history text, the
+// files that could not cross to the net's file system (the text kept on another disk and linked
+// in, or the net put on one of its own), which wait under the same names on their own.
+QStringList netFolders(const QString& user) {
+    const QString net = replacedCopiesFolder();
+    const QString beside = QFileInfo(userHistoryTextFile(user)).absolutePath();
+    if (beside == QFileInfo(net).absoluteFilePath()) return {net};
+    return {net, beside};
+}
+
+QString newReplacedPath(const QString& user, const std::vector<Replaced>& files,
+                        const QString& folder);
+
+// The user's files of the net as they stand now, oldest first, with none put back.
+std::vector<Replaced> filesStanding(const QString& user) {
+    std::vector<Replaced> files;
+    for (const QString& folder : netFolders(user))
+        addFilesNamed(files, folder, plainFileNames(folder), user);
+    sortOldestFirst(files);
     return files;
 }
 
-QString newReplacedPath(const QString& user, const std::vector<Replaced>& files);
-
-// A file of the folder a tidy took aside goes back under its name, or, where a file stands there
-// now, under a new number. One a process that ended left so is put back by the next tidy.
+// A file of the net a tidy took aside goes back under its name, or, where a file stands there
+// now, under a new number in its own folder. One a process that ended left so is put back by the
+// next tidy.
 void putBackReplaced(const QString& path, const QString& user) {
     if (putBackTaken(path) != PutBack::Occupied) return;
-    const QString folder = replacedCopiesFolder();
     moveFile(takenPathOf(path),
-             newReplacedPath(user, filesNamed(folder, plainFileNames(folder), user)));
+             newReplacedPath(user, filesStanding(user), QFileInfo(path).absolutePath()));
 }
 
-std::vector<Replaced> replacedFiles(const QString& user) {
-    const QString folder = replacedCopiesFolder();
+// The user's files in a folder of the net, those a tidy left taken aside put back first.
+void addFilesIn(std::vector<Replaced>& files, const QString& folder, const QString& user) {
     QStringList names = plainFileNames(folder);
     QStringList takenFrom;
     for (const QString& name : names)
-        if (const QString from = pathTakenFrom(name); from.startsWith(replacedStem(user)))
+        if (const QString from = pathTakenFrom(name);
+            from.startsWith(replacedStem(user)) && replacedFile(folder, from, user))
             takenFrom << QDir(folder).filePath(from);
     if (!takenFrom.isEmpty()) {
         for (const QString& path : takenFrom) putBackReplaced(path, user);
         names = plainFileNames(folder);
     }
-    return filesNamed(folder, names, user);
+    addFilesNamed(files, folder, names, user);
+}
+
+std::vector<Replaced> replacedFiles(const QString& user) {
+    std::vector<Replaced> files;
+    for (const QString& folder : netFolders(user)) addFilesIn(files, folder, user);
+    sortOldestFirst(files);
+    return files;
 }
 
 using KnownDraws = NetSession::KnownDraws;
@@ -108,10 +145,8 @@ KnownDraws drawsOfBytes(const QByteArray& bytes, bool onlyDraws) {
     return std::make_shared<const DrawKeys>(drawKeysOf(everyDraw(parsed)));
 }
 
-// Whether the path is a file of the folder, which holds draws alone, rather than a kept file.
-bool inFolder(const QString& path) {
-    return QFileInfo(path).absolutePath() == QFileInfo(replacedCopiesFolder()).absoluteFilePath();
-}
+// Whether the path is a file of the net, which holds draws alone, rather than a kept file.
+bool inNet(const QString& path) { return isReplacedCopyName(QFileInfo(path).fileName()); }
 
 // The functions below are given what this session knows of the net (NetSession): a tidy plans on
 // what the session last read of each file (lastRead), and reads only a file it is about to let go
@@ -122,7 +157,7 @@ bool inFolder(const QString& path) {
 // where a file of the folder holds anything but draws; a kept file's draws count all the same.
 KnownDraws drawsHeld(NetSession& net, const QString& path, const QByteArray& bytes) {
     if (const KnownDraws* draws = net.files.recallFor(path, bytes)) return *draws;
-    KnownDraws draws = drawsOfBytes(bytes, inFolder(path));
+    KnownDraws draws = drawsOfBytes(bytes, inNet(path));
     net.files.remember(path, bytes, draws);
     return draws;
 }
@@ -153,13 +188,14 @@ std::optional<FileLook> lookAt(const QString& path) {
                     quint64(status.st_dev)};
 }
 
-// Whether the file is one a tidy could not let go, looking as it did then, and still held: it is
-// not taken aside and read again while both last. Whether it is held is asked (its lease, or the
-// witness) at every tidy that would let it go, so that a file whose reader has gone leaves at the
-// next change.
-bool stillHeldAsItWas(NetSession& net, const QString& path) {
+// Whether the file is one a tidy could not let go, looking as it did then, held now: nothing where
+// it is none such or changed since (it is judged again); else whether another program holds it,
+// asked now (its lease, or the witness). While it is held it is not taken aside and read again;
+// a file whose reader has gone leaves at the next change.
+std::optional<Holding> holdingAsItWas(NetSession& net, const QString& path) {
     const auto at = net.notLetGo.find(path);
-    return at != net.notLetGo.end() && lookAt(path) == at->second && heldNow(path);
+    if (at == net.notLetGo.end() || lookAt(path) != at->second) return std::nullopt;
+    return holdingNow(path);
 }
 
 // The file at path a tidy could not let go, as `judged` looked when it tried: remembered where
@@ -268,13 +304,13 @@ bool olderThanKept(const Replaced& file, const QDateTime& now) {
     return stamp.isValid() && stamp.addDays(kReplacedCopiesDays) < now;
 }
 
-QString newReplacedPath(const QString& user, const std::vector<Replaced>& files) {
+QString newReplacedPath(const QString& user, const std::vector<Replaced>& files,
+                        const QString& folder) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     qint64 number = files.empty() ? 1 : std::max<qint64>(files.back().number + 1, 1);
-    const QDir folder(replacedCopiesFolder());
     for (;; ++number) {
-        const QString path =
-            folder.filePath(replacedStem(user) + stamp + QStringLiteral(" 第%1份.TXT").arg(number));
+        const QString path = QDir(folder).filePath(replacedStem(user) + stamp +
+                                                   QStringLiteral(" 第%1份.TXT").arg(number));
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
     }
 }
@@ -336,53 +372,122 @@ bool letReplacedGo(NetSession& net, const Replaced& file, const DrawKeys& histor
     return false;
 }
 
-// The files a tidy lets go, planned on what the session knows of each file (a file it has not
-// read is read once where `readAll`): the newest first, a file goes where the history, a kept
-// file or a newer file that stays holds it whole; then the oldest, past their days and with
-// enough newer ones beside them. Never `kept`, the file just put there.
-void tidy(NetSession& net, const QString& user, const DrawKeys& history, bool readAll,
-          const QString& kept) {
-    ++net.tidies;
-    const std::vector<Replaced> files = replacedFiles(user);
-    if (files.empty()) return;
-    const auto planned = [&net, readAll](const QString& path) {
-        return readAll ? lastReadOrRead(net, path) : lastRead(net, path);
-    };
-    std::vector<Holder> holders;  // the plan's own: what it counted on stays while it counts on it
-    for (const QString& path : keptFiles(user))
-        if (KnownDraws draws = planned(path)) holders.push_back({path, std::move(draws)});
-    std::vector<Replaced> staying;
-    for (auto file = files.rbegin(); file != files.rend(); ++file) {
-        if (const KnownDraws draws = planned(file->path);
-            draws && mayGo(net, file->path, kept) && heldByPlan(*draws, history, holders) &&
-            !stillHeldAsItWas(net, file->path) && letReplacedGo(net, *file, history, holders, user))
-            continue;
-        // A file put back holds what it was read to hold now.
-        if (KnownDraws draws = lastRead(net, file->path))
-            holders.push_back({file->path, std::move(draws)});
-        staying.push_back(*file);
-    }
+// What one tidy plans on.
+struct TidyPlan {
+    const QString& user;
+    const DrawKeys& history;  // the history's draws as the change leaves them
+    bool readAll;             // a file the session has not read is read once
+    QString kept;             // the file just put there, which stays
+};
+
+// What the session knows a file holds, reading it once where the plan reads all.
+KnownDraws planned(NetSession& net, const TidyPlan& plan, const QString& path) {
+    return plan.readAll ? lastReadOrRead(net, path) : lastRead(net, path);
+}
+
+// Whether a file goes, every draw of it held by the history, a kept file or a newer file that
+// stays. The questions come cheapest first, each asked only where those before it let the file go,
+// so that a tidy beside many files that stay costs next to nothing: what the session knows the
+// file holds and whether the plan holds that whole (memory alone); whether it is a file another
+// program held, looking as it did and still held (a look at it, then its lease or the witness,
+// which walks /proc once a change at most); and last the take, the read and the removal.
+bool goesHeldElsewhere(NetSession& net, const TidyPlan& plan, const Replaced& file,
+                       std::vector<Holder>& holders) {
+    const KnownDraws draws = planned(net, plan, file.path);
+    if (!draws || !mayGo(net, file.path, plan.kept) || !heldByPlan(*draws, plan.history, holders))
+        return false;
+    if (holdingAsItWas(net, file.path).value_or(Holding::Free) != Holding::Free) return false;
+    return letReplacedGo(net, file, plan.history, holders, plan.user);
+}
+
+// Lets go by age, among the files that stay (newest first), one whose time is more than
+// kReplacedCopiesDays days past with kReplacedCopiesKept newer ones beside it. A file another
+// program is seen to hold stays. Where nothing can witness whether one does (a sandbox's own PID
+// namespace or no /proc, on a file system without leases), a copy the program itself let go so
+// long ago goes all the same: else the net would only grow there.
+void letOldGo(NetSession& net, const TidyPlan& plan, const std::vector<Replaced>& staying) {
     const QDateTime now = wallClockNow();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer) {
         const QString& path = staying[newer].path;
-        if (!olderThanKept(staying[newer], now) || !mayGo(net, path, kept) ||
-            stillHeldAsItWas(net, path))
+        if (!olderThanKept(staying[newer], now) || !mayGo(net, path, plan.kept) ||
+            holdingAsItWas(net, path) == Holding::Held)
             continue;
         const std::optional<FileLook> judged = lookAt(path);
-        if (removeUnheldFile(path) == LetGo::Removed)
+        if (removeUnheldFile(path, std::nullopt, Unwitnessed::Goes) == LetGo::Removed)
             forgetLetGo(net, path);
         else
             rememberNotLetGo(net, path, judged);
     }
 }
 
+// The files a tidy lets go, planned on what the session knows of each file: the newest first, a
+// file goes where the history, a kept file or a newer file that stays holds it whole; then the
+// oldest, past their days and with enough newer ones beside them. Never `kept`, the file just put
+// there.
+void tidy(NetSession& net, const QString& user, const DrawKeys& history, bool readAll,
+          const QString& kept) {
+    ++net.tidies;
+    // The session's first tidy reads every file it does not know, once.
+    const TidyPlan plan{user, history, readAll || !net.readWhole, kept};
+    net.readWhole = true;
+    const std::vector<Replaced> files = replacedFiles(user);
+    if (files.empty()) return;
+    std::vector<Holder> holders;  // the plan's own: what it counted on stays while it counts on it
+    for (const QString& path : keptFiles(user))
+        if (KnownDraws draws = planned(net, plan, path))
+            holders.push_back({path, std::move(draws)});
+    std::vector<Replaced> staying;
+    for (auto file = files.rbegin(); file != files.rend(); ++file) {
+        if (goesHeldElsewhere(net, plan, *file, holders)) continue;
+        // A file put back holds what it was read to hold now.
+        if (KnownDraws draws = lastRead(net, file->path))
+            holders.push_back({file->path, std::move(draws)});
+        staying.push_back(*file);
+    }
+    letOldGo(net, plan, staying);
+}
+
+// Whether a rename takes a file from the folder of `path` into the net's folder: both stand on one
+// file system (the net's folder, where it is not made yet, on its parent's).
+bool renamesIntoNet(const QString& path) {
+    const QString net = replacedCopiesFolder();
+    struct stat from {
+    }, into{};
+    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &from) == 0 &&
+           ::stat(
+               QFile::encodeName(QFileInfo::exists(net) ? net : QFileInfo(net).path()).constData(),
+               &into) == 0 &&
+           from.st_dev == into.st_dev;
+}
+
+// Moves a file of the player's among the user's files of the net as it is, under a new number: a
+// rename, which keeps it the same file for a program that still writes it. Into the net's folder
+// where a rename reaches it; else beside itself, on its own file system, where the tidy finds it as
+// it finds the net's own (a text kept on another disk and linked in, a net put on a disk of its
+// own). The path it stands at now; throws DbError where it could not be moved, and it stays.
+QString moveIntoNet(const QString& path, const QString& user, const std::vector<Replaced>& files) {
+    const QString net = replacedCopiesFolder();
+    const QString folder = renamesIntoNet(path) ? net : QFileInfo(path).absolutePath();
+    if (folder == net) makeFolder(net);
+    const QString to = newReplacedPath(user, files, folder);
+    if (const PlacedWhereNoneStood moved =
+            placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
+        !moved.failure.isEmpty())
+        throw DbError(QStringLiteral("%1 未能放入 %2：%3")
+                          .arg(shownPath(path), shownPath(folder), moved.failure));
+    return to;
+}
+
 // Puts draws among the replaced copies, unless a file that holds them already stays for a while:
 // `make` makes the new file at the path given (the reason it failed, empty where it was made).
 // The draws are only draws where `onlyDraws`; otherwise they go along with what else there is.
+// `text`: the player's text `make` moves there, which, where it could not cross to the net's file
+// system (another program holds it, the net's disk is full), goes beside itself instead.
 QString placeAmongReplaced(NetSession& net, const QString& user, const std::vector<NewDraw>& draws,
                            bool onlyDraws, const DrawKeys* history,
                            const std::function<QString(const QString& path)>& make,
-                           const QString& what, const std::optional<QByteArray>& bytes = {}) {
+                           const QString& what, const std::optional<QByteArray>& bytes = {},
+                           const QString& text = QString()) {
     const DrawKeys keys = drawKeysOf(draws);
     const std::vector<Replaced> files = replacedFiles(user);
     // The text and the filter copy of one state come in turn: the second adds nothing.
@@ -397,9 +502,13 @@ QString placeAmongReplaced(NetSession& net, const QString& user, const std::vect
     }
     const QString folder = replacedCopiesFolder();
     makeFolder(folder);
-    const QString path = newReplacedPath(user, files);
-    if (const QString failure = make(path); !failure.isEmpty())
-        throw DbError(QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure));
+    QString path = newReplacedPath(user, files, folder);
+    if (const QString failure = make(path); !failure.isEmpty()) {
+        if (text.isEmpty() || renamesIntoNet(text) || !isPlainFile(text))
+            throw DbError(
+                QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure));
+        path = moveIntoNet(text, user, files);
+    }
     // The file just made: known by the bytes its draws were judged by, where the caller has them,
     // else read as it stands.
     if (const std::optional<QByteArray> made = bytes ? bytes : historyTextFileBytes(path))
@@ -419,6 +528,11 @@ ReplacedCopyInUse::~ReplacedCopyInUse() { g.ReplacedNet.inUse = path_; }
 
 QString replacedCopiesFolder() {
     return QDir(programPath(kDigitHistoryFolder)).filePath(QStringLiteral("已替换"));
+}
+
+bool isReplacedCopyName(const QString& name) {
+    const qsizetype at = name.lastIndexOf(QStringLiteral(" 替换 "));
+    return at > 0 && replacedNameForm().match(name.mid(at + 4)).hasMatch();
 }
 
 QStringList replacedCopies(const QString& user) {
@@ -445,7 +559,7 @@ QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawK
             return written ? saveFileFailure(path, historyTextBytes(draws))
                            : moveStepFailure(copy.path, path);
         },
-        describeCopy(copy), copy.bytes);
+        describeCopy(copy), copy.bytes, written ? QString() : copy.path);
 }
 
 QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& user,
@@ -458,14 +572,7 @@ QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& 
 
 void moveAmongReplaced(const QString& path, const QString& user,
                        const std::optional<QByteArray>& heldWith) {
-    const QString folder = replacedCopiesFolder();
-    makeFolder(folder);
-    const QString to = newReplacedPath(user, replacedFiles(user));
-    if (const PlacedWhereNoneStood moved =
-            placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
-        !moved.failure.isEmpty())
-        throw DbError(QStringLiteral("%1 未能放入 %2：%3")
-                          .arg(shownPath(path), shownPath(folder), moved.failure));
+    const QString to = moveIntoNet(path, user, replacedFiles(user));
     if (heldWith) rememberHeld(g.ReplacedNet, to, *heldWith);
 }
 
@@ -476,7 +583,5 @@ void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
 quint64 replacedCopiesTidies() { return g.ReplacedNet.tidies; }
 
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll) {
-    // Where this session has looked at no file of the folder, an entry does not start to.
-    if (!readAll && g.ReplacedNet.files.empty()) return;
     tidy(g.ReplacedNet, user, history, readAll, QString());
 }

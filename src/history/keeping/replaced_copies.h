@@ -7,7 +7,9 @@
 // put here first, also without a word: a mistaken sign then costs a look into this folder, never
 // a draw.
 //
-// Each file is a history text named "<user> 替换 yyyyMMdd-HHmmss 第N份.TXT". N counts the user's
+// Each file is a history text named "<user> 替换 yyyyMMdd-HHmmss 第N份.TXT", in the folder or,
+// where a text another program held could not cross to the folder's file system, beside the
+// history text on its own (moveAmongReplaced); the two count as one net. N counts the user's
 // files in the order the program put them there: "older" and "newer" follow it, never a clock,
 // which may have been set back since. (Names without N, from before, count as older than any
 // with one.) A file leaves the folder only where every draw of it is held elsewhere: by the
@@ -27,6 +29,10 @@ inline constexpr int kReplacedCopiesKept = 30;
 inline constexpr int kReplacedCopiesDays = 90;
 
 QString replacedCopiesFolder();
+// Whether a file's name is of the form the program gives the files of the net, any user's:
+// "<user> 替换 yyyyMMdd-HHmmss 第N份.TXT" (or a form from before the numbers). Such a file
+// may also stand beside the history text, where it could not cross to the net's file system.
+bool isReplacedCopyName(const QString& name);
 
 // The user's files in the folder, oldest first.
 QStringList replacedCopies(const QString& user);
@@ -60,11 +66,11 @@ void moveAmongReplaced(const QString& path, const QString& user,
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 
 // Lets go the user's files the rules above let go, the history holding `history`. Files the
-// program has not read in this session are read only where `readAll`: without it (after an
-// entry) a tidy costs a look at the folder's names and no more. A file another program held when
-// a tidy would have let it go stays, and is not taken aside and read again while its size, times
-// and inode stay as they were then and it is still held; whether it is held is asked again at
-// every tidy.
+// program has not read in this session are read by the session's first tidy, and after it only
+// where `readAll`: without it (after an entry) a tidy costs a look at the folders' names and no
+// more. A file another program held when a tidy would have let it go stays, and is not taken
+// aside and read again while its size, times and inode stay as they were then and it is still
+// held; whether it is held is asked again at every tidy that would let it go.
 void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll = true);
 // How many tidies this session ran, any caller's: a change whose keeping put a copy here tidied
 // the folder with the history the change made, and need not tidy it again.

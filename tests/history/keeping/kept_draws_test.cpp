@@ -372,14 +372,15 @@ TEST_F(KeptDraws, AClashingNoticeNamesTheDrawsTheTextAdds) {
         {"a clash and an added draw, the history's first and last draws left out",
          {clash, x},
          2,
-         clashSaid + "，其余 1 期（第 2004004 期）的期号是现在的历史号码中没有的。一次“读取历史”"
-                     "不能同时读回这 2 期和现在的 3 期历史号码：整体读取这个文本会以其中的历史号码"
-                     "代替现在的，现在的历史号码中有 3 期不在这个文本中，就会不见，因此请不要整体"
-                     "读取这个文本；这 2 期（第 2004002 期至第 2004004 期）保存在这个文本中。要读回"
-                     "这 2 期，请把这个文本中这 2 期的行复制到历史号码文本中：用“历史管理”中的“选择"
-                     "修改历史号码文本”打开历史号码文本，把这些行按期号放在各自的位置（上早下晚），"
-                     "号码不同的 1 期核对后只留号码对的一行，保存后用“历史管理”中的“整体读取历史号码"
-                     "文本”选择历史号码文本整体读取。"},
+         clashSaid +
+             "，其余 1 期（第 2004004 期）的期号是现在的历史号码中没有的。一次“读取历史”"
+             "不能同时读回这 2 期和现在的 3 期历史号码：整体读取这个文本会以其中的历史号码"
+             "代替现在的，现在的历史号码中有 3 期不在这个文本中，就会不见，因此请不要整体"
+             "读取这个文本；这 2 期（第 2004002 期至第 2004004 期）保存在这个文本中。要读回"
+             "这 2 期，请把这个文本中这 2 期的行复制到历史号码文本中：用“历史管理”中的“选择"
+             "修改历史号码文本”打开历史号码文本，把这些行按期号放在各自的位置（上早下晚），"
+             "号码不同的 1 期核对后只留号码对的一行，保存后用“历史管理”中的“整体读取历史号码"
+             "文本”选择历史号码文本整体读取。"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
@@ -417,8 +418,10 @@ TEST_F(KeptDraws, ANoticeAdvisingNoWholeReadSaysHowItsDrawsComeBack) {
         "这 1 期（第 %1 期）保存在这个文本中。";
     const QString append = "请用“历史管理”中的“追加读取历史号码文本”读取这个文本%1，读回这 1 期。";
     const QString byHand =
-        "要读回这 1 期，请把这个文本中这 1 期的行复制到历史号码文本中：用“历史管理”中的“选择修改历史"
-        "号码文本”打开历史号码文本，把这些行按期号放在各自的位置（上早下晚），保存后用“历史管理”中的"
+        "要读回这 1 期，请把这个文本中这 1 "
+        "期的行复制到历史号码文本中：用“历史管理”中的“选择修改历史"
+        "号码文本”打开历史号码文本，把这些行按期号放在各自的位置（上早下晚），保存后用“历史管理”中"
+        "的"
         "“整体读取历史号码文本”选择历史号码文本整体读取。";
     const QString renameAsked = "（读取时如问是否将 " + shownName(historyTextName(kUser)) +
                                 " 改名，请点“确定”，再读取一次）";
@@ -456,8 +459,7 @@ TEST_F(KeptDraws, ANoticeAdvisingNoWholeReadSaysHowItsDrawsComeBack) {
         SCOPED_TRACE(test.label);
         DrawsCopy copy = text(writeText(k3dHistoryFolder + "/t.txt", {"2004002 456"}), test.draws);
         copy.kind = test.kind;
-        const CopyVerdict verdict =
-            judgeByDraws(copy, {a, b, c}, test.removed);
+        const CopyVerdict verdict = judgeByDraws(copy, {a, b, c}, test.removed);
         ASSERT_EQ(verdict.lacking, 1);
         const QString told = keepCopy(copy, verdict, kUser);
         const QStringList kept = QDir(folder).entryList({kUser + " 保留 *.TXT"});
@@ -501,7 +503,8 @@ TEST_F(KeptDraws, ANoticePastTheLimitCountsDrawsNotLines) {
          {"中有 6 期历史号码是现在的历史号码中没有的", "这个文本有 4102 期历史号码",
           "其后的 6 期（第 2005091 期至第 2005096 期）不会读入",
           "这 6 期（第 2009001 期至第 2009006 期）保存在这个文本中。要读回这 6 期，请把这个文本中"
-          "这 6 期的行复制到历史号码文本中：用“历史管理”中的“选择修改历史号码文本”打开历史号码文本，"
+          "这 6 "
+          "期的行复制到历史号码文本中：用“历史管理”中的“选择修改历史号码文本”打开历史号码文本，"
           "把这些行按期号放在各自的位置（上早下晚），再删去最上面的 6 行（最早的 6 期，每行一期），"
           "保存后用"}},
         {"one newer draw past the limit",

@@ -18,7 +18,9 @@
 #include "history/manual_entry.h"
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
+#include "support/child_process.h"
 #include "support/history_fixture.h"
+#include "support/network_folder.h"
 
 namespace {
 
@@ -74,18 +76,21 @@ TEST_F(ReplacedTidy, AFileGoesOnlyByWhatItAndItsHoldersHoldNow) {
     EXPECT_EQ(replacedCopies(kUser), QStringList());
 }
 
-// What a session knows of the net is its own: in a fresh one an entry's tidy reads no file of the
-// folder, so a file an earlier session read stays until a tidy that reads reads it again.
-TEST_F(ReplacedTidy, AFreshSessionKnowsNoFileOfTheNet) {
+// A fresh session knows no file of the net: its first tidy, an entry's too, reads the files an
+// earlier session left there once (a copy a viewer held to that session's end goes), and an
+// entry's tidy after it reads no file the session does not know.
+TEST_F(ReplacedTidy, AFreshSessionJudgesTheNetOnceAtItsFirstTidy) {
     const QString file = put(1, {a});
     tidyReplacedCopies(kUser, drawKeysOf({b}));  // read: it holds a, which the history lacks
     ASSERT_EQ(replacedCopies(kUser), QStringList{file});
 
     g.ReplacedNet = NetSession{};
     tidyReplacedCopies(kUser, drawKeysOf({a, b}), false);
-    EXPECT_EQ(replacedCopies(kUser), QStringList{file}) << "a fresh session planned on a file";
-    tidyReplacedCopies(kUser, drawKeysOf({a, b}));
-    EXPECT_EQ(replacedCopies(kUser), QStringList());
+    EXPECT_EQ(replacedCopies(kUser), QStringList()) << "left by an earlier session for good";
+
+    const QString unknown = put(2, {a});
+    tidyReplacedCopies(kUser, drawKeysOf({a, b}), false);
+    EXPECT_EQ(replacedCopies(kUser), QStringList{unknown}) << "an entry's tidy read a file";
 }
 
 // A newer file the plan counted on, found changed when read to let an older file go, is planned
@@ -288,6 +293,25 @@ TEST_F(ReplacedTidy, AHeldOldFileGoesOnceItsReaderHasGone) {
     holder.close();
     tidyReplacedCopies(kUser, drawKeysOf({a}), false);
     EXPECT_FALSE(replacedCopies(kUser).contains(old));
+}
+
+// Where neither a lease nor the witness can tell whether another program holds a file (a
+// sandbox's own PID namespace, on a folder that grants no lease), no file goes as held elsewhere,
+// but the age rule still holds: the net keeps the newest 30 and grows no further.
+TEST_F(ReplacedTidy, InASandboxOldFilesStillGoByAge) {
+    const QString stamp = QDateTime::currentDateTime().addDays(-200).toString("yyyyMMdd-HHmmss");
+    for (int n = 1; n <= kReplacedCopiesKept + 3; ++n)
+        ASSERT_TRUE(
+            saveFile(QDir(replacedCopiesFolder())
+                         .filePath(kUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n)),
+                     historyTextBytes({a})));
+    const NetworkFolder folder(EINVAL);
+    const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
+        tidyReplacedCopies(kUser, drawKeysOf({a}), false);
+        return int(replacedCopies(kUser).size());
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    EXPECT_EQ(run.status, kReplacedCopiesKept);
 }
 
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does

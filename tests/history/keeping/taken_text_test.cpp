@@ -19,8 +19,11 @@
 #include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
 #include "storage/file_hooks.h"
+#include "storage/file_moves.h"
 #include "storage/gbk_text.h"
 #include "support/box_rules.h"
+#include "support/child_process.h"
+#include "support/full_disk.h"
 #include "support/history_fixture.h"
 #include "support/network_folder.h"
 #include "support/whole_second_disk.h"
@@ -365,6 +368,114 @@ INSTANTIATE_TEST_SUITE_P(TakeThenJudge, AReaderOfTheText,
                                            LeaseAnswer{"Refused", EINVAL, 0},
                                            LeaseAnswer{"OnNfs", EAGAIN, kNfsKind}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A viewer kept open on the text to the end of each session: its copy goes among the replaced
+// copies, and the next session's first change judges what earlier sessions left there, so the
+// net holds one copy at most whatever the number of sessions.
+TEST_P(AReaderOfTheText, KeptOpenAcrossSessionsLeavesOneCopyAtMost) {
+    for (int session = 0; session < 4; ++session) {
+        SCOPED_TRACE(session);
+        g.ReplacedNet = NetSession{};
+        const bool viewer = session < 3;
+        const int reader = viewer ? ::open(QFile::encodeName(text).constData(), O_RDONLY) : -1;
+        ASSERT_NO_FATAL_FAILURE(entry());
+        ASSERT_NO_FATAL_FAILURE(entry());
+        EXPECT_LE(replacedCopies(kUser).size(), 1u)
+            << replacedCopies(kUser).join('\n').toStdString();
+        if (viewer) ::close(reader);
+    }
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+}
+
+// A text kept on another disk and linked in, which a change cannot move among the replaced copies
+// where it must not go (another program holds it, or nothing can tell whether one does): it goes
+// beside itself, on its own disk, under the net's name, and no change is refused or blocked. Once
+// nothing holds it, the next change lets it go.
+class ALinkedTextOnAnotherDisk : public TakeThenJudge {
+  protected:
+    void SetUp() override {
+        TakeThenJudge::SetUp();
+        ASSERT_TRUE(disk_.unavailable().isEmpty()) << disk_.unavailable().toStdString();
+        file_ = QDir(disk_.path()).filePath(QStringLiteral("我的 3D号码.TXT"));
+        ASSERT_TRUE(moveFile(text, file_));
+        ASSERT_TRUE(QFile::link(file_, text));
+    }
+    // Every draw is in the linked file, the link unchanged, and nothing but the file and the
+    // net's copies beside it.
+    QStringList besideTheFile() const {
+        EXPECT_EQ(QFileInfo(text).symLinkTarget(), file_);
+        EXPECT_EQ(parseWholeHistory(readGbkLines(file_).value_or(QStringList())).draws,
+                  memoryDraws());
+        QStringList copies;
+        for (const QString& name :
+             QDir(disk_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (isReplacedCopyName(name))
+                copies << name;
+            else
+                EXPECT_EQ(name, QFileInfo(file_).fileName());
+        }
+        return copies;
+    }
+    // The boxes shown, none of which may tell of a failure.
+    void expectNoFailureTold() const {
+        for (const ScriptedUi::Shown& box : ui_.messages)
+            for (const char* word : {"出错", "未能", "失败"})
+                EXPECT_FALSE(box.text.contains(QString::fromUtf8(word))) << box.text.toStdString();
+    }
+
+    SmallDisk disk_{1 << 20};
+    QString file_;
+};
+
+TEST_F(ALinkedTextOnAnotherDisk, HeldByAReaderNeverBlocksAnEntry) {
+    const int count = g.DrawCount;
+    const int reader = ::open(QFile::encodeName(file_).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    for (int n = 0; n < 5; ++n) ASSERT_NO_FATAL_FAILURE(entry());
+    EXPECT_EQ(besideTheFile().size(), 1);
+    ::close(reader);
+    ASSERT_NO_FATAL_FAILURE(entry());
+    EXPECT_EQ(g.DrawCount, count + 6);
+    EXPECT_EQ(besideTheFile(), QStringList());
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+    expectNoFailureTold();
+}
+
+// The text before a delete or a grid edit, which goes among the replaced copies as an earlier
+// state, held by a reader: it cannot be copied across and removed, so it goes beside itself too.
+TEST_F(ALinkedTextOnAnotherDisk, ADeleteOrAGridEditWhileHeldIsNeverRefused) {
+    const int reader = ::open(QFile::encodeName(file_).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    ASSERT_NO_FATAL_FAILURE(deleteLast());
+    ASSERT_NO_FATAL_FAILURE(gridEdit());
+    ::close(reader);
+    EXPECT_EQ(besideTheFile().size(), 1);
+    expectNoFailureTold();
+}
+
+// In a sandbox's own PID namespace, on a folder that refuses leases as NFSv4 does, no process can
+// be seen to hold the text: every taken text goes beside itself, and every entry is saved.
+TEST_F(ALinkedTextOnAnotherDisk, InASandboxWithoutLeasesEveryEntryIsSaved) {
+    const NetworkFolder folder(EAGAIN, kNfsKind);
+    const int count = g.DrawCount;
+    const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
+        for (int n = 0; n < 5; ++n)
+            if (entryBoxChanged(3, {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("4")},
+                                history(), filnum())
+                    .action != EntryResult::Action::Stored)
+                return 10 + n;
+        if (g.DrawCount != count + 5) return 2;
+        if (parseWholeHistory(readGbkLines(file_).value_or(QStringList())).draws != memoryDraws())
+            return 3;
+        for (const ScriptedUi::Shown& box : ui_.messages)
+            if (box.text.contains(QStringLiteral("未能"))) return 4;
+        return 0;
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(QFileInfo::exists(takenPathOf(file_)));
+    EXPECT_FALSE(QFileInfo::exists(stagedTextPathOf(file_)));
+}
 
 // A text saved in its place by an editor that renames its file over the text (as many do), at
 // the moment the change would put its own there: the change finds it standing and takes it.

@@ -326,9 +326,13 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                               int count) {
     if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return;
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
-    // A link that leads into a folder that is gone (a synced folder not there now) takes no text:
-    // the change tells why once done, and the next change writes the text whole.
-    if (!QFileInfo(QFileInfo(staged).path()).isDir()) {
+    // A link that leads into a folder that is gone (a synced folder not there now), or to a
+    // folder, takes no text: the change tells why once done, and the next change writes the text
+    // whole. A text staged beside a folder would stay there for good once the player pointed the
+    // link at a file, as the box advises.
+    if (!QFileInfo(QFileInfo(staged).path()).isDir() ||
+        (QFileInfo(userHistoryTextPath(g.CurrentUser)).isSymLink() &&
+         QFileInfo(userHistoryTextFile(g.CurrentUser)).isDir())) {
         notices_ << notStagedText();
         return;
     }

@@ -18,6 +18,7 @@
 #include "history/history_text.h"
 #include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
+#include "storage/failure_reasons.h"
 #include "storage/file_hooks.h"
 #include "storage/file_moves.h"
 #include "storage/gbk_text.h"
@@ -26,6 +27,7 @@
 #include "support/full_disk.h"
 #include "support/history_fixture.h"
 #include "support/network_folder.h"
+#include "support/read_only_path.h"
 #include "support/whole_second_disk.h"
 
 namespace {
@@ -598,7 +600,8 @@ TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
 
 // A link at the text's name that leads nowhere or to a folder is the player's to mend: the change
 // says where it leads and what to do, and leaves the link and what it leads to as they are. The
-// staged text waits beside where it leads, where that folder is there.
+// staged text waits beside where it leads, where that folder is there, but never beside a folder:
+// it would stay there once the link leads to a file again.
 TEST_F(TakeThenJudge, ALinkThatLeadsNowhereOrToAFolderIsToldAndLeftAsItIs) {
     const QString synced = dir_.filePath(QStringLiteral("同步"));
     const struct {
@@ -609,7 +612,7 @@ TEST_F(TakeThenJudge, ALinkThatLeadsNowhereOrToAFolderIsToldAndLeftAsItIs) {
         bool staged;       // a staged text waits beside it
     } cases[] = {
         {"nowhere", synced + QStringLiteral("/我的 3D号码.TXT"), false, "不存在", true},
-        {"to a folder", synced + QStringLiteral("/号码"), true, "是一个文件夹", true},
+        {"to a folder", synced + QStringLiteral("/号码"), true, "是一个文件夹", false},
         {"into a folder that is gone", dir_.filePath(QStringLiteral("不在了/我的 3D号码.TXT")),
          false, "不存在", false},
     };
@@ -641,6 +644,25 @@ TEST_F(TakeThenJudge, ALinkThatLeadsNowhereOrToAFolderIsToldAndLeftAsItIs) {
         ASSERT_TRUE(QFile::remove(text));
         ASSERT_TRUE(QDir(synced).removeRecursively());
     }
+}
+
+// A linked text whose folder the program may not write: the change is refused, and the box names
+// that folder, not the link, and says why.
+TEST_F(TakeThenJudge, ALinkedTextInAReadOnlyFolderNamesTheFolderAndWhy) {
+    const QString synced = dir_.filePath(QStringLiteral("同步"));
+    const QString file = synced + QStringLiteral("/我的 3D号码.TXT");
+    ASSERT_TRUE(QDir().mkpath(synced));
+    ASSERT_TRUE(QFile::rename(text, file));
+    ASSERT_TRUE(QFile::link(file, text));
+    const ReadOnlyPath readOnly(synced);
+    ASSERT_TRUE(readOnly.unavailable().isEmpty()) << readOnly.unavailable().toStdString();
+    EXPECT_EQ(entryBoxChanged(3, {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("4")},
+                              history(), filnum())
+                  .action,
+              EntryResult::Action::Failed);
+    EXPECT_TRUE(ui_.lastMessage().contains(QStringLiteral("新的历史号码文本未能写入文件夹 %1：%2")
+                                               .arg(synced, fileFailureReason(EROFS))))
+        << ui_.lastMessage().toStdString();
 }
 
 // A text found waiting where the program takes the text (left by a change or an opening that

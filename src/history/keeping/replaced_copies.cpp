@@ -276,10 +276,14 @@ bool sharesAny(const DrawKeys& a, const DrawKeys& b) {
     return false;
 }
 
-// Where the program keeps the user's kept files: in the history text's folder and in the user's
-// own.
+// Where the program keeps the user's kept files: in the history text's folder, beside the file a
+// link there leads to, and in the user's own.
 QStringList keptFolders(const QString& user) {
-    return {programPath(kDigitHistoryFolder), programPath(user)};
+    QStringList folders{programPath(kDigitHistoryFolder), programPath(user)};
+    if (const QString linked = QFileInfo(userHistoryTextFile(user)).absolutePath();
+        linked != QFileInfo(folders[0]).absoluteFilePath())
+        folders << linked;
+    return folders;
 }
 
 // The user's kept files. A kept file may hold lines that are no draws; its draws count all the

@@ -72,20 +72,29 @@ class WriteLease {
 
 // Whether the file is held now, asked of the lease, or where none is granted on it (the file
 // system grants none; the file is another owner's: EACCES) of the open files and mappings of this
-// machine's processes. Nothing where it is not held; else why it stays.
-std::optional<LetGo> holdNow(const WriteLease& lease) {
+// machine's processes, looked at in the walk of /proc `walk` names. Nothing where it is not held;
+// else why it stays.
+std::optional<LetGo> holdNow(const WriteLease& lease, Walk walk) {
     if (lease.error() == 0) return lease.unbroken() ? std::nullopt : std::optional(LetGo::Held);
     if (lease.error() == EAGAIN || lease.error() == EBUSY) return LetGo::Held;
     if (lease.error() == EISDIR) return LetGo::Refused;
     if (!noLeasesHere(lease.error()) && lease.error() != EACCES) return LetGo::Unreadable;
-    const std::optional<bool> open = openElsewhere(lease.file(), lease.fd());
+    const std::optional<bool> open = openElsewhere(lease.file(), lease.fd(), walk);
     if (!open) return LetGo::NoLease;
     return *open ? std::optional(LetGo::Held) : std::nullopt;
 }
 
+// Why the file must stay, as a removal looks at its holders now; nothing where it may go.
+std::optional<LetGo> mustStay(const WriteLease& lease, IfUnwitnessed unwitnessed) {
+    const std::optional<LetGo> held = holdNow(lease, Walk::Now);
+    if (held == LetGo::NoLease && unwitnessed == IfUnwitnessed::Goes) return std::nullopt;
+    return held;
+}
+
 }  // namespace
 
-LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged) {
+LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged,
+                       IfUnwitnessed unwitnessed) {
     const QByteArray name = QFile::encodeName(path);
     const std::optional<struct stat> standing = entryAt(path);
     if (!standing) return errno == ENOENT ? LetGo::Removed : LetGo::Unreadable;
@@ -93,7 +102,7 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     const WriteLease lease(path, name);
     if (lease.fd() < 0) return LetGo::Unreadable;
     // The first look: a held file is not judged.
-    if (const std::optional<LetGo> held = holdNow(lease)) return *held;
+    if (const std::optional<LetGo> held = mustStay(lease, unwitnessed)) return *held;
     const std::optional<struct stat> named = entryAt(path);
     if (!named || !sameInode(lease.file(), *named)) return LetGo::Changed;
     if (judged) {
@@ -104,7 +113,7 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     tellFileEvent(FileEvent::Judged, path);
     if (saveStepRefused(path, SaveStep::Remove)) return LetGo::Refused;
     // The second look, just before the removal: a process that opened the file since holds it.
-    if (const std::optional<LetGo> held = holdNow(lease)) return *held;
+    if (const std::optional<LetGo> held = mustStay(lease, unwitnessed)) return *held;
     // Without a lease nothing keeps the name from being saved over since: it goes only while it
     // names the file judged.
     const std::optional<struct stat> still = entryAt(path);
@@ -112,7 +121,10 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     return ::unlink(name.constData()) == 0 ? LetGo::Removed : LetGo::Refused;
 }
 
-bool heldNow(const QString& path) {
+Holding holdingNow(const QString& path) {
     const WriteLease lease(path, QFile::encodeName(path));
-    return lease.fd() < 0 || holdNow(lease).has_value();
+    if (lease.fd() < 0) return Holding::Held;
+    const std::optional<LetGo> held = holdNow(lease, Walk::Recent);
+    if (!held) return Holding::Free;
+    return held == LetGo::NoLease ? Holding::Unwitnessed : Holding::Held;
 }

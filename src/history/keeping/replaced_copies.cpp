@@ -159,7 +159,8 @@ std::optional<FileLook> lookAt(const QString& path) {
 // next change.
 bool stillHeldAsItWas(NetSession& net, const QString& path) {
     const auto at = net.notLetGo.find(path);
-    return at != net.notLetGo.end() && lookAt(path) == at->second && heldNow(path);
+    return at != net.notLetGo.end() && lookAt(path) == at->second &&
+           holdingNow(path) != Holding::Free;
 }
 
 // The file at path a tidy could not let go, as `judged` looked when it tried: remembered where

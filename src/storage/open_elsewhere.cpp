@@ -143,20 +143,22 @@ bool seenByThisProcess() {
     return seen;
 }
 
-// This process's most recent walk of /proc, and when it began.
+// This process's most recent walk of /proc, and when it ended.
 struct LastWalk {
     std::vector<FileId> files;
-    std::chrono::steady_clock::time_point began;
+    std::chrono::steady_clock::time_point ended;
     pid_t by = 0;
 };
 
-// How long a walk answers as a recent one (Walk::Recent), counted from its beginning.
+// How long a walk answers as a recent one (Walk::Recent), counted from its end: so that a walk
+// slower than that, on a machine of many processes under load, still answers the asks after it.
 constexpr std::chrono::milliseconds kRecentWalk{500};
 
 // Whether the walk answers as one asked for: a recent one, made by this process (not the one it
 // was forked from) within the bound.
-bool answers(const LastWalk& last, Walk walk, std::chrono::steady_clock::time_point now) {
-    return walk == Walk::Recent && last.by == ::getpid() && now - last.began < kRecentWalk;
+bool answers(const LastWalk& last, Walk walk) {
+    return walk == Walk::Recent && last.by == ::getpid() &&
+           std::chrono::steady_clock::now() - last.ended < kRecentWalk;
 }
 
 }  // namespace
@@ -164,14 +166,13 @@ bool answers(const LastWalk& last, Walk walk, std::chrono::steady_clock::time_po
 std::optional<bool> openElsewhere(const struct stat& file, int ownHandle, Walk walk) {
     static LastWalk last;
     if (!seenByThisProcess()) return std::nullopt;
-    const auto now = std::chrono::steady_clock::now();
-    if (!answers(last, walk, now)) {
+    if (!answers(last, walk)) {
         std::optional<std::vector<FileId>> files = filesOpenNow(ownHandle);
         if (!files) {
             last = {};
             return std::nullopt;
         }
-        last = {std::move(*files), now, ::getpid()};
+        last = {std::move(*files), std::chrono::steady_clock::now(), ::getpid()};
     }
     return std::ranges::binary_search(last.files, FileId{file.st_dev, file.st_ino});
 }

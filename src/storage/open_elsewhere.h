@@ -15,12 +15,12 @@
 enum class Walk {
     // One made now: what a removal looks at.
     Now,
-    // This process's most recent walk, whoever made it, where it began less than half a second
+    // This process's most recent walk, whoever made it, where it ended less than half a second
     // ago; else one made now. A hint for planning, never for a removal: a holder that came since
     // is not seen. A change's removal of its taken text walks just before its tidy asks after
-    // the held copies of the net, and between the two lie only the text's placing and a few
-    // syncs, which even a slow disk does in less; two changes of a player come further apart,
-    // so that each change's asks answer from a walk of its own.
+    // the held copies of the net; between the two lie only the text's placing and a few syncs,
+    // which even a slow disk does in less. A change that removes nothing first (a read) walks
+    // for its own asks, since two changes of a player come further apart.
     Recent,
 };
 

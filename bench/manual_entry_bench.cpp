@@ -2,13 +2,15 @@
 // history: derivation, the rows of both databases, Gailv, the settings section, the rewrite
 // of the history text and the refresh of grid, labels, bars and prompt; beside an empty folder
 // of replaced copies, beside one of 30 files of draws of their own and beside one of 30 texts
-// that deletes left there, and beside copies of the history another program holds open.
+// that deletes left there, and beside copies of the history another program holds open, on a
+// local folder and on a network one.
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "history/history_lines.h"
 #include "history/keeping/replaced_copies.h"
 #include "storage/all_or_nothing.h"
+#include "support/network_folder.h"
 
 namespace {
 
@@ -111,10 +114,10 @@ void BM_ManualEntryOnTopOf4095Draws(benchmark::State& state) {
 }
 BENCHMARK(BM_ManualEntryOnTopOf4095Draws)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
-// Beside copies of the history another program holds open, as where a file system grants no
-// lease every text an entry lets go stays: the tidy could not let them go and does not take them
-// aside and read them again at each entry, so an entry costs the same beside many as beside none.
-void BM_ManualEntryBesideHeldCopies(benchmark::State& state) {
+// One draw typed on top of 4095 draws, beside `range(0)` copies of the history that another
+// program holds open: the tidy could not let them go and does not take them aside and read them
+// again at each entry.
+void typeBesideHeldCopies(benchmark::State& state) {
     BenchEnvironment env("manual_entry_bench");
     env.storeHistory(kMaxDraws - 1);
     Frmmain window;
@@ -124,7 +127,19 @@ void BM_ManualEntryBesideHeldCopies(benchmark::State& state) {
         state, int(state.range(0)), [held = heldDraws()](int) { return held; }, &holders);
     typeOneDrawAndDeleteIt(state, window);
 }
+
+// Beside copies of the history another program holds open, as where a file system grants no
+// lease every text an entry lets go stays: an entry costs the same beside many as beside none.
+void BM_ManualEntryBesideHeldCopies(benchmark::State& state) { typeBesideHeldCopies(state); }
 BENCHMARK(BM_ManualEntryBesideHeldCopies)->Arg(0)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The same on an NFS folder, which grants no lease: whether each copy is still held is told by
+// the open files of this machine's processes, one walk of /proc for all of them.
+void BM_ManualEntryBesideHeldCopiesOnNfs(benchmark::State& state) {
+    const NetworkFolder nfs(EAGAIN, kNfsKind);
+    typeBesideHeldCopies(state);
+}
+BENCHMARK(BM_ManualEntryBesideHeldCopiesOnNfs)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // Beside texts that deletes left there, each the history but one draw and one draw of its own:
 // their draws the history holds cost the tidy nothing.

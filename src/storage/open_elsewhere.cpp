@@ -5,14 +5,18 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "storage/plain_files.h"
+#include <utility>
+#include <vector>
 
 namespace {
+
+// A file as a handle or a mapping names it.
+using FileId = std::pair<dev_t, ino_t>;
 
 // The names of a folder's entries that are all digits (a process's id, a handle's number).
 // False where the folder cannot be read.
@@ -22,44 +26,77 @@ bool eachNumberedEntry(const QByteArray& folder, Each each) {
     if (!dir) return false;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
-        if (*name != '\0' && std::strspn(name, "0123456789") == std::strlen(name) && each(name))
-            break;
+        if (*name != '\0' && std::strspn(name, "0123456789") == std::strlen(name)) each(name);
     }
     ::closedir(dir);
     return true;
 }
 
-bool handleOn(const QByteArray& process, const struct stat& file, int ownHandle) {
-    const bool self = process == QByteArray::number(::getpid());
-    bool found = false;
+// The files the process's handles are on, but the handle `skipped`.
+void addHandles(const QByteArray& process, int skipped, std::vector<FileId>& files) {
     eachNumberedEntry("/proc/" + process + "/fd", [&](const char* handle) {
-        if (self && std::atoi(handle) == ownHandle) return false;
+        if (std::atoi(handle) == skipped) return;
         struct stat target {};
         const QByteArray path = "/proc/" + process + "/fd/" + handle;
-        found = ::stat(path.constData(), &target) == 0 && sameInode(target, file);
-        return found;
+        if (::stat(path.constData(), &target) == 0)
+            files.emplace_back(target.st_dev, target.st_ino);
     });
-    return found;
 }
 
-// A mapping's line: "start-end perms offset major:minor inode path", the numbers of the device in
-// hexadecimal.
-bool mappingOn(const QByteArray& process, const struct stat& file) {
+// The file a mapping's line names: "start-end perms offset major:minor inode path", the numbers
+// of the device in hexadecimal. None for memory of no file (inode 0) or a line of another form.
+// Read by hand: a walk reads some hundred lines of every process, where sscanf costs a sixth of
+// the walk.
+std::optional<FileId> mappedFile(const char* line) {
+    for (int field = 0; field < 3; ++field) {
+        line = std::strchr(line, ' ');
+        if (!line) return std::nullopt;
+        ++line;
+    }
+    char* end = nullptr;
+    const unsigned long major = std::strtoul(line, &end, 16);
+    if (end == line || *end != ':') return std::nullopt;
+    const char* minorAt = end + 1;
+    const unsigned long minor = std::strtoul(minorAt, &end, 16);
+    if (end == minorAt || *end != ' ') return std::nullopt;
+    const unsigned long long inode = std::strtoull(end + 1, &end, 10);
+    if (inode == 0) return std::nullopt;
+    return FileId{::makedev(major, minor), inode};
+}
+
+// The files the process has mapped. A file mapped in several parts stands on lines that follow
+// each other, kept once.
+void addMappings(const QByteArray& process, std::vector<FileId>& files) {
     std::FILE* maps = std::fopen(("/proc/" + process + "/maps").constData(), "re");
-    if (!maps) return false;
-    bool found = false;
+    if (!maps) return;
     char line[4096];
+    std::optional<FileId> last;
     // The rest of a line longer than the buffer (a long path) is no line of its own.
-    for (bool lineStart = true; !found && std::fgets(line, sizeof line, maps);) {
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        found = lineStart &&
-                std::sscanf(line, "%*s %*s %*s %x:%x %llu", &major, &minor, &inode) == 3 &&
-                inode == file.st_ino && ::makedev(major, minor) == file.st_dev;
+    for (bool lineStart = true; std::fgets(line, sizeof line, maps);) {
+        if (const std::optional<FileId> file = lineStart ? mappedFile(line) : std::nullopt;
+            file && file != last) {
+            files.push_back(*file);
+            last = file;
+        }
         lineStart = std::strchr(line, '\n') != nullptr;
     }
     std::fclose(maps);
-    return found;
+}
+
+// Every file a process of this machine has open or mapped, sorted, as /proc shows them: all of
+// them, so that one walk answers for every file. This process's handle `ownHandle` is left out.
+// Nothing where /proc cannot be read.
+std::optional<std::vector<FileId>> filesOpenNow(int ownHandle) {
+    const QByteArray self = QByteArray::number(::getpid());
+    std::vector<FileId> files;
+    const bool read = eachNumberedEntry("/proc", [&](const char* process) {
+        addHandles(process, process == self ? ownHandle : -1, files);
+        addMappings(process, files);
+    });
+    if (!read) return std::nullopt;
+    std::ranges::sort(files);
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
 }
 
 // The inode of the machine's first PID namespace, the same on every Linux.
@@ -93,23 +130,49 @@ bool seesEveryProcess() {
            oneNamespaceDeep();
 }
 
-}  // namespace
-
-std::optional<bool> openElsewhere(const struct stat& file, int ownHandle) {
-    // Asked once by each process: a process stays in the namespace it started in, and a child
-    // forked into a namespace of its own asks anew.
+// Whether /proc shows every process of this machine to this process. Asked once by each process: a
+// process stays in the namespace it started in, and a child forked into a namespace of its own
+// asks anew.
+bool seenByThisProcess() {
     static pid_t askedBy = 0;
     static bool seen = false;
     if (askedBy != ::getpid()) {
         askedBy = ::getpid();
         seen = seesEveryProcess();
     }
-    if (!seen) return std::nullopt;
-    bool found = false;
-    const bool read = eachNumberedEntry("/proc", [&](const char* process) {
-        found = handleOn(process, file, ownHandle) || mappingOn(process, file);
-        return found;
-    });
-    if (!read) return std::nullopt;
-    return found;
+    return seen;
+}
+
+// This process's most recent walk of /proc, and when it ended.
+struct LastWalk {
+    std::vector<FileId> files;
+    std::chrono::steady_clock::time_point ended;
+    pid_t by = 0;
+};
+
+// How long a walk answers as a recent one (Walk::Recent), counted from its end: so that a walk
+// slower than that, on a machine of many processes under load, still answers the asks after it.
+constexpr std::chrono::milliseconds kRecentWalk{500};
+
+// Whether the walk answers as one asked for: a recent one, made by this process (not the one it
+// was forked from) within the bound.
+bool answers(const LastWalk& last, Walk walk) {
+    return walk == Walk::Recent && last.by == ::getpid() &&
+           std::chrono::steady_clock::now() - last.ended < kRecentWalk;
+}
+
+}  // namespace
+
+std::optional<bool> openElsewhere(const struct stat& file, int ownHandle, Walk walk) {
+    static LastWalk last;
+    if (!seenByThisProcess()) return std::nullopt;
+    if (!answers(last, walk)) {
+        std::optional<std::vector<FileId>> files = filesOpenNow(ownHandle);
+        if (!files) {
+            last = {};
+            return std::nullopt;
+        }
+        last = {std::move(*files), std::chrono::steady_clock::now(), ::getpid()};
+    }
+    return std::ranges::binary_search(last.files, FileId{file.st_dev, file.st_ino});
 }

@@ -72,32 +72,37 @@ class WriteLease {
 
 // Whether the file is held now, asked of the lease, or where none is granted on it (the file
 // system grants none; the file is another owner's: EACCES) of the open files and mappings of this
-// machine's processes. Nothing where it is not held; else why it stays.
-std::optional<LetGo> holdNow(const WriteLease& lease) {
+// machine's processes, looked at in the walk of /proc `walk` names. Nothing where it is not held;
+// else why it stays.
+std::optional<LetGo> holdNow(const WriteLease& lease, Walk walk) {
     if (lease.error() == 0) return lease.unbroken() ? std::nullopt : std::optional(LetGo::Held);
     if (lease.error() == EAGAIN || lease.error() == EBUSY) return LetGo::Held;
     if (lease.error() == EISDIR) return LetGo::Refused;
     if (!noLeasesHere(lease.error()) && lease.error() != EACCES) return LetGo::Unreadable;
-    const std::optional<bool> open = openElsewhere(lease.file(), lease.fd());
+    const std::optional<bool> open = openElsewhere(lease.file(), lease.fd(), walk);
     if (!open) return LetGo::NoLease;
     return *open ? std::optional(LetGo::Held) : std::nullopt;
+}
+
+// Why the file must stay, as a removal looks at its holders now; nothing where it may go.
+std::optional<LetGo> mustStay(const WriteLease& lease, IfUnwitnessed unwitnessed) {
+    const std::optional<LetGo> held = holdNow(lease, Walk::Now);
+    if (held == LetGo::NoLease && unwitnessed == IfUnwitnessed::Goes) return std::nullopt;
+    return held;
 }
 
 }  // namespace
 
 LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged,
-                       Unwitnessed unwitnessed) {
+                       IfUnwitnessed unwitnessed) {
     const QByteArray name = QFile::encodeName(path);
     const std::optional<struct stat> standing = entryAt(path);
     if (!standing) return errno == ENOENT ? LetGo::Removed : LetGo::Unreadable;
     if (S_ISLNK(standing->st_mode)) return removeFile(path) ? LetGo::Removed : LetGo::Refused;
     const WriteLease lease(path, name);
     if (lease.fd() < 0) return LetGo::Unreadable;
-    const auto stays = [unwitnessed](const std::optional<LetGo>& held) {
-        return held && !(*held == LetGo::NoLease && unwitnessed == Unwitnessed::Goes);
-    };
     // The first look: a held file is not judged.
-    if (const std::optional<LetGo> held = holdNow(lease); stays(held)) return *held;
+    if (const std::optional<LetGo> held = mustStay(lease, unwitnessed)) return *held;
     const std::optional<struct stat> named = entryAt(path);
     if (!named || !sameInode(lease.file(), *named)) return LetGo::Changed;
     if (judged) {
@@ -108,7 +113,7 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
     tellFileEvent(FileEvent::Judged, path);
     if (saveStepRefused(path, SaveStep::Remove)) return LetGo::Refused;
     // The second look, just before the removal: a process that opened the file since holds it.
-    if (const std::optional<LetGo> held = holdNow(lease); stays(held)) return *held;
+    if (const std::optional<LetGo> held = mustStay(lease, unwitnessed)) return *held;
     // Without a lease nothing keeps the name from being saved over since: it goes only while it
     // names the file judged.
     const std::optional<struct stat> still = entryAt(path);
@@ -119,7 +124,7 @@ LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& jud
 Holding holdingNow(const QString& path) {
     const WriteLease lease(path, QFile::encodeName(path));
     if (lease.fd() < 0) return Holding::Held;
-    const std::optional<LetGo> held = holdNow(lease);
+    const std::optional<LetGo> held = holdNow(lease, Walk::Recent);
     if (!held) return Holding::Free;
-    return *held == LetGo::NoLease ? Holding::Unwitnessed : Holding::Held;
+    return held == LetGo::NoLease ? Holding::Unwitnessed : Holding::Held;
 }

@@ -15,22 +15,33 @@ enum class LetGo {
     Unreadable,  // it could not be opened, looked at or read
     Refused,     // the removal itself was refused
 };
+// What removeUnheldFile does where neither a lease nor the witness can be had (LetGo::NoLease):
+// in a sandbox's own PID namespace, or without /proc, on a file system that grants no lease.
+enum class IfUnwitnessed {
+    Stays,  // it stays: a holder may be unseen
+    Goes,   // it goes all the same, as a copy the program let go long ago may
+};
+
 // Removes the file only while no other process has it open: a write lease, taken on a read-only
 // handle of its own, is granted only while no other handle is open, and makes any process that
 // opens the file from then on wait until the file is gone. Where no lease is granted on it (the
 // file system grants none, or the file is another owner's), only while no process of this machine
 // has it open or mapped, as /proc shows (open_elsewhere.h), and its name still names the file
-// looked at. Where `judged` is given, the file is removed only while it holds exactly those
-// bytes, read just before. The holders are looked at twice: before the bytes are judged, and
-// again just before the removal. A link is removed as a link.
-// Where neither a lease nor the witness can tell whether another process holds the file:
-// it stays (LetGo::NoLease), or it goes all the same.
-enum class Unwitnessed { Stays, Goes };
+// looked at. Where neither can be had, as `unwitnessed` says. Where `judged` is given, the file
+// is removed only while it holds exactly those bytes, read just before. The holders are looked at
+// twice, each time anew: before the bytes are judged, and again just before the removal. A link
+// is removed as a link.
 LetGo removeUnheldFile(const QString& path, const std::optional<QByteArray>& judged = std::nullopt,
-                       Unwitnessed unwitnessed = Unwitnessed::Stays);
+                       IfUnwitnessed unwitnessed = IfUnwitnessed::Stays);
 
-// Whether another process holds the file now, asked as removeUnheldFile asks, without reading
-// it: Free where a lease was granted on it, or where none is, no process of this machine has it
-// open or mapped; Unwitnessed where neither can be asked.
-enum class Holding { Free, Held, Unwitnessed };
+// Whether the file may be held by another process now (holdingNow).
+enum class Holding {
+    Free,         // known to be free: a lease was granted on it, or no process has it open
+    Held,         // held, or it could not be opened to ask
+    Unwitnessed,  // no lease is granted on it, and /proc cannot show every process
+};
+// Asked as removeUnheldFile asks, without reading the file; but where the processes' open files
+// tell, from this process's walk of /proc of a moment before where there is one (Walk::Recent in
+// open_elsewhere.h), so that one walk answers for every file a tidy asks after. A hint for
+// planning: only removeUnheldFile's own looks let a file go.
 Holding holdingNow(const QString& path);

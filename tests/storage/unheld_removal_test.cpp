@@ -209,29 +209,110 @@ TEST(RemoveUnheldLinks, ALinkGoesAsALinkAndAGoneNameIsGone) {
 
 namespace {
 
+// Whether a copy of the net is still held is asked of every held copy at every change; where no
+// lease is granted each ask would walk /proc. One walk answers the asks of a moment: a removal's
+// looks walk anew, seeing every file open though they find theirs at once, and the asks after
+// them answer from the most recent walk: a hint, which the next removal's own looks confirm.
+TEST(HoldingNowOnNfs, OneWalkAnswersTheAsksOfAMoment) {
+    const NetworkFolder nfs(EAGAIN, kNfsKind);
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("甲 替换 第1份.TXT"));
+    const QString second = dir.filePath(QStringLiteral("甲 替换 第2份.TXT"));
+    ASSERT_TRUE(saveFile(first, kText));
+    ASSERT_TRUE(saveFile(second, kText));
+    // Held by handles of this process, the first file's handle seen first.
+    const int holders[] = {::open(QFile::encodeName(first).constData(), O_RDONLY),
+                           ::open(QFile::encodeName(second).constData(), O_RDONLY)};
+    ASSERT_TRUE(holders[0] >= 0 && holders[1] >= 0);
+    EXPECT_EQ(removeUnheldFile(first, kText), LetGo::Held);
+    EXPECT_EQ(holdingNow(second), Holding::Held) << "the walk ended at the first file";
+    for (const int holder : holders) ::close(holder);
+    EXPECT_EQ(holdingNow(second), Holding::Held) << "walked again within the moment";
+    EXPECT_EQ(removeUnheldFile(second, kText), LetGo::Removed) << "removed on an older walk";
+    EXPECT_EQ(holdingNow(first), Holding::Free) << "answered from an older walk";
+}
+
 // What the body in a child saw, as its exit status.
 int letGoCode(LetGo letGo) { return static_cast<int>(letGo); }
 
-// A sandbox's own PID namespace and /proc show none of the processes outside: where no lease is
-// granted, a file a process outside holds open is not removed on the word of that /proc, and goes
-// into the net instead (NoLease). A lease, where granted, still sees every holder.
-TEST(RemoveUnheldInASandbox, AHolderOutsideKeepsTheFile) {
-    for (const bool leases : {false, true}) {
-        SCOPED_TRACE(leases ? "with a lease" : "without leases");
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("甲 3D号码.TXT"));
-        ASSERT_TRUE(saveFile(path, kText));
-        const HoldingProcess outside(path, false);
-        ASSERT_TRUE(outside.ready());
-        const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
-            const NetworkFolder folder(leases ? 0 : EINVAL);
-            return letGoCode(removeUnheldFile(path, kText));
-        });
-        ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
-        EXPECT_EQ(run.status, letGoCode(leases ? LetGo::Held : LetGo::NoLease));
-        EXPECT_EQ(plainFileBytes(path, 1 << 20), kText);
+// The steps of a body run in a child, each with what it should see, told by the child's exit
+// status: 0 where every step saw that, else ten times the first step that did not plus what it saw.
+class ChildSteps {
+  public:
+    template <typename Seen>
+    void expect(Seen seen, Seen expected) {
+        ++step_;
+        if (status_ == 0 && seen != expected) status_ = 10 * step_ + int(seen);
     }
+    int status() const { return status_; }
+
+  private:
+    int step_ = 0;
+    int status_ = 0;
+};
+
+std::string whichStep(const ChildRun& run) {
+    return "step " + std::to_string(run.status / 10) + " saw " + std::to_string(run.status % 10);
 }
+
+// A sandbox's own PID namespace and /proc show none of the processes outside, and without /proc
+// none is seen: where no lease is granted, nothing can witness that a process outside holds the
+// file. Asked, it is unwitnessed; it stays (into the net instead) unless the caller lets it go all
+// the same, as the net's age rule does, and then only as judged and while its name names the
+// file looked at. A lease, where granted, still sees every holder.
+struct Sandbox {
+    const char* name;
+    Surroundings surroundings;
+    Folder folder;
+};
+std::ostream& operator<<(std::ostream& out, const Sandbox& sandbox) { return out << sandbox.name; }
+
+class RemoveUnheldInASandbox : public ::testing::TestWithParam<Sandbox> {};
+
+TEST_P(RemoveUnheldInASandbox, AHolderOutsideIsUnwitnessedWithoutALease) {
+    const Sandbox& sandbox = GetParam();
+    const bool lease = sandbox.folder.leaseError == 0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("甲 替换 第1份.TXT"));
+    const QString fresh = dir.filePath(QStringLiteral("甲 替换 第2份.TXT"));
+    const QString players = dir.filePath(QStringLiteral("甲 替换 第2份.TXT~"));
+    const QByteArray playersText = "2004001 999\r\n";
+    ASSERT_TRUE(saveFile(path, kText));
+    ASSERT_TRUE(saveFile(fresh, kText));
+    ASSERT_TRUE(saveFile(players, playersText));
+    const HoldingProcess outside(path, false);
+    ASSERT_TRUE(outside.ready());
+    const ChildRun run = runInChild(sandbox.surroundings, [&] {
+        const NetworkFolder folder(sandbox.folder.leaseError, sandbox.folder.kind);
+        ChildSteps steps;
+        steps.expect(holdingNow(path), lease ? Holding::Held : Holding::Unwitnessed);
+        steps.expect(removeUnheldFile(path, kText), lease ? LetGo::Held : LetGo::NoLease);
+        steps.expect(removeUnheldFile(path, playersText, IfUnwitnessed::Goes),
+                     lease ? LetGo::Held : LetGo::Changed);
+        steps.expect(removeUnheldFile(path, kText, IfUnwitnessed::Goes),
+                     lease ? LetGo::Held : LetGo::Removed);
+        // A file of the player's saved over the name once the bytes were judged stays.
+        setFileEventWatcher([&](FileEvent event, const QString& at) {
+            if (event == FileEvent::Judged && at == fresh)
+                std::rename(QFile::encodeName(players).constData(),
+                            QFile::encodeName(fresh).constData());
+        });
+        steps.expect(removeUnheldFile(fresh, kText, IfUnwitnessed::Goes), LetGo::Changed);
+        return steps.status();
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    EXPECT_EQ(run.status, 0) << whichStep(run);
+    EXPECT_EQ(QFile::exists(path), lease);
+    EXPECT_EQ(plainFileBytes(fresh, 1 << 20), playersText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sandboxes, RemoveUnheldInASandbox,
+                         ::testing::Values(Sandbox{"OwnPidNamespaceWithALease",
+                                                   Surroundings::OwnPidNamespace, kLocal},
+                                           Sandbox{"OwnPidNamespaceWithoutLeases",
+                                                   Surroundings::OwnPidNamespace, kNoLeases},
+                                           Sandbox{"NoProcOnNfs", Surroundings::NoProc, kNfs}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Another owner's file takes no lease of this user (EACCES): it goes only while no process of
 // this user's has it open, as /proc shows.

@@ -417,7 +417,7 @@ void letOldGo(NetSession& net, const TidyPlan& plan, const std::vector<Replaced>
             holdingAsItWas(net, path) == Holding::Held)
             continue;
         const std::optional<FileLook> judged = lookAt(path);
-        if (removeUnheldFile(path, std::nullopt, Unwitnessed::Goes) == LetGo::Removed)
+        if (removeUnheldFile(path, std::nullopt, IfUnwitnessed::Goes) == LetGo::Removed)
             forgetLetGo(net, path);
         else
             rememberNotLetGo(net, path, judged);

@@ -125,6 +125,19 @@ class TakeThenJudge : public HistoryFixture {
         EXPECT_EQ(parseWholeHistory(*readGbkLines(text)).draws, memoryDraws());
     }
 
+    // The one box of a change and the one kept file in `folder`, which holds the first draw added
+    // by hand and which that box names: its path, empty where there is none such.
+    QString expectOneKeptFileNamed(const QDir& folder) {
+        EXPECT_EQ(ui_.messages.size(), 1u);
+        const QStringList kept = folder.entryList({kUser + QStringLiteral(" 保留 *.TXT")});
+        EXPECT_EQ(kept.size(), 1);
+        if (kept.size() != 1) return QString();
+        const QString path = folder.filePath(kept[0]);
+        EXPECT_TRUE(readGbkLines(path).value_or(QStringList()).contains(handDraw(1)));
+        EXPECT_TRUE(ui_.lastMessage().contains(path)) << ui_.lastMessage().toStdString();
+        return path;
+    }
+
     QString text;
     QStringList buffer;  // what the player's editor holds
 };
@@ -464,13 +477,7 @@ TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
     save(1);
     entry();
     expectTheLinkLeadsToTheHistory();
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    const QStringList kept = synced.entryList({kUser + QStringLiteral(" 保留 *.TXT")});
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(readGbkLines(synced.filePath(kept[0]))->contains(handDraw(1)));
-    EXPECT_TRUE(ui_.lastMessage().contains(synced.filePath(kept[0])))
-        << ui_.lastMessage().toStdString();
-    ASSERT_TRUE(QFile::remove(synced.filePath(kept[0])));
+    ASSERT_TRUE(QFile::remove(expectOneKeptFileNamed(synced)));
 
     ui_.messages.clear();
     ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".new")));
@@ -581,6 +588,55 @@ TEST_F(TakeThenJudge, OrdinaryUseStaysQuietOnAWholeSecondDisk) {
     expectQuietSession();
     const NetworkFolder refusing(RefusedPlacing::NoReplaceFlag);
     expectQuietSession();
+}
+
+// The player moved the program folder to another disk and linked it back, then linked the
+// history text to a synced folder with "ln -sr", whose relative target climbs out of the real
+// folder the link stands in. Followed as the kernel follows it, an entry lands in the synced file,
+// never in the file the target would name spelled from the linked program folder (a copy the
+// player keeps there), and a draw the player added to the synced file is kept beside it and named.
+TEST_F(TakeThenJudge, ATextLinkedRelativelyFromAMovedProgramFolderChangesWhereItLeads) {
+    const QString moved = programDir();
+    const QString linked = dir_.filePath(QStringLiteral("家/.local/share/lotto3d"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(linked).path()));
+    ASSERT_EQ(::symlink(QFile::encodeName(moved).constData(), QFile::encodeName(linked)), 0);
+    setProgramFolders(linked, settingsDir());
+    text = userHistoryTextPath(kUser);
+    const QString file = dir_.filePath(QStringLiteral("同步/我的 3D号码.TXT"));
+    const QDir synced = QFileInfo(file).dir();
+    ASSERT_TRUE(synced.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(QFile::rename(text, file));
+    // From the real folder, as "ln -sr" writes it: two folders up is dir_, not the linked share.
+    const QByteArray target = QByteArrayLiteral("../../同步/我的 3D号码.TXT");
+    ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(text)), 0);
+    const QString spelled = dir_.filePath(QStringLiteral("家/.local/share/同步/我的 3D号码.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(spelled).path()));
+    ASSERT_TRUE(writeGbkLines(spelled, buffer));
+    const QByteArray spelledBytes = fileBytes(spelled);
+    const auto expectTheLinkLeadsToTheHistory = [&] {
+        char held[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(text).constData(), held, sizeof held);
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(QByteArray(held, length), target);
+        EXPECT_EQ(QFileInfo(text).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+        EXPECT_EQ(parseWholeHistory(readGbkLines(file).value_or(QStringList())).draws,
+                  memoryDraws());
+        EXPECT_TRUE(fileBytes(spelled) == spelledBytes) << "the player's copy was written";
+        for (const ScriptedUi::Shown& box : ui_.messages)
+            EXPECT_FALSE(box.text.contains(QStringLiteral("不存在"))) << box.text.toStdString();
+    };
+    entry();
+    expectTheLinkLeadsToTheHistory();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+
+    // The player's editor saves through the link, as the kernel follows it.
+    QFile editor(text);
+    ASSERT_TRUE(editor.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_GT(editor.write(gbkTextBytes(*readGbkLines(file) << handDraw(1))), 0);
+    editor.close();
+    entry();
+    expectTheLinkLeadsToTheHistory();
+    expectOneKeptFileNamed(synced);
 }
 
 }  // namespace

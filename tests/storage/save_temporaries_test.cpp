@@ -153,7 +153,8 @@ TEST(SaveTemporaryFile, EveryWriterGivesPermissionsAsASaveDoes) {
 TEST(SaveTemporaryFile, OnlyTheProgramsOwnNamesTellTheirFile) {
     const QString text = QStringLiteral("张三 3D号码.TXT");
     EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryPath(text, "AbCd12")).fileName()), text);
-    EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryTemplate("/a/" + text)).fileName()), text);
+    EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryPath("/a/" + text, "XyZ789")).fileName()),
+              text);
     for (const QString& name :
          {text + ".backup", text + ".AbCdEf", "." + text + ".backup", text + ".lotto3d.AbCdEf",
           "." + text + ".lotto3d.AbCdE", "." + text + ".lotto3d.AbCdEfG",

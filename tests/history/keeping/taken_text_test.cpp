@@ -226,6 +226,8 @@ struct LeaseAnswer {
     const char* name;
     int error;
     unsigned long kind;
+    // The kind is only that of the folder the text is linked into; the program folder's is local.
+    bool onlyWhereLinked = false;
 };
 std::ostream& operator<<(std::ostream& out, const LeaseAnswer& answer) {
     return out << answer.name;
@@ -335,21 +337,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where the file system grants no lease, an ordinary entry still lets its taken text go (no
 // process holds it), so the replaced copies do not grow with the entries: refused with EINVAL,
-// and with EAGAIN on NFSv4 and SMB.
+// and with EAGAIN on NFSv4 and SMB. A text linked into an NFS folder from a local program folder
+// is taken beside the file it leads to, and that folder's kind is the one that counts.
 class EntriesWithoutLeases : public TakeThenJudge,
                              public ::testing::WithParamInterface<LeaseAnswer> {};
 
 TEST_P(EntriesWithoutLeases, LeaveTheReplacedCopiesSmall) {
-    const NetworkFolder folder(GetParam().error, GetParam().kind);
+    QString share;
+    if (GetParam().onlyWhereLinked) {
+        share = QFileInfo(dir_.path()).canonicalFilePath() + QStringLiteral("/网盘");
+        const QString file = share + QStringLiteral("/我的 3D号码.TXT");
+        ASSERT_TRUE(QDir().mkpath(share));
+        ASSERT_TRUE(QFile::rename(text, file));
+        ASSERT_TRUE(QFile::link(file, text));
+    }
+    const NetworkFolder folder(GetParam().error, GetParam().kind, RefusedPlacing::None, share);
     for (int n = 0; n < 25; ++n) ASSERT_NO_FATAL_FAILURE(entry());
     EXPECT_LE(replacedCopies(kUser).size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(takenPathOf(userHistoryTextFile(kUser))));
     EXPECT_TRUE(ui_.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(TakeThenJudge, EntriesWithoutLeases,
                          ::testing::Values(LeaseAnswer{"Refused", EINVAL, 0},
                                            LeaseAnswer{"OnNfs", EAGAIN, kNfsKind},
-                                           LeaseAnswer{"OnSmb", EAGAIN, kSmb2Kind}),
+                                           LeaseAnswer{"OnSmb", EAGAIN, kSmb2Kind},
+                                           LeaseAnswer{"LinkedOntoNfs", EAGAIN, kNfsKind, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A viewer that has the text open while a change takes it: the taken text goes among the replaced

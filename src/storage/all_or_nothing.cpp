@@ -10,6 +10,7 @@
 
 #include "storage/failure_reasons.h"
 #include "storage/file_hooks.h"
+#include "storage/plain_files.h"
 #include "storage/save_temporaries.h"
 
 bool syncedToDisk(int fd) { return fd >= 0 && ::fsync(fd) == 0; }
@@ -105,12 +106,15 @@ QString writeAndRenameOver(const QString& path, const QString& written,
 
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write) {
+    // Through a link as every save: the file it leads to is replaced, in its own folder, and the
+    // link stays.
+    const QString target = whereLinksLead(path);
     QString written;
     errno = 0;
-    const int fd = createSaveTemporary(path, written);
+    const int fd = createSaveTemporary(target, written);
     if (fd < 0) return fileFailureReason(errno);
     ::close(fd);  // the library opens it by name
-    const QString reason = writeAndRenameOver(path, written, write);
+    const QString reason = writeAndRenameOver(target, written, write);
     if (!reason.isEmpty()) ::unlink(QFile::encodeName(written).constData());
     return reason;
 }

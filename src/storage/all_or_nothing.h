@@ -32,7 +32,9 @@ int renameError(const QString& from, const QString& to);
 // Saves a file that a library writes by name (a workbook), all or nothing: `write` writes the new
 // file at the path it is given, beside `path` (createSaveTemporary, save_temporaries.h), and gives
 // the reason it failed (empty when written); that file then replaces the old one through
-// renameOver. The reason the save failed, empty when saved.
+// renameOver. A link is saved through as saveFile saves it: the new file is written beside the
+// file the link leads to and replaces that one, and the link stays. The reason the save failed,
+// empty when saved.
 QString saveWrittenFile(const QString& path,
                         const std::function<QString(const QString& written)>& write);
 

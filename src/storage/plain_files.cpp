@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 std::optional<struct stat> entryAt(const QString& path) {
     struct stat status {};
@@ -18,13 +21,67 @@ bool sameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+namespace {
+
+// The real path of what stands at `path`, every link and ".." resolved as the kernel resolves
+// them; nothing where a part of it is missing.
+std::optional<QString> realPath(const QString& path) {
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real) return std::nullopt;
+    const QString resolved = QFile::decodeName(real);
+    ::free(real);
+    return resolved;
+}
+
+// What the link at `path` holds, as written; nothing where no link stands there.
+std::optional<QString> linkContent(const QString& path) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    if (length <= 0 || length == static_cast<ssize_t>(sizeof target)) return std::nullopt;
+    return QFile::decodeName(QByteArray(target, length));
+}
+
+// An absolute path as the kernel takes it: the folders on the way resolved for real (links and
+// ".." in them), its last name kept, since a link there is the next one to follow. Where a folder
+// on the way is missing, what exists is resolved and the rest kept as spelled, so that a box can
+// say where a link leads that leads nowhere. Never by removing ".." as text: ".." leaves the
+// folder a link leads into, not the link.
+QString resolvedFolders(const QString& path) {
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const bool endsInAName = !names.isEmpty() && names.last() != QStringLiteral("..") &&
+                             names.last() != QStringLiteral(".");
+    // A trailing slash asks for a folder: it stays, so that every later look asks for one too.
+    const QString slash =
+        path.endsWith(QLatin1Char('/')) && endsInAName ? QStringLiteral("/") : QString();
+    for (qsizetype found = names.size() - (endsInAName ? 1 : 0); found > 0; --found) {
+        const std::optional<QString> real =
+            realPath(QLatin1Char('/') + names.first(found).join(QLatin1Char('/')));
+        if (!real) continue;
+        if (found == names.size()) return *real;
+        const QString folder = *real == QStringLiteral("/") ? QString() : *real;
+        return folder + QLatin1Char('/') + names.sliced(found).join(QLatin1Char('/')) + slash;
+    }
+    return QLatin1Char('/') + names.join(QLatin1Char('/')) + slash;
+}
+
+}  // namespace
+
 QString whereLinksLead(const QString& path) {
     // As many links as the kernel follows in one path.
     constexpr int kMostLinks = 40;
-    QFileInfo file(path);
-    for (int followed = 0; followed < kMostLinks && file.isSymLink(); ++followed)
-        file.setFile(file.symLinkTarget());
-    return file.filePath();
+    QString at = path;
+    for (int followed = 0; followed < kMostLinks; ++followed) {
+        const std::optional<QString> target = linkContent(at);
+        if (!target) break;
+        // A relative target starts from the folder the link stands in, however that folder was
+        // reached: resolvedFolders resolves it for real before a ".." leaves it.
+        const QString link =
+            at.startsWith(QLatin1Char('/')) ? at : QDir::currentPath() + QLatin1Char('/') + at;
+        at = resolvedFolders(target->startsWith(QLatin1Char('/'))
+                                 ? *target
+                                 : link.left(link.lastIndexOf(QLatin1Char('/')) + 1) + *target);
+    }
+    return at;
 }
 
 bool sameFile(const QString& a, const QString& b) {

@@ -13,8 +13,12 @@
 std::optional<struct stat> entryAt(const QString& path);
 // Whether two looks saw one file: the same device and inode.
 bool sameInode(const struct stat& a, const struct stat& b);
-// Where the path's symbolic links lead, followed to their end: the path itself where it is no
-// link. Links that go round end at a link.
+// Where the path's symbolic links lead, followed to their end as the kernel follows them: each
+// link's own target, a relative one taken from the real path of the folder the link stands in
+// (which may itself be reached through a link, as "ln -sr" makes them), and the folders of each
+// step resolved for real. What leads nowhere ends at the path as spelled from the last folder
+// that exists. The path itself where it is no link; links that go round end at a link. Every
+// caller that follows the history text or a saved file follows it by this.
 QString whereLinksLead(const QString& path);
 // Whether two paths name one file, links followed; where either names nothing, whether they are
 // the same path.

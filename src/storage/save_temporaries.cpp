@@ -65,10 +65,6 @@ QString saveTemporaryPath(const QString& target, const QString& random) {
     return QDir(file.path()).filePath(temporaryName(stem, random));
 }
 
-QString saveTemporaryTemplate(const QString& target) {
-    return saveTemporaryPath(target, QString(kRandomLength, QLatin1Char('X')));
-}
-
 QString longestSaveTemporaryName(const QString& name) {
     return temporaryName(name, QString(kRandomLength, QLatin1Char('X')));
 }

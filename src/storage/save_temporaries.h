@@ -11,8 +11,6 @@
 // Where the whole name would be too long for a file name, the target's name in it is cut to fit
 // (a user's name of an older version's length): the file is made, and no sweep takes it.
 QString saveTemporaryPath(const QString& target, const QString& random);
-// QTemporaryFile's template for a temporary file beside `target`.
-QString saveTemporaryTemplate(const QString& target);
 // The whole name of a temporary file for a file named `name`, as long as any: the name a user's
 // name must leave room for, so that every temporary file of the user's files is swept.
 QString longestSaveTemporaryName(const QString& name);

@@ -9,7 +9,7 @@
 
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
-#include "storage/folder_grants.h"
+#include "storage/folder_file_system.h"
 #include "storage/open_elsewhere.h"
 #include "storage/plain_files.h"
 

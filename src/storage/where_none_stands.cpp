@@ -10,7 +10,7 @@
 #include "storage/all_or_nothing.h"
 #include "storage/failure_reasons.h"
 #include "storage/file_hooks.h"
-#include "storage/folder_grants.h"
+#include "storage/folder_file_system.h"
 #include "storage/plain_files.h"
 #include "storage/save_temporaries.h"
 #include "storage/unheld_removal.h"

@@ -31,24 +31,45 @@ mode_t modeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-// The settings may be a link to a file the player keeps elsewhere; a file made read-only for the
-// group, or private, stays so after a save; a new file gets what the umask leaves.
+// A library opens the file it is given by name and writes it anew.
+QString libraryWrites(const QString& written) {
+    QFile file(written);
+    return file.open(QIODevice::WriteOnly) && file.write("book") == 4 ? QString()
+                                                                      : QStringLiteral("no");
+}
+
+// The settings, a workbook or a parameter list may be a link to a file the player keeps
+// elsewhere: the save goes beside that file and is renamed over it, that folder is made durable,
+// and the link stays. A file made read-only for the group, or private, stays so after a save; a
+// new file gets what the umask leaves.
 TEST(SaveTemporaryFile, ALinkAndPermissionsStayAsTheyWere) {
     QTemporaryDir dir;
-    const QString elsewhere = dir.filePath("elsewhere/NVRTK3D.ini");
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
-    ASSERT_TRUE(saveFile(elsewhere, "old"));
-    const QString link = dir.filePath("NVRTK3D.ini");
-    ASSERT_TRUE(QFile::link(elsewhere, link));
-    QStringList synced;  // the folder the rename was made in is made durable
-    setFileEventWatcher([&](FileEvent event, const QString& path) {
-        if (event == FileEvent::FolderSynced) synced << path;
-    });
-    ASSERT_TRUE(saveFile(link, "new"));
-    setFileEventWatcher({});
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(bytesIn(elsewhere), "new");
-    EXPECT_EQ(synced, QStringList{QFileInfo(elsewhere).absolutePath()});
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path)> save;  // saves "book"
+    } writers[] = {
+        {"a save", [](const QString& path) { return saveFile(path, "book"); }},
+        {"a library's file saved",
+         [](const QString& path) { return saveWrittenFile(path, libraryWrites).isEmpty(); }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const QString elsewhere = dir.filePath("elsewhere/NVRTK3D.ini");
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+        ASSERT_TRUE(saveFile(elsewhere, "old"));
+        const QString link = dir.filePath("NVRTK3D.ini");
+        ASSERT_TRUE(QFile::link(elsewhere, link));
+        QStringList synced;  // the folder the rename was made in is made durable
+        setFileEventWatcher([&](FileEvent event, const QString& path) {
+            if (event == FileEvent::FolderSynced) synced << path;
+        });
+        ASSERT_TRUE(writer.save(link));
+        setFileEventWatcher({});
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(bytesIn(elsewhere), "book");
+        EXPECT_EQ(synced, QStringList{QFileInfo(elsewhere).absolutePath()});
+        ASSERT_TRUE(QFile::remove(link));
+    }
 
     for (const mode_t mode : {mode_t(0640), mode_t(0600), mode_t(0664)}) {
         const QString path = dir.filePath("kept.txt");
@@ -98,12 +119,6 @@ TEST(SaveTemporaryFile, EveryWriterGivesPermissionsAsASaveDoes) {
     QTemporaryDir dir;
     const QString source = dir.filePath("source.txt");
     ASSERT_TRUE(saveFile(source, "copied"));
-    // A library opens the file it is given by name and writes it anew.
-    const auto libraryWrites = [](const QString& written) {
-        QFile file(written);
-        return file.open(QIODevice::WriteOnly) && file.write("book") == 4 ? QString()
-                                                                          : QStringLiteral("no");
-    };
     const struct {
         const char* name;
         std::function<bool(const QString& path)> write;
@@ -138,7 +153,8 @@ TEST(SaveTemporaryFile, EveryWriterGivesPermissionsAsASaveDoes) {
 TEST(SaveTemporaryFile, OnlyTheProgramsOwnNamesTellTheirFile) {
     const QString text = QStringLiteral("张三 3D号码.TXT");
     EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryPath(text, "AbCd12")).fileName()), text);
-    EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryTemplate("/a/" + text)).fileName()), text);
+    EXPECT_EQ(saveTemporaryTarget(QFileInfo(saveTemporaryPath("/a/" + text, "XyZ789")).fileName()),
+              text);
     for (const QString& name :
          {text + ".backup", text + ".AbCdEf", "." + text + ".backup", text + ".lotto3d.AbCdEf",
           "." + text + ".lotto3d.AbCdE", "." + text + ".lotto3d.AbCdEfG",

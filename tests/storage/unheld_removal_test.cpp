@@ -94,6 +94,10 @@ const Folder kLocal{"", 0, 0}, kNoLeases{"WithoutLeases", EINVAL, 0},
 
 std::ostream& operator<<(std::ostream& out, const Folder& folder) { return out << folder.name; }
 
+std::string rowName(const ::testing::TestParamInfo<std::tuple<Case, Folder>>& row) {
+    return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name;
+}
+
 // With a lease, and with leases refused.
 class RemoveUnheld : public ::testing::TestWithParam<std::tuple<Case, Folder>> {
   protected:
@@ -135,9 +139,17 @@ INSTANTIATE_TEST_SUITE_P(
             // judged changed, whatever it holds meanwhile.
             Case{"HeldAndNotAsJudged", Holder::OtherProcess, "2004001 999\r\n", LetGo::Held}),
         ::testing::Values(kLocal, kNoLeases, kNfs, kSmb)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+    rowName);
+
+// The other network and user-space kinds take a refusal with EAGAIN as NFS and SMB do: an unheld
+// file goes. One row each.
+INSTANTIATE_TEST_SUITE_P(
+    EveryNetworkKind, RemoveUnheld,
+    ::testing::Combine(::testing::Values(Case{"AsJudged", Holder::None, kText, LetGo::Removed}),
+                       ::testing::Values(Folder{"OnCifsRefusingWithEagain", EAGAIN, kCifsKind},
+                                         Folder{"On9pRefusingWithEagain", EAGAIN, k9pKind},
+                                         Folder{"OnFuseRefusingWithEagain", EAGAIN, kFuseKind})),
+    rowName);
 
 // On a local file system EAGAIN says another process holds the file, whatever /proc shows.
 TEST(RemoveUnheldLocally, ARefusalWithEagainKeepsTheFile) {

@@ -20,9 +20,8 @@ SmallDisk::SmallDisk(qint64 bytes) {
         unavailable_ = QStringLiteral("no temporary folder for the mount point");
         return;
     }
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-    if (::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", 0, options.constData()) !=
-        0) {
+    options_ = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    if (!mount()) {
         unavailable_ = QStringLiteral("mount of a tmpfs refused: ") +
                        QString::fromLocal8Bit(std::strerror(errno));
         return;
@@ -35,6 +34,17 @@ SmallDisk::~SmallDisk() {
     // A file a failed test left open keeps the disk busy: detach it anyway.
     if (::umount(QFile::encodeName(path()).constData()) != 0)
         ::umount2(QFile::encodeName(path()).constData(), MNT_DETACH);
+}
+
+bool SmallDisk::mount() {
+    return ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", 0,
+                   options_.constData()) == 0;
+}
+
+bool SmallDisk::mountAnew() {
+    if (!mounted_ || ::umount(QFile::encodeName(path()).constData()) != 0) return false;
+    mounted_ = mount();
+    return mounted_;
 }
 
 QString SmallDisk::fillerPath() const { return QDir(path()).filePath(QStringLiteral(".filler")); }

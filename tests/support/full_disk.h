@@ -21,12 +21,17 @@ class SmallDisk {
     bool fill(qint64 leaveFree = 0);
     // The filler file removed: the space is back.
     void makeRoom();
+    // Unmounts the disk and mounts a new empty one of the same size at the same place, as a
+    // stick or a share is mounted again; false where either failed.
+    bool mountAnew();
     qint64 freeBytes() const;
 
   private:
+    bool mount();
     QString fillerPath() const;
 
     QTemporaryDir mountPoint_;
+    QByteArray options_;
     QString unavailable_;
     bool mounted_ = false;
 };

@@ -8,15 +8,21 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 std::atomic<int> refusal{0};
 std::atomic<unsigned long> reportedKind{0};
 std::atomic<RefusedPlacing> refusedPlacing{RefusedPlacing::None};
+// The folder whose kind is reported, with its subfolders; empty: every folder. Set while no
+// other thread asks.
+char kindFolder[PATH_MAX] = "";
 
 bool refused(int cmd, long arg) {
     if (cmd != F_SETLEASE || arg != F_WRLCK || refusal == 0) return false;
@@ -29,12 +35,21 @@ Real next(const char* name) {
     return reinterpret_cast<Real>(::dlsym(RTLD_NEXT, name));
 }
 
-void retype(struct statfs* system) {
-    if (reportedKind != 0) system->f_type = static_cast<__fsword_t>(reportedKind.load());
+bool inKindFolder(const char* path) {
+    const size_t length = std::strlen(kindFolder);
+    return length == 0 || (std::strncmp(path, kindFolder, length) == 0 &&
+                           (path[length] == '\0' || path[length] == '/'));
+}
+
+void retype(const char* path, struct statfs* system) {
+    if (reportedKind != 0 && inKindFolder(path))
+        system->f_type = static_cast<__fsword_t>(reportedKind.load());
 }
 }  // namespace
 
-NetworkFolder::NetworkFolder(int leaseError, unsigned long kind, RefusedPlacing refused) {
+NetworkFolder::NetworkFolder(int leaseError, unsigned long kind, RefusedPlacing refused,
+                             const QString& folder) {
+    std::snprintf(kindFolder, sizeof kindFolder, "%s", QFile::encodeName(folder).constData());
     refusal = leaseError;
     reportedKind = kind;
     refusedPlacing = refused;
@@ -44,6 +59,7 @@ NetworkFolder::~NetworkFolder() {
     refusal = 0;
     reportedKind = 0;
     refusedPlacing = RefusedPlacing::None;
+    kindFolder[0] = '\0';
 }
 
 // The system's calls, answered as the network folder would. Every argument fcntl takes fits in a
@@ -66,7 +82,7 @@ int statfs(const char* path, struct statfs* system) noexcept {
     using Statfs = int (*)(const char*, struct statfs*);
     static const Statfs real = next<Statfs>("statfs");
     const int result = real(path, system);
-    if (result == 0) retype(system);
+    if (result == 0) retype(path, system);
     return result;
 }
 

@@ -130,6 +130,19 @@ class TakeThenJudge : public HistoryFixture {
         EXPECT_EQ(parseWholeHistory(*readGbkLines(text)).draws, memoryDraws());
     }
 
+    // The one box of a change and the one kept file in `folder`, which holds the first draw added
+    // by hand and which that box names: its path, empty where there is none such.
+    QString expectOneKeptFileNamed(const QDir& folder) {
+        EXPECT_EQ(ui_.messages.size(), 1u);
+        const QStringList kept = folder.entryList({kUser + QStringLiteral(" 保留 *.TXT")});
+        EXPECT_EQ(kept.size(), 1);
+        if (kept.size() != 1) return QString();
+        const QString path = folder.filePath(kept[0]);
+        EXPECT_TRUE(readGbkLines(path).value_or(QStringList()).contains(handDraw(1)));
+        EXPECT_TRUE(ui_.lastMessage().contains(path)) << ui_.lastMessage().toStdString();
+        return path;
+    }
+
     QString text;
     QStringList buffer;  // what the player's editor holds
 };
@@ -218,6 +231,8 @@ struct LeaseAnswer {
     const char* name;
     int error;
     unsigned long kind;
+    // The kind is only that of the folder the text is linked into; the program folder's is local.
+    bool onlyWhereLinked = false;
 };
 std::ostream& operator<<(std::ostream& out, const LeaseAnswer& answer) {
     return out << answer.name;
@@ -327,21 +342,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where the file system grants no lease, an ordinary entry still lets its taken text go (no
 // process holds it), so the replaced copies do not grow with the entries: refused with EINVAL,
-// and with EAGAIN on NFSv4 and SMB.
+// and with EAGAIN on NFSv4 and SMB. A text linked into an NFS folder from a local program folder
+// is taken beside the file it leads to, and that folder's kind is the one that counts.
 class EntriesWithoutLeases : public TakeThenJudge,
                              public ::testing::WithParamInterface<LeaseAnswer> {};
 
 TEST_P(EntriesWithoutLeases, LeaveTheReplacedCopiesSmall) {
-    const NetworkFolder folder(GetParam().error, GetParam().kind);
+    QString share;
+    if (GetParam().onlyWhereLinked) {
+        share = QFileInfo(dir_.path()).canonicalFilePath() + QStringLiteral("/网盘");
+        const QString file = share + QStringLiteral("/我的 3D号码.TXT");
+        ASSERT_TRUE(QDir().mkpath(share));
+        ASSERT_TRUE(QFile::rename(text, file));
+        ASSERT_TRUE(QFile::link(file, text));
+    }
+    const NetworkFolder folder(GetParam().error, GetParam().kind, RefusedPlacing::None, share);
     for (int n = 0; n < 25; ++n) ASSERT_NO_FATAL_FAILURE(entry());
     EXPECT_LE(replacedCopies(kUser).size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(takenPathOf(userHistoryTextFile(kUser))));
     EXPECT_TRUE(ui_.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(TakeThenJudge, EntriesWithoutLeases,
                          ::testing::Values(LeaseAnswer{"Refused", EINVAL, 0},
                                            LeaseAnswer{"OnNfs", EAGAIN, kNfsKind},
-                                           LeaseAnswer{"OnSmb", EAGAIN, kSmb2Kind}),
+                                           LeaseAnswer{"OnSmb", EAGAIN, kSmb2Kind},
+                                           LeaseAnswer{"LinkedOntoNfs", EAGAIN, kNfsKind, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A viewer that has the text open while a change takes it: the taken text goes among the replaced
@@ -577,13 +603,7 @@ TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
     save(1);
     entry();
     expectTheLinkLeadsToTheHistory();
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    const QStringList kept = synced.entryList({kUser + QStringLiteral(" 保留 *.TXT")});
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(readGbkLines(synced.filePath(kept[0]))->contains(handDraw(1)));
-    EXPECT_TRUE(ui_.lastMessage().contains(synced.filePath(kept[0])))
-        << ui_.lastMessage().toStdString();
-    ASSERT_TRUE(QFile::remove(synced.filePath(kept[0])));
+    ASSERT_TRUE(QFile::remove(expectOneKeptFileNamed(synced)));
 
     ui_.messages.clear();
     ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".new")));
@@ -714,6 +734,55 @@ TEST_F(TakeThenJudge, OrdinaryUseStaysQuietOnAWholeSecondDisk) {
     expectQuietSession();
     const NetworkFolder refusing(RefusedPlacing::NoReplaceFlag);
     expectQuietSession();
+}
+
+// The player moved the program folder to another disk and linked it back, then linked the
+// history text to a synced folder with "ln -sr", whose relative target climbs out of the real
+// folder the link stands in. Followed as the kernel follows it, an entry lands in the synced file,
+// never in the file the target would name spelled from the linked program folder (a copy the
+// player keeps there), and a draw the player added to the synced file is kept beside it and named.
+TEST_F(TakeThenJudge, ATextLinkedRelativelyFromAMovedProgramFolderChangesWhereItLeads) {
+    const QString moved = programDir();
+    const QString linked = dir_.filePath(QStringLiteral("家/.local/share/lotto3d"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(linked).path()));
+    ASSERT_EQ(::symlink(QFile::encodeName(moved).constData(), QFile::encodeName(linked)), 0);
+    setProgramFolders(linked, settingsDir());
+    text = userHistoryTextPath(kUser);
+    const QString file = dir_.filePath(QStringLiteral("同步/我的 3D号码.TXT"));
+    const QDir synced = QFileInfo(file).dir();
+    ASSERT_TRUE(synced.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(QFile::rename(text, file));
+    // From the real folder, as "ln -sr" writes it: two folders up is dir_, not the linked share.
+    const QByteArray target = QByteArrayLiteral("../../同步/我的 3D号码.TXT");
+    ASSERT_EQ(::symlink(target.constData(), QFile::encodeName(text)), 0);
+    const QString spelled = dir_.filePath(QStringLiteral("家/.local/share/同步/我的 3D号码.TXT"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(spelled).path()));
+    ASSERT_TRUE(writeGbkLines(spelled, buffer));
+    const QByteArray spelledBytes = fileBytes(spelled);
+    const auto expectTheLinkLeadsToTheHistory = [&] {
+        char held[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(text).constData(), held, sizeof held);
+        ASSERT_GT(length, 0);
+        EXPECT_EQ(QByteArray(held, length), target);
+        EXPECT_EQ(QFileInfo(text).canonicalFilePath(), QFileInfo(file).canonicalFilePath());
+        EXPECT_EQ(parseWholeHistory(readGbkLines(file).value_or(QStringList())).draws,
+                  memoryDraws());
+        EXPECT_TRUE(fileBytes(spelled) == spelledBytes) << "the player's copy was written";
+        for (const ScriptedUi::Shown& box : ui_.messages)
+            EXPECT_FALSE(box.text.contains(QStringLiteral("不存在"))) << box.text.toStdString();
+    };
+    entry();
+    expectTheLinkLeadsToTheHistory();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+
+    // The player's editor saves through the link, as the kernel follows it.
+    QFile editor(text);
+    ASSERT_TRUE(editor.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_GT(editor.write(gbkTextBytes(*readGbkLines(file) << handDraw(1))), 0);
+    editor.close();
+    entry();
+    expectTheLinkLeadsToTheHistory();
+    expectOneKeptFileNamed(synced);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// What a folder's file system is and grants is learnt for the file system mounted there: one
+// mounted at the same place since is learnt anew.
+#include "storage/folder_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+
+#include "support/full_disk.h"
+#include "support/network_folder.h"
+
+namespace {
+
+dev_t deviceOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_dev : 0;
+}
+
+// A share, then a local disk mounted at the same place: the second takes the device number the
+// first gave back, and is neither taken for a share nor refused what the first refused.
+TEST(FolderFileSystem, OneMountedAtTheSamePlaceSinceIsLearntAnew) {
+    SmallDisk disk(1 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
+    const QString file = QDir(disk.path()).filePath(QStringLiteral("张三 3D号码.TXT"));
+    {
+        const NetworkFolder share(EAGAIN, kNfsKind);
+        ASSERT_TRUE(onSharedFileSystem(file));
+    }
+    learnRefused(file, Grant::Links);
+    ASSERT_FALSE(granted(file, Grant::Links));
+    const dev_t first = deviceOf(disk.path());
+    ASSERT_TRUE(disk.mountAnew());
+    ASSERT_EQ(deviceOf(disk.path()), first) << "the new mount took another device number";
+    EXPECT_FALSE(onSharedFileSystem(file));
+    EXPECT_TRUE(granted(file, Grant::Links));
+}
+
+}  // namespace

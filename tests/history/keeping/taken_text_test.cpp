@@ -535,6 +535,10 @@ TEST_F(TakeThenJudge, AnObstacleWhereTheTextIsTakenIsNamed) {
         << box.toStdString();
     EXPECT_TRUE(box.contains(QStringLiteral("移到别处或删除"))) << box.toStdString();
     EXPECT_EQ(readGbkLines(text), buffer);
+    // The next change is saved all the same: the text the first one left staged refuses nothing.
+    ASSERT_NO_FATAL_FAILURE(entry());
+    EXPECT_TRUE(ui_.lastMessage().contains(QStringLiteral(" 已被一个文件夹占用")))
+        << ui_.lastMessage().toStdString();
     ASSERT_TRUE(QDir(takenPathOf(text)).removeRecursively());
     entry();
     EXPECT_EQ(parseWholeHistory(*readGbkLines(text)).draws, memoryDraws());

@@ -345,12 +345,14 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
     // Within a session a staged text is left only by an action that committed but whose placing
     // failed: it goes in place first. Where it still cannot, the text staged now takes its
     // place, and this change's own placing tells of it: no text left behind refuses a change.
-    if (isPlainFile(staged))
-        if (const std::optional<QStringList> left = readGbkLines(staged)) try {
-                placeStagedText(history, g.CurrentUser, drawsOf(*left), notices_);
-            } catch (const DbError& error) {
-                notices_ << error.message();
-            }
+    if (const std::optional<QStringList> left =
+            isPlainFile(staged) ? readGbkLines(staged) : std::nullopt) {
+        try {
+            placeStagedText(history, g.CurrentUser, drawsOf(*left), notices_);
+        } catch (const DbError& error) {
+            notices_ << error.message();
+        }
+    }
     const QStringList lines = historyTextLines(draws, count);
     history_ = &history;
     if (!record_) record_.emplace(settings(), g.CurrentUser);

@@ -251,8 +251,16 @@ QString droppedText(const std::vector<NewDraw>& dropped, const std::vector<NewDr
         return what +
                QStringLiteral("这 %1 期未能另存：%2").arg(dropped.size()).arg(error.message());
     }
-    return what +
-           QStringLiteral("这 %1 期保存在 %2 中。").arg(dropped.size()).arg(shownPath(holding));
+    const QString told =
+        what + QStringLiteral("这 %1 期保存在 %2 中。").arg(dropped.size()).arg(shownPath(holding));
+    // Stored as a kept file's notice is, so that a process ended before the box is answered
+    // leaves it to the next start. The read stands whether or not the settings take it: the box
+    // still tells it now.
+    try {
+        storeKeptNotice(user, holding, told);
+    } catch (const DbError&) {
+    }
+    return told;
 }
 
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
@@ -442,8 +450,10 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     if (show) show(view);
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
-    for (const QString& warning : warnings)
+    for (const QString& warning : warnings) {
         ui().message(warning, kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
+        forgetShownNotices(g.CurrentUser, warning);
+    }
     return view;
 }
 

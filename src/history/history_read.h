@@ -56,8 +56,9 @@ std::optional<QString> chooseHistoryText(ReadKind kind);
 // message; the history, its copies and the chosen file are then untouched (nullopt), as after the
 // rename question. A batch that stopped early is reported; the view then shows what was stored.
 // Draws the limit left out are told by issue, with the file that still holds them, and a whole
-// read's draws of the history it dropped with the file that holds them. `show` is given the view
-// before any of these boxes, so that each stands over the history the read made.
+// read's draws of the history it dropped with the file that holds them (a box the next start
+// shows again where the process ends before it is answered). `show` is given the view before any
+// of these boxes, so that each stands over the history the read made.
 std::optional<HistoryView> readHistoryText(
     ReadKind kind, const QString& chosen, Database& history, Database* filnum,
     const QDateTime& now = QDateTime::currentDateTime(),

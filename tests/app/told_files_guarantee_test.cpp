@@ -13,7 +13,8 @@ const QRegularExpression kDropBox(QStringLiteral(
 
 // Each row: the events before a whole read of another file, which drops the history's draws.
 // Whatever holds them then, the drop box names a file that stands and holds every one of them,
-// and the draws are still there one change later.
+// the next start names it again where the program ended while the box was up, and the draws are
+// still there one change later.
 TEST_F(HistoryRebuild, TheDropBoxNamesAFileThatHoldsTheDraws) {
     const struct {
         const char* label;
@@ -38,7 +39,14 @@ TEST_F(HistoryRebuild, TheDropBoxNamesAFileThatHoldsTheDraws) {
         row.events(*this);
         const QStringList before = heldDraws();
         ui.messages.clear();
+        // The settings as the box found them: a program ended then leaves them so.
+        std::optional<FileSnapshot> atTheBox;
+        ui.onMessage = [&](const ScriptedUi::Shown& shown) {
+            if (kDropBox.match(shown.text).hasMatch())
+                atTheBox.emplace(QStringList{textRecordFile(kUser)});
+        };
         read(ReadKind::Whole, other);
+        ui.onMessage = nullptr;
         QStringList dropped;
         for (const QString& line : before)
             if (!heldDraws().contains(line)) dropped << line;
@@ -50,6 +58,11 @@ TEST_F(HistoryRebuild, TheDropBoxNamesAFileThatHoldsTheDraws) {
         for (const QString& line : dropped)
             EXPECT_TRUE(held.contains(line)) << line.toStdString() << " in " << named.toStdString();
         EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
+        ASSERT_TRUE(atTheBox && atTheBox->restore());
+        leave();
+        ui.messages.clear();
+        ASSERT_TRUE(enter());
+        EXPECT_TRUE(allTold().contains(box.captured(0))) << allTold().toStdString();
         enterDraw("777");
         EXPECT_EQ(lostOf(before, allTold()), QStringList()) << allTold().toStdString();
         TearDown();

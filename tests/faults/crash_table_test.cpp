@@ -42,6 +42,11 @@ using write_faults::Kind;
 
 // What a box says of a file renamed aside.
 const QString kRenamed = QStringLiteral("已改名为");
+// What the box after a whole read that dropped draws says of them, up to the file that holds them.
+const QString kDropped = QStringLiteral("不在现在的历史号码中");
+const QString kHeldIn = QStringLiteral("保存在 ");
+// The point at which the child ends while that box is up, before it is answered.
+constexpr int kAtTheDropBox = 0;
 
 // Where to end the child: every write of a short action; of a longer one the first writes and
 // the last ones, where it opens and commits its changes, one by one, every write of its keeping
@@ -97,12 +102,17 @@ std::optional<QString> textApartFromDatabase() {
         .arg(stored->size());
 }
 
-// The child's part: the row until its nth write, which never comes back.
+// The child's part: the row until its nth write, or until the box of dropped draws is up,
+// which never comes back.
 [[noreturn]] void runUntilKilled(const WriterRow& row, const killed_child::Orders& orders) {
     write_faults::install();
     {
         WriterSession session(WriterSession::LeftIn{orders.root});
         row.setUp(session);
+        if (orders.at == kAtTheDropBox)
+            session.ui.onMessage = [](const ScriptedUi::Shown& box) {
+                if (box.text.contains(kDropped)) _exit(write_faults::kKilledStatus);
+            };
         write_faults::arm(orders.at, Kind::Kill);
         row.act(session);
         write_faults::disarm();
@@ -201,19 +211,23 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
     // The same for the box that told of a file renamed aside, and its text.
     int movedToldAt = -1;
     QString movedTold;
+    // The box naming the file that holds the draws a whole read dropped, up to the file's path:
+    // a process ended while it is up leaves the restart to tell it again.
+    QString droppedTold;
     {
         WriterSession session;
         row.setUp(session);
         windows = session.openWindows();
         before = seenState(session.folders());
-        session.ui.onMessage = [&keptToldAt, &movedToldAt,
-                                &movedTold](const ScriptedUi::Shown& box) {
+        session.ui.onMessage = [&](const ScriptedUi::Shown& box) {
             if (keptToldAt < 0 && box.text.contains(QStringLiteral(" 保留 ")))
                 keptToldAt = int(write_faults::writesMade().size());
             if (movedToldAt < 0 && box.text.contains(kRenamed)) {
                 movedToldAt = int(write_faults::writesMade().size());
                 movedTold = box.text;
             }
+            if (droppedTold.isEmpty() && box.text.contains(kDropped))
+                droppedTold = box.text.left(box.text.indexOf(kHeldIn) + kHeldIn.size());
         };
         write_faults::arm(0, Kind::IoError);
         row.act(session);
@@ -231,11 +245,14 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
             after.parts.erase(part);
         }
     }
-    const std::vector<int> points = crashPoints(writes, {keptToldAt, movedToldAt});
+    std::vector<int> points = crashPoints(writes, {keptToldAt, movedToldAt});
     std::printf("[ crash    ] %d writes, ended at %zu of them\n", writes, points.size());
+    if (!droppedTold.isEmpty()) points.insert(points.begin(), kAtTheDropBox);
     for (const int n : points) {
-        SCOPED_TRACE(
-            QStringLiteral("ended before write %1 of %2").arg(n).arg(writes).toStdString());
+        SCOPED_TRACE((n == kAtTheDropBox
+                          ? QStringLiteral("ended with the box of dropped draws up")
+                          : QStringLiteral("ended before write %1 of %2").arg(n).arg(writes))
+                         .toStdString());
         WriterSession session;
         const QTemporaryDir childTemp;
         ASSERT_EQ(runChild(row, session.root(), childTemp.path(), n), write_faults::kKilledStatus)
@@ -266,6 +283,10 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         } else if (n <= movedToldAt && found == after) {
             EXPECT_TRUE(restarted.told.contains(movedTold))
                 << "the rename was never told: " << restarted.told.toStdString();
+        }
+        if (n == kAtTheDropBox) {
+            EXPECT_TRUE(restarted.told.contains(droppedTold + session.root()))
+                << "the dropped draws' file was not named again: " << restarted.told.toStdString();
         }
         EXPECT_TRUE(found == before || found == after ||
                     (row.keepsPrefix && isPartialAppend(before, found, after, row.derivedParts)))

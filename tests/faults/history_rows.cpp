@@ -1,7 +1,9 @@
 // Rows of the history's writers: both reads of a history text, manual entry, the grid edit
 // with its re-derivation of later draws, deleting the last draw, clearing the history and
 // both downloads.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -53,6 +55,12 @@ void addDrawByHand(WriterSession& s) {
     writeGbkLines(text, lines << QStringLiteral("2099001 555"));
 }
 
+// A file in a folder of its own that lacks the history's first draw (and its backup, made
+// already, as for the other reads): read whole, it drops that draw.
+QString droppingReadText() {
+    return programPath(QStringLiteral("少一期/") + historyTextName(kGoldenUser));
+}
+
 // The picker answered with the game the server offers.
 int pickServedGame(QDialog& picker) {
     picker.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
@@ -68,6 +76,22 @@ std::vector<WriterRow> historyRows() {
         {"WholeRead",
          openMain,
          [](WriterSession& s) { readText(s, wholeReadText(), &Frmmain::mnuRed_Click); },
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
+        // The draw the read drops goes among the replaced copies, and the box naming that file
+        // is stored until it is answered.
+        {"WholeReadDroppingADraw",
+         [](WriterSession& s) {
+             s.openMain();
+             const QStringList lacking = readGbkLines(userHistoryTextPath(kGoldenUser))->mid(1);
+             const QString text = droppingReadText();
+             if (!QDir().mkpath(QFileInfo(text).path()) || !writeGbkLines(text, lacking) ||
+                 !writeGbkLines(backupCopyPath(text, kGoldenUser), lacking))
+                 qFatal("cannot place the text lacking a draw");
+         },
+         [](WriterSession& s) { readText(s, droppingReadText(), &Frmmain::mnuRed_Click); },
          historyMemory,
          false,
          {},

@@ -40,12 +40,15 @@ Outcome outcomeOf(const WriterRow& row, WriterSession& session, size_t shownBefo
     Outcome outcome{seenState(session.folders()), row.memory(session), {}};
     // A file kept aside is named after the second it was kept in, under the run's own folder.
     static const QRegularExpression keptAt(QStringLiteral(" 保留 \\d{8}-\\d{6}(-\\d+)?"));
+    // So is a replaced copy: the file a whole read that dropped draws names.
+    static const QRegularExpression replacedAt(QStringLiteral(" 替换 \\d{8}-\\d{6} "));
     // The rename question names the second it was asked in.
     static const QRegularExpression askedAt(QStringLiteral("\\d{4}-\\d{2}-\\d{4}:\\d{2}:\\d{2}"));
     const QString root = QDir::toNativeSeparators(session.root());
     for (size_t i = shownBefore; i < session.ui.messages.size(); ++i)
         outcome.told << QString(session.ui.messages[i].text)
                             .replace(keptAt, QStringLiteral(" 保留 *"))
+                            .replace(replacedAt, QStringLiteral(" 替换 * "))
                             .replace(askedAt, QStringLiteral("*"))
                             .replace(root, QStringLiteral("<run>"));
     return outcome;

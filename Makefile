@@ -49,10 +49,10 @@ run:
 	$(call configure_for,.)
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target lotto3d
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  ./$(BUILD_DIR)/lotto3d; \
+	  $(BUILD_DIR)/lotto3d; \
 	else \
 	  echo "No display found: starting lotto3d under xvfb-run (virtual screen, nothing will be visible)."; \
-	  xvfb-run -a -s "-screen 0 1920x1080x24" ./$(BUILD_DIR)/lotto3d; \
+	  xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/lotto3d; \
 	fi
 
 test:

@@ -2,6 +2,10 @@
 // One running copy per program folder: a lock file in the folder, and a local server whose
 // name comes from the folder's path, so a second start can ask the running copy to come
 // forward. Copies over different folders (tests in parallel) never meet.
+// The kernel's whole-file lock (flock) on the lock file, held open for the session, tells
+// whether a copy runs: the kernel drops it when its holder ends, however it ends, and it holds
+// across sandboxes, whose PID namespaces each give their first copy the same PID again. Only on
+// a file system that gives no such lock does the file name its holder by PID and process name.
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
@@ -13,6 +17,7 @@ class SingleInstance : public QObject {
     Q_OBJECT
   public:
     explicit SingleInstance(const QString& programDir, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // False when another copy holds the lock. Otherwise true, and once the lock is held this
     // process listens for raise requests.
@@ -25,10 +30,14 @@ class SingleInstance : public QObject {
     void raiseRequested();
 
   private:
+    enum class Lock { Taken, HeldElsewhere, CannotBeMade };
+    Lock takeLock();
+    Lock takeNamedLock();
     void readRequest(QLocalSocket* socket);
 
     QString name_;
-    QLockFile lock_;
+    int kernelLock_ = -1;  // the lock file, open and locked for the session
+    QLockFile namedLock_;  // where the file system gives no kernel lock
     QLocalServer server_;
 };
 

@@ -110,6 +110,13 @@ std::optional<IssueRange> checkOpened(Database& db) {
 
 void showFailure() { ui().message(downloadFailedText()); }
 
+// Tells the user the server's address was never set; false for an address to be tried.
+bool toldServerNotSet(const QUrl& base) {
+    const std::optional<QString> text = serverNotSetText(base);
+    if (text) ui().message(*text);
+    return text.has_value();
+}
+
 // Draws 1..n of the history's fig, as the history text is written from them.
 std::unique_ptr<decltype(Module1::DrawDigits)> storedDraws(Database& history, int& count) {
     auto draws = std::make_unique<decltype(Module1::DrawDigits)>();
@@ -270,6 +277,16 @@ QString downloadFailedText() {
         "读写出错。");
 }
 
+std::optional<QString> serverNotSetText(const QUrl& base) {
+    if (!isPlaceholder(base)) return std::nullopt;
+    return QStringLiteral(
+               "尚未设置历史号码下载服务器的地址，无法下载。现在的地址 %1 是软件第一次启动时"
+               "写入的占位地址。请用文本编辑器打开设置文件 %2，把 [Addresses] 一节中 %3= "
+               "后面的地址改为历史号码下载服务器的地址，保存后再下载。")
+        .arg(shownName(base.toString()), shownPath(settings().filePath(kProgramSettingsApp)),
+             addressKey(Address::DownloadServer));
+}
+
 TextDownloadOutcome runTextDownload(const QUrl& base, const GamePicker& pickGame, int stallMs) {
     if (!ask(QStringLiteral(
             "您将可以从我们网站直接下载最新的全国各地历史号码数据文件（可以用文本编辑"
@@ -277,6 +294,7 @@ TextDownloadOutcome runTextDownload(const QUrl& base, const GamePicker& pickGame
         return TextDownloadOutcome::Cancelled;
     const std::optional<GameChoice> choice = pickGame ? pickGame() : std::nullopt;
     if (!choice || !isUpdateGame(choice->game)) return TextDownloadOutcome::Cancelled;
+    if (toldServerNotSet(base)) return TextDownloadOutcome::Failed;
     bool ok = false;
     {
         BusyCursor busy;
@@ -301,6 +319,7 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         return UpdateOutcome::Cancelled;
     const std::optional<GameChoice> choice = chooseGame(request);
     if (!choice) return UpdateOutcome::Cancelled;
+    if (toldServerNotSet(request.base)) return UpdateOutcome::Failed;
     // Never named like a database of the user's folder, so nothing of theirs is replaced.
     const QString scratch =
         QDir(request.userFolder).filePath(choice->game + QStringLiteral(".download"));

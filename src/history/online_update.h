@@ -70,20 +70,25 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
 
 // Shown when a download fails.
 QString downloadFailedText();
+// Shown instead of a download from a server whose address is still a placeholder (the
+// first start's, on the reserved .invalid domain): where the address is set. Nothing for
+// any other address, which is tried.
+std::optional<QString> serverNotSetText(const QUrl& base);
 
 enum class TextDownloadOutcome {
     Cancelled,  // the user said no, or no game was ever chosen
-    Failed,     // the failure message was shown
+    Failed,     // the failure message was shown, or the server's address was never set
     Kept,       // downloaded; the user chose not to read it now
     ReadNow,    // downloaded; the user wants the whole read of the history text now
 };
-// mnuNew: asks, picks the game, downloads its text, offers to read it.
+// mnuNew: asks, picks the game, downloads its text (or names a placeholder server), offers to
+// read it.
 TextDownloadOutcome runTextDownload(const QUrl& base, const GamePicker& pickGame,
                                     int stallMs = kTransferStallMs);
 
 enum class UpdateOutcome {
     Cancelled,  // at a question, or no game was ever chosen; nothing changed
-    Failed,     // the failure message was shown; nothing of the user's changed
+    Failed,     // as for the text download; nothing of the user's changed
     Updated,    // the history tables hold the download; the caller reloads the window
 };
 struct DatabaseUpdate {
@@ -93,9 +98,9 @@ struct DatabaseUpdate {
     GamePicker pickGame;
     int stallMs = kTransferStallMs;
 };
-// mnuNewol: asks, chooses the game (the stored one or the picker), downloads the game's
-// database (then the fallback address), confirms its issue range (saying which draws a
-// download beyond 4096 draws leaves out) and replaces the history tables, then puts the
-// user's history text of the new draws in place, then the filter copy. The busy cursor shows
+// mnuNewol: asks, chooses the game (the stored one or the picker), names a placeholder server
+// or downloads the game's database (then the fallback address), confirms its issue range
+// (saying which draws a download beyond 4096 draws leaves out) and replaces the history
+// tables, then puts the user's history text of the new draws in place, then the filter copy. The busy cursor shows
 // while downloading and replacing. The download's scratch file never stays behind.
 UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum, const DatabaseUpdate& request);

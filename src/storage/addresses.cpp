@@ -1,5 +1,7 @@
 #include "storage/addresses.h"
 
+#include <QUrl>
+
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 
@@ -36,6 +38,12 @@ QString address(Address which) {
     const QString stored =
         settings().get(kProgramSettingsApp, kAddressSection, addressKey(which)).trimmed();
     return stored.isEmpty() ? defaultAddress(which) : stored;
+}
+
+bool isPlaceholder(const QUrl& address) {
+    const QString host = address.host();
+    return host.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0 ||
+           host.endsWith(QLatin1String(".invalid"), Qt::CaseInsensitive);
 }
 
 bool writeDefaultAddresses() {

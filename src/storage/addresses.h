@@ -6,6 +6,8 @@
 // resolves; the first start writes them there for the user to replace.
 #include <QString>
 
+class QUrl;
+
 inline const QString kProgramSettingsApp = QStringLiteral("NVRTK3D");
 inline const QString kAddressSection = QStringLiteral("Addresses");
 
@@ -24,6 +26,9 @@ QString addressKey(Address which);
 QString defaultAddress(Address which);
 // The address in force: the setting, or the placeholder where the key is missing or empty.
 QString address(Address which);
+// True for a web address on the reserved .invalid domain, which no name server answers: a
+// placeholder the user has not replaced yet, never the address of a real server.
+bool isPlaceholder(const QUrl& address);
 // Writes the placeholder of every address whose key is missing (the first start). False when
 // the settings file could not be saved; the placeholders are then still in force.
 bool writeDefaultAddresses();

@@ -1,6 +1,7 @@
 #include "storage/folder_file_system.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -45,38 +47,43 @@ constexpr unsigned kUniqueMountId = 0x4000U;
 constexpr unsigned kUniqueMountId = STATX_MNT_ID_UNIQUE;
 #endif
 
-// Which file system a folder stands on, as far as one look tells it apart from one mounted at the
-// same place later. The device number does not: a file system mounted there anew (a tmpfs, a
-// stick in the same port, a share mounted again) takes the number the last one gave back. The
-// mount's id does, where the kernel gives the one it never gives again; the older id it gives
-// again once the old mount is gone, so the folder's inode and its birth time, where the file
-// system keeps one, tell a file system made anew too.
+// Which file system a folder stands on. The device number alone does not tell it from one mounted
+// at the same place later: a file system mounted there anew (a tmpfs, a stick in the same port, a
+// share mounted again) takes the number the last one gave back. The mount's id does, where the
+// kernel gives the one it never gives again (Linux 6.8 on). The older id it gives again once the
+// old mount is gone, and a file system mounted anew may then look like the last one in every
+// respect (a tmpfs does, its root folder's inode and birth time too): what is learnt under that id
+// holds only while nothing was mounted or unmounted since.
 struct MountedFileSystem {
     dev_t device = 0;
     quint64 mount = 0;
     unsigned mountKind = 0;  // which of the mount's ids `mount` is
-    ino_t folder = 0;
-    qint64 bornSeconds = 0;
-    quint32 bornNanoseconds = 0;
+    bool unique() const { return (mountKind & kUniqueMountId) != 0; }
     bool operator==(const MountedFileSystem&) const = default;
 };
 
 // The file system of the folder, in one system call; nothing where it cannot be looked at.
 std::optional<MountedFileSystem> mountedAt(const QString& folder) {
     struct statx status {};
-    if (::statx(AT_FDCWD, QFile::encodeName(folder).constData(), 0,
-                STATX_INO | STATX_BTIME | STATX_MNT_ID | kUniqueMountId, &status) != 0)
+    if (::statx(AT_FDCWD, QFile::encodeName(folder).constData(), 0, STATX_MNT_ID | kUniqueMountId,
+                &status) != 0)
         return std::nullopt;
     MountedFileSystem mounted;
     mounted.device = makedev(status.stx_dev_major, status.stx_dev_minor);
     mounted.mountKind = status.stx_mask & (STATX_MNT_ID | kUniqueMountId);
     if (mounted.mountKind != 0) mounted.mount = status.stx_mnt_id;
-    mounted.folder = status.stx_ino;
-    if ((status.stx_mask & STATX_BTIME) != 0) {
-        mounted.bornSeconds = status.stx_btime.tv_sec;
-        mounted.bornNanoseconds = status.stx_btime.tv_nsec;
-    }
     return mounted;
+}
+
+// Whether anything may have been mounted or unmounted among this program's mounts since the last
+// ask: a poll of /proc/self/mountinfo that waits for nothing reports (POLLPRI) any change since the
+// last poll. The first ask, and every ask where that file cannot be opened, says yes.
+bool mountsMayHaveChanged() {
+    static const int mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    static bool watched = false;
+    if (mounts < 0 || !std::exchange(watched, true)) return true;
+    pollfd change = {mounts, POLLPRI, 0};
+    return ::poll(&change, 1, 0) != 0;
 }
 
 // What is known of a folder's file system: what it refused, and its kind once told.
@@ -109,6 +116,9 @@ Learnt* learntFor(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     const std::optional<MountedFileSystem> mounted = mountedAt(folder);
     if (!mounted) return nullptr;
+    // Without the id that is never given again, a change of the mounts drops what was learnt:
+    // each refused way is learnt again at the cost of one refusal.
+    if (!mounted->unique() && mountsMayHaveChanged()) learnt().clear();
     Learnt& known = learnt()[folder];
     if (known.fileSystem != *mounted) {
         known = Learnt();

@@ -107,9 +107,17 @@ void selectionTools(Screens& s) {
     s.look(steps);
 }
 
+// The picker, a game chosen: the download server's address is still the placeholder, and the
+// box that says where to set it is looked at with the row's boxes.
 void gamePicker(Screens& s) {
+    s.whileModal("frmLstUrl", [&s](QDialog& picker) {
+        s.look(picker);
+        picker.findChild<QListWidget*>("List1")->setCurrentRow(2);
+        return picker.result();
+    });
     s.ui.messageAnswers = {MsgResult::Ok};
     s.trigger(s.main(), "mnuNew");
+    EXPECT_TRUE(s.ui.lastMessage().startsWith(QStringLiteral("尚未设置历史号码下载服务器的地址")));
 }
 
 // The workbench on 1000 combinations with every panel, in the states its controls change in,

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,7 @@
 #include "history/history_lines.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
+#include "storage/addresses.h"
 #include "storage/gbk_text.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
@@ -250,6 +252,49 @@ TEST_F(UpdateFixture, EveryBadDownloadLeavesTheHistoryAsItWas) {
     }
 }
 
+// A server address never set is named, with where to set it, by both downloads; a server set
+// but silent (a closed port here) keeps the failure box.
+TEST_F(UpdateFixture, AServerNeverSetIsNamedRatherThanTheConnection) {
+    QTcpServer closing;
+    ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
+    const QString closedPort = QString("http://127.0.0.1:%1").arg(closing.serverPort());
+    closing.close();
+    const struct {
+        const char* name;
+        QString address;
+        bool notSet;
+    } cases[] = {
+        {"the first start's placeholder", defaultAddress(Address::DownloadServer), true},
+        {"another on the reserved domain", "https://Mirror.Lotto3D.INVALID:8080/3d/", true},
+        {"a closed port", closedPort, false},
+    };
+    for (const auto& [name, address, notSet] : cases) {
+        SCOPED_TRACE(name);
+        const QUrl base(address);
+        QString box = downloadFailedText();
+        if (notSet) {
+            box = withoutNameMarks(serverNotSetText(base).value_or(""));
+            for (const QString& named : {settings().filePath("NVRTK3D"), QString("[Addresses]"),
+                                         QString("DownloadServer="), base.toString()})
+                EXPECT_TRUE(box.contains(named)) << named.toStdString();
+        }
+        const QByteArray before = historyState();
+        DatabaseUpdate update = request();
+        update.base = base;
+        picks = {"中国福利彩票3D", "中国福利彩票3D"};
+        ui.messages.clear();
+        ui.messageAnswers = {MsgResult::Ok};
+        EXPECT_EQ(runDatabaseUpdate(*history, *filnum, update), UpdateOutcome::Failed);
+        EXPECT_EQ(ui.lastMessage().toStdString(), box.toStdString());
+        EXPECT_EQ(historyState(), before);
+        ui.messageAnswers = {MsgResult::Ok};
+        EXPECT_EQ(runTextDownload(base, update.pickGame, stallMs), TextDownloadOutcome::Failed);
+        EXPECT_EQ(ui.lastMessage().toStdString(), box.toStdString());
+        EXPECT_EQ(ui.messages.size(), 4u);  // each: the question and one box
+        settings().removeSection("FDL甲", "Initial");
+    }
+}
+
 TEST_F(UpdateFixture, CancelAtTheConfirmationChangesNothing) {
     server.routes[kDb] = {200, historyDatabaseBytes(dir.path(), {{5, 1, 2, 3}}), false};
     picks = {"中国福利彩票3D"};
@@ -370,7 +415,6 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
     ASSERT_TRUE(user.valid());
     user.storeHistory({{2004001, {1, 2, 3}}, {2004002, {4, 5, 6}}});
     TestServer server;
-    settings().set("NVRTK3D", "Addresses", "DownloadServer", server.base().toString());
     QTemporaryDir scratch;
     const QString game = "体育全国联网排列3";
     server.routes["/download/lshm/TXT/" + game + "历史开奖号码.Txt"] = {
@@ -391,6 +435,16 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
             dialog.findChild<QListWidget*>("List1")->setCurrentRow(1);
             return dialog.result();
         };
+
+        // Before the server is set: its placeholder is named, nothing is asked of any server.
+        ui.messageAnswers = {MsgResult::Ok};
+        window.findChild<QPushButton*>("Command53")->click();
+        EXPECT_EQ(ui.lastMessage(), withoutNameMarks(serverNotSetText(downloadServer()).value()));
+        EXPECT_EQ(g.DrawCount, 2);
+        settings().removeSection("FDL" + g.CurrentUser, "Initial");
+        settings().set("NVRTK3D", "Addresses", "DownloadServer", server.base().toString());
+        ui.messages.clear();
+        pickerShown = 0;
 
         // The text: asked, picked, downloaded, read now; the read asks once more and opens
         // the downloaded file, and says which of the draws it replaced the download lacks.

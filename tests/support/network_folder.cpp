@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ namespace {
 std::atomic<int> refusal{0};
 std::atomic<unsigned long> reportedKind{0};
 std::atomic<RefusedPlacing> refusedPlacing{RefusedPlacing::None};
+std::atomic<int> lockRefusal{0};
 // The folder whose kind is reported, with its subfolders; empty: every folder. Set while no
 // other thread asks.
 char kindFolder[PATH_MAX] = "";
@@ -61,6 +63,10 @@ NetworkFolder::~NetworkFolder() {
     refusedPlacing = RefusedPlacing::None;
     kindFolder[0] = '\0';
 }
+
+WithoutFileLocks::WithoutFileLocks(int error) { lockRefusal = error; }
+
+WithoutFileLocks::~WithoutFileLocks() { lockRefusal = 0; }
 
 // The system's calls, answered as the network folder would. Every argument fcntl takes fits in a
 // pointer, as the system passes it on; the large-file name is the same call.
@@ -110,5 +116,15 @@ int link(const char* from, const char* to) noexcept {
         return -1;
     }
     return real(from, to);
+}
+
+int flock(int fd, int operation) noexcept {
+    using Flock = int (*)(int, int);
+    static const Flock real = next<Flock>("flock");
+    if (lockRefusal != 0) {
+        errno = lockRefusal;
+        return -1;
+    }
+    return real(fd, operation);
 }
 }

@@ -7,8 +7,8 @@
 // linked into, beside a local program folder). Such a file system may also refuse the rename's
 // RENAME_NOREPLACE flag
 // (EINVAL), and hard links too (EPERM), as many network, user-space and FAT-like ones do. The test
-// programs answer the file layer's own calls to fcntl, statfs, renameat2 and link so; every other
-// call passes to the system as it is.
+// programs answer the file layer's own calls to fcntl, statfs, renameat2, link and flock so; every
+// other call passes to the system as it is.
 #include <sys/vfs.h>
 
 #include <QString>
@@ -35,4 +35,15 @@ class NetworkFolder {
     ~NetworkFolder();
     NetworkFolder(const NetworkFolder&) = delete;
     NetworkFolder& operator=(const NetworkFolder&) = delete;
+};
+
+// A file system that gives no whole-file lock at all, for the scope of a test: `flock` refused
+// with the error such a one gives (ENOLCK: NFS without its lock service; EINVAL or EOPNOTSUPP:
+// some user-space and older network ones).
+class WithoutFileLocks {
+  public:
+    explicit WithoutFileLocks(int error);
+    ~WithoutFileLocks();
+    WithoutFileLocks(const WithoutFileLocks&) = delete;
+    WithoutFileLocks& operator=(const WithoutFileLocks&) = delete;
 };

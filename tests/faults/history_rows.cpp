@@ -1,9 +1,7 @@
 // Rows of the history's writers: both reads of a history text, manual entry, the grid edit
 // with its re-derivation of later draws, deleting the last draw, clearing the history and
 // both downloads.
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -55,10 +53,15 @@ void addDrawByHand(WriterSession& s) {
     writeGbkLines(text, lines << QStringLiteral("2099001 555"));
 }
 
-// A file in a folder of its own that lacks the history's first draw (and its backup, made
-// already, as for the other reads): read whole, it drops that draw.
-QString droppingReadText() {
-    return programPath(QStringLiteral("少一期/") + historyTextName(kGoldenUser));
+// The main window open, the whole read's text (and its backup, made already) without its first
+// line, the history's first draw: read whole, it drops that draw.
+void openBesideATextLackingTheFirstDraw(WriterSession& s) {
+    s.openMain();
+    const QString text = wholeReadText();
+    const QStringList lacking = readGbkLines(text)->mid(1);
+    if (!writeGbkLines(text, lacking) ||
+        !writeGbkLines(backupCopyPath(text, kGoldenUser), lacking))
+        qFatal("cannot place the text lacking a draw");
 }
 
 // The picker answered with the game the server offers.
@@ -72,26 +75,11 @@ int pickServedGame(QDialog& picker) {
 std::vector<WriterRow> historyRows() {
     return {
         // The file a whole read took is recorded in the user's settings before the read commits,
-        // and confirmed after it.
+        // and confirmed after it. The draw the read drops goes among the replaced copies, and the
+        // box naming that file is stored until it is answered.
         {"WholeRead",
-         openMain,
+         openBesideATextLackingTheFirstDraw,
          [](WriterSession& s) { readText(s, wholeReadText(), &Frmmain::mnuRed_Click); },
-         historyMemory,
-         false,
-         {},
-         {textRecordPart()}},
-        // The draw the read drops goes among the replaced copies, and the box naming that file
-        // is stored until it is answered.
-        {"WholeReadDroppingADraw",
-         [](WriterSession& s) {
-             s.openMain();
-             const QStringList lacking = readGbkLines(userHistoryTextPath(kGoldenUser))->mid(1);
-             const QString text = droppingReadText();
-             if (!QDir().mkpath(QFileInfo(text).path()) || !writeGbkLines(text, lacking) ||
-                 !writeGbkLines(backupCopyPath(text, kGoldenUser), lacking))
-                 qFatal("cannot place the text lacking a draw");
-         },
-         [](WriterSession& s) { readText(s, droppingReadText(), &Frmmain::mnuRed_Click); },
          historyMemory,
          false,
          {},
@@ -162,7 +150,7 @@ std::vector<WriterRow> historyRows() {
          {},
          {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini"), textRecordPart()}},
         // The clear's draws read back whole: the record of them as removed goes in the read's
-        // commit.
+        // commit. The read drops nothing, so no box of dropped draws is stored.
         {"WholeReadAfterAClear",
          [](WriterSession& s) {
              s.openMain();

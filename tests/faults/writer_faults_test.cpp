@@ -17,7 +17,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/state.h"
 #include "faults/outcome.h"
+#include "history/keeping/draw_copy.h"
 #include "support/write_faults.h"
 
 namespace {
@@ -48,12 +50,14 @@ void dropOwnWayParts(const WriterRow& row, Outcome& outcome) {
 
 // A record the action keeps beside its commit may end a step apart from the run without a
 // failure: left behind when its confirmation after the commit fails, or confirmed where the
-// filter copy's write failed (the record then stands in for that copy). With everything else
-// as after the action, the action is complete; the next opening settles the record. Only
-// those two failures may leave the record so.
+// filter copy was left behind (the record then stands in for that copy): a write of the copy
+// refused, or of the copy's draws that the history let go, kept among the replaced copies
+// before the copy is made afresh. With everything else as after the action, the action is
+// complete; the next opening settles the record. Only those failures may leave the record so.
 void takeRecordParts(const WriterRow& row, const Outcome& after, Outcome& failed) {
     const QString fired = write_faults::firedAt();
-    const bool recordsOwn = fired.contains(QLatin1String("filnum.mdb")) ||
+    const bool copyBehind = g.dbFilnum && drawCopyBehind(*g.dbFilnum);
+    const bool recordsOwn = copyBehind || fired.contains(QLatin1String("filnum.mdb")) ||
                             std::ranges::any_of(row.recordParts, [&fired](const QString& part) {
                                 return fired.contains(QFileInfo(part).fileName());
                             });

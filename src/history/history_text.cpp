@@ -122,17 +122,24 @@ constexpr int kPlacingRounds = 12;
 // A placing refused this often (not for a file standing in the way) gives up.
 constexpr int kPlacingRefusals = 2;
 
+// Whether a link at the text's name that leads nowhere takes the staged text. As a rule it is the
+// player's to mend, and the placing ends at once. A staged text the opening found holding exactly
+// the history's draws goes there all the same: a change that ended after it let the text it took
+// go (among the replaced copies, or kept) and before it placed its own left the link so.
+enum class LinkLeadingNowhere { Refuses, TakesTheHistory };
+
 // One placing of the user's staged text, round by round.
 class StagedTextPlacing {
   public:
     StagedTextPlacing(Database& history, const QString& user, const HistoryDraws& draws,
-                      QStringList& told)
+                      QStringList& told, LinkLeadingNowhere nowhere = LinkLeadingNowhere::TakesTheHistory)
         : history_(history),
           user_(user),
           draws_(draws),
           told_(told),
           name_(userHistoryTextPath(user)),
-          file_(userHistoryTextFile(user)) {}
+          file_(userHistoryTextFile(user)),
+          nowhere_(nowhere) {}
 
     // The reason it failed, empty when placed (placeStagedText).
     QString run(bool savedNow);
@@ -164,6 +171,7 @@ class StagedTextPlacing {
     QStringList& told_;
     const QString name_;  // the text's name, a link or the file
     const QString file_;  // the file the text is
+    const LinkLeadingNowhere nowhere_;
     // What this placing took from file_: nothing yet, the text just taken (it goes back where the
     // placing fails, so it is not let go yet), or a text whose place the staged text or another
     // text took since (it may go).
@@ -177,8 +185,10 @@ class StagedTextPlacing {
 QString StagedTextPlacing::run(bool savedNow) {
     if (!savedNow && !syncFile(stagedTextPathOf(file_))) return fileFailureReason(EIO);
     // A link that leads nowhere or to a folder is the player's to mend; one that leads nowhere
-    // because a change took its text aside leads to that text, judged in the rounds.
-    if (QFileInfo(name_).isSymLink() && !isPlainFile(takenPathOf(file_)))
+    // because a change took its text aside leads to that text, judged in the rounds. Where it
+    // takes the history's text, a folder it leads to is found in the way when the text is placed.
+    if (nowhere_ == LinkLeadingNowhere::Refuses && QFileInfo(name_).isSymLink() &&
+        !isPlainFile(takenPathOf(file_)))
         if (QString obstacle = whyNoTextGoesAt(name_); !obstacle.isEmpty()) return obstacle;
     for (int round = 0; round < kPlacingRounds; ++round) {
         const Round done = nextRound();
@@ -401,9 +411,14 @@ bool neverCommitted(const DrawsCopy& staged, Database& history) {
 void settleStagedText(Database& history, const QStringList& held, QStringList& told) {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     // A staged text of the history as it stands was committed but not put in place: it takes the
-    // text's place, once a text there that holds draws the history lacks is kept.
+    // text's place, once a text there that holds draws the history lacks is kept; where a link
+    // there leads nowhere, it takes the place the link leads to.
     if (readGbkLines(staged) == held) {
-        if (const QString failure = placeStagedText(history, g.CurrentUser, drawsOf(held), told);
+        const HistoryDraws draws = drawsOf(held);
+        if (const QString failure =
+                StagedTextPlacing(history, g.CurrentUser, draws, told,
+                                  LinkLeadingNowhere::TakesTheHistory)
+                    .run(false);
             !failure.isEmpty())
             told << notPlacedText(failure);
         return;

@@ -132,7 +132,7 @@ enum class LinkLeadingNowhere { Refuses, TakesTheHistory };
 class StagedTextPlacing {
   public:
     StagedTextPlacing(Database& history, const QString& user, const HistoryDraws& draws,
-                      QStringList& told, LinkLeadingNowhere nowhere = LinkLeadingNowhere::TakesTheHistory)
+                      QStringList& told, LinkLeadingNowhere nowhere = LinkLeadingNowhere::Refuses)
         : history_(history),
           user_(user),
           draws_(draws),
@@ -145,16 +145,8 @@ class StagedTextPlacing {
     QString run(bool savedNow);
 
   private:
-    // What a round came to. The placing goes on after all but the last two.
-    enum class Round {
-        Rejudge,       // what waits was written to since it was judged: it is judged again
-        TookText,      // a text was taken aside: it is judged next
-        StagedPlaced,  // the staged text stands: what waits is let go next
-        TextInTheWay,  // a text stands where the staged text goes: it is taken next
-        Refused,       // the placing was refused: it is tried again
-        Placed,        // placed, and what waits let go
-        GaveUp,
-    };
+    // What a round came to: the placing goes on, or ends placed or given up.
+    enum class Round { GoesOn, Placed, GaveUp };
     Round nextRound();
     // Judges what waits at "<file>.taken" and lets it go where it may: not the text just taken,
     // which goes back where the placing fails. False where it was written to since it was judged:
@@ -200,11 +192,12 @@ QString StagedTextPlacing::run(bool savedNow) {
 
 StagedTextPlacing::Round StagedTextPlacing::nextRound() {
     try {
-        if (!settleWhatWaits()) return Round::Rejudge;
+        // What waits was written to since it was judged: it is judged again.
+        if (!settleWhatWaits()) return Round::GoesOn;
         if (placed_) return Round::Placed;
         if (!waiting_ && takeAside(file_)) {
             taken_ = Taken::Held;
-            return Round::TookText;
+            return Round::GoesOn;  // the text taken is judged next
         }
     } catch (const DbError& error) {
         if (!placed_) {
@@ -240,12 +233,14 @@ StagedTextPlacing::Round StagedTextPlacing::placeStaged() {
         return Round::GaveUp;
     }
     if (placed_ || placing.occupied) {
-        // The staged text or a text in the way stands there: the one taken can go.
+        // The staged text or a text in the way stands there: the one taken can go, and next what
+        // waits is let go, or the text in the way taken.
         if (taken_ == Taken::Held) taken_ = Taken::Released;
-        return placed_ ? Round::StagedPlaced : Round::TextInTheWay;
+        return Round::GoesOn;
     }
+    // Refused: tried again, until it has been refused kPlacingRefusals times.
     failure_ = placing.failure;
-    return ++refusals_ == kPlacingRefusals ? Round::GaveUp : Round::Refused;
+    return ++refusals_ == kPlacingRefusals ? Round::GaveUp : Round::GoesOn;
 }
 
 QString StagedTextPlacing::giveUp() {
@@ -415,10 +410,9 @@ void settleStagedText(Database& history, const QStringList& held, QStringList& t
     // there leads nowhere, it takes the place the link leads to.
     if (readGbkLines(staged) == held) {
         const HistoryDraws draws = drawsOf(held);
-        if (const QString failure =
-                StagedTextPlacing(history, g.CurrentUser, draws, told,
-                                  LinkLeadingNowhere::TakesTheHistory)
-                    .run(false);
+        if (const QString failure = StagedTextPlacing(history, g.CurrentUser, draws, told,
+                                                      LinkLeadingNowhere::TakesTheHistory)
+                                        .run(false);
             !failure.isEmpty())
             told << notPlacedText(failure);
         return;

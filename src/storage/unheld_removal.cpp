@@ -91,7 +91,7 @@ std::optional<LetGo> mustStay(const WriteLease& lease, IfUnwitnessed unwitnessed
     if (held != LetGo::NoLease || unwitnessed == IfUnwitnessed::Stays) return held;
     if (unwitnessed == IfUnwitnessed::Goes) return std::nullopt;
     // A shared lock is granted only while no save holds its own, and is kept until the handle
-    // closes, after the removal. A network file system's server answers for its other clients too.
+    // closes, after the removal.
     if (::flock(lease.fd(), LOCK_SH | LOCK_NB) == 0) return std::nullopt;
     return errno == EWOULDBLOCK ? LetGo::Held : LetGo::NoLease;
 }

@@ -191,11 +191,11 @@ PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to)
     const int fd = createSaveTemporary(to, part);
     if (fd < 0) return {fileFailureReason(errno ? errno : EIO)};
     const int error = writeAndSync(fd, to, bytes);
-    ::close(fd);
     const PlacedWhereNoneStood placed =
         error ? PlacedWhereNoneStood{fileFailureReason(error)}
               : placeWhereNoneStands(part, to, Placing::ProgramsFileToPlayersName);
-    // Placed, the part is the file now; else it goes.
+    // Placed, the part is the file now; else it goes. Until then the handle holds the save's lock.
     if (!placed.failure.isEmpty()) ::unlink(QFile::encodeName(part).constData());
+    ::close(fd);
     return placed;
 }

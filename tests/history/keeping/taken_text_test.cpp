@@ -581,6 +581,8 @@ TEST_F(TakeThenJudge, AFolderAtTheTextsNameIsToldAsAFolderAtOnce) {
 // player added to that file is kept beside it and named. Where a change ended once it took the
 // file, the link leads nowhere: the next opening puts the file back and then places the text, and
 // a change finding the file taken (a placing that could not put it back) judges it and places.
+// Where it ended once the file taken had gone among the replaced copies, before its own text was
+// placed, the next opening places the staged text where the link leads, without a word.
 TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
     const QString file = dir_.filePath(QStringLiteral("同步/我的 3D号码.TXT"));
     const QDir synced = QFileInfo(file).dir();
@@ -618,6 +620,12 @@ TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
 
     ASSERT_TRUE(QFile::rename(file, takenPathOf(file)));
     entry();
+    expectTheLinkLeadsToTheHistory();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".new")));
+    ASSERT_TRUE(QFile::remove(file));
+    bringHistoryTextInLine();
     expectTheLinkLeadsToTheHistory();
     EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/state.h"
+#include "history/keeping/copies_beside.h"
 #include "history/keeping/draws_copies.h"
 #include "storage/all_or_nothing.h"
 #include "storage/database.h"
@@ -47,9 +48,9 @@ bool renamesIntoNet(const QString& path) {
 
 // Moves a file of the player's among the user's files of the net as it is, under a new number: a
 // rename, which keeps it the same file for a program that still writes it. Into the net's folder
-// where a rename reaches it; else beside itself, on its own file system, where the tidy finds it as
-// it finds the net's own (a text kept on another disk and linked in, a net put on a disk of its
-// own). The path it stands at now; throws DbError where it could not be moved, and it stays.
+// where a rename reaches it; else beside itself, on its own file system, recorded as the program's
+// copy there (a text kept on another disk and linked in, a net put on a disk of its own). The path
+// it stands at now; throws DbError where it could not be moved, and it stays.
 QString moveIntoNet(const QString& path, const QString& user,
                     const std::vector<ReplacedFile>& files) {
     const QString net = replacedCopiesFolder();
@@ -60,6 +61,8 @@ QString moveIntoNet(const QString& path, const QString& user,
             placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
         !moved.failure.isEmpty())
         throw DbError(refusedIntoNet(shownPath(path) + QLatin1Char(' '), folder, moved.failure));
+    // Beside the text, in a folder of the player's, only the record makes it the net's.
+    if (folder != net) recordCopyBeside(user, to);
     return to;
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "history/history_lines.h"
+#include "history/keeping/copies_beside.h"
 #include "history/keeping/taken_aside.h"
 #include "storage/file_moves.h"
 #include "storage/plain_files.h"
@@ -49,18 +50,8 @@ void sortOldestFirst(std::vector<ReplacedFile>& files) {
     });
 }
 
-// Where the user's files of the net stand: the net's own folder and, beside the history text, the
-// files that could not cross to the net's file system (the text kept on another disk and linked
-// in, or the net put on one of its own), which wait under the same names on their own.
-QStringList netFolders(const QString& user) {
-    const QString net = replacedCopiesFolder();
-    const QString beside = historyTextFolder(user);
-    if (beside == QFileInfo(net).absoluteFilePath()) return {net};
-    return {net, beside};
-}
-
-// The user's files among the names of a folder, those a tidy left taken aside put back first
-// where `taken` says so.
+// The user's files in the net's folder, known by their names: those a tidy left taken aside put
+// back first where `taken` says so.
 void addFilesIn(std::vector<ReplacedFile>& files, const QString& folder, const QString& user,
                 TakenFiles taken) {
     QStringList names = plainFileNames(folder);
@@ -75,6 +66,29 @@ void addFilesIn(std::vector<ReplacedFile>& files, const QString& folder, const Q
     for (const QString& name : names)
         if (std::optional<ReplacedFile> file = replacedFile(folder, name, user))
             files.push_back(std::move(*file));
+}
+
+// The user's files beside a text, known by the program's record of each, never by their names:
+// those a tidy left taken aside put back first where `taken` says so.
+void addCopiesBeside(std::vector<ReplacedFile>& files, const QString& user, TakenFiles taken) {
+    std::vector<CopyBeside> copies = copiesBeside(user);
+    if (taken == TakenFiles::PutBack &&
+        std::ranges::any_of(copies, [](const CopyBeside& copy) { return copy.taken; })) {
+        for (const CopyBeside& copy : copies)
+            if (copy.taken) putBackReplaced(copy.path, user);
+        copies = copiesBeside(user);
+    }
+    for (const CopyBeside& copy : copies) {
+        const QFileInfo placed(copy.path);
+        if (std::optional<ReplacedFile> file =
+                copy.taken ? std::nullopt
+                           : replacedFile(placed.absolutePath(), placed.fileName(), user))
+            files.push_back(std::move(*file));
+    }
+}
+
+bool inNetsFolder(const QString& path) {
+    return QFileInfo(path).absolutePath() == QFileInfo(replacedCopiesFolder()).absoluteFilePath();
 }
 
 }  // namespace
@@ -94,7 +108,8 @@ QString historyTextFolder(const QString& user) {
 
 std::vector<ReplacedFile> netFiles(const QString& user, TakenFiles taken) {
     std::vector<ReplacedFile> files;
-    for (const QString& folder : netFolders(user)) addFilesIn(files, folder, user, taken);
+    addFilesIn(files, replacedCopiesFolder(), user, taken);
+    addCopiesBeside(files, user, taken);
     sortOldestFirst(files);
     return files;
 }
@@ -112,6 +127,7 @@ QString newReplacedPath(const QString& user, const std::vector<ReplacedFile>& fi
 
 void putBackReplaced(const QString& path, const QString& user) {
     if (putBackTaken(path) != PutBack::Occupied) return;
-    moveFile(takenPathOf(path), newReplacedPath(user, netFiles(user, TakenFiles::LeftWaiting),
-                                                QFileInfo(path).absolutePath()));
+    const QString to = newReplacedPath(user, netFiles(user, TakenFiles::LeftWaiting),
+                                       QFileInfo(path).absolutePath());
+    if (moveFile(takenPathOf(path), to) && !inNetsFolder(path)) recordCopyBeside(user, to);
 }

@@ -3,6 +3,10 @@
 // what the net is for). A file is named "<user> 替换 yyyyMMdd-HHmmss 第N份.TXT"; N counts the
 // user's files in the order the program put them there, wherever they stand: "older" and "newer"
 // follow it, never a clock. (Names without N, from before, count as older than any with one.)
+// The net is the folder "数字历史号码/已替换", the program's own, where a file of the user's of
+// that name form is the net's whoever put it there; and the copies the program placed beside a
+// text that could not cross to that folder's file system, known by its record of each
+// (copies_beside.h). Anywhere else, a file of that name form is a player's, never the net's.
 #include <QString>
 #include <QStringList>
 #include <vector>

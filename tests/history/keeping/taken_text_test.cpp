@@ -18,6 +18,7 @@
 #include "history/history_text.h"
 #include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
+#include "storage/all_or_nothing.h"
 #include "storage/failure_reasons.h"
 #include "storage/file_hooks.h"
 #include "storage/file_moves.h"
@@ -465,6 +466,24 @@ TEST_F(ALinkedTextOnAnotherDisk, HeldByAReaderNeverBlocksAnEntry) {
     ASSERT_NO_FATAL_FAILURE(entry());
     EXPECT_EQ(g.DrawCount, count + 6);
     EXPECT_EQ(besideTheFile(), QStringList());
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+    expectNoFailureTold();
+}
+
+// The copy a reader held waits beside the file as the net's, known by the program's record of it.
+// Once the player's editor saved a file of its own at that name, the file there is the player's:
+// it stands with its bytes, though the history holds every draw of it, and is no longer the net's.
+TEST_F(ALinkedTextOnAnotherDisk, ACopyBesideSavedOverIsThePlayers) {
+    const int reader = ::open(QFile::encodeName(file_).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    ASSERT_NO_FATAL_FAILURE(entry());
+    const QStringList copies = replacedCopies(kUser);
+    ASSERT_EQ(copies.size(), 1);
+    const QByteArray saved = fileBytes(copies[0]);
+    ASSERT_TRUE(saveFile(copies[0], saved));
+    ::close(reader);
+    ASSERT_NO_FATAL_FAILURE(entry());
+    EXPECT_EQ(fileBytes(copies[0]), saved);
     EXPECT_EQ(replacedCopies(kUser), QStringList());
     expectNoFailureTold();
 }

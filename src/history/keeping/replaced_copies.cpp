@@ -1,10 +1,9 @@
 #include "history/keeping/replaced_copies.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 #include <utility>
 
@@ -33,47 +32,47 @@ void makeFolder(const QString& folder) {
     syncFolderOf(folder);
 }
 
-// Whether a rename takes a file from the folder of `path` into the net's folder: both stand on one
-// file system (the net's folder, where it is not made yet, on its parent's).
-bool renamesIntoNet(const QString& path) {
-    const QString net = replacedCopiesFolder();
-    struct stat from {
-    }, into{};
-    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &from) == 0 &&
-           ::stat(
-               QFile::encodeName(QFileInfo::exists(net) ? net : QFileInfo(net).path()).constData(),
-               &into) == 0 &&
-           from.st_dev == into.st_dev;
-}
-
 // Moves a file of the player's among the user's files of the net as it is, under a new number: a
 // rename, which keeps it the same file for a program that still writes it. Into the net's folder
-// where a rename reaches it; else beside itself, on its own file system, recorded as the program's
-// copy there (a text kept on another disk and linked in, a net put on a disk of its own). The path
-// it stands at now; throws DbError where it could not be moved, and it stays.
+// where a rename reaches it; where none does (EXDEV: another file system, whatever the device
+// numbers say, as a bind mount shows one), beside itself, on its own file system, recorded as the
+// program's copy there (a text kept on another disk and linked in, a net put on a disk of its
+// own). The path it stands at now; throws DbError where it could not be moved, and it stays.
 QString moveIntoNet(const QString& path, const QString& user,
                     const std::vector<ReplacedFile>& files) {
-    const QString net = replacedCopiesFolder();
-    const QString folder = renamesIntoNet(path) ? net : QFileInfo(path).absolutePath();
-    if (folder == net) makeFolder(net);
-    const QString to = newReplacedPath(user, files, folder);
-    if (const PlacedWhereNoneStood moved =
-            placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
-        !moved.failure.isEmpty())
+    QString folder = replacedCopiesFolder();
+    makeFolder(folder);
+    QString to = newReplacedPath(user, files, folder);
+    PlacedWhereNoneStood moved = placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
+    const bool beside = moved.error == EXDEV;
+    if (beside) {
+        folder = QFileInfo(path).absolutePath();
+        to = newReplacedPath(user, files, folder);
+        moved = placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
+    }
+    if (!moved.failure.isEmpty())
         throw DbError(refusedIntoNet(shownPath(path) + QLatin1Char(' '), folder, moved.failure));
-    // Beside the text, in a folder of the player's, only the record makes it the net's.
-    if (folder != net) recordCopyBeside(user, to);
+    // Beside it, in a folder of the player's, only the record makes it the net's.
+    if (beside) recordCopyBeside(user, to);
     return to;
 }
 
+// What `make` made of a file of the net: why it was not made (empty where it was), and whether
+// the text it moves could not cross to the net's file system.
+struct Made {
+    QString failure;
+    bool across = false;
+};
+
 // Puts draws among the replaced copies, unless a file that holds them already stays for a while:
-// `make` makes the new file at the path given (the reason it failed, empty where it was made).
-// The draws are only draws where `onlyDraws`; otherwise they go along with what else there is.
-// `text`: the player's text `make` moves there, which, where it could not cross to the net's file
-// system (another program holds it, the net's disk is full), goes beside itself instead.
+// `make` makes the new file at the path given. The draws are only draws where `onlyDraws`;
+// otherwise they go along with what else there is. `text`: the player's text `make` moves there,
+// which, where it could not cross to the net's file system (copied there, it could not be removed
+// here: another program holds it, or nothing can tell; the net's disk is full), goes beside itself
+// instead.
 QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draws, bool onlyDraws,
                            const DrawKeys* history,
-                           const std::function<QString(const QString& path)>& make,
+                           const std::function<Made(const QString& path)>& make,
                            const QString& what, const std::optional<QByteArray>& bytes = {},
                            const QString& text = QString()) {
     const DrawKeys keys = drawKeysOf(draws);
@@ -87,9 +86,9 @@ QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draw
     const QString folder = replacedCopiesFolder();
     makeFolder(folder);
     QString path = newReplacedPath(user, files, folder);
-    if (const QString failure = make(path); !failure.isEmpty()) {
-        if (text.isEmpty() || renamesIntoNet(text) || !isPlainFile(text))
-            throw DbError(refusedIntoNet(what, folder, failure));
+    if (const Made made = make(path); !made.failure.isEmpty()) {
+        if (text.isEmpty() || !made.across || !isPlainFile(text))
+            throw DbError(refusedIntoNet(what, folder, made.failure));
         path = moveIntoNet(text, user, files);
     }
     // The file just made: known by the bytes its draws were judged by, where the caller has them,
@@ -121,8 +120,10 @@ QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawK
     return placeAmongReplaced(
         user, draws, copy.unreadable == 0 && !copy.oversized, history,
         [&](const QString& path) {
-            return written ? saveFileFailure(path, historyTextBytes(draws))
-                           : moveStepFailure(copy.path, path);
+            Made made;
+            made.failure = written ? saveFileFailure(path, historyTextBytes(draws))
+                                   : moveStepFailure(copy.path, path, &made.across);
+            return made;
         },
         describeCopy(copy), copy.bytes, written ? QString() : copy.path);
 }
@@ -131,7 +132,7 @@ QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& 
                               const DrawKeys& history) {
     return placeAmongReplaced(
         user, draws, true, &history,
-        [&](const QString& path) { return saveFileFailure(path, historyTextBytes(draws)); },
+        [&](const QString& path) { return Made{saveFileFailure(path, historyTextBytes(draws))}; },
         QStringLiteral("原来的历史号码"));
 }
 

@@ -252,21 +252,37 @@ KnownDraws planned(NetSession& net, const TidyPlan& plan, const QString& path) {
 // so that a tidy beside many files that stay costs next to nothing: what the session knows the
 // file holds and whether the plan holds that whole (memory alone); whether it is a file another
 // program held, looking as it did and still held (a look at it, then its lease or the witness,
-// which walks /proc once a change at most); and last the take, the read and the removal.
+// which walks /proc once a change at most); and last the take, the read and the removal. A file
+// no one can be seen to hold or not (a sandbox, on a file system without leases) is not taken
+// aside only to be put back: the take would make its change time now, and the age rule would
+// never find it old.
 bool goesHeldElsewhere(NetSession& net, const TidyPlan& plan, const ReplacedFile& file,
                        std::vector<Holder>& holders) {
     const KnownDraws draws = planned(net, plan, file.path);
     if (!draws || !mayGo(net, file.path, plan.kept) || !heldByPlan(*draws, plan.history, holders))
         return false;
-    if (holdingAsItWas(net, file.path).value_or(Holding::Free) != Holding::Free) return false;
+    const std::optional<Holding> asItWas = holdingAsItWas(net, file.path);
+    if (asItWas.value_or(Holding::Free) != Holding::Free ||
+        (!asItWas && holdingNow(file.path) == Holding::Unwitnessed))
+        return false;
     return letReplacedGo(net, file, plan.history, holders, plan.user);
 }
 
+// Whether the file has stood unchanged for kReplacedCopiesDays days: its modification and change
+// times both that old. A writer that added to it, a file saved at its name, a time set back by
+// hand: each leaves a change time of now.
+bool unchangedForDays(const FileLook& look) {
+    const qint64 bound = QDateTime::currentSecsSinceEpoch() - qint64(kReplacedCopiesDays) * 86400;
+    return look.modified.tv_sec < bound && look.changed.tv_sec < bound;
+}
+
 // Lets go by age, among the files that stay (newest first), one whose time is more than
-// kReplacedCopiesDays days past with kReplacedCopiesKept newer ones beside it. A file another
-// program is seen to hold stays. Where nothing can witness whether one does (a sandbox's own PID
-// namespace or no /proc, on a file system without leases), a copy the program itself let go so
-// long ago goes all the same: else the net would only grow there.
+// kReplacedCopiesDays days past with kReplacedCopiesKept newer ones beside it, and which no one
+// changed in those days either: the time in its name, its modification and its change times all
+// that old. A file another program is seen to hold stays. Where nothing can witness whether one
+// does (a sandbox's own PID namespace or no /proc, on a file system without leases), a copy the
+// program itself let go so long ago, untouched since, goes all the same: else the net would only
+// grow there. It is removed only while it holds the bytes read once its times were looked at.
 void letOldGo(NetSession& net, const TidyPlan& plan, const std::vector<ReplacedFile>& staying) {
     const QDateTime now = wallClockNow();
     for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer) {
@@ -274,8 +290,14 @@ void letOldGo(NetSession& net, const TidyPlan& plan, const std::vector<ReplacedF
         if (!olderThanKept(staying[newer], now) || !mayGo(net, path, plan.kept) ||
             holdingAsItWas(net, path) == Holding::Held)
             continue;
+        const std::optional<FileLook> looked = lookAt(path);
+        if (!looked || !unchangedForDays(*looked)) continue;
+        // Read, then looked at again: a write before the read shows in its times, one after it in
+        // the bytes the removal compares.
+        const std::optional<QByteArray> bytes = historyTextFileBytes(path);
         const std::optional<FileLook> judged = lookAt(path);
-        if (removeUnheldFile(path, std::nullopt, IfUnwitnessed::Goes) == LetGo::Removed)
+        if (judged != looked) continue;
+        if (removeUnheldFile(path, bytes, IfUnwitnessed::Goes) == LetGo::Removed)
             forgetLetGo(net, path);
         else
             rememberNotLetGo(net, path, judged);

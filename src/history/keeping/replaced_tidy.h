@@ -2,8 +2,9 @@
 // The tidy of the net of replaced copies (replaced_copies.h): which of the user's files it lets
 // go, judged by what this session knows of each. A file leaves the net only where every draw of
 // it is held elsewhere: by the history, by a kept file of the user's ("<user> 保留 …") or by a
-// newer file of the net; or where it is older than kReplacedCopiesDays days and
-// kReplacedCopiesKept newer files of the user's stand beside it. Files that only repeat the
+// newer file of the net; or where it is older than kReplacedCopiesDays days, by the time in its
+// name and by its modification and change times alike, and kReplacedCopiesKept newer files of the
+// user's stand beside it. Files that only repeat the
 // history thus go at the next change, and a draw that only the net holds stays for months,
 // whatever number of changes follow.
 #include <QByteArray>

@@ -17,6 +17,7 @@
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
 #include "support/box_rules.h"
+#include "support/whole_second_disk.h"
 
 namespace {
 
@@ -145,9 +146,13 @@ TEST_F(KeptDraws, ACopyLetGoOnASignGoesAmongTheReplaced) {
 }
 
 // Which files a tidy lets go: those whose every draw the history, a kept file or a newer file of
-// the folder holds, and those older than 90 days with 30 newer beside them; never another user's.
+// the folder holds, and those older than 90 days (by name and by times) with 30 newer beside
+// them; never another user's.
 TEST_F(KeptDraws, TheReplacedCopiesGoOnlyWhereTheirDrawsStayElsewhere) {
     const QString folder = replacedCopiesFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WholeSecondDisk disk(folder, 8 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     const auto put = [&folder](const QString& name, const QStringList& lines) {
         const QString path = QDir(folder).filePath(kUser + " 替换 " + name);
         EXPECT_TRUE(writeGbkLines(path, lines));
@@ -194,10 +199,15 @@ TEST_F(KeptDraws, TheReplacedCopiesGoOnlyWhereTheirDrawsStayElsewhere) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
-        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
         for (const QString& kept : QDir(programPath(kDigitHistoryFolder)).entryList({"*保留*"}))
             QFile::remove(programPath(kDigitHistoryFolder + "/" + kept));
         const QString file = put(test.name, test.lines);
+        // Untouched since the time in its name, as a copy the program let go then.
+        if (test.name.startsWith(old)) {
+            ASSERT_EQ(disk.setTimesBack({file}, 100 * 86400LL), QString());
+        }
         // The newer files: one that holds x (after "an older file" case: one before it), and
         // files of draws of their own.
         if (test.newer < 0) put(recent + " 第1份.TXT", {"2004004 000"});

@@ -24,6 +24,7 @@
 #include "support/full_disk.h"
 #include "support/history_fixture.h"
 #include "support/network_folder.h"
+#include "support/whole_second_disk.h"
 
 namespace {
 
@@ -281,11 +282,14 @@ TEST_F(ReplacedTidy, AHeldFileIsJudgedAgainOnlyOnceItChanges) {
 // The same for a file old enough to go by age that another program holds open: it stays while
 // held, and the first tidy after its reader has gone lets it go, though it looks as it did.
 TEST_F(ReplacedTidy, AHeldOldFileGoesOnceItsReaderHasGone) {
+    WholeSecondDisk disk(replacedCopiesFolder(), 8 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     const QString stamp =
         QDateTime::currentDateTime().addDays(-kReplacedCopiesDays - 10).toString("yyyyMMdd-HHmmss");
     const QString old = QDir(replacedCopiesFolder())
                             .filePath(kUser + QStringLiteral(" 替换 %1 第1份.TXT").arg(stamp));
     ASSERT_TRUE(saveFile(old, historyTextBytes({x})));
+    ASSERT_EQ(disk.setTimesBack({old}, (kReplacedCopiesDays + 10) * 86400LL), QString());
     for (int n = 2; n <= kReplacedCopiesKept + 1; ++n) put(n, {{2098000 + n, {n % 10, 0, 0}}});
     QFile holder(old);
     ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
@@ -300,21 +304,40 @@ TEST_F(ReplacedTidy, AHeldOldFileGoesOnceItsReaderHasGone) {
 
 // Where neither a lease nor the witness can tell whether another program holds a file (a
 // sandbox's own PID namespace, on a folder that grants no lease), no file goes as held elsewhere,
-// but the age rule still holds: the net keeps the newest 30 and grows no further.
+// but the age rule still holds: a file named 200 days back and untouched since goes where 30 newer
+// stand beside it, so the net keeps the newest 30 and grows no further. A file changed in those
+// days stays, however old its name: a draw a writer outside the sandbox has just added to it (and
+// holds it open still), or its modification time set back by hand, which leaves its change time
+// now.
 TEST_F(ReplacedTidy, InASandboxOldFilesStillGoByAge) {
+    WholeSecondDisk disk(replacedCopiesFolder(), 8 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     const QString stamp = QDateTime::currentDateTime().addDays(-200).toString("yyyyMMdd-HHmmss");
-    for (int n = 1; n <= kReplacedCopiesKept + 3; ++n)
-        ASSERT_TRUE(
-            saveFile(QDir(replacedCopiesFolder())
-                         .filePath(kUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n)),
-                     historyTextBytes({a})));
+    QStringList files;
+    for (int n = 1; n <= kReplacedCopiesKept + 3; ++n) {
+        files << QDir(replacedCopiesFolder())
+                     .filePath(kUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n));
+        ASSERT_TRUE(saveFile(files.last(), historyTextBytes({a})));
+    }
+    ASSERT_EQ(disk.setTimesBack(files, 200 * 86400LL), QString());
+    const int writer = ::open(QFile::encodeName(files[1]).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(writer, 0);
+    const QByteArray added = gbkTextBytes({QStringLiteral("2099001 000")});
+    ASSERT_EQ(::write(writer, added.constData(), added.size()), added.size());
+    const timespec modifiedLongAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 200 * 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(files[2]).constData(), modifiedLongAgo, 0),
+              0);
     const NetworkFolder folder(EINVAL);
     const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
         tidyReplacedCopies(kUser, drawKeysOf({a}), false);
         return int(replacedCopies(kUser).size());
     });
+    ::close(writer);
     ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
-    EXPECT_EQ(run.status, kReplacedCopiesKept);
+    EXPECT_EQ(run.status, kReplacedCopiesKept + 2);
+    EXPECT_FALSE(QFile::exists(files[0]));
+    EXPECT_EQ(fileBytes(files[1]), historyTextBytes({a}) + added);
+    EXPECT_TRUE(QFile::exists(files[2]));
 }
 
 // A player's own files of the net's name form in the folder the history text stands in (a file

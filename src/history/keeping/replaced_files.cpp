@@ -52,8 +52,8 @@ void sortOldestFirst(std::vector<ReplacedFile>& files) {
 
 // The user's files in the net's folder, known by their names: those a tidy left taken aside put
 // back first where `taken` says so.
-void addFilesIn(std::vector<ReplacedFile>& files, const QString& folder, const QString& user,
-                TakenFiles taken) {
+void addFilesByName(std::vector<ReplacedFile>& files, const QString& folder, const QString& user,
+                    TakenFiles taken) {
     QStringList names = plainFileNames(folder);
     if (taken == TakenFiles::PutBack) {
         QStringList takenFrom;
@@ -70,7 +70,7 @@ void addFilesIn(std::vector<ReplacedFile>& files, const QString& folder, const Q
 
 // The user's files beside a text, known by the program's record of each, never by their names:
 // those a tidy left taken aside put back first where `taken` says so.
-void addCopiesBeside(std::vector<ReplacedFile>& files, const QString& user, TakenFiles taken) {
+void addFilesByRecord(std::vector<ReplacedFile>& files, const QString& user, TakenFiles taken) {
     std::vector<CopyBeside> copies = copiesBeside(user);
     if (taken == TakenFiles::PutBack &&
         std::ranges::any_of(copies, [](const CopyBeside& copy) { return copy.taken; })) {
@@ -79,10 +79,10 @@ void addCopiesBeside(std::vector<ReplacedFile>& files, const QString& user, Take
         copies = copiesBeside(user);
     }
     for (const CopyBeside& copy : copies) {
+        if (copy.taken) continue;
         const QFileInfo placed(copy.path);
         if (std::optional<ReplacedFile> file =
-                copy.taken ? std::nullopt
-                           : replacedFile(placed.absolutePath(), placed.fileName(), user))
+                replacedFile(placed.absolutePath(), placed.fileName(), user))
             files.push_back(std::move(*file));
     }
 }
@@ -108,8 +108,8 @@ QString historyTextFolder(const QString& user) {
 
 std::vector<ReplacedFile> netFiles(const QString& user, TakenFiles taken) {
     std::vector<ReplacedFile> files;
-    addFilesIn(files, replacedCopiesFolder(), user, taken);
-    addCopiesBeside(files, user, taken);
+    addFilesByName(files, replacedCopiesFolder(), user, taken);
+    addFilesByRecord(files, user, taken);
     sortOldestFirst(files);
     return files;
 }

@@ -122,32 +122,31 @@ constexpr int kPlacingRounds = 12;
 // A placing refused this often (not for a file standing in the way) gives up.
 constexpr int kPlacingRefusals = 2;
 
+// Whether a link at the text's name that leads nowhere takes the staged text. As a rule it is the
+// player's to mend, and the placing ends at once. A staged text the opening found holding exactly
+// the history's draws goes there all the same: a change that ended after it let the text it took
+// go (among the replaced copies, or kept) and before it placed its own left the link so.
+enum class LinkLeadingNowhere { Refuses, TakesTheHistory };
+
 // One placing of the user's staged text, round by round.
 class StagedTextPlacing {
   public:
     StagedTextPlacing(Database& history, const QString& user, const HistoryDraws& draws,
-                      QStringList& told)
+                      QStringList& told, LinkLeadingNowhere nowhere = LinkLeadingNowhere::Refuses)
         : history_(history),
           user_(user),
           draws_(draws),
           told_(told),
           name_(userHistoryTextPath(user)),
-          file_(userHistoryTextFile(user)) {}
+          file_(userHistoryTextFile(user)),
+          nowhere_(nowhere) {}
 
     // The reason it failed, empty when placed (placeStagedText).
     QString run(bool savedNow);
 
   private:
-    // What a round came to. The placing goes on after all but the last two.
-    enum class Round {
-        Rejudge,       // what waits was written to since it was judged: it is judged again
-        TookText,      // a text was taken aside: it is judged next
-        StagedPlaced,  // the staged text stands: what waits is let go next
-        TextInTheWay,  // a text stands where the staged text goes: it is taken next
-        Refused,       // the placing was refused: it is tried again
-        Placed,        // placed, and what waits let go
-        GaveUp,
-    };
+    // What a round came to: the placing goes on, or ends placed or given up.
+    enum class Round { GoesOn, Placed, GaveUp };
     Round nextRound();
     // Judges what waits at "<file>.taken" and lets it go where it may: not the text just taken,
     // which goes back where the placing fails. False where it was written to since it was judged:
@@ -164,6 +163,7 @@ class StagedTextPlacing {
     QStringList& told_;
     const QString name_;  // the text's name, a link or the file
     const QString file_;  // the file the text is
+    const LinkLeadingNowhere nowhere_;
     // What this placing took from file_: nothing yet, the text just taken (it goes back where the
     // placing fails, so it is not let go yet), or a text whose place the staged text or another
     // text took since (it may go).
@@ -177,8 +177,10 @@ class StagedTextPlacing {
 QString StagedTextPlacing::run(bool savedNow) {
     if (!savedNow && !syncFile(stagedTextPathOf(file_))) return fileFailureReason(EIO);
     // A link that leads nowhere or to a folder is the player's to mend; one that leads nowhere
-    // because a change took its text aside leads to that text, judged in the rounds.
-    if (QFileInfo(name_).isSymLink() && !isPlainFile(takenPathOf(file_)))
+    // because a change took its text aside leads to that text, judged in the rounds. Where it
+    // takes the history's text, a folder it leads to is found in the way when the text is placed.
+    if (nowhere_ == LinkLeadingNowhere::Refuses && QFileInfo(name_).isSymLink() &&
+        !isPlainFile(takenPathOf(file_)))
         if (QString obstacle = whyNoTextGoesAt(name_); !obstacle.isEmpty()) return obstacle;
     for (int round = 0; round < kPlacingRounds; ++round) {
         const Round done = nextRound();
@@ -190,11 +192,12 @@ QString StagedTextPlacing::run(bool savedNow) {
 
 StagedTextPlacing::Round StagedTextPlacing::nextRound() {
     try {
-        if (!settleWhatWaits()) return Round::Rejudge;
+        // What waits was written to since it was judged: it is judged again.
+        if (!settleWhatWaits()) return Round::GoesOn;
         if (placed_) return Round::Placed;
         if (!waiting_ && takeAside(file_)) {
             taken_ = Taken::Held;
-            return Round::TookText;
+            return Round::GoesOn;  // the text taken is judged next
         }
     } catch (const DbError& error) {
         if (!placed_) {
@@ -230,12 +233,14 @@ StagedTextPlacing::Round StagedTextPlacing::placeStaged() {
         return Round::GaveUp;
     }
     if (placed_ || placing.occupied) {
-        // The staged text or a text in the way stands there: the one taken can go.
+        // The staged text or a text in the way stands there: the one taken can go, and next what
+        // waits is let go, or the text in the way taken.
         if (taken_ == Taken::Held) taken_ = Taken::Released;
-        return placed_ ? Round::StagedPlaced : Round::TextInTheWay;
+        return Round::GoesOn;
     }
+    // Refused: tried again, until it has been refused kPlacingRefusals times.
     failure_ = placing.failure;
-    return ++refusals_ == kPlacingRefusals ? Round::GaveUp : Round::Refused;
+    return ++refusals_ == kPlacingRefusals ? Round::GaveUp : Round::GoesOn;
 }
 
 QString StagedTextPlacing::giveUp() {
@@ -401,9 +406,13 @@ bool neverCommitted(const DrawsCopy& staged, Database& history) {
 void settleStagedText(Database& history, const QStringList& held, QStringList& told) {
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
     // A staged text of the history as it stands was committed but not put in place: it takes the
-    // text's place, once a text there that holds draws the history lacks is kept.
+    // text's place, once a text there that holds draws the history lacks is kept; where a link
+    // there leads nowhere, it takes the place the link leads to.
     if (readGbkLines(staged) == held) {
-        if (const QString failure = placeStagedText(history, g.CurrentUser, drawsOf(held), told);
+        const HistoryDraws draws = drawsOf(held);
+        if (const QString failure = StagedTextPlacing(history, g.CurrentUser, draws, told,
+                                                      LinkLeadingNowhere::TakesTheHistory)
+                                        .run(false);
             !failure.isEmpty())
             told << notPlacedText(failure);
         return;

@@ -100,7 +100,8 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
 // Run when the main window has loaded the user's history. A staged text left beside the user's text
 // (a plain file: a link in its place is removed, never what it points to) belongs to an action that
 // ended between writing it and putting it in place. When it holds the history as loaded, the action
-// committed and the staged text is put in place. Otherwise the action never committed, and the
+// committed and the staged text is put in place, where a link at the text's name leads nowhere
+// too (the action ended after it let the text it took go). Otherwise the action never committed, and the
 // staged text is removed, unless it holds draws the history lacks: then it is kept under a dated
 // name and the user told. The user's text stays as it is (the user may have edited it, or kept it
 // after clearing the history to read it later). Costs a read of the folder's names and one lookup

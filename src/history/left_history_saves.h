@@ -5,7 +5,8 @@
 
 // Removes from "数字历史号码" what saves of the user's history text, its staged text and the
 // user's kept files left (".<name>.lotto3d." and six characters), the same from the folder of the
-// file a link at the text's name leads to, and from the user's folder
+// file a link at the text's name leads to, what saves of the user's replaced copies left in
+// "数字历史号码/已替换" (or beside that file), and from the user's folder
 // what saves of the user's kept files left there, each only while no other process holds it;
 // any other file, the player's copies of any name and other users' files among them, stays.
 void removeLeftHistorySaves(const QString& user);

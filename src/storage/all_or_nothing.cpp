@@ -113,9 +113,10 @@ QString saveWrittenFile(const QString& path,
     errno = 0;
     const int fd = createSaveTemporary(target, written);
     if (fd < 0) return fileFailureReason(errno);
-    ::close(fd);  // the library opens it by name
+    // The library opens it by name; the handle only holds the save's lock until the rename.
     const QString reason = writeAndRenameOver(target, written, write);
     if (!reason.isEmpty()) ::unlink(QFile::encodeName(written).constData());
+    ::close(fd);
     return reason;
 }
 

@@ -8,8 +8,11 @@
 #include "storage/file_hooks.h"
 #include "storage/unheld_removal.h"
 
-QString moveFileFailure(const QString& from, const QString& to) {
+namespace {
+
+QString moveFailure(const QString& from, const QString& to, bool* across) {
     const int error = renameError(from, to);
+    if (across) *across = error == EXDEV;
     if (error != EXDEV) return error ? fileFailureReason(error) : QString();
     // Another file system takes no rename: the file is copied there and synced, then removed
     // here only while no other process holds it and it holds the bytes copied; where it cannot
@@ -27,9 +30,16 @@ QString moveFileFailure(const QString& from, const QString& to) {
     return fileFailureReason(EBUSY);
 }
 
-QString moveStepFailure(const QString& from, const QString& to) {
+}  // namespace
+
+QString moveFileFailure(const QString& from, const QString& to) {
+    return moveFailure(from, to, nullptr);
+}
+
+QString moveStepFailure(const QString& from, const QString& to, bool* across) {
+    if (across) *across = false;
     return saveStepRefused(to, SaveStep::Rename) ? fileFailureReason(EIO)
-                                                 : moveFileFailure(from, to);
+                                                 : moveFailure(from, to, across);
 }
 
 bool moveFile(const QString& from, const QString& to) {

@@ -9,5 +9,7 @@ bool moveFile(const QString& from, const QString& to);
 // The same move, giving the reason it failed as the user is told it (empty when moved).
 QString moveFileFailure(const QString& from, const QString& to);
 // The same, as a step of a change that a fault hook may refuse (SaveStep::Rename of `to`); a
-// move that puts back what a failed change moved is never refused.
-QString moveStepFailure(const QString& from, const QString& to);
+// move that puts back what a failed change moved is never refused. Where `across` is given, it
+// says whether no rename reached `to` (EXDEV: another file system, whatever the device numbers
+// say, as two mounts of one show it), so that the file was to be copied there.
+QString moveStepFailure(const QString& from, const QString& to, bool* across = nullptr);

@@ -11,6 +11,8 @@ void removeLeftSaves(const QString& folder,
                      const std::function<bool(const QString& target)>& ownTarget) {
     for (const QString& name : plainFileNames(folder)) {
         const QString target = saveTemporaryTarget(name);
-        if (!target.isEmpty() && ownTarget(target)) removeUnheldFile(QDir(folder).filePath(name));
+        if (!target.isEmpty() && ownTarget(target))
+            removeUnheldFile(QDir(folder).filePath(name), std::nullopt,
+                             IfUnwitnessed::GoesUnlocked);
     }
 }

@@ -10,6 +10,8 @@
 // left, known by the program's mark on their names, and nothing else: a file of any other name
 // stays whatever it holds (a player's "<target>.backup" too), and so does a link. Each goes only
 // while no other process holds it open (removeUnheldFile): a save of another running copy,
-// still writing its file, is left alone.
+// still writing its file, is left alone. Where neither a lease nor /proc can tell (a sandbox's
+// own PID namespace, on a file system that grants no lease), only while no save holds its lock
+// on it (IfUnwitnessed::GoesUnlocked).
 void removeLeftSaves(const QString& folder,
                      const std::function<bool(const QString& target)>& ownTarget);

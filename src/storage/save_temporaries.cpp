@@ -1,6 +1,7 @@
 #include "storage/save_temporaries.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,9 @@ std::optional<struct stat> standingAt(const QByteArray& target) {
     return standing;
 }
 
+// Takes the save's lock on the file `fd` is on, held while a handle on it is open.
+bool lockForTheSave(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
 // The program's temporary file for `target`, made with `mode`: its descriptor, or -1.
 int createUnderTemporaryName(const QString& target, QString& made, mode_t mode) {
     int fd = -1;
@@ -123,7 +127,10 @@ int createUnderTemporaryName(const QString& target, QString& made, mode_t mode) 
 int createSaveTemporary(const QString& target, QString& made) {
     const std::optional<struct stat> standing = standingAt(QFile::encodeName(target));
     const int fd = createUnderTemporaryName(target, made, creationMode(standing));
-    if (fd >= 0) givePermissions(fd, standing);
+    if (fd >= 0) {
+        lockForTheSave(fd);
+        givePermissions(fd, standing);
+    }
     return fd;
 }
 
@@ -151,6 +158,8 @@ bool SaveTemporaryFile::open() {
     }
     if (fd_ < 0) fd_ = createUnderTemporaryName(target_, temporary_, creationMode(standing));
     if (fd_ < 0) return false;
+    // The lock outlasts fd_, which is closed before the rename to learn of a late write error.
+    if (lockForTheSave(fd_)) lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     givePermissions(fd_, standing);
     return true;
 }
@@ -174,6 +183,12 @@ void SaveTemporaryFile::cancelWriting() {
     fd_ = -1;
     if (!temporary_.isEmpty()) ::unlink(QFile::encodeName(temporary_).constData());
     temporary_.clear();
+    unlock();
+}
+
+void SaveTemporaryFile::unlock() {
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 bool SaveTemporaryFile::commit() {
@@ -202,5 +217,6 @@ bool SaveTemporaryFile::commit() {
         return false;
     }
     temporary_.clear();
+    unlock();
     return true;
 }

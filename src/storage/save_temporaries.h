@@ -18,10 +18,16 @@ QString longestSaveTemporaryName(const QString& name);
 // where the name is not of the program's temporary files.
 QString saveTemporaryTarget(const QString& name);
 
+// Every save holds a lock (flock) on its temporary file from its making until its rename, which
+// the kernel drops when the process ends: the sweep of what saves left (left_saves.h) takes a
+// file no save holds, where nothing else can tell (a sandbox's own PID namespace, on a file
+// system that grants no lease).
+
 // Makes a new file beside `target` under the program's temporary names, for a writer that puts it
 // in place by name, with the permissions a save gives: those of the file standing at `target`,
 // else what the umask leaves of 0666, as the player's own programs give a new file. Its handle,
-// open for reading and writing, or -1 with errno set; `made` is its path.
+// open for reading and writing, or -1 with errno set; `made` is its path. The handle holds the
+// save's lock: it stays open until the file is renamed.
 int createSaveTemporary(const QString& target, QString& made);
 
 // Saves a file as QSaveFile does, its new bytes going to an unnamed file where the file system
@@ -54,8 +60,11 @@ class SaveTemporaryFile {
     bool commit();
 
   private:
+    void unlock();
+
     QString path_;       // as given
     QString target_;     // the file the bytes replace: the path, or where its links lead
     QString temporary_;  // while it exists
     int fd_ = -1;
+    int lock_ = -1;  // a second handle on the file, holding the save's lock until the rename
 };

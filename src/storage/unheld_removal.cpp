@@ -1,6 +1,7 @@
 #include "storage/unheld_removal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -87,8 +88,12 @@ std::optional<LetGo> holdNow(const WriteLease& lease, Walk walk) {
 // Why the file must stay, as a removal looks at its holders now; nothing where it may go.
 std::optional<LetGo> mustStay(const WriteLease& lease, IfUnwitnessed unwitnessed) {
     const std::optional<LetGo> held = holdNow(lease, Walk::Now);
-    if (held == LetGo::NoLease && unwitnessed == IfUnwitnessed::Goes) return std::nullopt;
-    return held;
+    if (held != LetGo::NoLease || unwitnessed == IfUnwitnessed::Stays) return held;
+    if (unwitnessed == IfUnwitnessed::Goes) return std::nullopt;
+    // A shared lock is granted only while no save holds its own, and is kept until the handle
+    // closes, after the removal.
+    if (::flock(lease.fd(), LOCK_SH | LOCK_NB) == 0) return std::nullopt;
+    return errno == EWOULDBLOCK ? LetGo::Held : LetGo::NoLease;
 }
 
 }  // namespace

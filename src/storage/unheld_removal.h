@@ -20,6 +20,10 @@ enum class LetGo {
 enum class IfUnwitnessed {
     Stays,  // it stays: a holder may be unseen
     Goes,   // it goes all the same, as a copy the program let go long ago may
+    // It goes while no process holds a lock (flock) on it, as what a save left may: every save
+    // holds one on its temporary file until the rename (save_temporaries.h), and the kernel drops
+    // it when the process ends, whatever PID namespace it runs in.
+    GoesUnlocked,
 };
 
 // Removes the file only while no other process has it open: a write lease, taken on a read-only

@@ -168,9 +168,10 @@ int placingErrno(const QString& from, const QString& to, Placing what) {
 
 PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to, Placing what,
                                           bool puttingBack) {
-    if (!puttingBack && saveStepRefused(to, SaveStep::Rename)) return {fileFailureReason(EIO)};
+    if (!puttingBack && saveStepRefused(to, SaveStep::Rename))
+        return {fileFailureReason(EIO), false, EIO};
     const int error = placingErrno(from, to, what);
-    if (error != 0) return {fileFailureReason(error), error == EEXIST};
+    if (error != 0) return {fileFailureReason(error), error == EEXIST, error};
     // A file moved aside or put back needs no sync of its own: a power cut that undoes the move
     // leaves the file where the next opening or tidy looks for it and judges it again.
     if (what == Placing::PlayersFileToProgramsName || puttingBack) {
@@ -184,18 +185,18 @@ PlacedWhereNoneStood placeWhereNoneStands(const QString& from, const QString& to
 
 PlacedWhereNoneStood copyWhereNoneStands(const QString& from, const QString& to) {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) return {fileFailureReason(EIO)};
+    if (!source.open(QIODevice::ReadOnly)) return {fileFailureReason(EIO), false, EIO};
     const QByteArray bytes = source.readAll();
     QString part;
     errno = 0;
     const int fd = createSaveTemporary(to, part);
-    if (fd < 0) return {fileFailureReason(errno ? errno : EIO)};
+    if (fd < 0) return {fileFailureReason(errno ? errno : EIO), false, errno ? errno : EIO};
     const int error = writeAndSync(fd, to, bytes);
-    ::close(fd);
     const PlacedWhereNoneStood placed =
-        error ? PlacedWhereNoneStood{fileFailureReason(error)}
+        error ? PlacedWhereNoneStood{fileFailureReason(error), false, error}
               : placeWhereNoneStands(part, to, Placing::ProgramsFileToPlayersName);
-    // Placed, the part is the file now; else it goes.
+    // Placed, the part is the file now; else it goes. Until then the handle holds the save's lock.
     if (!placed.failure.isEmpty()) ::unlink(QFile::encodeName(part).constData());
+    ::close(fd);
     return placed;
 }

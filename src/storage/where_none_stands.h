@@ -22,6 +22,7 @@ enum class Placing {
 struct PlacedWhereNoneStood {
     QString failure;  // why it was not placed, as the user is told it; empty when placed
     bool occupied = false;
+    int error = 0;  // the errno it was refused with (EXDEV: another file system), 0 when placed
 };
 // Puts the file at `from` at `to` only where nothing stands at `to`, durable as a rename over,
 // and never over a file another program saved there meanwhile, which stays as it is (`occupied`):

@@ -2,6 +2,7 @@
 // program's own temporary files, known by the mark on their names, and nothing else. A player's
 // copies beside the program's files keep their bytes, whatever names they carry.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,13 @@
 #include "app/main_window/frmmain.h"
 #include "app/program_start.h"
 #include "history/history_lines.h"
+#include "history/keeping/replaced_copies.h"
+#include "history/left_history_saves.h"
 #include "storage/all_or_nothing.h"
 #include "storage/gbk_text.h"
 #include "storage/save_temporaries.h"
 #include "storage/settings_store.h"
+#include "support/child_process.h"
 #include "support/network_folder.h"
 #include "support/program_folder_fixture.h"
 #include "support/user_draws.h"
@@ -55,6 +59,23 @@ class LeftSaves : public ProgramFolderTest {
     QString keptFile() const {
         return QDir(programPath(kDigitHistoryFolder)).filePath(kUser + " 保留 20240101-000000.TXT");
     }
+    // A copy among the replaced copies.
+    QString replacedCopy() const {
+        const QString copy =
+            QDir(replacedCopiesFolder()).filePath(kUser + " 替换 20240101-000000 第1份.TXT");
+        return QDir().mkpath(replacedCopiesFolder()) && writeGbkLines(copy, {"2004001 444"})
+                   ? copy
+                   : QString();
+    }
+    // The history text moved into a folder of the player's and linked in: the file it leads to.
+    QString linkTheText() const {
+        const QString linked = dir.filePath("同步/我的 3D号码.TXT");
+        return QDir().mkpath(QFileInfo(linked).path()) &&
+                       QFile::rename(userHistoryTextPath(kUser), linked) &&
+                       QFile::link(linked, userHistoryTextPath(kUser))
+                   ? linked
+                   : QString();
+    }
 
     std::unique_ptr<Frmmain> window;
 };
@@ -63,14 +84,14 @@ class LeftSaves : public ProgramFolderTest {
 // own; six letters make it look like what a save leaves beside its file ("<file>.AbCdEf"),
 // which it is not. Each copy of the table stays as it was across a start and an entry, while the
 // program's own temporary file beside each of the same files goes. The history text is kept in a
-// folder of the player's and linked in: beside the file it leads to as beside the link.
+// folder of the player's and linked in: beside the file it leads to as beside the link; and
+// beside a copy among the replaced copies.
 TEST_F(LeftSaves, APlayersCopiesStayWhateverTheirNamesAndOnlyTheProgramsOwnFilesGo) {
-    const QString linked = dir.filePath("同步/我的 3D号码.TXT");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(linked).path()));
-    ASSERT_TRUE(QFile::rename(userHistoryTextPath(kUser), linked));
-    ASSERT_TRUE(QFile::link(linked, userHistoryTextPath(kUser)));
+    const QString linked = linkTheText();
+    ASSERT_FALSE(linked.isEmpty());
     const QStringList words{"backup", "before", "Backup", "edited"};
-    QStringList files{userHistoryTextPath(kUser), linked, keptFile(), settings().filePath(kApp)};
+    QStringList files{userHistoryTextPath(kUser), linked, keptFile(), replacedCopy(),
+                      settings().filePath(kApp)};
     for (const QString& app : userSettingsApps(kUser)) files << settings().filePath(app);
     std::map<QString, QByteArray> copies;
     QStringList leftByKilledSaves;
@@ -120,6 +141,35 @@ TEST_F(LeftSaves, OnNetworkFoldersTheyGoWhereNoProcessHoldsThem) {
         writer.close();
         ASSERT_TRUE(QFile::remove(writing));
     }
+}
+
+// In a sandbox's own PID namespace, on a folder that refuses leases as NFSv4 does, neither a lease
+// nor /proc can tell whether a process outside holds a file. What killed saves left beside a linked
+// text and among the replaced copies goes all the same where no save holds its lock on it; a save
+// that still writes its file, outside the sandbox, holds its lock, and its file stays.
+TEST_F(LeftSaves, InASandboxWithoutLeasesTheyGoWhereNoSaveHoldsThem) {
+    const QString linked = linkTheText();
+    ASSERT_FALSE(linked.isEmpty());
+    QStringList left;
+    for (const QString& file : {linked, replacedCopy()}) {
+        left << saveTemporaryPath(file, "AbCdEf");
+        ASSERT_TRUE(saveFile(left.back(), "half a save"));
+    }
+    QString writing;
+    const int writer = createSaveTemporary(linked, writing);
+    ASSERT_GE(writer, 0);
+
+    const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [] {
+        const NetworkFolder folder(EAGAIN, kNfsKind);
+        removeLeftHistorySaves(kUser);
+        return 0;
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+
+    for (const QString& file : left) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFile::exists(writing));
+    ::close(writer);
+    ASSERT_TRUE(QFile::remove(writing));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 //  2. the databases and every file the action writes are, together, as before the action or
 //     as after it (a batch of draws may stop after any draw);
 //  3. the user's history text agrees with the history database wherever the completed action
-//     leaves them agreeing.
+//     leaves them agreeing, and no box says a link at its name leads nowhere.
 // What this can and cannot show: _exit keeps whatever the child wrote in the system's cache,
 // so the restart sees every write made before the end, synced or not. It shows the order of
 // the writes and renames, never what a power cut that loses the unsynced ones would leave.
@@ -47,20 +47,34 @@ const QString kDropped = QStringLiteral("不在现在的历史号码中");
 const QString kHeldIn = QStringLiteral("保存在 ");
 // The point at which the child ends while that box is up, before it is answered.
 constexpr int kAtTheDropBox = 0;
+// What a box says of a link at the history text's name that leads nowhere or to a folder: never
+// of one a change left so.
+const QString kLinkMisleads = QStringLiteral("这个文本是一个链接");
 
-// Where to end the child: every write of a short action; of a longer one the first writes and
-// the last ones, where it opens and commits its changes, one by one, every write of its keeping
-// a file aside or renaming one (those just before the box that names it), and evenly spread
-// points between them (each point starts the program twice, so the table stays quick).
-std::vector<int> crashPoints(int writes, const std::vector<int>& toldAt) {
+// Whether the write `made` (as write_faults names it) is a step of the file layer: a save's bytes,
+// a rename or a removal, rather than a database's write, sync or truncation.
+bool isFileStep(const QString& made) {
+    return made.startsWith(QLatin1String("save ")) || made.startsWith(QLatin1String("rename ")) ||
+           made.startsWith(QLatin1String("remove "));
+}
+
+// Where to end the child, among the writes `made`: every write of a short action; of a longer one
+// the first writes and the last ones, where it opens and commits its changes, one by one, every
+// step of the file layer (a text taken aside, put among the replaced copies, put in place), every
+// write of its keeping a file aside or renaming one (those just before the box that names it),
+// and evenly spread points between them (each point starts the program twice, so the table stays
+// quick).
+std::vector<int> crashPoints(const QStringList& made, const std::vector<int>& toldAt) {
     constexpr int kEnds = 15, kBetween = 10, kKeeping = 20;
+    const int writes = int(made.size());
     std::vector<int> ns;
     for (int n = 1; n <= writes; ++n) {
         const bool atEnds = n <= kEnds || n > writes - kEnds;
         const bool keeping = std::ranges::any_of(
             toldAt, [n](int told) { return told >= 0 && n <= told && n > told - kKeeping; });
         const int step = std::max(1, (writes - 2 * kEnds) / (kBetween + 1));
-        if (atEnds || keeping || (n - kEnds) % step == 0) ns.push_back(n);
+        if (atEnds || keeping || isFileStep(made[n - 1]) || (n - kEnds) % step == 0)
+            ns.push_back(n);
     }
     return ns;
 }
@@ -201,6 +215,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
     StoredState before, after;
     WriterSession::OpenWindows windows;
     int writes = 0;
+    QStringList made;  // what each write was
     // A read of a text from another folder leaves the user's own text as it was (it is the
     // history's text only once a change writes it); other actions leave the two agreeing, and
     // so must every end of them.
@@ -232,6 +247,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
         write_faults::arm(0, Kind::IoError);
         row.act(session);
         writes = write_faults::disarm();
+        made = write_faults::writesMade();
         expectHistoryDurableAtTextRenames();
         expectFolderSyncedAfterRenames();
         session.closeAll();
@@ -245,7 +261,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
             after.parts.erase(part);
         }
     }
-    std::vector<int> points = crashPoints(writes, {keptToldAt, movedToldAt});
+    std::vector<int> points = crashPoints(made, {keptToldAt, movedToldAt});
     std::printf("[ crash    ] %d writes, ended at %zu of them\n", writes, points.size());
     if (!droppedTold.isEmpty()) points.insert(points.begin(), kAtTheDropBox);
     for (const int n : points) {
@@ -271,6 +287,8 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
                 << "the history text and the database disagree after a restart: "
                 << restarted.textApart->toStdString();
         }
+        EXPECT_FALSE(restarted.told.contains(kLinkMisleads))
+            << "told that the link misleads: " << restarted.told.toStdString();
         if (n <= keptToldAt) {
             for (const QString& kept : keptFiles(session.root()))
                 EXPECT_TRUE(restarted.told.contains(kept))

@@ -1,7 +1,9 @@
 // Rows of the history's writers: both reads of a history text, manual entry, the grid edit
 // with its re-derivation of later draws, deleting the last draw, clearing the history and
 // both downloads.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -62,6 +64,17 @@ void openBesideATextLackingTheFirstDraw(WriterSession& s) {
     if (!writeGbkLines(text, lacking) ||
         !writeGbkLines(backupCopyPath(text, kGoldenUser), lacking))
         qFatal("cannot place the text lacking a draw");
+}
+
+// The history text kept in a folder of the player's and linked in, then the main window open: a
+// change takes, judges and places the file the link leads to, beside it, and the link stays.
+void linkTheText(WriterSession& s) {
+    const QString text = userHistoryTextPath(kGoldenUser);
+    const QString file = s.programPath(QStringLiteral("同步/") + historyTextName(kGoldenUser));
+    if (!QDir().mkpath(QFileInfo(file).path()) || !QFile::rename(text, file) ||
+        !QFile::link(file, text))
+        qFatal("cannot link the history text");
+    s.openMain();
 }
 
 // The picker answered with the game the server offers.
@@ -163,6 +176,29 @@ std::vector<WriterRow> historyRows() {
          {},
          {textRecordPart()}},
         {"GridEdit", openMain, editEarlyDraw, historyMemory, false, {}, {textRecordPart()}},
+        // The three changes on a text linked in: the file it leads to stands wherever they end,
+        // or the next opening puts the staged text there.
+        {"ManualEntryOnALinkedText",
+         linkTheText,
+         [](WriterSession& s) { typeDraw(s, QStringLiteral("354")); },
+         historyMemory,
+         false,
+         {},
+         {QStringLiteral("settings/FDL") + kGoldenUser + QStringLiteral(".ini"), textRecordPart()}},
+        {"GridEditOnALinkedText",
+         linkTheText,
+         editEarlyDraw,
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
+        {"DeleteLastDrawOnALinkedText",
+         linkTheText,
+         [](WriterSession& s) { s.main->mnuDelast_Click(); },
+         historyMemory,
+         false,
+         {},
+         {textRecordPart()}},
         // A draw written into the history text by hand before a grid edit: the text, taken aside,
         // gives the edited draw other digits than the history, so it is kept as it is under a
         // kept name before the edit's own text takes its place.

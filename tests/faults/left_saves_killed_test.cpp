@@ -5,8 +5,9 @@
 // filter in the child refuses them, as network, user-space and FAT-like ones do), where a library
 // that names its own temporary files beside the file would leave "<file>.XXXXXX"; the program
 // started again and the user entered, nothing of either kind is left in the settings folder, the
-// history text's folder or the user's folder. A file of the player's, whatever its name, and one of
-// the program's form that another process still holds open, stay as they are.
+// history text's folder, the replaced copies' folder or the user's folder. A file of the player's,
+// whatever its name, and one of the program's form that another process still holds open, stay as
+// they are.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
@@ -31,6 +32,7 @@
 #include "faults/outcome.h"
 #include "faults/writer_table.h"
 #include "history/history_lines.h"
+#include "history/keeping/replaced_copies.h"
 #include "storage/all_or_nothing.h"
 #include "storage/gbk_text.h"
 #include "storage/program_folder.h"
@@ -97,15 +99,16 @@ QString heldSave() {
     return QDir(settingsFolder()).filePath("." + kGoldenUser + ".ini.lotto3d.HeLdAb");
 }
 
-// The names in the settings folder, the history text's folder and the user's of the form the
-// program's saves leave (".<name>.lotto3d." and six characters), or of the form a library's own
-// save would leave ("<name>." and six letters), the player's files aside.
+// The names in the settings folder, the history text's folder, the replaced copies' and the
+// user's of the form the program's saves leave (".<name>.lotto3d." and six characters), or of the
+// form a library's own save would leave ("<name>." and six letters), the player's files aside.
 QStringList leftSaves() {
     static const QRegularExpression form(
         QStringLiteral("(^\\..+\\.lotto3d\\.[A-Za-z0-9]{6}|\\.[A-Za-z]{6})$"));
     const std::map<QString, QByteArray> own = lookAlikes();
     QStringList left;
-    for (const QString& folder : {settingsFolder(), historyFolder(), goldenUserFolder()})
+    for (const QString& folder :
+         {settingsFolder(), historyFolder(), replacedCopiesFolder(), goldenUserFolder()})
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
             const QString path = QDir(folder).filePath(name);
             if (form.match(name).hasMatch() && !own.contains(path) && path != heldSave())
@@ -123,13 +126,15 @@ void PrintTo(const KilledSave& c, std::ostream* out) { *out << c.name; }
 
 // Saves of every file of the folders: the program's settings (a new user), the user's
 // settings and the staged history text (an entry), a kept file (an entry beside a text edited by
-// hand), and the history text copied from a kept file (a whole read of it).
+// hand), the history text copied from a kept file (a whole read of it), and a copy written among
+// the replaced copies (a clear).
 const std::vector<KilledSave>& killedSaves() {
     static const std::vector<KilledSave> cases = {
         {"ProgramSettings", "NewUser"},
         {"UserSettingsAndStagedText", "ManualEntry"},
         {"KeptFile", "ManualEntryBesideAnEditedText"},
         {"TextCopiedFromAKeptFile", "WholeReadOfAKeptFile"},
+        {"CopyAmongTheReplaced", "ClearHistory"},
     };
     return cases;
 }

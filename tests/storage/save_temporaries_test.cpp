@@ -3,13 +3,17 @@
 // gets the bytes, and the file's permissions stay.
 #include "storage/save_temporaries.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <utility>
 
@@ -147,6 +151,27 @@ TEST(SaveTemporaryFile, EveryWriterGivesPermissionsAsASaveDoes) {
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".lotto3d."),
               QStringList());
+}
+
+// A save holds a lock on its temporary file from its making until its rename (and no longer): where
+// nothing else can tell whether a save still writes the file (a sandbox's own PID namespace, on a
+// file system that grants no lease), the sweep of what saves left takes only a file it can lock.
+TEST(SaveTemporaryFile, HoldsItsLockUntilTheRename) {
+    const auto lockedAgainstTheSweep = [](const QByteArray& name) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (fd >= 0) ::close(fd);
+        return locked;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("NVRTK3D.ini");
+    SaveTemporaryFile file(path);
+    ASSERT_TRUE(file.open());
+    // An unnamed file is reached through the handle.
+    EXPECT_TRUE(lockedAgainstTheSweep("/proc/self/fd/" + QByteArray::number(file.handle())));
+    ASSERT_EQ(file.write("new"), 3);
+    ASSERT_TRUE(file.commit());
+    EXPECT_FALSE(lockedAgainstTheSweep(QFile::encodeName(path)));
 }
 
 // What the sweep takes for a save's temporary file, and for which file.

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <ctime>
 
 namespace {
 
@@ -43,11 +44,52 @@ WholeSecondDisk::WholeSecondDisk(const QString& mountPoint, qint64 bytes)
     unavailable_ = runFailure(QStringLiteral("mkfs.ext2"),
                               {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
                                QStringLiteral("128"), image});
-    if (unavailable_.isEmpty())
-        unavailable_ =
-            runFailure(QStringLiteral("mount"),
-                       {QStringLiteral("-o"), QStringLiteral("loop"), image, mountPoint});
+    if (unavailable_.isEmpty()) unavailable_ = mount();
     mounted_ = unavailable_.isEmpty();
+}
+
+QString WholeSecondDisk::mount() {
+    return runFailure(QStringLiteral("mount"),
+                      {QStringLiteral("-o"), QStringLiteral("loop"),
+                       imageFolder_.filePath(QStringLiteral("disk.img")), mountPoint_});
+}
+
+QString WholeSecondDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
+    if (!mounted_) return unavailable_;
+    // By inode number, which names a file to debugfs whatever its path holds.
+    QByteArray script;
+    const QByteArray back = '@' + QByteArray::number(qint64(::time(nullptr)) - seconds);
+    for (const QString& path : paths) {
+        struct stat file {};
+        if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+            return QStringLiteral("no file at ") + path;
+        for (const char* time : {"mtime", "ctime", "atime"})
+            script += "sif <" + QByteArray::number(qulonglong(file.st_ino)) + "> " + time + ' ' +
+                      back + '\n';
+    }
+    const QString commands = imageFolder_.filePath(QStringLiteral("times"));
+    QFile file(commands);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+        return QStringLiteral("the commands could not be written");
+    file.close();
+    mounted_ = false;
+    if (QString failure = runFailure(QStringLiteral("umount"), {mountPoint_}); !failure.isEmpty())
+        return failure;
+    QString failure =
+        runFailure(QStringLiteral("debugfs"), {QStringLiteral("-w"), QStringLiteral("-f"), commands,
+                                               imageFolder_.filePath(QStringLiteral("disk.img"))});
+    if (const QString mounted = mount(); mounted.isEmpty())
+        mounted_ = true;
+    else
+        return failure + mounted;
+    // debugfs says nothing through its exit status of a command it refused.
+    for (const QString& path : paths) {
+        struct stat file {};
+        if (::stat(QFile::encodeName(path).constData(), &file) != 0 ||
+            file.st_ctim.tv_sec > back.mid(1).toLongLong())
+            return failure + QStringLiteral("the times of %1 were not set back").arg(path);
+    }
+    return failure;
 }
 
 WholeSecondDisk::~WholeSecondDisk() {

@@ -17,7 +17,15 @@ class WholeSecondDisk {
     // Empty when mounted; otherwise why there is no such disk here.
     const QString& unavailable() const { return unavailable_; }
 
+    // Sets the times of the files at these paths on the disk back by `seconds` (modified,
+    // changed, read), as files left untouched that long have them: the change time no program
+    // can set. The disk is unmounted for it and mounted again, so no file on it may be open then.
+    // Why it failed; empty where it did not.
+    QString setTimesBack(const QStringList& paths, qint64 seconds);
+
   private:
+    QString mount();
+
     QTemporaryDir imageFolder_;
     QString mountPoint_;
     QString unavailable_;

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 
 #include "history/keeping/draws_copies.h"
-#include "history/keeping/replaced_copies.h"
+#include "history/keeping/replaced_files.h"
 
 namespace {
 

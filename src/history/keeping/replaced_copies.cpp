@@ -1,322 +1,28 @@
 #include "history/keeping/replaced_copies.h"
 
-#include <sys/stat.h>
-
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <algorithm>
+#include <cerrno>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <tuple>
 #include <utility>
 
 #include "common/state.h"
-#include "history/history_lines.h"
-#include "history/keeping/taken_aside.h"
+#include "history/keeping/copies_beside.h"
+#include "history/keeping/draws_copies.h"
 #include "storage/all_or_nothing.h"
 #include "storage/database.h"
-#include "storage/file_memo.h"
 #include "storage/file_moves.h"
-#include "storage/gbk_text.h"
 #include "storage/plain_files.h"
-#include "storage/program_folder.h"
 #include "storage/shown_name.h"
-#include "storage/unheld_removal.h"
 #include "storage/where_none_stands.h"
 
 namespace {
 
-QString replacedStem(const QString& user) { return user + QStringLiteral(" 替换 "); }
-
-// A file of the folder, where it stands in the program's order.
-struct Replaced {
-    QString path;
-    qint64 number = 0;  // N of "第N份"; 0 for a name from before the numbers
-    // The time in its name, "yyyyMMdd-HHmmss", the clock's wall time when it was put there: its
-    // age, never its place in the order (but among names from before the numbers). Compared as
-    // text, which orders such times as the clock does; read as a time only for its age.
-    QString stamp;
-    int sameSecond = 1;
-};
-
-// The form of a file of the net's name after "<user> 替换 ": its time, a second's count where
-// several came within one second (names from before the numbers), its number.
-const QRegularExpression& replacedNameForm() {
-    static const QRegularExpression form(QStringLiteral(
-        "^([0-9]{8}-[0-9]{6})(?:-([1-9][0-9]*))?(?: 第([1-9][0-9]{0,17})份)?\\.TXT$"));
-    return form;
-}
-
-std::optional<Replaced> replacedFile(const QString& folder, const QString& name,
-                                     const QString& user) {
-    if (!name.startsWith(replacedStem(user))) return std::nullopt;
-    const QRegularExpressionMatch match =
-        replacedNameForm().match(name.mid(replacedStem(user).size()));
-    if (!match.hasMatch()) return std::nullopt;
-    Replaced file;
-    file.path = folder + QLatin1Char('/') + name;
-    file.stamp = match.captured(1);
-    if (match.hasCaptured(2)) file.sameSecond = match.captured(2).toInt();
-    if (match.hasCaptured(3)) file.number = match.captured(3).toLongLong();
-    return file;
-}
-
-// The user's files among the names of a folder.
-void addFilesNamed(std::vector<Replaced>& files, const QString& folder, const QStringList& names,
-                   const QString& user) {
-    for (const QString& name : names)
-        if (std::optional<Replaced> file = replacedFile(folder, name, user))
-            files.push_back(std::move(*file));
-}
-
-// Oldest first: those from before the numbers by the time in their names, then the numbered ones
-// by number, wherever they stand.
-void sortOldestFirst(std::vector<Replaced>& files) {
-    std::ranges::sort(files, [](const Replaced& a, const Replaced& b) {
-        return std::tie(a.number, a.stamp, a.sameSecond) <
-               std::tie(b.number, b.stamp, b.sameSecond);
-    });
-}
-
-// Where the user's files of the net stand: the net's own folder and, beside the history text, the
-// files that could not cross to the net's file system (the text kept on another disk and linked
-// in, or the net put on one of its own), which wait under the same names on their own.
-QStringList netFolders(const QString& user) {
-    const QString net = replacedCopiesFolder();
-    const QString beside = QFileInfo(userHistoryTextFile(user)).absolutePath();
-    if (beside == QFileInfo(net).absoluteFilePath()) return {net};
-    return {net, beside};
-}
-
-QString newReplacedPath(const QString& user, const std::vector<Replaced>& files,
-                        const QString& folder);
-
-// The user's files of the net as they stand now, oldest first, with none put back.
-std::vector<Replaced> filesStanding(const QString& user) {
-    std::vector<Replaced> files;
-    for (const QString& folder : netFolders(user))
-        addFilesNamed(files, folder, plainFileNames(folder), user);
-    sortOldestFirst(files);
-    return files;
-}
-
-// A file of the net a tidy took aside goes back under its name, or, where a file stands there
-// now, under a new number in its own folder. One a process that ended left so is put back by the
-// next tidy.
-void putBackReplaced(const QString& path, const QString& user) {
-    if (putBackTaken(path) != PutBack::Occupied) return;
-    moveFile(takenPathOf(path),
-             newReplacedPath(user, filesStanding(user), QFileInfo(path).absolutePath()));
-}
-
-// The user's files in a folder of the net, those a tidy left taken aside put back first.
-void addFilesIn(std::vector<Replaced>& files, const QString& folder, const QString& user) {
-    QStringList names = plainFileNames(folder);
-    QStringList takenFrom;
-    for (const QString& name : names)
-        if (const QString from = pathTakenFrom(name);
-            from.startsWith(replacedStem(user)) && replacedFile(folder, from, user))
-            takenFrom << QDir(folder).filePath(from);
-    if (!takenFrom.isEmpty()) {
-        for (const QString& path : takenFrom) putBackReplaced(path, user);
-        names = plainFileNames(folder);
-    }
-    addFilesNamed(files, folder, names, user);
-}
-
-std::vector<Replaced> replacedFiles(const QString& user) {
-    std::vector<Replaced> files;
-    for (const QString& folder : netFolders(user)) addFilesIn(files, folder, user);
-    sortOldestFirst(files);
-    return files;
-}
-
-using KnownDraws = NetSession::KnownDraws;
-
-// The draws of a file of draws, those past the limit too, where it holds nothing else or
-// `onlyDraws` is false.
-KnownDraws drawsOfBytes(const QByteArray& bytes, bool onlyDraws) {
-    const ParsedHistory parsed = parseWholeHistory(gbkTextLines(bytes));
-    if (onlyDraws && parsed.unreadable != 0) return nullptr;
-    return std::make_shared<const DrawKeys>(drawKeysOf(everyDraw(parsed)));
-}
-
-// Whether the path is a file of the net, which holds draws alone, rather than a kept file.
-bool inNet(const QString& path) { return isReplacedCopyName(QFileInfo(path).fileName()); }
-
-// The functions below are given what this session knows of the net (NetSession): a tidy plans on
-// what the session last read of each file (lastRead), and reads only a file it is about to let go
-// and the files whose draws let it go (drawsHeld): no file is judged by what it held before.
-
-// The draws of these bytes, which the file at path holds (read from it, or from the name it was
-// taken to): parsed unless the session knows them, and known from then on as what it holds. Null
-// where a file of the folder holds anything but draws; a kept file's draws count all the same.
-KnownDraws drawsHeld(NetSession& net, const QString& path, const QByteArray& bytes) {
-    if (const KnownDraws* draws = net.files.recallFor(path, bytes)) return *draws;
-    KnownDraws draws = drawsOfBytes(bytes, inNet(path));
-    net.files.remember(path, bytes, draws);
-    return draws;
-}
-
-// The draws of the file as it stands now; null where it cannot be read.
-KnownDraws readDraws(NetSession& net, const QString& path) {
-    const std::optional<QByteArray> bytes = historyTextFileBytes(path);
-    return bytes ? drawsHeld(net, path, *bytes) : nullptr;
-}
-
-// What the file held when the session last read it: a hint to plan by, never a judgement.
-KnownDraws lastRead(NetSession& net, const QString& path) {
-    const KnownDraws* draws = net.files.hint(path);
-    return draws ? *draws : nullptr;
-}
-
-// The same, reading the file once where the session has not read it.
-KnownDraws lastReadOrRead(NetSession& net, const QString& path) {
-    const KnownDraws* draws = net.files.hint(path);
-    return draws ? *draws : readDraws(net, path);
-}
-
-// The file's look now; none where nothing stands at path.
-std::optional<FileLook> lookAt(const QString& path) {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
-    return FileLook{qint64(status.st_size), status.st_mtim, status.st_ctim, quint64(status.st_ino),
-                    quint64(status.st_dev)};
-}
-
-// Whether the file is one a tidy could not let go, looking as it did then, held now: nothing where
-// it is none such or changed since (it is judged again); else whether another program holds it,
-// asked now (its lease, or the witness). While it is held it is not taken aside and read again;
-// a file whose reader has gone leaves at the next change.
-std::optional<Holding> holdingAsItWas(NetSession& net, const QString& path) {
-    const auto at = net.notLetGo.find(path);
-    if (at == net.notLetGo.end() || lookAt(path) != at->second) return std::nullopt;
-    return holdingNow(path);
-}
-
-// The file at path a tidy could not let go, as `judged` looked when it tried: remembered where
-// it still stands there.
-void rememberNotLetGo(NetSession& net, const QString& path, const std::optional<FileLook>& judged) {
-    const std::optional<FileLook> look = lookAt(path);
-    if (look && judged && look->inode == judged->inode && look->device == judged->device)
-        net.notLetGo.insert_or_assign(path, *look);
-}
-
-// A file of the folder another program held when it came here, holding `bytes` as judged then:
-// known by its draws, and not let go while it looks as it does now and is still held.
-void rememberHeld(NetSession& net, const QString& path, const QByteArray& bytes) {
-    net.files.remember(path, bytes, drawsOfBytes(bytes, true));
-    rememberNotLetGo(net, path, lookAt(path));
-}
-
-// A file a tidy let go: the session knows nothing of it any more.
-void forgetLetGo(NetSession& net, const QString& path) {
-    net.files.forget(path);
-    net.notLetGo.erase(path);
-}
-
-// Whether a tidy may let the file go: not `kept`, nor the file a read is taking.
-bool mayGo(NetSession& net, const QString& path, const QString& kept) {
-    return path != kept && !(QFileInfo(path) == QFileInfo(net.inUse));
-}
-
-// A file whose draws may let another go, with what the session knew it held when the plan
-// counted on it.
-struct Holder {
-    QString path;
-    KnownDraws draws;
-};
-
-bool heldByHolder(qint64 key, const std::vector<Holder>& holders) {
-    return std::ranges::any_of(holders, [key](const Holder& holder) {
-        return std::ranges::binary_search(*holder.draws, key);
-    });
-}
-
-// Whether every one of `draws` is the history's or, by what the session knows, a holder's. A file
-// of the folder stays for a draw of its own, mostly among its newest (the text before a delete:
-// the history's draws and, last, the draw deleted), so the draws are looked at newest first, each
-// in what is left of the history below the one before: the look ends at the first draw nothing
-// holds, however many of the history's draws come before it.
-bool heldByPlan(const DrawKeys& draws, const DrawKeys& history,
-                const std::vector<Holder>& holders) {
-    // A copy of the history with a draw changed (a grid edit's text) parts from it at that draw:
-    // the first key where the two part is looked at first, at the cost of a compare of memory.
-    const auto parted = std::ranges::mismatch(draws, history).in1;
-    if (parted != draws.end() && !std::ranges::binary_search(history, *parted) &&
-        !heldByHolder(*parted, holders))
-        return false;
-    auto below = history.end();  // the history's draws up to the one looked at
-    for (auto key = draws.rbegin(); key != draws.rend(); ++key) {
-        below = std::upper_bound(history.begin(), below, *key);
-        if ((below == history.begin() || *std::prev(below) != *key) && !heldByHolder(*key, holders))
-            return false;
-    }
-    return true;
-}
-
-// Draws of `draws` that `held` lacks.
-DrawKeys keysNotAmong(const DrawKeys& draws, const DrawKeys& held) {
-    DrawKeys lacking;
-    std::ranges::set_difference(draws, held, std::back_inserter(lacking));
-    return lacking;
-}
-
-bool sharesAny(const DrawKeys& a, const DrawKeys& b) {
-    auto x = a.begin();
-    auto y = b.begin();
-    while (x != a.end() && y != b.end()) {
-        if (*x == *y) return true;
-        *x < *y ? ++x : ++y;
-    }
-    return false;
-}
-
-// Where the program keeps the user's kept files: in the history text's folder, beside the file a
-// link there leads to, and in the user's own.
-QStringList keptFolders(const QString& user) {
-    QStringList folders{programPath(kDigitHistoryFolder), programPath(user)};
-    if (const QString linked = QFileInfo(userHistoryTextFile(user)).absolutePath();
-        linked != QFileInfo(folders[0]).absoluteFilePath())
-        folders << linked;
-    return folders;
-}
-
-// The user's kept files. A kept file may hold lines that are no draws; its draws count all the
-// same.
-QStringList keptFiles(const QString& user) {
-    QStringList files;
-    for (const QString& folder : keptFolders(user)) files << keptDrawsFiles(folder, user);
-    return files;
-}
-
-// Now as a wall time without a zone, as the stamps are held.
-QDateTime wallClockNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), now.time(), Qt::UTC);
-}
-
-// Held as a wall time without a zone (UTC), so that comparing two costs no look at the system's
-// time zone.
-bool olderThanKept(const Replaced& file, const QDateTime& now) {
-    const QDateTime stamp(QDate::fromString(file.stamp.left(8), QStringLiteral("yyyyMMdd")),
-                          QTime::fromString(file.stamp.mid(9), QStringLiteral("HHmmss")), Qt::UTC);
-    return stamp.isValid() && stamp.addDays(kReplacedCopiesDays) < now;
-}
-
-QString newReplacedPath(const QString& user, const std::vector<Replaced>& files,
-                        const QString& folder) {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    qint64 number = files.empty() ? 1 : std::max<qint64>(files.back().number + 1, 1);
-    for (;; ++number) {
-        const QString path = QDir(folder).filePath(replacedStem(user) + stamp +
-                                                   QStringLiteral(" 第%1份.TXT").arg(number));
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
-    }
+// Why `what` (a description that ends with its own space where it ends with a path) could not be
+// put into the folder of the net.
+QString refusedIntoNet(const QString& what, const QString& folder, const QString& failure) {
+    return QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure);
 }
 
 void makeFolder(const QString& folder) {
@@ -326,200 +32,70 @@ void makeFolder(const QString& folder) {
     syncFolderOf(folder);
 }
 
-// The first of the files that holds every one of `keys` as it stands now: found by what the
-// session knows of each (a file it has not read is read once), then read again to be sure.
-QString firstHolding(NetSession& net, const QStringList& paths, const DrawKeys& keys) {
-    for (const QString& path : paths) {
-        const KnownDraws hinted = lastReadOrRead(net, path);
-        if (!hinted || !keysAmong(keys, *hinted)) continue;
-        if (const KnownDraws held = readDraws(net, path); held && keysAmong(keys, *held))
-            return path;
-    }
-    return QString();
-}
-
-// Lets a file of the folder go that the plan found held elsewhere: taken aside first (where that
-// fails, it simply stays), it is judged by the bytes taken against the history and what the files
-// that may hold the rest of it (the user's kept files, the newer files that stay) hold now, each
-// read only where it holds a draw the history lacks. A holder read so is planned on from then on
-// by what it holds now; one that holds anything but draws holds nothing for the plan. Where they
-// do not hold it whole, it goes back. True where it went.
-bool letReplacedGo(NetSession& net, const Replaced& file, const DrawKeys& history,
-                   std::vector<Holder>& holders, const QString& user) {
-    if (!moveToTakenName(file.path).failure.isEmpty()) return false;
-    const QString taken = takenPathOf(file.path);
-    const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
-    const KnownDraws draws = bytes ? drawsHeld(net, file.path, *bytes) : nullptr;
-    DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
-    for (Holder& holder : holders) {
-        if (lacking.empty()) break;
-        if (!sharesAny(lacking, *holder.draws)) continue;
-        if (const KnownDraws held = readDraws(net, holder.path))
-            lacking = keysNotAmong(lacking, *held);
-        holder.draws = lastRead(net, holder.path);
-    }
-    std::erase_if(holders, [](const Holder& holder) { return !holder.draws; });
-    // Removed only while it holds what was judged and no other process has it open: a file let go
-    // while a tool still wrote it came here as it was, and stays until the tool is done.
-    if (!draws || !lacking.empty()) {
-        putBackReplaced(file.path, user);
-        return false;
-    }
-    if (removeUnheldFile(taken, *bytes) == LetGo::Removed) {
-        forgetLetGo(net, file.path);
-        return true;
-    }
-    // Looked at once put back, which changes its times.
-    const std::optional<FileLook> judged = lookAt(taken);
-    putBackReplaced(file.path, user);
-    rememberNotLetGo(net, file.path, judged);
-    return false;
-}
-
-// What one tidy plans on.
-struct TidyPlan {
-    const QString& user;
-    const DrawKeys& history;  // the history's draws as the change leaves them
-    bool readAll;             // a file the session has not read is read once
-    QString kept;             // the file just put there, which stays
-};
-
-// What the session knows a file holds, reading it once where the plan reads all.
-KnownDraws planned(NetSession& net, const TidyPlan& plan, const QString& path) {
-    return plan.readAll ? lastReadOrRead(net, path) : lastRead(net, path);
-}
-
-// Whether a file goes, every draw of it held by the history, a kept file or a newer file that
-// stays. The questions come cheapest first, each asked only where those before it let the file go,
-// so that a tidy beside many files that stay costs next to nothing: what the session knows the
-// file holds and whether the plan holds that whole (memory alone); whether it is a file another
-// program held, looking as it did and still held (a look at it, then its lease or the witness,
-// which walks /proc once a change at most); and last the take, the read and the removal.
-bool goesHeldElsewhere(NetSession& net, const TidyPlan& plan, const Replaced& file,
-                       std::vector<Holder>& holders) {
-    const KnownDraws draws = planned(net, plan, file.path);
-    if (!draws || !mayGo(net, file.path, plan.kept) || !heldByPlan(*draws, plan.history, holders))
-        return false;
-    if (holdingAsItWas(net, file.path).value_or(Holding::Free) != Holding::Free) return false;
-    return letReplacedGo(net, file, plan.history, holders, plan.user);
-}
-
-// Lets go by age, among the files that stay (newest first), one whose time is more than
-// kReplacedCopiesDays days past with kReplacedCopiesKept newer ones beside it. A file another
-// program is seen to hold stays. Where nothing can witness whether one does (a sandbox's own PID
-// namespace or no /proc, on a file system without leases), a copy the program itself let go so
-// long ago goes all the same: else the net would only grow there.
-void letOldGo(NetSession& net, const TidyPlan& plan, const std::vector<Replaced>& staying) {
-    const QDateTime now = wallClockNow();
-    for (size_t newer = kReplacedCopiesKept; newer < staying.size(); ++newer) {
-        const QString& path = staying[newer].path;
-        if (!olderThanKept(staying[newer], now) || !mayGo(net, path, plan.kept) ||
-            holdingAsItWas(net, path) == Holding::Held)
-            continue;
-        const std::optional<FileLook> judged = lookAt(path);
-        if (removeUnheldFile(path, std::nullopt, IfUnwitnessed::Goes) == LetGo::Removed)
-            forgetLetGo(net, path);
-        else
-            rememberNotLetGo(net, path, judged);
-    }
-}
-
-// The files a tidy lets go, planned on what the session knows of each file: the newest first, a
-// file goes where the history, a kept file or a newer file that stays holds it whole; then the
-// oldest, past their days and with enough newer ones beside them. Never `kept`, the file just put
-// there.
-void tidy(NetSession& net, const QString& user, const DrawKeys& history, bool readAll,
-          const QString& kept) {
-    ++net.tidies;
-    // The session's first tidy reads every file it does not know, once.
-    const TidyPlan plan{user, history, readAll || !net.readWhole, kept};
-    net.readWhole = true;
-    const std::vector<Replaced> files = replacedFiles(user);
-    if (files.empty()) return;
-    std::vector<Holder> holders;  // the plan's own: what it counted on stays while it counts on it
-    for (const QString& path : keptFiles(user))
-        if (KnownDraws draws = planned(net, plan, path))
-            holders.push_back({path, std::move(draws)});
-    std::vector<Replaced> staying;
-    for (auto file = files.rbegin(); file != files.rend(); ++file) {
-        if (goesHeldElsewhere(net, plan, *file, holders)) continue;
-        // A file put back holds what it was read to hold now.
-        if (KnownDraws draws = lastRead(net, file->path))
-            holders.push_back({file->path, std::move(draws)});
-        staying.push_back(*file);
-    }
-    letOldGo(net, plan, staying);
-}
-
-// Whether a rename takes a file from the folder of `path` into the net's folder: both stand on one
-// file system (the net's folder, where it is not made yet, on its parent's).
-bool renamesIntoNet(const QString& path) {
-    const QString net = replacedCopiesFolder();
-    struct stat from {
-    }, into{};
-    return ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &from) == 0 &&
-           ::stat(
-               QFile::encodeName(QFileInfo::exists(net) ? net : QFileInfo(net).path()).constData(),
-               &into) == 0 &&
-           from.st_dev == into.st_dev;
-}
-
 // Moves a file of the player's among the user's files of the net as it is, under a new number: a
 // rename, which keeps it the same file for a program that still writes it. Into the net's folder
-// where a rename reaches it; else beside itself, on its own file system, where the tidy finds it as
-// it finds the net's own (a text kept on another disk and linked in, a net put on a disk of its
+// where a rename reaches it; where none does (EXDEV: another file system, whatever the device
+// numbers say, as a bind mount shows one), beside itself, on its own file system, recorded as the
+// program's copy there (a text kept on another disk and linked in, a net put on a disk of its
 // own). The path it stands at now; throws DbError where it could not be moved, and it stays.
-QString moveIntoNet(const QString& path, const QString& user, const std::vector<Replaced>& files) {
-    const QString net = replacedCopiesFolder();
-    const QString folder = renamesIntoNet(path) ? net : QFileInfo(path).absolutePath();
-    if (folder == net) makeFolder(net);
-    const QString to = newReplacedPath(user, files, folder);
-    if (const PlacedWhereNoneStood moved =
-            placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
-        !moved.failure.isEmpty())
-        throw DbError(QStringLiteral("%1 未能放入 %2：%3")
-                          .arg(shownPath(path), shownPath(folder), moved.failure));
+QString moveIntoNet(const QString& path, const QString& user,
+                    const std::vector<ReplacedFile>& files) {
+    QString folder = replacedCopiesFolder();
+    makeFolder(folder);
+    QString to = newReplacedPath(user, files, folder);
+    PlacedWhereNoneStood moved = placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
+    const bool beside = moved.error == EXDEV;
+    if (beside) {
+        folder = QFileInfo(path).absolutePath();
+        to = newReplacedPath(user, files, folder);
+        moved = placeWhereNoneStands(path, to, Placing::PlayersFileToPlayersName);
+    }
+    if (!moved.failure.isEmpty())
+        throw DbError(refusedIntoNet(shownPath(path) + QLatin1Char(' '), folder, moved.failure));
+    // Beside it, in a folder of the player's, only the record makes it the net's.
+    if (beside) recordCopyBeside(user, to);
     return to;
 }
 
+// What `make` made of a file of the net: why it was not made (empty where it was), and whether
+// the text it moves could not cross to the net's file system.
+struct Made {
+    QString failure;
+    bool across = false;
+};
+
 // Puts draws among the replaced copies, unless a file that holds them already stays for a while:
-// `make` makes the new file at the path given (the reason it failed, empty where it was made).
-// The draws are only draws where `onlyDraws`; otherwise they go along with what else there is.
-// `text`: the player's text `make` moves there, which, where it could not cross to the net's file
-// system (another program holds it, the net's disk is full), goes beside itself instead.
-QString placeAmongReplaced(NetSession& net, const QString& user, const std::vector<NewDraw>& draws,
-                           bool onlyDraws, const DrawKeys* history,
-                           const std::function<QString(const QString& path)>& make,
+// `make` makes the new file at the path given. The draws are only draws where `onlyDraws`;
+// otherwise they go along with what else there is. `text`: the player's text `make` moves there,
+// which, where it could not cross to the net's file system (copied there, it could not be removed
+// here: another program holds it, or nothing can tell; the net's disk is full), goes beside itself
+// instead.
+QString placeAmongReplaced(const QString& user, const std::vector<NewDraw>& draws, bool onlyDraws,
+                           const DrawKeys* history,
+                           const std::function<Made(const QString& path)>& make,
                            const QString& what, const std::optional<QByteArray>& bytes = {},
                            const QString& text = QString()) {
     const DrawKeys keys = drawKeysOf(draws);
-    const std::vector<Replaced> files = replacedFiles(user);
+    const std::vector<ReplacedFile> files = netFiles(user, TakenFiles::PutBack);
     // The text and the filter copy of one state come in turn: the second adds nothing.
-    if (onlyDraws) {
-        QStringList newest;
-        for (size_t n = 0; n < files.size() && n < size_t(kReplacedCopiesKept); ++n)
-            newest << files[files.size() - 1 - n].path;
-        if (const QString holding = firstHolding(net, newest, keys); !holding.isEmpty()) {
-            if (history) tidy(net, user, *history, true, holding);
+    if (onlyDraws)
+        if (const QString holding = newestHolding(files, keys); !holding.isEmpty()) {
+            if (history) tidyAfterPlacing(user, *history, holding);
             return holding;
         }
-    }
     const QString folder = replacedCopiesFolder();
     makeFolder(folder);
     QString path = newReplacedPath(user, files, folder);
-    if (const QString failure = make(path); !failure.isEmpty()) {
-        if (text.isEmpty() || renamesIntoNet(text) || !isPlainFile(text))
-            throw DbError(
-                QStringLiteral("%1未能放入 %2：%3").arg(what, shownPath(folder), failure));
+    if (const Made made = make(path); !made.failure.isEmpty()) {
+        if (text.isEmpty() || !made.across || !isPlainFile(text))
+            throw DbError(refusedIntoNet(what, folder, made.failure));
         path = moveIntoNet(text, user, files);
     }
     // The file just made: known by the bytes its draws were judged by, where the caller has them,
     // else read as it stands.
     if (const std::optional<QByteArray> made = bytes ? bytes : historyTextFileBytes(path))
-        net.files.remember(path, *made,
-                           onlyDraws && bytes ? std::make_shared<const DrawKeys>(keys)
-                                              : drawsOfBytes(*made, onlyDraws));
-    if (history) tidy(net, user, *history, true, path);
+        rememberPlaced(path, *made, onlyDraws && bytes ? &keys : nullptr, onlyDraws);
+    if (history) tidyAfterPlacing(user, *history, path);
     return path;
 }
 
@@ -530,26 +106,10 @@ ReplacedCopyInUse::ReplacedCopyInUse(const QString& path)
 
 ReplacedCopyInUse::~ReplacedCopyInUse() { g.ReplacedNet.inUse = path_; }
 
-QString replacedCopiesFolder() {
-    return QDir(programPath(kDigitHistoryFolder)).filePath(QStringLiteral("已替换"));
-}
-
-bool isReplacedCopyName(const QString& name) {
-    const qsizetype at = name.lastIndexOf(QStringLiteral(" 替换 "));
-    return at > 0 && replacedNameForm().match(name.mid(at + 4)).hasMatch();
-}
-
 QStringList replacedCopies(const QString& user) {
     QStringList paths;
-    for (const Replaced& file : replacedFiles(user)) paths << file.path;
+    for (const ReplacedFile& file : netFiles(user, TakenFiles::PutBack)) paths << file.path;
     return paths;
-}
-
-QString replacedOrKeptFileHolding(const QString& user, const DrawKeys& draws) {
-    QStringList newestFirst;
-    for (const Replaced& file : replacedFiles(user)) newestFirst.prepend(file.path);
-    const QString holding = firstHolding(g.ReplacedNet, newestFirst, draws);
-    return holding.isEmpty() ? firstHolding(g.ReplacedNet, keptFiles(user), draws) : holding;
 }
 
 QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawKeys* history) {
@@ -558,10 +118,12 @@ QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawK
     const std::vector<NewDraw> draws = everyDraw(copy);  // a database copy's, past the limit too
     const bool written = copy.kind == DrawsCopy::Kind::FilterCopy;
     return placeAmongReplaced(
-        g.ReplacedNet, user, draws, copy.unreadable == 0 && !copy.oversized, history,
+        user, draws, copy.unreadable == 0 && !copy.oversized, history,
         [&](const QString& path) {
-            return written ? saveFileFailure(path, historyTextBytes(draws))
-                           : moveStepFailure(copy.path, path);
+            Made made;
+            made.failure = written ? saveFileFailure(path, historyTextBytes(draws))
+                                   : moveStepFailure(copy.path, path, &made.across);
+            return made;
         },
         describeCopy(copy), copy.bytes, written ? QString() : copy.path);
 }
@@ -569,23 +131,17 @@ QString putAmongReplaced(const DrawsCopy& copy, const QString& user, const DrawK
 QString putDrawsAmongReplaced(const std::vector<NewDraw>& draws, const QString& user,
                               const DrawKeys& history) {
     return placeAmongReplaced(
-        g.ReplacedNet, user, draws, true, &history,
-        [&](const QString& path) { return saveFileFailure(path, historyTextBytes(draws)); },
+        user, draws, true, &history,
+        [&](const QString& path) { return Made{saveFileFailure(path, historyTextBytes(draws))}; },
         QStringLiteral("原来的历史号码"));
 }
 
 void moveAmongReplaced(const QString& path, const QString& user,
                        const std::optional<QByteArray>& heldWith) {
-    const QString to = moveIntoNet(path, user, replacedFiles(user));
-    if (heldWith) rememberHeld(g.ReplacedNet, to, *heldWith);
+    const QString to = moveIntoNet(path, user, netFiles(user, TakenFiles::PutBack));
+    if (heldWith) rememberHeld(to, *heldWith);
 }
 
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user) {
     if (verdict.absorbed && !verdict.heldWhole) putAmongReplaced(copy, user, verdict.history.get());
-}
-
-quint64 replacedCopiesTidies() { return g.ReplacedNet.tidies; }
-
-void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll) {
-    tidy(g.ReplacedNet, user, history, readAll, QString());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The folder of replaced copies, "数字历史号码/已替换". The program lets a copy of the user's
+// The net of replaced copies, "数字历史号码/已替换". The program lets a copy of the user's
 // draws go without a word when the history holds every line of it, or when a sign says the copy
 // is an earlier state of the history: its change number, a draw the user removed since, another
 // file that holds its draws. A sign can be fooled (a text written back by hand, a folder or a
@@ -7,16 +7,10 @@
 // put here first, also without a word: a mistaken sign then costs a look into this folder, never
 // a draw.
 //
-// Each file is a history text named "<user> 替换 yyyyMMdd-HHmmss 第N份.TXT", in the folder or,
-// where a text another program held could not cross to the folder's file system, beside the
-// history text on its own (moveAmongReplaced); the two count as one net. N counts the user's
-// files in the order the program put them there: "older" and "newer" follow it, never a clock,
-// which may have been set back since. (Names without N, from before, count as older than any
-// with one.) A file leaves the folder only where every draw of it is held elsewhere: by the
-// history, by a kept file of the user's ("<user> 保留 …") or by a newer file here; or where it
-// is older than kReplacedCopiesDays days and kReplacedCopiesKept newer files of the user's stand
-// beside it. Files that only repeat the history thus go at the next change, and a draw that
-// only this folder holds stays for months, whatever number of changes follow.
+// Each file is a history text named "<user> 替换 yyyyMMdd-HHmmss 第N份.TXT" (replaced_files.h),
+// in the folder or, where a text another program held could not cross to the folder's file
+// system, beside the history text on its own (moveAmongReplaced); the two count as one net. The
+// tidy (replaced_tidy.h) says when a file leaves it.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,17 +18,11 @@
 
 #include "history/history_lines.h"
 #include "history/keeping/copy_verdict.h"
+#include "history/keeping/replaced_files.h"
+// Every placing tidies the net: its callers tidy it too.
+#include "history/keeping/replaced_tidy.h"
 
-inline constexpr int kReplacedCopiesKept = 30;
-inline constexpr int kReplacedCopiesDays = 90;
-
-QString replacedCopiesFolder();
-// Whether a file's name is of the form the program gives the files of the net, any user's:
-// "<user> 替换 yyyyMMdd-HHmmss 第N份.TXT" (or a form from before the numbers). Such a file
-// may also stand beside the history text, where it could not cross to the net's file system.
-bool isReplacedCopyName(const QString& name);
-
-// The user's files in the folder, oldest first.
+// The paths of the user's files of the net, oldest first (netFiles).
 QStringList replacedCopies(const QString& user);
 
 // Puts a copy among the replaced copies, whatever its verdict, unless one of the user's newest
@@ -65,17 +53,6 @@ void moveAmongReplaced(const QString& path, const QString& user,
 // holds every line of it, it goes among the replaced copies (putAmongReplaced).
 void setAsideReplaced(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 
-// Lets go the user's files the rules above let go, the history holding `history`. Files the
-// program has not read in this session are read by the session's first tidy, and after it only
-// where `readAll`: without it (after an entry) a tidy costs a look at the folders' names and no
-// more. A file another program held when a tidy would have let it go stays, and is not taken
-// aside and read again while its size, times and inode stay as they were then and it is still
-// held; whether it is held is asked again at every tidy that would let it go.
-void tidyReplacedCopies(const QString& user, const DrawKeys& history, bool readAll = true);
-// How many tidies this session ran, any caller's: a change whose keeping put a copy here tidied
-// the folder with the history the change made, and need not tidy it again.
-quint64 replacedCopiesTidies();
-
 // While one stands, the file a read takes stays among the replaced copies whatever the history
 // then holds: no read removes the file it reads. The next change's tidy lets it go, where the
 // history holds it whole.
@@ -89,7 +66,3 @@ class ReplacedCopyInUse {
   private:
     QString path_;
 };
-
-// The newest of the user's files here that holds every one of these draws, else a kept file of
-// the user's ("<user> 保留 …") that does; empty where none does.
-QString replacedOrKeptFileHolding(const QString& user, const DrawKeys& draws);

@@ -17,6 +17,7 @@
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
 #include "support/box_rules.h"
+#include "support/whole_second_disk.h"
 
 namespace {
 
@@ -145,9 +146,13 @@ TEST_F(KeptDraws, ACopyLetGoOnASignGoesAmongTheReplaced) {
 }
 
 // Which files a tidy lets go: those whose every draw the history, a kept file or a newer file of
-// the folder holds, and those older than 90 days with 30 newer beside them; never another user's.
+// the folder holds, and those older than 90 days (by name and by times) with 30 newer beside
+// them; never another user's.
 TEST_F(KeptDraws, TheReplacedCopiesGoOnlyWhereTheirDrawsStayElsewhere) {
     const QString folder = replacedCopiesFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WholeSecondDisk disk(folder, 8 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     const auto put = [&folder](const QString& name, const QStringList& lines) {
         const QString path = QDir(folder).filePath(kUser + " 替换 " + name);
         EXPECT_TRUE(writeGbkLines(path, lines));
@@ -194,10 +199,15 @@ TEST_F(KeptDraws, TheReplacedCopiesGoOnlyWhereTheirDrawsStayElsewhere) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
-        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
         for (const QString& kept : QDir(programPath(kDigitHistoryFolder)).entryList({"*保留*"}))
             QFile::remove(programPath(kDigitHistoryFolder + "/" + kept));
         const QString file = put(test.name, test.lines);
+        // Untouched since the time in its name, as a copy the program let go then.
+        if (test.name.startsWith(old)) {
+            ASSERT_EQ(disk.setTimesBack({file}, 100 * 86400LL), QString());
+        }
         // The newer files: one that holds x (after "an older file" case: one before it), and
         // files of draws of their own.
         if (test.newer < 0) put(recent + " 第1份.TXT", {"2004004 000"});
@@ -345,8 +355,8 @@ TEST_F(KeptDraws, AClashingNoticeNamesTheDrawsTheTextAdds) {
     const NewDraw clash{b.issue, {9, 9, 9}};
     const NewDraw earlier{2004000, {5, 5, 5}};
     const QString clashSaid =
-        "其中有 1 期的号码与现在的历史号码不同（第 2004002 期现在的历史号码为 456，该文本中为 "
-        "999）";
+        "其中有 1 期的号码与现在的历史号码不同"
+        "（第 2004002 期现在的历史号码为 456，该文本中为 999）";
     const QString check =
         "请核对后再决定：如该文本中的号码是对的，可用“读取历史”整体读取这个文本，";
     const struct {
@@ -372,15 +382,17 @@ TEST_F(KeptDraws, AClashingNoticeNamesTheDrawsTheTextAdds) {
         {"a clash and an added draw, the history's first and last draws left out",
          {clash, x},
          2,
-         clashSaid +
-             "，其余 1 期（第 2004004 期）的期号是现在的历史号码中没有的。一次“读取历史”"
-             "不能同时读回这 2 期和现在的 3 期历史号码：整体读取这个文本会以其中的历史号码"
-             "代替现在的，现在的历史号码中有 3 期不在这个文本中，就会不见，因此请不要整体"
-             "读取这个文本；这 2 期（第 2004002 期至第 2004004 期）保存在这个文本中。要读回"
-             "这 2 期，请把这个文本中这 2 期的行复制到历史号码文本中：用“历史管理”中的“选择"
-             "修改历史号码文本”打开历史号码文本，把这些行按期号放在各自的位置（上早下晚），"
-             "号码不同的 1 期核对后只留号码对的一行，保存后用“历史管理”中的“整体读取历史号码"
-             "文本”选择历史号码文本整体读取。"},
+         clashSaid + "，其余 1 期（第 2004004 期）的期号是现在的历史号码中没有的。"
+                     "一次“读取历史”不能同时读回这 2 期和现在的 3 期历史号码："
+                     "整体读取这个文本会以其中的历史号码代替现在的，"
+                     "现在的历史号码中有 3 期不在这个文本中，就会不见，"
+                     "因此请不要整体读取这个文本；"
+                     "这 2 期（第 2004002 期至第 2004004 期）保存在这个文本中。"
+                     "要读回这 2 期，请把这个文本中这 2 期的行复制到历史号码文本中："
+                     "用“历史管理”中的“选择修改历史号码文本”打开历史号码文本，"
+                     "把这些行按期号放在各自的位置（上早下晚），"
+                     "号码不同的 1 期核对后只留号码对的一行，"
+                     "保存后用“历史管理”中的“整体读取历史号码文本”选择历史号码文本整体读取。"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
@@ -413,16 +425,16 @@ TEST_F(KeptDraws, AClashingNoticeNamesTheDrawsTheTextAdds) {
 TEST_F(KeptDraws, ANoticeAdvisingNoWholeReadSaysHowItsDrawsComeBack) {
     const NewDraw earlier{2004000, {5, 5, 5}};
     const QString stays =
-        "一次“读取历史”不能同时读回这 1 期和现在的 3 期历史号码：整体读取这个文本会以其中的历史号码"
-        "代替现在的，现在的历史号码中有 2 期不在这个文本中，就会不见，因此请不要整体读取这个文本；"
+        "一次“读取历史”不能同时读回这 1 期和现在的 3 期历史号码："
+        "整体读取这个文本会以其中的历史号码代替现在的，"
+        "现在的历史号码中有 2 期不在这个文本中，就会不见，因此请不要整体读取这个文本；"
         "这 1 期（第 %1 期）保存在这个文本中。";
     const QString append = "请用“历史管理”中的“追加读取历史号码文本”读取这个文本%1，读回这 1 期。";
     const QString byHand =
-        "要读回这 1 期，请把这个文本中这 1 "
-        "期的行复制到历史号码文本中：用“历史管理”中的“选择修改历史"
-        "号码文本”打开历史号码文本，把这些行按期号放在各自的位置（上早下晚），保存后用“历史管理”中"
-        "的"
-        "“整体读取历史号码文本”选择历史号码文本整体读取。";
+        "要读回这 1 期，请把这个文本中这 1 期的行复制到历史号码文本中："
+        "用“历史管理”中的“选择修改历史号码文本”打开历史号码文本，"
+        "把这些行按期号放在各自的位置（上早下晚），"
+        "保存后用“历史管理”中的“整体读取历史号码文本”选择历史号码文本整体读取。";
     const QString renameAsked = "（读取时如问是否将 " + shownName(historyTextName(kUser)) +
                                 " 改名，请点“确定”，再读取一次）";
     const struct {
@@ -502,11 +514,11 @@ TEST_F(KeptDraws, ANoticePastTheLimitCountsDrawsNotLines) {
          6,
          {"中有 6 期历史号码是现在的历史号码中没有的", "这个文本有 4102 期历史号码",
           "其后的 6 期（第 2005091 期至第 2005096 期）不会读入",
-          "这 6 期（第 2009001 期至第 2009006 期）保存在这个文本中。要读回这 6 期，请把这个文本中"
-          "这 6 "
-          "期的行复制到历史号码文本中：用“历史管理”中的“选择修改历史号码文本”打开历史号码文本，"
-          "把这些行按期号放在各自的位置（上早下晚），再删去最上面的 6 行（最早的 6 期，每行一期），"
-          "保存后用"}},
+          "这 6 期（第 2009001 期至第 2009006 期）保存在这个文本中。"
+          "要读回这 6 期，请把这个文本中这 6 期的行复制到历史号码文本中："
+          "用“历史管理”中的“选择修改历史号码文本”打开历史号码文本，"
+          "把这些行按期号放在各自的位置（上早下晚），"
+          "再删去最上面的 6 行（最早的 6 期，每行一期），保存后用"}},
         {"one newer draw past the limit",
          held,
          {newer[0]},

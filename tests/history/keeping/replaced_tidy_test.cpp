@@ -18,9 +18,13 @@
 #include "history/manual_entry.h"
 #include "storage/all_or_nothing.h"
 #include "storage/file_hooks.h"
+#include "storage/file_moves.h"
+#include "storage/gbk_text.h"
 #include "support/child_process.h"
+#include "support/full_disk.h"
 #include "support/history_fixture.h"
 #include "support/network_folder.h"
+#include "support/whole_second_disk.h"
 
 namespace {
 
@@ -278,11 +282,14 @@ TEST_F(ReplacedTidy, AHeldFileIsJudgedAgainOnlyOnceItChanges) {
 // The same for a file old enough to go by age that another program holds open: it stays while
 // held, and the first tidy after its reader has gone lets it go, though it looks as it did.
 TEST_F(ReplacedTidy, AHeldOldFileGoesOnceItsReaderHasGone) {
+    WholeSecondDisk disk(replacedCopiesFolder(), 8 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     const QString stamp =
         QDateTime::currentDateTime().addDays(-kReplacedCopiesDays - 10).toString("yyyyMMdd-HHmmss");
     const QString old = QDir(replacedCopiesFolder())
                             .filePath(kUser + QStringLiteral(" 替换 %1 第1份.TXT").arg(stamp));
     ASSERT_TRUE(saveFile(old, historyTextBytes({x})));
+    ASSERT_EQ(disk.setTimesBack({old}, (kReplacedCopiesDays + 10) * 86400LL), QString());
     for (int n = 2; n <= kReplacedCopiesKept + 1; ++n) put(n, {{2098000 + n, {n % 10, 0, 0}}});
     QFile holder(old);
     ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
@@ -297,22 +304,135 @@ TEST_F(ReplacedTidy, AHeldOldFileGoesOnceItsReaderHasGone) {
 
 // Where neither a lease nor the witness can tell whether another program holds a file (a
 // sandbox's own PID namespace, on a folder that grants no lease), no file goes as held elsewhere,
-// but the age rule still holds: the net keeps the newest 30 and grows no further.
+// but the age rule still holds: a file named 200 days back and untouched since goes where 30 newer
+// stand beside it, so the net keeps the newest 30 and grows no further. A file changed in those
+// days stays, however old its name: a draw a writer outside the sandbox has just added to it (and
+// holds it open still), or its modification time set back by hand, which leaves its change time
+// now.
 TEST_F(ReplacedTidy, InASandboxOldFilesStillGoByAge) {
+    WholeSecondDisk disk(replacedCopiesFolder(), 8 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
     const QString stamp = QDateTime::currentDateTime().addDays(-200).toString("yyyyMMdd-HHmmss");
-    for (int n = 1; n <= kReplacedCopiesKept + 3; ++n)
-        ASSERT_TRUE(
-            saveFile(QDir(replacedCopiesFolder())
-                         .filePath(kUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n)),
-                     historyTextBytes({a})));
+    QStringList files;
+    for (int n = 1; n <= kReplacedCopiesKept + 3; ++n) {
+        files << QDir(replacedCopiesFolder())
+                     .filePath(kUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(stamp).arg(n));
+        ASSERT_TRUE(saveFile(files.last(), historyTextBytes({a})));
+    }
+    ASSERT_EQ(disk.setTimesBack(files, 200 * 86400LL), QString());
+    const int writer = ::open(QFile::encodeName(files[1]).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(writer, 0);
+    const QByteArray added = gbkTextBytes({QStringLiteral("2099001 000")});
+    ASSERT_EQ(::write(writer, added.constData(), added.size()), added.size());
+    const timespec modifiedLongAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 200 * 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(files[2]).constData(), modifiedLongAgo, 0),
+              0);
     const NetworkFolder folder(EINVAL);
     const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
         tidyReplacedCopies(kUser, drawKeysOf({a}), false);
         return int(replacedCopies(kUser).size());
     });
+    ::close(writer);
     ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
-    EXPECT_EQ(run.status, kReplacedCopiesKept);
+    EXPECT_EQ(run.status, kReplacedCopiesKept + 2);
+    EXPECT_FALSE(QFile::exists(files[0]));
+    EXPECT_EQ(fileBytes(files[1]), historyTextBytes({a}) + added);
+    EXPECT_TRUE(QFile::exists(files[2]));
 }
+
+// A player's own files of the net's name form in the folder the history text stands in (a file
+// of the net moved out of it to keep its draws, one of today, one of the older name form) are
+// the player's: no tidy judges them, by what they hold or by age, and none holds a draw for a
+// file of the net. Beside a net past its bound, through entries while a reader holds the text,
+// one once it has gone, and one in a sandbox without leases: every file stands with its bytes,
+// and every entry is saved. Linked onto another disk, the text that reader held waits beside it
+// as the net's, and goes once the reader has gone.
+struct PlayersFolder {
+    const char* name;
+    bool linked;  // the text is linked in from another disk
+};
+
+class APlayersFilesOfTheNetsNameForm : public ReplacedTidy,
+                                       public ::testing::WithParamInterface<PlayersFolder> {
+  protected:
+    bool entry() {
+        return entryBoxChanged(3, {QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("4")},
+                               history(), filnum())
+                   .action == EntryResult::Action::Stored;
+    }
+};
+
+TEST_P(APlayersFilesOfTheNetsNameForm, StandWithTheirBytes) {
+    std::vector<NewDraw> drawn;
+    for (int n = 1; n <= 6; ++n) drawn.push_back({2004000 + n, {n % 10, 3, 7}});
+    ASSERT_TRUE(AppendDraws(history(), filnum(), drawn, AppendMode::ReplaceHistory).ok());
+    ASSERT_TRUE(writeHistoryText());
+    SmallDisk disk(1 << 20);
+    QString file = userHistoryTextPath(kUser);
+    if (GetParam().linked) {
+        ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
+        const QString linked = QDir(disk.path()).filePath(QStringLiteral("我的 3D号码.TXT"));
+        ASSERT_TRUE(moveFile(file, linked));
+        ASSERT_TRUE(QFile::link(linked, file));
+        file = linked;
+    }
+    const QString old = QDateTime::currentDateTime().addDays(-200).toString("yyyyMMdd-HHmmss");
+    const QString now = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    // The program's: 35 named 200 days back, each with a draw of its own, and a newer one of z.
+    for (int n = 2; n <= 36; ++n)
+        ASSERT_TRUE(
+            saveFile(QDir(replacedCopiesFolder())
+                         .filePath(kUser + QStringLiteral(" 替换 %1 第%2份.TXT").arg(old).arg(n)),
+                     historyTextBytes({{2098000 + n, {n % 10, 0, 0}}})));
+    const QString ownOfZ = put(37, {z});
+    // The player's, beside the text: x and y held nowhere else, the history's draws, and those
+    // with z (a newer number than the net's file of z).
+    const QString beside = QFileInfo(file).absolutePath();
+    std::map<QString, QByteArray> players;
+    for (const auto& [name, draws] : std::vector<std::pair<QString, std::vector<NewDraw>>>{
+             {old + " 第1份", {x}},
+             {old, {y}},
+             {now + " 第98份", memoryDraws()},
+             {now + " 第99份", [&] {
+                  std::vector<NewDraw> withZ = memoryDraws();
+                  withZ.push_back(z);
+                  return withZ;
+              }()}}) {
+        const QString path = QDir(beside).filePath(kUser + " 替换 " + name + ".TXT");
+        players[path] = historyTextBytes(draws);
+        ASSERT_TRUE(saveFile(path, players[path]));
+    }
+    g.ReplacedNet = NetSession{};  // a session that finds them there
+    const int count = g.DrawCount;
+    const int reader = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(entry());
+    ::close(reader);
+    ASSERT_TRUE(entry());
+    // Beside the text stand the player's files and the text alone: the copy the reader held went.
+    QStringList standing = QDir(beside).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    standing.removeOne(QFileInfo(file).fileName());
+    EXPECT_EQ(standing.size(), players.size()) << standing.join('\n').toStdString();
+    const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
+        const NetworkFolder refusing(EINVAL);
+        if (!entry()) return 1;
+        if (g.DrawCount != count + 5) return 2;
+        if (parseWholeHistory(readGbkLines(file).value_or(QStringList())).draws != memoryDraws())
+            return 3;
+        return ui_.messages.empty() ? 0 : 4;
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    EXPECT_EQ(run.status, 0);
+    for (const auto& [path, bytes] : players)
+        EXPECT_EQ(fileBytes(path), bytes) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(ownOfZ)) << "let go for a draw only a player's file holds";
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplacedTidy, APlayersFilesOfTheNetsNameForm,
+                         ::testing::Values(PlayersFolder{"BesideAnUnlinkedText", false},
+                                           PlayersFolder{"BesideATextLinkedFromAnotherDisk", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The files of the folder an entry or a grid edit keeps are never opened: the tidy's cost does
 // not grow with the folder.

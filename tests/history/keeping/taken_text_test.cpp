@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "history/grid_edit.h"
@@ -18,10 +19,12 @@
 #include "history/history_text.h"
 #include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
+#include "storage/all_or_nothing.h"
 #include "storage/failure_reasons.h"
 #include "storage/file_hooks.h"
 #include "storage/file_moves.h"
 #include "storage/gbk_text.h"
+#include "support/bind_mount.h"
 #include "support/box_rules.h"
 #include "support/child_process.h"
 #include "support/full_disk.h"
@@ -415,16 +418,36 @@ TEST_P(AReaderOfTheText, KeptOpenAcrossSessionsLeavesOneCopyAtMost) {
     EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
 }
 
-// A text kept on another disk and linked in, which a change cannot move among the replaced copies
-// where it must not go (another program holds it, or nothing can tell whether one does): it goes
-// beside itself, on its own disk, under the net's name, and no change is refused or blocked. Once
-// nothing holds it, the next change lets it go.
-class ALinkedTextOnAnotherDisk : public TakeThenJudge {
+// A text kept on another file system and linked in, which a change cannot move among the replaced
+// copies where it must not go (another program holds it, or nothing can tell whether one does): it
+// goes beside itself, on its own file system, under the net's name, and no change is refused or
+// blocked. Once nothing holds it, the next change lets it go. Another file system is a disk of its
+// own, or the program's own disk shown at another place by a bind mount, as a sandbox shows a
+// home's folders: one device number, yet no rename crosses.
+struct OtherFileSystem {
+    const char* name;
+    bool bindMount;
+};
+std::ostream& operator<<(std::ostream& out, const OtherFileSystem& other) {
+    return out << other.name;
+}
+
+class ALinkedTextOnAnotherDisk : public TakeThenJudge,
+                                 public ::testing::WithParamInterface<OtherFileSystem> {
   protected:
     void SetUp() override {
         TakeThenJudge::SetUp();
-        ASSERT_TRUE(disk_.unavailable().isEmpty()) << disk_.unavailable().toStdString();
-        file_ = QDir(disk_.path()).filePath(QStringLiteral("我的 3D号码.TXT"));
+        if (GetParam().bindMount) {
+            bound_ = std::make_unique<BindMount>(dir_.filePath(QStringLiteral("家/同步")),
+                                                 dir_.filePath(QStringLiteral("沙盒/同步")));
+            folder_ = bound_->path();
+        } else {
+            disk_ = std::make_unique<SmallDisk>(1 << 20);
+            folder_ = disk_->path();
+        }
+        const QString unavailable = bound_ ? bound_->unavailable() : disk_->unavailable();
+        ASSERT_TRUE(unavailable.isEmpty()) << unavailable.toStdString();
+        file_ = QDir(folder_).filePath(QStringLiteral("我的 3D号码.TXT"));
         ASSERT_TRUE(moveFile(text, file_));
         ASSERT_TRUE(QFile::link(file_, text));
     }
@@ -436,7 +459,7 @@ class ALinkedTextOnAnotherDisk : public TakeThenJudge {
                   memoryDraws());
         QStringList copies;
         for (const QString& name :
-             QDir(disk_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+             QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             if (isReplacedCopyName(name))
                 copies << name;
             else
@@ -451,11 +474,13 @@ class ALinkedTextOnAnotherDisk : public TakeThenJudge {
                 EXPECT_FALSE(box.text.contains(QString::fromUtf8(word))) << box.text.toStdString();
     }
 
-    SmallDisk disk_{1 << 20};
+    std::unique_ptr<SmallDisk> disk_;
+    std::unique_ptr<BindMount> bound_;
+    QString folder_;
     QString file_;
 };
 
-TEST_F(ALinkedTextOnAnotherDisk, HeldByAReaderNeverBlocksAnEntry) {
+TEST_P(ALinkedTextOnAnotherDisk, HeldByAReaderNeverBlocksAnEntry) {
     const int count = g.DrawCount;
     const int reader = ::open(QFile::encodeName(file_).constData(), O_RDONLY);
     ASSERT_GE(reader, 0);
@@ -469,9 +494,27 @@ TEST_F(ALinkedTextOnAnotherDisk, HeldByAReaderNeverBlocksAnEntry) {
     expectNoFailureTold();
 }
 
+// The copy a reader held waits beside the file as the net's, known by the program's record of it.
+// Once the player's editor saved a file of its own at that name, the file there is the player's:
+// it stands with its bytes, though the history holds every draw of it, and is no longer the net's.
+TEST_P(ALinkedTextOnAnotherDisk, ACopyBesideSavedOverIsThePlayers) {
+    const int reader = ::open(QFile::encodeName(file_).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    ASSERT_NO_FATAL_FAILURE(entry());
+    const QStringList copies = replacedCopies(kUser);
+    ASSERT_EQ(copies.size(), 1);
+    const QByteArray saved = fileBytes(copies[0]);
+    ASSERT_TRUE(saveFile(copies[0], saved));
+    ::close(reader);
+    ASSERT_NO_FATAL_FAILURE(entry());
+    EXPECT_EQ(fileBytes(copies[0]), saved);
+    EXPECT_EQ(replacedCopies(kUser), QStringList());
+    expectNoFailureTold();
+}
+
 // The text before a delete or a grid edit, which goes among the replaced copies as an earlier
 // state, held by a reader: it cannot be copied across and removed, so it goes beside itself too.
-TEST_F(ALinkedTextOnAnotherDisk, ADeleteOrAGridEditWhileHeldIsNeverRefused) {
+TEST_P(ALinkedTextOnAnotherDisk, ADeleteOrAGridEditWhileHeldIsNeverRefused) {
     const int reader = ::open(QFile::encodeName(file_).constData(), O_RDONLY);
     ASSERT_GE(reader, 0);
     ASSERT_NO_FATAL_FAILURE(deleteLast());
@@ -483,7 +526,7 @@ TEST_F(ALinkedTextOnAnotherDisk, ADeleteOrAGridEditWhileHeldIsNeverRefused) {
 
 // In a sandbox's own PID namespace, on a folder that refuses leases as NFSv4 does, no process can
 // be seen to hold the text: every taken text goes beside itself, and every entry is saved.
-TEST_F(ALinkedTextOnAnotherDisk, InASandboxWithoutLeasesEveryEntryIsSaved) {
+TEST_P(ALinkedTextOnAnotherDisk, InASandboxWithoutLeasesEveryEntryIsSaved) {
     const NetworkFolder folder(EAGAIN, kNfsKind);
     const int count = g.DrawCount;
     const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
@@ -496,14 +539,21 @@ TEST_F(ALinkedTextOnAnotherDisk, InASandboxWithoutLeasesEveryEntryIsSaved) {
         if (parseWholeHistory(readGbkLines(file_).value_or(QStringList())).draws != memoryDraws())
             return 3;
         for (const ScriptedUi::Shown& box : ui_.messages)
-            if (box.text.contains(QStringLiteral("未能"))) return 4;
+            for (const char* word : {"出错", "未能", "失败"})
+                if (box.text.contains(QString::fromUtf8(word))) return 4;
         return 0;
     });
     ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
     EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(QFileInfo(text).symLinkTarget(), file_);
     EXPECT_FALSE(QFileInfo::exists(takenPathOf(file_)));
     EXPECT_FALSE(QFileInfo::exists(stagedTextPathOf(file_)));
 }
+
+INSTANTIATE_TEST_SUITE_P(TakeThenJudge, ALinkedTextOnAnotherDisk,
+                         ::testing::Values(OtherFileSystem{"OfItsOwn", false},
+                                           OtherFileSystem{"ABindMountOfTheProgramsOwn", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A text saved in its place by an editor that renames its file over the text (as many do), at
 // the moment the change would put its own there: the change finds it standing and takes it.
@@ -581,6 +631,8 @@ TEST_F(TakeThenJudge, AFolderAtTheTextsNameIsToldAsAFolderAtOnce) {
 // player added to that file is kept beside it and named. Where a change ended once it took the
 // file, the link leads nowhere: the next opening puts the file back and then places the text, and
 // a change finding the file taken (a placing that could not put it back) judges it and places.
+// Where it ended once the file taken had gone among the replaced copies, before its own text was
+// placed, the next opening places the staged text where the link leads, without a word.
 TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
     const QString file = dir_.filePath(QStringLiteral("同步/我的 3D号码.TXT"));
     const QDir synced = QFileInfo(file).dir();
@@ -618,6 +670,12 @@ TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
 
     ASSERT_TRUE(QFile::rename(file, takenPathOf(file)));
     entry();
+    expectTheLinkLeadsToTheHistory();
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".new")));
+    ASSERT_TRUE(QFile::remove(file));
+    bringHistoryTextInLine();
     expectTheLinkLeadsToTheHistory();
     EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
 }

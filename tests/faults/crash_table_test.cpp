@@ -51,20 +51,14 @@ constexpr int kAtTheDropBox = 0;
 // of one a change left so.
 const QString kLinkMisleads = QStringLiteral("这个文本是一个链接");
 
-// Whether the write `made` (as write_faults names it) is a step of the file layer: a save's bytes,
-// a rename or a removal, rather than a database's write, sync or truncation.
-bool isFileStep(const QString& made) {
-    return made.startsWith(QLatin1String("save ")) || made.startsWith(QLatin1String("rename ")) ||
-           made.startsWith(QLatin1String("remove "));
-}
-
 // Where to end the child, among the writes `made`: every write of a short action; of a longer one
 // the first writes and the last ones, where it opens and commits its changes, one by one, every
 // step of the file layer (a text taken aside, put among the replaced copies, put in place), every
 // write of its keeping a file aside or renaming one (those just before the box that names it),
 // and evenly spread points between them (each point starts the program twice, so the table stays
-// quick).
-std::vector<int> crashPoints(const QStringList& made, const std::vector<int>& toldAt) {
+// quick). A row of file steps only is ended at those and at its keeping.
+std::vector<int> crashPoints(const WriterRow& row, const QStringList& made,
+                             const std::vector<int>& toldAt) {
     constexpr int kEnds = 15, kBetween = 10, kKeeping = 20;
     const int writes = int(made.size());
     std::vector<int> ns;
@@ -73,8 +67,8 @@ std::vector<int> crashPoints(const QStringList& made, const std::vector<int>& to
         const bool keeping = std::ranges::any_of(
             toldAt, [n](int told) { return told >= 0 && n <= told && n > told - kKeeping; });
         const int step = std::max(1, (writes - 2 * kEnds) / (kBetween + 1));
-        if (atEnds || keeping || isFileStep(made[n - 1]) || (n - kEnds) % step == 0)
-            ns.push_back(n);
+        const bool spread = atEnds || (n - kEnds) % step == 0;
+        if (keeping || isFileStep(made[n - 1]) || (spread && !row.fileStepsOnly)) ns.push_back(n);
     }
     return ns;
 }
@@ -261,7 +255,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
             after.parts.erase(part);
         }
     }
-    std::vector<int> points = crashPoints(made, {keptToldAt, movedToldAt});
+    std::vector<int> points = crashPoints(row, made, {keptToldAt, movedToldAt});
     std::printf("[ crash    ] %d writes, ended at %zu of them\n", writes, points.size());
     if (!droppedTold.isEmpty()) points.insert(points.begin(), kAtTheDropBox);
     for (const int n : points) {

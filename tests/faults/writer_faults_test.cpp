@@ -36,9 +36,15 @@ int runAction(const WriterRow& row, WriterSession& session, int n, Outcome& outc
     return writes;
 }
 
-// The first 50 writes, then every 10th, and the last.
-std::vector<int> sampledWrites(int writes) {
+// The first 50 writes, then every 10th, and the last; of a row of file steps only, those steps.
+std::vector<int> sampledWrites(const WriterRow& row, const QStringList& made) {
+    const int writes = int(made.size());
     std::vector<int> ns;
+    if (row.fileStepsOnly) {
+        for (int n = 1; n <= writes; ++n)
+            if (isFileStep(made[n - 1])) ns.push_back(n);
+        return ns;
+    }
     for (int n = 1; n <= writes; n += n < 50 ? 1 : 10) ns.push_back(n);
     if (ns.empty() || ns.back() != writes) ns.push_back(writes);
     return ns;
@@ -76,11 +82,13 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
     const WriterRow& row = GetParam();
     Outcome before, after;
     int writes = 0;
+    QStringList made;  // what each write was
     {
         WriterSession session;
         row.setUp(session);
         before = {seenState(session.folders()), row.memory(session), {}};
         writes = runAction(row, session, 0, after);
+        made = write_faults::writesMade();
         dropOwnWayParts(row, before);
         dropOwnWayParts(row, after);
         ASSERT_GT(writes, 0) << "the action wrote nothing";
@@ -90,7 +98,7 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
         ASSERT_TRUE(reloaded == after.memory)
             << "memory differs from the disk: " << firstDifference(after.memory, reloaded);
     }
-    for (const int n : sampledWrites(writes)) {
+    for (const int n : sampledWrites(row, made)) {
         WriterSession session;
         row.setUp(session);
         Outcome failed;

@@ -218,3 +218,8 @@ QStringList usersMemory(WriterSession& session) {
 }
 
 QStringList nothingHeld(WriterSession&) { return {}; }
+
+bool isFileStep(const QString& made) {
+    return made.startsWith(QLatin1String("save ")) || made.startsWith(QLatin1String("rename ")) ||
+           made.startsWith(QLatin1String("remove "));
+}

@@ -95,7 +95,15 @@ struct WriterRow {
     // write (the change number a user's first entry gives the history): left out of both
     // tables' comparisons.
     QStringList ownWayParts = {};
+    // A row that repeats another's action with only where the files stand changed (the history
+    // text linked in from elsewhere): its database writes are the other row's, so both tables end
+    // or fail it only at the steps of the file layer.
+    bool fileStepsOnly = false;
 };
+
+// Whether the write `made` (as write_faults names it) is a step of the file layer: a save's bytes,
+// a rename or a removal, rather than a database's write, sync or truncation.
+bool isFileStep(const QString& made);
 
 inline std::ostream& operator<<(std::ostream& out, const WriterRow& row) { return out << row.name; }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <cerrno>
 #include <optional>
 
@@ -45,7 +46,13 @@ TEST_P(FolderFileSystem, OneMountedAtTheSamePlaceSinceIsLearntAnew) {
     learnRefused(file, Grant::Links);
     ASSERT_FALSE(granted(file, Grant::Links));
     const dev_t first = deviceOf(disk.path());
+    // The kernel gives a freed device number to the next mount anywhere: where another test's
+    // mount took it meanwhile, mounted again until it comes back.
     ASSERT_TRUE(disk.mountAnew());
+    for (int again = 0; again < 100 && deviceOf(disk.path()) != first; ++again) {
+        QThread::msleep(10);
+        ASSERT_TRUE(disk.mountAnew());
+    }
     ASSERT_EQ(deviceOf(disk.path()), first) << "the new mount took another device number";
     EXPECT_FALSE(onSharedFileSystem(file));
     EXPECT_TRUE(granted(file, Grant::Links));

@@ -4,12 +4,15 @@
 // forward. Copies over different folders (tests in parallel) never meet.
 // The kernel's whole-file lock (flock) on the lock file, held open for the session, tells
 // whether a copy runs: the kernel drops it when its holder ends, however it ends, and it holds
-// across sandboxes, whose PID namespaces each give their first copy the same PID again. Only on
-// a file system that gives no such lock does the file name its holder by PID and process name.
+// across sandboxes, whose PID namespaces each give their first copy the same PID again. The
+// running copy also writes its record in the file (lock_record.h), which is all a start has to go
+// by where its file system refuses the kernel lock: such a start removes the file only where the
+// record shows its holder ended, never one it cannot judge, so it never takes the file a live
+// copy holds, by the kernel's lock or by record.
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QLocalSocket;
 
@@ -25,6 +28,9 @@ class SingleInstance : public QObject {
     // Asks the running copy to bring its window forward; true when the request was delivered.
     bool requestRaise(int timeoutMs = 2000);
     const QString& serverName() const { return name_; }
+    // Where acquire() was refused on the record alone (the kernel lock refused), the lock file a
+    // player may remove when no copy runs; empty otherwise.
+    const QString& lockFileToRemove() const { return lockFileToRemove_; }
 
   signals:
     void raiseRequested();
@@ -32,12 +38,15 @@ class SingleInstance : public QObject {
   private:
     enum class Lock { Taken, HeldElsewhere, CannotBeMade };
     Lock takeLock();
-    Lock takeNamedLock();
+    std::optional<Lock> takeByRecord(int fd, bool made);
+    bool runningCopyAnswers();
     void readRequest(QLocalSocket* socket);
 
     QString name_;
-    int kernelLock_ = -1;  // the lock file, open and locked for the session
-    QLockFile namedLock_;  // where the file system gives no kernel lock
+    QString lockPath_;
+    int kernelLock_ = -1;        // the lock file, open and locked for the session
+    bool heldByRecord_ = false;  // where the file system gives no kernel lock
+    QString lockFileToRemove_;
     QLocalServer server_;
 };
 

@@ -13,7 +13,6 @@
 #include "storage/plain_files.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
-#include "storage/shown_name.h"
 
 namespace {
 
@@ -81,8 +80,8 @@ void recordInHistory(Database& history, qint64 change, const QString& digest) {
 }
 
 void save(const QString& user, const QList<QPair<QString, QString>>& values) {
-    if (!settings().setMany(user, kSection, values))
-        throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(textRecordFile(user)));
+    if (const SettingsSaved saved = settings().setMany(user, kSection, values); !saved)
+        throw DbError(saved.told());
 }
 
 }  // namespace

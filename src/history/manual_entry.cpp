@@ -33,14 +33,13 @@ std::optional<int> boxDigit(const QString& text) {
 
 QString typedDigitsApp() { return QStringLiteral("FDL") + g.CurrentUser; }
 
-// Each stored draw leaves the typed digits under its draw count in the user's settings.
-void recordTypedDigits(int n, const DrawTriple& digits) {
+// Each stored draw leaves the typed digits under its draw count in the user's settings. Nothing
+// reads them back, so a file that refuses them refuses no draw: the player is told after.
+SettingsSaved recordTypedDigits(int n, const DrawTriple& digits) {
     QList<QPair<QString, QString>> values;
     for (int p = 1; p <= 3; ++p)
         values.append({QString::number(p), QString::number(digits[p - 1])});
-    if (!settings().setMany(typedDigitsApp(), QString::number(n), values))
-        throw DbError(QStringLiteral("设置文件未能保存：") +
-                      shownPath(settings().filePath(typedDigitsApp())));
+    return settings().setMany(typedDigitsApp(), QString::number(n), values);
 }
 
 // A text whose first 4096 draws, which a whole read takes, are the history's: how many draw
@@ -157,16 +156,21 @@ EntryResult storeDraw(const DrawTriple& digits, Database& history, Database* fil
     // follows once the draw is committed.
     const SettingsSnapshot entry(settings(), typedDigitsApp());
     HistoryTextChange text;
+    SettingsSaved typed;
     const AppendResult result = AppendDraws(history, filnum, {draw}, AppendMode::Continue, [&] {
-        recordTypedDigits(g.DrawCount, digits);
+        typed = recordTypedDigits(g.DrawCount, digits);
         text.stage(history, g.DrawDigits, g.DrawCount);
     });
     if (!result.ok()) {
-        entry.restore();
+        if (typed) entry.restore();
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
         return outcome(Action::Failed);
     }
     text.place();
+    if (!typed)
+        ui().message(typed.told() + QStringLiteral("这一期历史号码已经保存，只是输入的号码没有记入"
+                                                   "这个设置文件。"),
+                     QString(), MsgIcon::Warning, MsgButtons::Ok);
     EntryResult stored = outcome(Action::Stored, kFirstEntryBox);
     stored.view = currentHistoryView();
     return stored;

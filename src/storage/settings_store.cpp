@@ -15,8 +15,10 @@
 #include <optional>
 
 #include "storage/all_or_nothing.h"
+#include "storage/failure_reasons.h"
 #include "storage/left_saves.h"
 #include "storage/scratch_folder.h"
+#include "storage/shown_name.h"
 
 SettingsStore::SettingsStore(QString settingsDir) : dir_(std::move(settingsDir)) {}
 
@@ -228,16 +230,27 @@ QMap<QString, QVariant> SettingsStore::entries(const QString& app) const {
 }
 
 template <typename Change>
-bool SettingsStore::save(const QString& app, Change change) const {
+SettingsSaved SettingsStore::save(const QString& app, Change change) const {
     QDir().mkpath(dir_);
     const QString path = filePath(app);
+    errno = 0;
     const std::optional<QByteArray> current = bytesOf(path);
-    if (!current) return false;
+    // A step that failed without the system's word reads as an I/O error.
+    const auto failed = [&path] {
+        return SettingsSaved{path, fileFailureReason(errno ? errno : EIO)};
+    };
+    if (!current) return failed();
     const std::optional<ReadFile> changed = inScratch(
         dir_, app, [&](const QString& scratch) { return changedFile(scratch, *current, change); });
-    if (!changed || !saveFile(path, changed->bytes)) return false;
+    if (!changed) return failed();
+    const QString failure = saveFileFailure(path, changed->bytes);
+    if (!failure.isEmpty()) return {path, failure};
     lastKnown(path) = *changed;
-    return true;
+    return {path, QString()};
+}
+
+QString SettingsSaved::told() const {
+    return QStringLiteral("设置文件未能保存：%1，%2").arg(shownPath(path), failure);
 }
 
 SettingsSnapshot::SettingsSnapshot(const SettingsStore& store, const QString& app)
@@ -261,26 +274,27 @@ QStringList SettingsStore::keys(const QString& app, const QString& section) cons
     return keys;
 }
 
-bool SettingsStore::set(const QString& app, const QString& section, const QString& key,
-                        const QString& value) const {
+SettingsSaved SettingsStore::set(const QString& app, const QString& section, const QString& key,
+                                 const QString& value) const {
     return setEntries(app, {{section, key, value}});
 }
 
-bool SettingsStore::setMany(const QString& app, const QString& section,
-                            const QList<QPair<QString, QString>>& values) const {
+SettingsSaved SettingsStore::setMany(const QString& app, const QString& section,
+                                     const QList<QPair<QString, QString>>& values) const {
     QList<SettingEntry> entries;
     for (const auto& [key, value] : values) entries.append({section, key, value});
     return setEntries(app, entries);
 }
 
-bool SettingsStore::setEntries(const QString& app, const QList<SettingEntry>& entries) const {
+SettingsSaved SettingsStore::setEntries(const QString& app,
+                                        const QList<SettingEntry>& entries) const {
     return save(app, [&](QSettings& settings) {
         for (const SettingEntry& entry : entries)
             settings.setValue(keyPath(entry.section, entry.key), entry.value);
     });
 }
 
-bool SettingsStore::removeSection(const QString& app, const QString& section) const {
+SettingsSaved SettingsStore::removeSection(const QString& app, const QString& section) const {
     return save(app, [&](QSettings& settings) {
         if (section.isEmpty()) {
             for (const QString& key : settings.childKeys()) settings.remove(key);
@@ -290,7 +304,7 @@ bool SettingsStore::removeSection(const QString& app, const QString& section) co
     });
 }
 
-bool SettingsStore::removeKey(const QString& app, const QString& section,
-                              const QString& key) const {
+SettingsSaved SettingsStore::removeKey(const QString& app, const QString& section,
+                                       const QString& key) const {
     return save(app, [&](QSettings& settings) { settings.remove(keyPath(section, key)); });
 }

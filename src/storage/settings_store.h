@@ -11,6 +11,15 @@
 #include <QVariant>
 #include <optional>
 
+// Whether a change was saved to its settings file, and where not, why, as the user is told it.
+struct SettingsSaved {
+    QString path;
+    QString failure;  // empty when saved
+    operator bool() const { return failure.isEmpty(); }
+    // The box's words: the file and the reason.
+    QString told() const;
+};
+
 struct SettingEntry {
     QString section;
     QString key;
@@ -26,14 +35,14 @@ class SettingsStore {
     bool contains(const QString& app, const QString& section, const QString& key) const;
     // The keys of a section (not of the top level), in the order of their names.
     QStringList keys(const QString& app, const QString& section) const;
-    bool set(const QString& app, const QString& section, const QString& key,
-             const QString& value) const;
+    SettingsSaved set(const QString& app, const QString& section, const QString& key,
+                      const QString& value) const;
     // Several keys of one section, or of several sections, in a single save of the file.
-    bool setMany(const QString& app, const QString& section,
-                 const QList<QPair<QString, QString>>& values) const;
-    bool setEntries(const QString& app, const QList<SettingEntry>& entries) const;
-    bool removeSection(const QString& app, const QString& section) const;
-    bool removeKey(const QString& app, const QString& section, const QString& key) const;
+    SettingsSaved setMany(const QString& app, const QString& section,
+                          const QList<QPair<QString, QString>>& values) const;
+    SettingsSaved setEntries(const QString& app, const QList<SettingEntry>& entries) const;
+    SettingsSaved removeSection(const QString& app, const QString& section) const;
+    SettingsSaved removeKey(const QString& app, const QString& section, const QString& key) const;
 
     QString filePath(const QString& app) const;
 
@@ -57,7 +66,7 @@ class SettingsStore {
     // Every key of the file with its value.
     QMap<QString, QVariant> entries(const QString& app) const;
     template <typename Change>
-    bool save(const QString& app, Change change) const;
+    SettingsSaved save(const QString& app, Change change) const;
 
     QString dir_;
 };

@@ -1,15 +1,22 @@
 // Manual entry through the three digit boxes: the focus protocol, the stored draw in every
 // place, the settings section, the rewritten history text and the guards.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
+#include "history/history_text_record.h"
 #include "history/keeping/replaced_copies.h"
 #include "history/manual_entry.h"
 #include "history_fixture.h"
 #include "storage/gbk_text.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 #include "support/box_rules.h"
 #include "support/whole_second_disk.h"
 
@@ -322,6 +329,54 @@ TEST_F(ManualEntry, DrawThatCannotBeStoredChangesNothing) {
     EXPECT_EQ(rows(*filnum(), QStringLiteral("fig")), 1);
     EXPECT_EQ(typedDigit(2, 1), QString());
     EXPECT_EQ(fileBytes(userHistoryTextPath(kUser)), QByteArray("0000001 123\r\n"));
+}
+
+// A file made immutable (chattr +i), as a player or an administrator makes one: no one, root
+// included, may replace it. Needs root, as in CI; made mutable again at the end.
+class ImmutableFile {
+  public:
+    explicit ImmutableFile(const QString& path) : path_(QFile::encodeName(path)) { set(true); }
+    ~ImmutableFile() { set(false); }
+    bool made() const { return made_; }
+
+  private:
+    void set(bool immutable) {
+        const int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            made_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0 && immutable;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    QByteArray path_;
+    bool made_ = false;
+};
+
+// A settings file that cannot be saved: the typed digits, which nothing reads back, refuse no
+// draw; the record of the history text, which keeping the draws needs, does, and either box
+// says why, beyond the file's name.
+TEST_F(ManualEntry, ASettingsFileThatCannotBeSavedIsToldWithWhy) {
+    ASSERT_EQ(type("1", "2", "3").action, Action::Stored);
+    struct Case {
+        QString file;
+        Action action;
+    };
+    for (const Case& immutable :
+         {Case{settings().filePath(QStringLiteral("FDL") + kUser), Action::Stored},
+          Case{textRecordFile(kUser), Action::Failed}}) {
+        ui_.messages.clear();
+        const int count = g.DrawCount;
+        const ImmutableFile locked(immutable.file);
+        ASSERT_TRUE(locked.made()) << "chattr +i needs root and a file system that has it";
+        EXPECT_EQ(type("3", "5", "4").action, immutable.action);
+        EXPECT_EQ(g.DrawCount, count + (immutable.action == Action::Stored ? 1 : 0));
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        const QString told = withoutNameMarks(ui_.messages[0].text);
+        EXPECT_TRUE(told.contains(QStringLiteral("设置文件未能保存：%1，没有权限读写这个文件")
+                                      .arg(QDir::toNativeSeparators(immutable.file))))
+            << told.toStdString();
+    }
 }
 
 }  // namespace

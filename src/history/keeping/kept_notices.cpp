@@ -11,7 +11,6 @@
 #include "storage/database.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
-#include "storage/shown_name.h"
 
 namespace {
 
@@ -117,12 +116,12 @@ void store(const QString& user, const QString& keptPath, const QString& notice,
            const QString& from = QString(), const QString& moved = QString(),
            const QString& before = QString(), const QString& unless = QString()) {
     const QString key = noticeKey(keptPath);
-    if (!settings().setMany(
-            user, kNoticesSection,
-            {qMakePair(key + kPathKey, keptPath), qMakePair(key + kTextKey, notice),
-             qMakePair(key + kFromKey, from), qMakePair(key + kMovedKey, moved),
-             qMakePair(key + kBeforeKey, before), qMakePair(key + kUnlessKey, unless)}))
-        throw DbError(QStringLiteral("设置文件未能保存：") + shownPath(settings().filePath(user)));
+    const SettingsSaved saved = settings().setMany(
+        user, kNoticesSection,
+        {qMakePair(key + kPathKey, keptPath), qMakePair(key + kTextKey, notice),
+         qMakePair(key + kFromKey, from), qMakePair(key + kMovedKey, moved),
+         qMakePair(key + kBeforeKey, before), qMakePair(key + kUnlessKey, unless)});
+    if (!saved) throw DbError(saved.told());
 }
 
 }  // namespace

@@ -14,9 +14,13 @@
 #include "desktop/ui_service.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/dropped_draws.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
+#include "history/keeping/copy_verdict.h"
 #include "history/keeping/draw_copy.h"
+#include "history/keeping/draws_copies.h"
+#include "history/keeping/kept_notices.h"
 #include "history/keeping/removed_draws.h"
 #include "storage/addresses.h"
 #include "storage/all_or_nothing.h"
@@ -346,14 +350,17 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
             QStringLiteral("\n\n") + downloadBeyondLimitText(range->draws, range->lastKept,
                                                              downloadedTextPath(choice->game));
     if (!ask(confirmation)) return UpdateOutcome::Cancelled;
+    std::vector<NewDraw> before, after;
     HistoryTextChange text;
     try {
         BusyCursor busy;
+        before = databaseDrawsOnly(history);
         replaceHistoryTables(history, scratch, [&history, &text] {
             int count = 0;
             const auto draws = storedDraws(history, count);
             text.stage(history, *draws, count);
         });
+        after = databaseDrawsOnly(history);
         text.place();
         // The copy only mirrors the draws; a refusal here does not undo the new history.
         followHistory(&filnum, history);
@@ -363,5 +370,19 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         return UpdateOutcome::Failed;
     }
     removeDatabaseFiles(scratch);
+    const bool goesOn = !request.showUpdated || request.showUpdated();
+    // Draws typed after the server's last are the user's: the box names them and their file. Its
+    // notice is stored once the window has loaded the new history (a load shows the notices a
+    // process left), and the holder is looked for after that load's tidy; a program that ends
+    // here leaves it to the next start.
+    const std::vector<NewDraw> dropped = drawsNotAmong(before, after);
+    if (!dropped.empty()) {
+        const QString notice =
+            droppedDrawsText(QStringLiteral("网上更新后"), dropped, before, after, g.CurrentUser);
+        if (goesOn) {
+            ui().message(notice, kTitle, MsgIcon::Warning, MsgButtons::Ok);
+            forgetShownNotices(g.CurrentUser, notice);
+        }
+    }
     return UpdateOutcome::Updated;
 }

@@ -33,19 +33,26 @@ void Frmmain::mnuNew_Click() {
 
 void Frmmain::mnuNewol_Click() {
     if (!g.dbHistory || !g.dbFilnum) return;
-    DatabaseUpdate request{downloadServer(), QDir(programDir()).filePath(g.CurrentUser),
+    DatabaseUpdate request{downloadServer(),
+                           QDir(programDir()).filePath(g.CurrentUser),
                            QStringLiteral("FDL") + g.CurrentUser,
-                           [this] { return frmLstUrl::pick(this); }, kTransferStallMs};
-    if (runDatabaseUpdate(*g.dbHistory, *g.dbFilnum, request) != UpdateOutcome::Updated) return;
+                           [this] { return frmLstUrl::pick(this); },
+                           kTransferStallMs,
+                           [this] { return reloadAfterUpdate(); }};
+    runDatabaseUpdate(*g.dbHistory, *g.dbFilnum, request);
+}
+
+bool Frmmain::reloadAfterUpdate() {
     // The tables hold the new history: open and load everything as at the window's creation.
     g.ParamArraysLoaded = false;
     Form_Initialize();
     if (mustEnd_) {  // the user has been told; the program cannot go on
         QCoreApplication::exit(1);
-        return;
+        return false;
     }
     Form_Load();  // the history text was rewritten with the tables
     g.HistoryGridBuilt = false;
+    return true;
 }
 
 void Frmmain::meuAbt_Click() {

@@ -107,7 +107,7 @@ void frmAbout::cmdOK_Click() { close(); }
 
 void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 
-void frmAbout::Label7_Click() { OpenUrl(links::homePage()); }
+void frmAbout::Label7_Click() { OpenUrl(Address::HomePage, links::homePage()); }
 
 void frmAbout::StartSysInfo() {
     ui().message(QStringLiteral("此时系统信息不可用"), QString(), MsgIcon::None, MsgButtons::Ok);

@@ -114,9 +114,10 @@ std::optional<IssueRange> checkOpened(Database& db) {
 
 void showFailure() { ui().message(downloadFailedText()); }
 
-// Tells the user the server's address was never set; false for an address to be tried.
+// Tells the user the server's address was never set or is no address; false for an address to
+// be tried.
 bool toldServerNotSet(const QUrl& base) {
-    const std::optional<QString> text = serverNotSetText(base);
+    const std::optional<QString> text = serverAddressProblem(base);
     if (text) ui().message(*text);
     return text.has_value();
 }
@@ -166,7 +167,7 @@ std::optional<GameChoice> chooseGame(const DatabaseUpdate& request) {
 
 }  // namespace
 
-QUrl downloadServer() { return QUrl(address(Address::DownloadServer)); }
+QUrl downloadServer() { return addressUrl(Address::DownloadServer); }
 
 const QStringList& updateGames() {
     static const QStringList games{QStringLiteral("安徽体育10选3"),
@@ -281,14 +282,9 @@ QString downloadFailedText() {
         "读写出错。");
 }
 
-std::optional<QString> serverNotSetText(const QUrl& base) {
-    if (!isPlaceholder(base)) return std::nullopt;
-    return QStringLiteral(
-               "尚未设置历史号码下载服务器的地址，无法下载。现在的地址 %1 是软件第一次启动时"
-               "写入的占位地址。请用文本编辑器打开设置文件 %2，把 [Addresses] 一节中 %3= "
-               "后面的地址改为历史号码下载服务器的地址，保存后再下载。")
-        .arg(shownName(base.toString()), shownPath(settings().filePath(kProgramSettingsApp)),
-             addressKey(Address::DownloadServer));
+std::optional<QString> serverAddressProblem(const QUrl& base) {
+    return addressProblemText(Address::DownloadServer, base, QStringLiteral("历史号码下载服务器"),
+                              QStringLiteral("下载"));
 }
 
 TextDownloadOutcome runTextDownload(const QUrl& base, const GamePicker& pickGame, int stallMs) {

@@ -12,7 +12,8 @@
 
 #include "storage/database.h"
 
-// The download server the menu commands use: the address in the settings.
+// The download server the menu commands use: the address in the settings, "http://" where it
+// has no scheme.
 QUrl downloadServer();
 // A transfer that makes no progress for this long has failed.
 constexpr int kTransferStallMs = 60000;
@@ -71,9 +72,9 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
 // Shown when a download fails.
 QString downloadFailedText();
 // Shown instead of a download from a server whose address is still a placeholder (the
-// first start's, on the reserved .invalid domain): where the address is set. Nothing for
-// any other address, which is tried.
-std::optional<QString> serverNotSetText(const QUrl& base);
+// first start's, on the reserved .invalid domain) or is no web address: where the address is
+// set. Nothing for any other address, which is tried.
+std::optional<QString> serverAddressProblem(const QUrl& base);
 
 enum class TextDownloadOutcome {
     Cancelled,  // the user said no, or no game was ever chosen

@@ -7,10 +7,13 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/web_links.h"
 #include "common/product.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 #include "support/scripted_ui.h"
 
 TEST(About, ShowsNameSeriesVersionAndServiceSite) {
@@ -33,6 +36,9 @@ TEST(About, ProductNameFontFallsBackToAnInstalledFont) {
 }
 
 TEST(About, SystemInfoIsUnavailableAndTheLinkOpensTheHomePage) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    settings().set("NVRTK3D", "Addresses", "HomePage", "https://lotto.example/");
     ScriptedUi ui;
     auto* about = new frmAbout;
     QPointer<frmAbout> alive(about);

@@ -308,8 +308,9 @@ TEST_F(UpdateFixture, EveryBadDownloadLeavesTheHistoryAsItWas) {
     }
 }
 
-// A server address never set is named, with where to set it, by both downloads; a server set
-// but silent (a closed port here) keeps the failure box.
+// A server address never set, or set to no web address, is named, with where to set it, by both
+// downloads; a server set but silent (a closed port here, written with or without its scheme)
+// keeps the failure box.
 TEST_F(UpdateFixture, AServerNeverSetIsNamedRatherThanTheConnection) {
     QTcpServer closing;
     ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
@@ -322,14 +323,17 @@ TEST_F(UpdateFixture, AServerNeverSetIsNamedRatherThanTheConnection) {
     } cases[] = {
         {"the first start's placeholder", defaultAddress(Address::DownloadServer), true},
         {"another on the reserved domain", "https://Mirror.Lotto3D.INVALID:8080/3d/", true},
+        {"no web address", "ftp://lotto.example/3d", true},
         {"a closed port", closedPort, false},
+        {"a closed port without a scheme", closedPort.mid(7), false},
     };
     for (const auto& [name, address, notSet] : cases) {
         SCOPED_TRACE(name);
-        const QUrl base(address);
+        settings().set("NVRTK3D", "Addresses", "DownloadServer", address);
+        const QUrl base = downloadServer();
         QString box = downloadFailedText();
         if (notSet) {
-            box = withoutNameMarks(serverNotSetText(base).value_or(""));
+            box = withoutNameMarks(serverAddressProblem(base).value_or(""));
             for (const QString& named : {settings().filePath("NVRTK3D"), QString("[Addresses]"),
                                          QString("DownloadServer="), base.toString()})
                 EXPECT_TRUE(box.contains(named)) << named.toStdString();
@@ -496,10 +500,12 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
         ui.messageAnswers = {MsgResult::Ok};
         window.findChild<QPushButton*>("Command53")->click();
         EXPECT_EQ(ui.lastMessage(),
-                  withoutNameMarks(serverNotSetText(downloadServer()).value()));
+                  withoutNameMarks(serverAddressProblem(downloadServer()).value()));
         EXPECT_EQ(g.DrawCount, 2);
         settings().removeSection("FDL" + g.CurrentUser, "Initial");
-        settings().set("NVRTK3D", "Addresses", "DownloadServer", server.base().toString());
+        // Written the way people write a server, without "http://".
+        settings().set("NVRTK3D", "Addresses", "DownloadServer",
+                       server.base().toString().mid(QString("http://").size()));
         ui.messages.clear();
         pickerShown = 0;
 

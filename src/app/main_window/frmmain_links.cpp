@@ -23,6 +23,10 @@ Window* windowOf(QPointer<Window>& slot, QWidget* owner) {
     return slot;
 }
 
+void openProductPage(int site, int index) {
+    OpenUrl(links::downloadSite(site), links::siblingProductPage(site, index));
+}
+
 }  // namespace
 
 void Frmmain::mnuNew_Click() {
@@ -73,9 +77,9 @@ void Frmmain::meuDtl_Click() {
 }
 
 void Frmmain::mnuCont_Click() { openContactMail(); }
-void Frmmain::mnuMsg_Click() { OpenUrl(links::messagePage()); }
-void Frmmain::mnuPage_Click() { OpenUrl(links::homePage()); }
+void Frmmain::mnuMsg_Click() { OpenUrl(Address::HomePage, links::messagePage()); }
+void Frmmain::mnuPage_Click() { OpenUrl(Address::HomePage, links::homePage()); }
 void Frmmain::mnuDmodn_Click() { openDemonstrationDownload(); }
-void Frmmain::mnuBszT_Click(int16_t Index) { OpenUrl(links::siblingProductPage(1, Index)); }
-void Frmmain::mnuBszD_Click(int16_t Index) { OpenUrl(links::siblingProductPage(2, Index)); }
-void Frmmain::mnuBsz_Click(int16_t Index) { OpenUrl(links::siblingProductPage(3, Index)); }
+void Frmmain::mnuBszT_Click(int16_t Index) { openProductPage(1, Index); }
+void Frmmain::mnuBszD_Click(int16_t Index) { openProductPage(2, Index); }
+void Frmmain::mnuBsz_Click(int16_t Index) { openProductPage(3, Index); }

@@ -35,7 +35,7 @@ QString pageIn(Address folder, const QString& page) {
 QString addressName(Address which) {
     switch (which) {
         case Address::ContactMail:
-            return QStringLiteral("作者的邮件");
+            return QStringLiteral("作者邮件");
         case Address::DownloadSite1:
             return QStringLiteral("下载站点1");
         case Address::DownloadSite2:

@@ -72,6 +72,11 @@ bool isPlaceholder(const QUrl& address) {
            host.endsWith(QLatin1String(".invalid"), Qt::CaseInsensitive);
 }
 
+bool addressIsSet(Address which) {
+    const QUrl url = addressUrl(which);
+    return isUsable(which, url) && !isPlaceholder(url);
+}
+
 std::optional<QString> addressProblemText(Address which, const QUrl& url, const QString& what,
                                           const QString& act) {
     const QString file = shownPath(settings().filePath(kProgramSettingsApp));

@@ -37,6 +37,8 @@ bool isUsable(Address which, const QUrl& url);
 // True for a web or mail address on the reserved .invalid domain, which no name server answers:
 // a placeholder the user has not replaced yet, never the address of a real server.
 bool isPlaceholder(const QUrl& address);
+// Whether the address in force is one to use: usable and no placeholder.
+bool addressIsSet(Address which);
 // What a box says of an address that cannot be used (a placeholder never replaced, or a text
 // that is no address of its kind), naming the key and the settings file where it is set: `what`
 // names the address ("历史号码下载服务器"), `act` what waits for it ("下载"). Nothing for a usable

@@ -24,8 +24,17 @@ TEST(About, ShowsNameSeriesVersionAndServiceSite) {
     const QString version = about.findChild<QLabel*>("lblVersion")->text();
     EXPECT_EQ(version, programVersionLine());
     EXPECT_TRUE(version.startsWith("版本 ")) << version.toStdString();
-    EXPECT_EQ(about.findChild<QLabel*>("Label7")->text(), "服务站点：" + links::serviceSite());
     EXPECT_NE(links::serviceSite(), links::homePage());
+}
+
+// The first start's placeholder is no site to show; a site set is shown as set.
+TEST(About, ShowsTheServiceSiteOnlyOnceItIsSet) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    EXPECT_EQ(frmAbout().findChild<QLabel*>("Label7")->text(), "服务站点：尚未设置");
+    settings().set("NVRTK3D", "Addresses", "ServiceSite", "service.lotto.example");
+    EXPECT_EQ(frmAbout().findChild<QLabel*>("Label7")->text(),
+              "服务站点：http://service.lotto.example");
 }
 
 TEST(About, ProductNameFontFallsBackToAnInstalledFont) {

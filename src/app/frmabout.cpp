@@ -66,7 +66,11 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
                              "出现概率与遗漏，选号后在组合工作台中用各种条件逐步过滤，"
                              "最后打印或保存剩下的号码。"));
     description->setWordWrap(true);
-    Label7_ = label(this, "Label7", QStringLiteral("服务站点：") + links::serviceSite());
+    // A placeholder is no site to show the player.
+    Label7_ = label(this, "Label7",
+                    QStringLiteral("服务站点：") + (addressIsSet(Address::ServiceSite)
+                                                        ? links::serviceSite()
+                                                        : QStringLiteral("尚未设置")));
     Label7_->setCursor(Qt::PointingHandCursor);
     Label7_->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
     Label7_->installEventFilter(this);
@@ -107,7 +111,7 @@ void frmAbout::cmdOK_Click() { close(); }
 
 void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
 
-void frmAbout::Label7_Click() { OpenUrl(links::homePage()); }
+void frmAbout::Label7_Click() { OpenUrl(Address::HomePage, links::homePage()); }
 
 void frmAbout::StartSysInfo() {
     ui().message(QStringLiteral("此时系统信息不可用"), QString(), MsgIcon::None, MsgButtons::Ok);

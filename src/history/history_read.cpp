@@ -10,6 +10,7 @@
 #include "desktop/ui_service.h"
 #include "history/append_draws.h"
 #include "history/draws_change.h"
+#include "history/dropped_draws.h"
 #include "history/history_lines.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
@@ -126,22 +127,6 @@ QStringList filesBeside(const QString& text, const QString& chosen, const QStrin
     return files;
 }
 
-// The rest of "… N 期" said of draws a history lacks, by their issues: "（第 A 期至第 B 期）不在…".
-// An issue the history gives with other digits is no issue it lacks: those draws are named with
-// both digit sets, and the others by their issues apart from them.
-QString lackingText(const std::vector<NewDraw>& lacking, const std::vector<NewDraw>& held,
-                    const QString& notIn, const QString& heldName, const QString& otherName) {
-    std::vector<NewDraw> others;
-    const std::vector<IssueClash> clashes = issueClashes(lacking, held, &others);
-    if (clashes.empty()) {
-        const auto [first, last] = issueRange(lacking);
-        return issueSpan(first, last) + notIn;
-    }
-    const auto [first, last] = issueRange(others);
-    return notIn + QStringLiteral("，") +
-           clashesText(clashes, int(others.size()), first, last, heldName, otherName);
-}
-
 // What the text about to be moved holds that the history will lack once the read is made
 // again, and where else those draws are: a text the user is told to keep for draws it alone
 // holds must hold them alone.
@@ -227,40 +212,6 @@ QString firstFileWithLines(const QStringList& lines, const QStringList& files) {
     for (const QString& file : files)
         if (historyTextFileLines(file) == lines) return file;
     return QString();
-}
-
-// Told after a whole read that left out draws the history held: how many, which, and the file
-// that holds them once the read's own tidy of the replaced copies is done: a replaced copy, a
-// kept file of the user's, or, where none holds them all, a replaced copy put there now of the
-// history's draws before the read (among them the draws typed after advice to read the file was
-// given), which no tidy of this read lets go.
-QString droppedText(const std::vector<NewDraw>& dropped, const std::vector<NewDraw>& before,
-                    const std::vector<NewDraw>& read, const QString& user) {
-    const QString what =
-        QStringLiteral("整体读取后，原来的历史号码中有 %1 期").arg(dropped.size()) +
-        lackingText(dropped, read, QStringLiteral("不在现在的历史号码中"),
-                    QStringLiteral("现在的历史号码"), QStringLiteral("原来")) +
-        QStringLiteral("。");
-    const DrawKeys history = drawKeysOf(read);
-    QString holding;
-    try {
-        tidyReplacedCopies(user, history);
-        holding = replacedOrKeptFileHolding(user, drawKeysOf(dropped));
-        if (holding.isEmpty()) holding = putDrawsAmongReplaced(before, user, history);
-    } catch (const DbError& error) {
-        return what +
-               QStringLiteral("这 %1 期未能另存：%2").arg(dropped.size()).arg(error.message());
-    }
-    const QString told =
-        what + QStringLiteral("这 %1 期保存在 %2 中。").arg(dropped.size()).arg(shownPath(holding));
-    // Stored as a kept file's notice is, so that a process ended before the box is answered
-    // leaves it to the next start. The read stands whether or not the settings take it: the box
-    // still tells it now.
-    try {
-        storeKeptNotice(user, holding, told);
-    } catch (const DbError&) {
-    }
-    return told;
 }
 
 ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
@@ -437,7 +388,8 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     // read made.
     QStringList warnings;
     if (result.ok() && !dropped.empty())
-        warnings << droppedText(dropped, before, parsed.draws, g.CurrentUser);
+        warnings << droppedDrawsText(QStringLiteral("整体读取后"), dropped, before, parsed.draws,
+                                     g.CurrentUser);
     // The draws kept are those the limit leaves room for; the others are never dropped unsaid.
     if (const std::vector<NewDraw> notRead = drawsNotAmong(parsed.beyond, afterRead());
         !notRead.empty()) {

@@ -14,9 +14,13 @@
 #include "desktop/ui_service.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/dropped_draws.h"
 #include "history/history_text.h"
 #include "history/history_text_record.h"
+#include "history/keeping/copy_verdict.h"
 #include "history/keeping/draw_copy.h"
+#include "history/keeping/draws_copies.h"
+#include "history/keeping/kept_notices.h"
 #include "history/keeping/removed_draws.h"
 #include "storage/addresses.h"
 #include "storage/all_or_nothing.h"
@@ -110,9 +114,10 @@ std::optional<IssueRange> checkOpened(Database& db) {
 
 void showFailure() { ui().message(downloadFailedText()); }
 
-// Tells the user the server's address was never set; false for an address to be tried.
+// Tells the user the server's address was never set or is no address; false for an address to
+// be tried.
 bool toldServerNotSet(const QUrl& base) {
-    const std::optional<QString> text = serverNotSetText(base);
+    const std::optional<QString> text = serverAddressProblem(base);
     if (text) ui().message(*text);
     return text.has_value();
 }
@@ -162,7 +167,7 @@ std::optional<GameChoice> chooseGame(const DatabaseUpdate& request) {
 
 }  // namespace
 
-QUrl downloadServer() { return QUrl(address(Address::DownloadServer)); }
+QUrl downloadServer() { return addressUrl(Address::DownloadServer); }
 
 const QStringList& updateGames() {
     static const QStringList games{QStringLiteral("安徽体育10选3"),
@@ -277,14 +282,9 @@ QString downloadFailedText() {
         "读写出错。");
 }
 
-std::optional<QString> serverNotSetText(const QUrl& base) {
-    if (!isPlaceholder(base)) return std::nullopt;
-    return QStringLiteral(
-               "尚未设置历史号码下载服务器的地址，无法下载。现在的地址 %1 是软件第一次启动时"
-               "写入的占位地址。请用文本编辑器打开设置文件 %2，把 [Addresses] 一节中 %3= "
-               "后面的地址改为历史号码下载服务器的地址，保存后再下载。")
-        .arg(shownName(base.toString()), shownPath(settings().filePath(kProgramSettingsApp)),
-             addressKey(Address::DownloadServer));
+std::optional<QString> serverAddressProblem(const QUrl& base) {
+    return addressProblemText(Address::DownloadServer, base, QStringLiteral("历史号码下载服务器"),
+                              QStringLiteral("下载"));
 }
 
 TextDownloadOutcome runTextDownload(const QUrl& base, const GamePicker& pickGame, int stallMs) {
@@ -346,14 +346,17 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
             QStringLiteral("\n\n") + downloadBeyondLimitText(range->draws, range->lastKept,
                                                              downloadedTextPath(choice->game));
     if (!ask(confirmation)) return UpdateOutcome::Cancelled;
+    std::vector<NewDraw> before, after;
     HistoryTextChange text;
     try {
         BusyCursor busy;
+        before = databaseDrawsOnly(history);
         replaceHistoryTables(history, scratch, [&history, &text] {
             int count = 0;
             const auto draws = storedDraws(history, count);
             text.stage(history, *draws, count);
         });
+        after = databaseDrawsOnly(history);
         text.place();
         // The copy only mirrors the draws; a refusal here does not undo the new history.
         followHistory(&filnum, history);
@@ -363,5 +366,19 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         return UpdateOutcome::Failed;
     }
     removeDatabaseFiles(scratch);
+    const bool goesOn = !request.showUpdated || request.showUpdated();
+    // Draws typed after the server's last are the user's: the box names them and their file. Its
+    // notice is stored once the window has loaded the new history (a load shows the notices a
+    // process left), and the holder is looked for after that load's tidy; a program that ends
+    // here leaves it to the next start.
+    const std::vector<NewDraw> dropped = drawsNotAmong(before, after);
+    if (!dropped.empty()) {
+        const QString notice =
+            droppedDrawsText(QStringLiteral("网上更新后"), dropped, before, after, g.CurrentUser);
+        if (goesOn) {
+            ui().message(notice, kTitle, MsgIcon::Warning, MsgButtons::Ok);
+            forgetShownNotices(g.CurrentUser, notice);
+        }
+    }
     return UpdateOutcome::Updated;
 }

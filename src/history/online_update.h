@@ -12,7 +12,8 @@
 
 #include "storage/database.h"
 
-// The download server the menu commands use: the address in the settings.
+// The download server the menu commands use: the address in the settings, "http://" where it
+// has no scheme.
 QUrl downloadServer();
 // A transfer that makes no progress for this long has failed.
 constexpr int kTransferStallMs = 60000;
@@ -71,9 +72,9 @@ void replaceHistoryTables(Database& history, const QString& downloadPath,
 // Shown when a download fails.
 QString downloadFailedText();
 // Shown instead of a download from a server whose address is still a placeholder (the
-// first start's, on the reserved .invalid domain): where the address is set. Nothing for
-// any other address, which is tried.
-std::optional<QString> serverNotSetText(const QUrl& base);
+// first start's, on the reserved .invalid domain) or is no web address: where the address is
+// set. Nothing for any other address, which is tried.
+std::optional<QString> serverAddressProblem(const QUrl& base);
 
 enum class TextDownloadOutcome {
     Cancelled,  // the user said no, or no game was ever chosen
@@ -97,10 +98,16 @@ struct DatabaseUpdate {
     QString settingsApp;  // "FDL" + user
     GamePicker pickGame;
     int stallMs = kTransferStallMs;
+    // Shows the new history before any box tells what the update did; false when the program
+    // cannot go on (a box not shown then waits for the next start).
+    std::function<bool()> showUpdated = {};
 };
 // mnuNewol: asks, chooses the game (the stored one or the picker), names a placeholder server
 // or downloads the game's database (then the fallback address), confirms its issue range
 // (saying which draws a download beyond 4096 draws leaves out) and replaces the history
-// tables, then puts the user's history text of the new draws in place, then the filter copy. The busy cursor shows
-// while downloading and replacing. The download's scratch file never stays behind.
+// tables, then puts the user's history text of the new draws in place, then the filter copy. The
+// busy cursor shows while downloading and replacing. The download's scratch file never stays
+// behind. Draws the history held that the download lacks (those typed after the server's last) are
+// told once the new history is shown, by issue and with the file that holds them, as a whole read
+// tells them.
 UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum, const DatabaseUpdate& request);

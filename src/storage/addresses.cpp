@@ -4,6 +4,7 @@
 
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
+#include "storage/shown_name.h"
 
 namespace {
 
@@ -40,10 +41,62 @@ QString address(Address which) {
     return stored.isEmpty() ? defaultAddress(which) : stored;
 }
 
+QUrl addressUrl(Address which) {
+    const QString text = address(which);
+    if (which == Address::ContactMail) {
+        const bool hasScheme = text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+        return QUrl(hasScheme ? text : QStringLiteral("mailto:") + text, QUrl::StrictMode);
+    }
+    const bool hasScheme = text.contains(QLatin1String("://"));
+    return QUrl(hasScheme ? text : QStringLiteral("http://") + text, QUrl::StrictMode);
+}
+
+bool isUsable(Address which, const QUrl& url) {
+    if (!url.isValid()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (which == Address::ContactMail) {
+        const QString box = url.path();
+        const qsizetype at = box.indexOf(QLatin1Char('@'));
+        return scheme == QLatin1String("mailto") && at > 0 && at < box.size() - 1;
+    }
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
 bool isPlaceholder(const QUrl& address) {
-    const QString host = address.host();
+    // A mail address's domain follows the "@" of its path.
+    QString host = address.host();
+    if (address.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
+        host = address.path().section(QLatin1Char('@'), -1);
     return host.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0 ||
            host.endsWith(QLatin1String(".invalid"), Qt::CaseInsensitive);
+}
+
+bool addressIsSet(Address which) {
+    const QUrl url = addressUrl(which);
+    return isUsable(which, url) && !isPlaceholder(url);
+}
+
+std::optional<QString> addressProblemText(Address which, const QUrl& url, const QString& what,
+                                          const QString& act) {
+    const QString file = shownPath(settings().filePath(kProgramSettingsApp));
+    const QString key = addressKey(which);
+    if (isUsable(which, url) && isPlaceholder(url)) {
+        const QString shown = url.scheme() == QLatin1String("mailto") ? url.path() : url.toString();
+        return QStringLiteral(
+                   "尚未设置%1的地址，无法%2。现在的地址 %3 是软件第一次启动时写入的占位地址，"
+                   "并不存在。请用文本编辑器打开设置文件 %4，把 [Addresses] 一节中 %5= "
+                   "后面的地址改为%1的地址，保存后再%2。")
+            .arg(what, act, shownName(shown), file, key);
+    }
+    if (isUsable(which, url)) return std::nullopt;
+    const QString example = which == Address::ContactMail
+                                ? QStringLiteral("如 name@example.com")
+                                : QStringLiteral("以 http:// 或 https:// 开头");
+    return QStringLiteral(
+               "设置文件 %1 中 [Addresses] 一节 %2= 后面的 %3 不是%4的地址，无法%5。请用文本编辑"
+               "器打开这个设置文件，把它改为%4的地址（%6），保存后再%5。")
+        .arg(file, key, shownName(address(which)), what, act, example);
 }
 
 bool writeDefaultAddresses() {

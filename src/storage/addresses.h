@@ -5,6 +5,7 @@
 // servers. The defaults are placeholders on the reserved .invalid domain, which never
 // resolves; the first start writes them there for the user to replace.
 #include <QString>
+#include <optional>
 
 class QUrl;
 
@@ -26,9 +27,24 @@ QString addressKey(Address which);
 QString defaultAddress(Address which);
 // The address in force: the setting, or the placeholder where the key is missing or empty.
 QString address(Address which);
-// True for a web address on the reserved .invalid domain, which no name server answers: a
-// placeholder the user has not replaced yet, never the address of a real server.
+// The same as a URL. A web address written without a scheme ("127.0.0.1:8080", the way people
+// write a server) is taken as a browser takes it, with "http://"; a mail address without
+// "mailto:" gets it. A text that cannot be an address gives a URL that isUsable refuses.
+QUrl addressUrl(Address which);
+// Whether a URL can be an address of its kind: http or https with a host, or mailto with a
+// mailbox ("name@domain").
+bool isUsable(Address which, const QUrl& url);
+// True for a web or mail address on the reserved .invalid domain, which no name server answers:
+// a placeholder the user has not replaced yet, never the address of a real server.
 bool isPlaceholder(const QUrl& address);
+// Whether the address in force is one to use: usable and no placeholder.
+bool addressIsSet(Address which);
+// What a box says of an address that cannot be used (a placeholder never replaced, or a text
+// that is no address of its kind), naming the key and the settings file where it is set: `what`
+// names the address ("历史号码下载服务器"), `act` what waits for it ("下载"). Nothing for a usable
+// address, which is tried.
+std::optional<QString> addressProblemText(Address which, const QUrl& url, const QString& what,
+                                          const QString& act);
 // Writes the placeholder of every address whose key is missing (the first start). False when
 // the settings file could not be saved; the placeholders are then still in force.
 bool writeDefaultAddresses();

@@ -7,10 +7,13 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/web_links.h"
 #include "common/product.h"
+#include "storage/program_folder.h"
+#include "storage/settings_store.h"
 #include "support/scripted_ui.h"
 
 TEST(About, ShowsNameSeriesVersionAndServiceSite) {
@@ -21,8 +24,17 @@ TEST(About, ShowsNameSeriesVersionAndServiceSite) {
     const QString version = about.findChild<QLabel*>("lblVersion")->text();
     EXPECT_EQ(version, programVersionLine());
     EXPECT_TRUE(version.startsWith("版本 ")) << version.toStdString();
-    EXPECT_EQ(about.findChild<QLabel*>("Label7")->text(), "服务站点：" + links::serviceSite());
     EXPECT_NE(links::serviceSite(), links::homePage());
+}
+
+// The first start's placeholder is no site to show; a site set is shown as set.
+TEST(About, ShowsTheServiceSiteOnlyOnceItIsSet) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    EXPECT_EQ(frmAbout().findChild<QLabel*>("Label7")->text(), "服务站点：尚未设置");
+    settings().set("NVRTK3D", "Addresses", "ServiceSite", "service.lotto.example");
+    EXPECT_EQ(frmAbout().findChild<QLabel*>("Label7")->text(),
+              "服务站点：http://service.lotto.example");
 }
 
 TEST(About, ProductNameFontFallsBackToAnInstalledFont) {
@@ -33,6 +45,9 @@ TEST(About, ProductNameFontFallsBackToAnInstalledFont) {
 }
 
 TEST(About, SystemInfoIsUnavailableAndTheLinkOpensTheHomePage) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
+    settings().set("NVRTK3D", "Addresses", "HomePage", "https://lotto.example/");
     ScriptedUi ui;
     auto* about = new frmAbout;
     QPointer<frmAbout> alive(about);

@@ -25,6 +25,7 @@
 #include "history/history_lines.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
+#include "history/keeping/kept_notices.h"
 #include "storage/addresses.h"
 #include "storage/gbk_text.h"
 #include "storage/program_folder.h"
@@ -122,7 +123,7 @@ TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
     ASSERT_EQ(run(), UpdateOutcome::Updated);
 
     EXPECT_EQ(server.requests, QStringList{kDb});
-    ASSERT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 3u);  // the last names the two draws the download lacks
     EXPECT_EQ(ui.messages[1].text,
               "您下载的是：中国福利彩票3D 2009005 至 2009004期，是否确认为当前历史号码？");
     EXPECT_EQ(ui.messages[1].title, "历史更新");
@@ -138,6 +139,61 @@ TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
     EXPECT_FALSE(QFile::exists(QDir(userFolder).filePath("中国福利彩票3D.download")));
 }
 
+// A draw typed before the server has it is the player's: the update that drops it names it and
+// the file that holds it, in a box stored before it shows (a process ended meanwhile leaves it to
+// the next start) and forgotten once answered. An update that drops nothing adds no box.
+TEST_F(UpdateFixture, DrawsTheDownloadLacksAreNamedWithTheFileThatHoldsThem) {
+    const struct {
+        const char* name;
+        std::vector<std::array<int, 4>> served;
+        const char* told;  // "" for no box after the confirmation
+    } cases[] = {
+        {"the server one issue behind",
+         {{2004001, 1, 2, 3}},
+         "网上更新后，原来的历史号码中有 1 期（第 2004002 期）不在现在的历史号码中。这 1 "
+         "期保存在 "},
+        {"the server past the history",
+         {{2004001, 1, 2, 3}, {2004002, 4, 5, 6}, {2004003, 7, 8, 9}},
+         ""},
+    };
+    for (const auto& [name, served, told] : cases) {
+        SCOPED_TRACE(name);
+        server.routes[kDb] = {200, historyDatabaseBytes(dir.path(), served), false};
+        picks = {"中国福利彩票3D"};
+        settings().removeSection("FDL甲", "Initial");
+        ui.messages.clear();
+        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
+        QStringList storedWhenShown;
+        ui.onMessage = [&](const ScriptedUi::Shown&) {
+            storedWhenShown = leftKeptNotices(g.CurrentUser);
+        };
+        bool shownFirst = false;
+        DatabaseUpdate update = request();
+        update.showUpdated = [&] {
+            shownFirst = ui.messages.size() == 2;
+            return true;
+        };
+        ASSERT_EQ(runDatabaseUpdate(*history, *filnum, update), UpdateOutcome::Updated);
+        ui.onMessage = nullptr;
+        EXPECT_TRUE(shownFirst) << "the new history shows before the box";
+        EXPECT_EQ(dump(*history, "SELECT COUNT(*) FROM fig"), std::to_string(served.size()));
+        if (!*told) {
+            EXPECT_EQ(ui.messages.size(), 2u) << ui.lastMessage().toStdString();
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 3u);
+        const QString box = ui.messages[2].text;
+        ASSERT_TRUE(box.startsWith(told)) << box.toStdString();
+        EXPECT_EQ(ui.messages[2].icon, MsgIcon::Warning);
+        const QString holder = box.mid(QString(told).size()).section(" 中。", 0, 0);
+        const std::optional<QStringList> lines = readGbkLines(holder);
+        ASSERT_TRUE(lines) << holder.toStdString();
+        EXPECT_TRUE(lines->contains("2004002 456")) << lines->join('|').toStdString();
+        EXPECT_EQ(storedWhenShown, QStringList{ui.messages[2].markedText});
+        EXPECT_TRUE(leftKeptNotices(g.CurrentUser).isEmpty());
+    }
+}
+
 // The server's history may be longer than the 4096 draws the history holds: the first 4096
 // are taken, as a whole read takes them, and the confirmation says what is left out.
 TEST_F(UpdateFixture, ALongerHistoryKeepsItsFirst4096DrawsAndSaysSo) {
@@ -148,7 +204,7 @@ TEST_F(UpdateFixture, ALongerHistoryKeepsItsFirst4096DrawsAndSaysSo) {
     ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
     ASSERT_EQ(run(), UpdateOutcome::Updated);
 
-    ASSERT_EQ(ui.messages.size(), 2u);
+    ASSERT_EQ(ui.messages.size(), 3u);  // the last names the two draws the download lacks
     EXPECT_EQ(ui.messages[1].text,
               "您下载的是：中国福利彩票3D 2004001 至 2008100期，是否确认为当前历史号码？\n\n" +
                   withoutNameMarks(downloadBeyondLimitText(4100, 2008096,
@@ -252,8 +308,9 @@ TEST_F(UpdateFixture, EveryBadDownloadLeavesTheHistoryAsItWas) {
     }
 }
 
-// A server address never set is named, with where to set it, by both downloads; a server set
-// but silent (a closed port here) keeps the failure box.
+// A server address never set, or set to no web address, is named, with where to set it, by both
+// downloads; a server set but silent (a closed port here, written with or without its scheme)
+// keeps the failure box.
 TEST_F(UpdateFixture, AServerNeverSetIsNamedRatherThanTheConnection) {
     QTcpServer closing;
     ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
@@ -266,14 +323,17 @@ TEST_F(UpdateFixture, AServerNeverSetIsNamedRatherThanTheConnection) {
     } cases[] = {
         {"the first start's placeholder", defaultAddress(Address::DownloadServer), true},
         {"another on the reserved domain", "https://Mirror.Lotto3D.INVALID:8080/3d/", true},
+        {"no web address", "ftp://lotto.example/3d", true},
         {"a closed port", closedPort, false},
+        {"a closed port without a scheme", closedPort.mid(7), false},
     };
     for (const auto& [name, address, notSet] : cases) {
         SCOPED_TRACE(name);
-        const QUrl base(address);
+        settings().set("NVRTK3D", "Addresses", "DownloadServer", address);
+        const QUrl base = downloadServer();
         QString box = downloadFailedText();
         if (notSet) {
-            box = withoutNameMarks(serverNotSetText(base).value_or(""));
+            box = withoutNameMarks(serverAddressProblem(base).value_or(""));
             for (const QString& named : {settings().filePath("NVRTK3D"), QString("[Addresses]"),
                                          QString("DownloadServer="), base.toString()})
                 EXPECT_TRUE(box.contains(named)) << named.toStdString();
@@ -439,10 +499,13 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
         // Before the server is set: its placeholder is named, nothing is asked of any server.
         ui.messageAnswers = {MsgResult::Ok};
         window.findChild<QPushButton*>("Command53")->click();
-        EXPECT_EQ(ui.lastMessage(), withoutNameMarks(serverNotSetText(downloadServer()).value()));
+        EXPECT_EQ(ui.lastMessage(),
+                  withoutNameMarks(serverAddressProblem(downloadServer()).value()));
         EXPECT_EQ(g.DrawCount, 2);
         settings().removeSection("FDL" + g.CurrentUser, "Initial");
-        settings().set("NVRTK3D", "Addresses", "DownloadServer", server.base().toString());
+        // Written the way people write a server, without "http://".
+        settings().set("NVRTK3D", "Addresses", "DownloadServer",
+                       server.base().toString().mid(QString("http://").size()));
         ui.messages.clear();
         pickerShown = 0;
 
@@ -466,9 +529,13 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
         ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
         g.HistoryGridBuilt = true;
         window.findChild<QPushButton*>("Command53")->click();
-        ASSERT_EQ(ui.messages.size(), 2u) << ui.messages.back().text.toStdString();
+        ASSERT_EQ(ui.messages.size(), 3u) << ui.messages.back().text.toStdString();
         EXPECT_EQ(ui.messages[1].text,
                   "您下载的是：" + game + " 2010001 至 2010003期，是否确认为当前历史号码？");
+        EXPECT_TRUE(
+            ui.messages[2].text.startsWith("网上更新后，原来的历史号码中有 4 期（第 2009001 期至第 "
+                                           "2009004 期）不在现在的历史号码中。"))
+            << ui.messages[2].text.toStdString();
         EXPECT_EQ(pickerShown, 2);
         EXPECT_EQ(server.requests, (QStringList{"/download/lshm/TXT/" + game + "历史开奖号码.Txt",
                                                 "/download/lshm/" + game + ".mdb"}));

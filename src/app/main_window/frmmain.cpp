@@ -109,10 +109,11 @@ void Frmmain::setHistoryControlsEnabled(bool enabled) {
 
 void Frmmain::fillHistoryGrid() {
     gridModel_->fill(g.DrawDigits, g.DrawCount);
+    const double scaleX = fittedScale().width();
     QHeaderView* header = MSFlexGrid1_->horizontalHeader();
-    header->resizeSection(0, twipsToPixels(kGridLabelColumnWidth * WorkScaleX));
-    header->resizeSection(1, twipsToPixels(kGridIssueColumnWidth * WorkScaleX));
-    const int digitWidth = twipsToPixels(std::round(kGridDigitColumnWidth * WorkScaleX));
+    header->resizeSection(0, twipsToPixels(kGridLabelColumnWidth * scaleX));
+    header->resizeSection(1, twipsToPixels(kGridIssueColumnWidth * scaleX));
+    const int digitWidth = twipsToPixels(std::round(kGridDigitColumnWidth * scaleX));
     for (int column = 2; column <= 4; ++column) header->resizeSection(column, digitWidth);
     MSFlexGrid1_->verticalHeader()->setDefaultSectionSize(MSFlexGrid1_->fontMetrics().height() + 4);
     if (g.DrawCount < 1) return;

@@ -34,6 +34,8 @@ class Frmmain : public QMainWindow, public MainWindowApi {
     // Designed outer size of the window in twips (client area 11880 x 8190).
     static constexpr double kDesignOuterWidth = 12000;
     static constexpr double kDesignOuterHeight = 8880;
+    // The history grid's designed place in the client area, in twips.
+    static constexpr QRectF kDesignGrid{6120, 0, 5655, 8055};
 
     // Runs Form_Initialize and, when the databases are open, Form_Load.
     explicit Frmmain(QWidget* parent = nullptr);
@@ -70,6 +72,8 @@ class Frmmain : public QMainWindow, public MainWindowApi {
     // The grid from g.DrawDigits: rows in draw order, current cell on the last draw's
     // column 0, scrolled to the end.
     void fillHistoryGrid();
+    // The scale of the controls against their designed sizes, whatever loads made it.
+    QSizeF fittedScale() const;
     // The clean-up of a failed load: header row only, bars blank, percentages empty.
     void clearHistoryView();
     QString helpFile() const { return helpFile_; }
@@ -180,6 +184,8 @@ class Frmmain : public QMainWindow, public MainWindowApi {
     // history commands' enabling and the pointer, as a history command left them.
     void RefreshAfterNewDraws(const HistoryView& view);
     void readHistory(ReadKind kind);
+    // After an online update: the window loaded anew; false when the program must end.
+    bool reloadAfterUpdate();
 
     // frmmain_grid_edit.cpp
     bool commitTextBox(bool byTab);

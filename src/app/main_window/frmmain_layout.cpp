@@ -116,7 +116,7 @@ void Frmmain::buildGrid(QWidget* client) {
     MSFlexGrid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
     MSFlexGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1_->setWordWrap(false);
-    scaler_.add(MSFlexGrid1_, QRectF(6120, 0, 5655, 8055), ControlKind::Grid);
+    scaler_.add(MSFlexGrid1_, kDesignGrid, ControlKind::Grid);
 }
 
 // Steps 2 to 4 of the load. False when the window has no size to take factors from.
@@ -142,8 +142,16 @@ bool Frmmain::fitAndScale() {
     scaler_.place();
     // The header row is part of the grid: it takes the grid's font.
     MSFlexGrid1_->horizontalHeader()->setFont(MSFlexGrid1_->font());
-    panel_->setWorkScaleY(WorkScaleY);
+    panel_->setWorkScaleY(fittedScale().height());
     return true;
+}
+
+// A load after the first (the one an online update makes) finds the window fitted already, and
+// its work-area factors are then 1: what is drawn to the window's scale takes the scale the
+// controls have reached, read from the grid's rectangle.
+QSizeF Frmmain::fittedScale() const {
+    const QRectF grid = scaler_.twipsOf(MSFlexGrid1_);
+    return {grid.width() / kDesignGrid.width(), grid.height() / kDesignGrid.height()};
 }
 
 // Places the window so that its frame, as far as it is known yet, covers `outer`.

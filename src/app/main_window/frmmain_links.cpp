@@ -23,6 +23,10 @@ Window* windowOf(QPointer<Window>& slot, QWidget* owner) {
     return slot;
 }
 
+void openProductPage(int site, int index) {
+    OpenUrl(links::downloadSite(site), links::siblingProductPage(site, index));
+}
+
 }  // namespace
 
 void Frmmain::mnuNew_Click() {
@@ -33,19 +37,26 @@ void Frmmain::mnuNew_Click() {
 
 void Frmmain::mnuNewol_Click() {
     if (!g.dbHistory || !g.dbFilnum) return;
-    DatabaseUpdate request{downloadServer(), QDir(programDir()).filePath(g.CurrentUser),
+    DatabaseUpdate request{downloadServer(),
+                           QDir(programDir()).filePath(g.CurrentUser),
                            QStringLiteral("FDL") + g.CurrentUser,
-                           [this] { return frmLstUrl::pick(this); }, kTransferStallMs};
-    if (runDatabaseUpdate(*g.dbHistory, *g.dbFilnum, request) != UpdateOutcome::Updated) return;
+                           [this] { return frmLstUrl::pick(this); },
+                           kTransferStallMs,
+                           [this] { return reloadAfterUpdate(); }};
+    runDatabaseUpdate(*g.dbHistory, *g.dbFilnum, request);
+}
+
+bool Frmmain::reloadAfterUpdate() {
     // The tables hold the new history: open and load everything as at the window's creation.
     g.ParamArraysLoaded = false;
     Form_Initialize();
     if (mustEnd_) {  // the user has been told; the program cannot go on
         QCoreApplication::exit(1);
-        return;
+        return false;
     }
     Form_Load();  // the history text was rewritten with the tables
     g.HistoryGridBuilt = false;
+    return true;
 }
 
 void Frmmain::meuAbt_Click() {
@@ -66,9 +77,9 @@ void Frmmain::meuDtl_Click() {
 }
 
 void Frmmain::mnuCont_Click() { openContactMail(); }
-void Frmmain::mnuMsg_Click() { OpenUrl(links::messagePage()); }
-void Frmmain::mnuPage_Click() { OpenUrl(links::homePage()); }
+void Frmmain::mnuMsg_Click() { OpenUrl(Address::HomePage, links::messagePage()); }
+void Frmmain::mnuPage_Click() { OpenUrl(Address::HomePage, links::homePage()); }
 void Frmmain::mnuDmodn_Click() { openDemonstrationDownload(); }
-void Frmmain::mnuBszT_Click(int16_t Index) { OpenUrl(links::siblingProductPage(1, Index)); }
-void Frmmain::mnuBszD_Click(int16_t Index) { OpenUrl(links::siblingProductPage(2, Index)); }
-void Frmmain::mnuBsz_Click(int16_t Index) { OpenUrl(links::siblingProductPage(3, Index)); }
+void Frmmain::mnuBszT_Click(int16_t Index) { openProductPage(1, Index); }
+void Frmmain::mnuBszD_Click(int16_t Index) { openProductPage(2, Index); }
+void Frmmain::mnuBsz_Click(int16_t Index) { openProductPage(3, Index); }

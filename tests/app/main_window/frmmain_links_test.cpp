@@ -15,6 +15,7 @@
 #include "common/state.h"
 #include "history/history_lines.h"
 #include "storage/program_folder.h"
+#include "storage/settings_store.h"
 #include "storage/shown_name.h"
 #include "support/main_window_fixture.h"
 #include "support/scripted_ui.h"
@@ -26,6 +27,13 @@ class LinkMenus : public MainWindowTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(openMainWindow());
         window->wireHistoryEditing();
+        // Addresses set as a player sets them: the first start's placeholders open nothing.
+        settings().setMany("NVRTK3D", "Addresses",
+                           {{"HomePage", "https://lotto.example/"},
+                            {"ContactMail", "mailto:me@lotto.example"},
+                            {"DownloadSite1", "https://soft1.example/"},
+                            {"DownloadSite2", "https://soft2.example/"},
+                            {"DownloadSite3", "https://soft3.example/"}});
     }
     void trigger(const QString& action) {
         QAction* found = window->findChild<QAction*>(action);

@@ -244,12 +244,23 @@ TEST_F(FrmmainLoadTest, ScalingFitsTheWorkAreaAndASecondLoadKeepsItInPlace) {
     EXPECT_NEAR(barRect.width(), twipsToPixels(160 * 2), 1);
 
     const QRect supBefore = supLst->geometry();
+    QHeaderView* columns = w.historyGrid()->horizontalHeader();
+    const auto widths = [columns] {
+        std::vector<int> sizes;
+        for (int c = 0; c < columns->count(); ++c) sizes.push_back(columns->sectionSize(c));
+        return sizes;
+    };
+    const std::vector<int> columnsBefore = widths();
+    EXPECT_EQ(columnsBefore[1], twipsToPixels(2050 * 2));
     w.Form_Load();
     EXPECT_EQ(w.WorkScaleX, 1.0f);
     EXPECT_EQ(w.WorkScaleY, 1.0f);
     EXPECT_EQ(supLst->geometry(), supBefore);
     EXPECT_EQ(bar->geometry(), barRect);
     EXPECT_DOUBLE_EQ(supLst->font().pointSizeF(), 18.0);
+    // The grid's columns and the bars' drawing keep the scale the controls have.
+    EXPECT_EQ(widths(), columnsBefore);
+    EXPECT_DOUBLE_EQ(w.fittedScale().height(), 1.5);
 }
 
 // A window manager frames the window only after it is shown: once the frame is known, the

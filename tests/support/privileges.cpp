@@ -1,10 +1,13 @@
 #include "support/privileges.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -47,10 +50,23 @@ bool realRoot() {
     return map.readAll().simplified() == "0 0 4294967295";
 }
 
+// Qt's runtime folder is named after the user, who is root in the namespace: the user's own
+// stays the one used, not a root's that may stand in the temporary folder already.
+void keepUsersRuntimeFolder() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
+    const passwd* user = ::getpwuid(::getuid());
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/runtime-") +
+        (user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::getuid()));
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || errno == EEXIST)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
 }  // namespace
 
 void enterOwnNamespacesUnlessRoot() {
     if (::geteuid() == 0) return;
+    keepUsersRuntimeFolder();
     const QByteArray uid = QByteArray::number(::getuid());
     const QByteArray gid = QByteArray::number(::getgid());
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {

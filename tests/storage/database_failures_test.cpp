@@ -18,6 +18,7 @@
 #include "storage/failure_reasons.h"
 #include "storage/shown_name.h"
 #include "support/hot_journal.h"
+#include "support/privileges.h"
 #include "support/read_only_path.h"
 #include "support/write_faults.h"
 
@@ -128,7 +129,11 @@ class AsAnotherUser {
         ::setfsuid(0);
         ::setfsgid(0);
     }
-    static bool possible() { return ::setfsuid(-1) == 0; }  // root, who may change it
+    // Why this process may not take it (a user namespace's root may not take an unmapped
+    // user's); empty for real root.
+    static QString unavailable() {
+        return realRootUnavailable(QStringLiteral("taking another user's part"));
+    }
 
   private:
     static constexpr uid_t kNobody = 65534;
@@ -170,7 +175,8 @@ TEST(UnjudgedDatabase, TheReasonIsWhatKeepsTheFileFromBeingRead) {
          },
          kNoPermission},
     };
-    ASSERT_TRUE(AsAnotherUser::possible()) << "taking another user's part needs root";
+    const QString unavailable = AsAnotherUser::unavailable();
+    ASSERT_TRUE(unavailable.isEmpty()) << unavailable.toStdString();
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QTemporaryDir dir;

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/privileges.h"
+
 BindMount::BindMount(const QString& from, const QString& at) : at_(at) {
-    if (::geteuid() != 0) {
-        unavailable_ = QStringLiteral("a bind mount needs root");
-        return;
-    }
+    unavailable_ = mountingUnavailable();
+    if (!unavailable_.isEmpty()) return;
     if (!QDir().mkpath(from) || !QDir().mkpath(at)) {
         unavailable_ = QStringLiteral("the folders of the bind mount could not be made");
         return;

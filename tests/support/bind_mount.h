@@ -2,8 +2,8 @@
 // A folder shown at a second place by a bind mount, for as long as it lives, as a sandbox shows a
 // home's folders to the program: one file system, one device number at both places, yet the
 // kernel renames nothing between the mount and the rest of that file system (EXDEV). Mounting
-// needs root, as in CI; elsewhere it is unavailable and says why. It is unmounted when it goes
-// out of scope, however the test ended.
+// needs root, or the test programs' own user namespace (support/privileges.h); elsewhere it is
+// unavailable and says why. It is unmounted when it goes out of scope, however the test ended.
 #include <QString>
 
 class BindMount {

@@ -11,14 +11,22 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/privileges.h"
+
 namespace {
 
 // Codes the child ends with where it could not be made; a body returns below them.
 constexpr int kNotMade = 120;
 
 QString whyNotMade(int status) {
-    return QStringLiteral("the child could not be made (step %1): the test needs root, as in CI")
-        .arg(status - kNotMade);
+    return QStringLiteral("the child could not be made (step %1)").arg(status - kNotMade);
+}
+
+// Why this process may not make such a child, before it tries; empty where it may.
+QString privilegeMissing(Surroundings surroundings) {
+    if (surroundings == Surroundings::AnotherUser)
+        return realRootUnavailable(QStringLiteral("taking the user nobody's part"));
+    return mountingUnavailable();
 }
 
 int waitFor(pid_t pid) {
@@ -48,7 +56,11 @@ int madeAndRun(Surroundings surroundings, const std::function<int()>& body) {
             if (::unshare(CLONE_NEWNS) != 0) return kNotMade + 1;
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
                 return kNotMade + 2;
-            if (::umount2("/proc", MNT_DETACH) != 0) return kNotMade + 3;
+            // In a user namespace the mounts it was given cannot be taken away, only covered:
+            // an empty /proc is what such a system shows.
+            if (::umount2("/proc", MNT_DETACH) != 0 &&
+                ::mount("none", "/proc", "tmpfs", MS_RDONLY, "size=4k") != 0)
+                return kNotMade + 3;
             return body();
         case Surroundings::AnotherUser: {
             const passwd* nobody = ::getpwnam("nobody");
@@ -63,6 +75,8 @@ int madeAndRun(Surroundings surroundings, const std::function<int()>& body) {
 }  // namespace
 
 ChildRun runInChild(Surroundings surroundings, const std::function<int()>& body) {
+    if (const QString missing = privilegeMissing(surroundings); !missing.isEmpty())
+        return {-1, missing};
     const pid_t pid = ::fork();
     if (pid < 0) return {-1, QStringLiteral("fork: %1").arg(std::strerror(errno))};
     if (pid == 0) ::_exit(madeAndRun(surroundings, body));

@@ -1,7 +1,8 @@
 #pragma once
 // A test's body run in a child process made as the situation it stands for: a sandbox's own PID
 // namespace (its own /proc shows only its own processes), a system without /proc, a user who is
-// not root. Making them needs root, as in CI. The body's result comes back as the child's exit
+// not root. The namespaces need root or the test programs' own user namespace, another user's
+// identity real root (support/privileges.h). The body's result comes back as the child's exit
 // status; nothing the child does reaches the test's own process but through the files.
 #include <QString>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ enum class Surroundings {
 };
 
 // The child's exit status: the body's return value, or an explanation in `failure` where the
-// child could not be made (not root, a kernel without namespaces) or was killed.
+// child could not be made (not privileged enough, a kernel without namespaces) or was killed.
 struct ChildRun {
     int status = -1;
     QString failure;

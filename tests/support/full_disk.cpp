@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/privileges.h"
+
 SmallDisk::SmallDisk(qint64 bytes) {
-    if (::geteuid() != 0) {
-        unavailable_ = QStringLiteral("mounting a small file system needs root");
-        return;
-    }
+    unavailable_ = mountingUnavailable();
+    if (!unavailable_.isEmpty()) return;
     if (!mountPoint_.isValid()) {
         unavailable_ = QStringLiteral("no temporary folder for the mount point");
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // A real small file system for a test (tmpfs), which the test fills to its last byte and
-// empties again. Mounting needs root, as in CI; elsewhere it is unavailable and says why.
-// It is unmounted when it goes out of scope, however the test ended.
+// empties again. Mounting needs root, or the test programs' own user namespace
+// (support/privileges.h); elsewhere it is unavailable and says why. It is unmounted when it goes
+// out of scope, however the test ended.
 #include <QString>
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A file or folder this process cannot write, even as root (as tests run in CI): the path is
 // mounted over itself read-only, so every write through it fails as on a read-only disk
-// (EROFS). Mounting needs root; elsewhere it is unavailable and says why. Unmounted on
-// destruction, however the test ended.
+// (EROFS). Mounting needs root, or the test programs' own user namespace (support/privileges.h);
+// elsewhere it is unavailable and says why. Unmounted on destruction, however the test ended.
 #include <QString>
 
 class ReadOnlyPath {

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "desktop/chinese_locale.h"
+#include "support/privileges.h"
 
 namespace {
 
@@ -22,6 +25,34 @@ class SkipIsFailure : public ::testing::EmptyTestEventListener {
             throw std::runtime_error(std::string("a test that cannot run fails: ") +
                                      result.message());
     }
+};
+
+// CI runs every test: there a test that did not run fails the program.
+bool underCi() {
+    const QByteArray ci = qgetenv("CI");
+    return !ci.isEmpty() && ci != "0" && ci != "false";
+}
+
+// A test whose surroundings need more privilege than this process has (support/privileges.h)
+// failed only because a helper could not make them: it is reported as not run, with the reason,
+// in the line CTest takes for a skip. Its failure stays in the program's own count, which main
+// sets aside when nothing else failed.
+class NotRunHere : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override { forgetNotRunReason(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        const QString reason = notRunReason();
+        if (reason.isEmpty() || !test.result()->Failed()) return;
+        const std::string line = std::string(test.test_suite_name()) + '.' + test.name() +
+                                 ": not run here: " + reason.toStdString();
+        std::printf("[  SKIPPED ] %s\n", line.c_str());
+        std::fflush(stdout);
+        notRun_.push_back(line);
+    }
+    const std::vector<std::string>& notRun() const { return notRun_; }
+
+  private:
+    std::vector<std::string> notRun_;
 };
 
 void useSystemWithoutChineseLocale() {
@@ -54,6 +85,8 @@ class OwnQtConfigFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First, while the process has one thread, as a user namespace needs.
+    enterOwnNamespacesUnlessRoot();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     useSystemWithoutChineseLocale();
@@ -61,5 +94,15 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QApplication> app = createChineseApplication(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SkipIsFailure);
-    return RUN_ALL_TESTS();
+    auto* notRunHere = new NotRunHere;
+    ::testing::UnitTest::GetInstance()->listeners().Append(notRunHere);
+    const int status = RUN_ALL_TESTS();
+    const std::vector<std::string>& notRun = notRunHere->notRun();
+    if (notRun.empty() ||
+        std::size_t(::testing::UnitTest::GetInstance()->failed_test_count()) != notRun.size())
+        return status;
+    std::printf("%zu test(s) did not run here, for want of privileges; as root (as CI) they run:\n",
+                notRun.size());
+    for (const std::string& line : notRun) std::printf("  %s\n", line.c_str());
+    return underCi() ? 1 : 0;
 }

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <ctime>
 
+#include "support/privileges.h"
+
 namespace {
 
 // Runs a program to its end; why it failed, empty where it succeeded.
@@ -26,10 +28,9 @@ QString runFailure(const QString& program, const QStringList& arguments) {
 
 WholeSecondDisk::WholeSecondDisk(const QString& mountPoint, qint64 bytes)
     : mountPoint_(mountPoint) {
-    if (::geteuid() != 0) {
-        unavailable_ = QStringLiteral("mounting a file system needs root");
-        return;
-    }
+    unavailable_ =
+        realRootUnavailable(QStringLiteral("a disk image mounted through a loop device"));
+    if (!unavailable_.isEmpty()) return;
     if (!imageFolder_.isValid()) {
         unavailable_ = QStringLiteral("no temporary folder for the disk image");
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // A real file system whose times are whole seconds (ext2 with 128-byte inodes, as older disks,
 // FAT and some network shares keep them), mounted over a folder of the test's for as long as it
-// lives: a file rewritten within the second keeps its change time there. Mounting needs root, as
-// in CI; elsewhere it is unavailable and says why.
+// lives: a file rewritten within the second keeps its change time there. A loop device needs
+// real root, as in CI; elsewhere it is unavailable and says why.
 #include <QString>
 #include <QTemporaryDir>
 

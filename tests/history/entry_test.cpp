@@ -18,6 +18,7 @@
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
 #include "support/box_rules.h"
+#include "support/privileges.h"
 #include "support/whole_second_disk.h"
 
 namespace {
@@ -357,6 +358,9 @@ class ImmutableFile {
 // draw; the record of the history text, which keeping the draws needs, does, and either box
 // says why, beyond the file's name.
 TEST_F(ManualEntry, ASettingsFileThatCannotBeSavedIsToldWithWhy) {
+    // CAP_LINUX_IMMUTABLE is the machine's root's alone, never a user namespace's.
+    ASSERT_TRUE(
+        realRootUnavailable(QStringLiteral("making a file immutable (chattr +i)")).isEmpty());
     ASSERT_EQ(type("1", "2", "3").action, Action::Stored);
     struct Case {
         QString file;

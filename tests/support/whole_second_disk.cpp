@@ -24,7 +24,7 @@ QString runFailure(const QString& program, const QStringList& arguments) {
 
 }  // namespace
 
-WholeSecondDisk::WholeSecondDisk(const QString& mountPoint, qint64 bytes)
+ImageDisk::ImageDisk(const QString& mountPoint, qint64 bytes, ImageKind kind)
     : mountPoint_(mountPoint) {
     if (::geteuid() != 0) {
         unavailable_ = QStringLiteral("mounting a file system needs root");
@@ -41,20 +41,23 @@ WholeSecondDisk::WholeSecondDisk(const QString& mountPoint, qint64 bytes)
         return;
     }
     file.close();
-    unavailable_ = runFailure(QStringLiteral("mkfs.ext2"),
-                              {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
-                               QStringLiteral("128"), image});
+    unavailable_ = kind == ImageKind::WholeSeconds
+                       ? runFailure(QStringLiteral("mkfs.ext2"),
+                                    {QStringLiteral("-q"), QStringLiteral("-F"),
+                                     QStringLiteral("-I"), QStringLiteral("128"), image})
+                       : runFailure(QStringLiteral("mkfs.ext4"),
+                                    {QStringLiteral("-q"), QStringLiteral("-F"), image});
     if (unavailable_.isEmpty()) unavailable_ = mount();
     mounted_ = unavailable_.isEmpty();
 }
 
-QString WholeSecondDisk::mount() {
+QString ImageDisk::mount() {
     return runFailure(QStringLiteral("mount"),
                       {QStringLiteral("-o"), QStringLiteral("loop"),
                        imageFolder_.filePath(QStringLiteral("disk.img")), mountPoint_});
 }
 
-QString WholeSecondDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
+QString ImageDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
     if (!mounted_) return unavailable_;
     // By inode number, which names a file to debugfs whatever its path holds.
     QByteArray script;
@@ -92,7 +95,7 @@ QString WholeSecondDisk::setTimesBack(const QStringList& paths, qint64 seconds) 
     return failure;
 }
 
-WholeSecondDisk::~WholeSecondDisk() {
+ImageDisk::~ImageDisk() {
     if (!mounted_) return;
     // The loop device goes with the mount (mount sets it to clear itself).
     if (!runFailure(QStringLiteral("umount"), {mountPoint_}).isEmpty())

@@ -117,9 +117,11 @@ QString copyRecordText(const CopyLook& look, const QByteArray& digest, const QSt
 }
 
 std::optional<CopyRecord> copyRecordOf(const QString& user, const QString& key) {
-    static const QRegularExpression form(QStringLiteral(
-        "^([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+\\.[0-9]{9}) ([0-9]+\\.[0-9]{9}|-) ([0-9a-f]{64}) "
-        "(/.*)$"));
+    static const QRegularExpression form(
+        QStringLiteral(
+            "^([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+\\.[0-9]{9}) ([0-9]+\\.[0-9]{9}|-) ([0-9a-f]{64}) "
+            "(/.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = form.match(settings().get(user, kCopiesSection, key));
     if (!match.hasMatch() || recordKey(match.captured(7)) != key) return std::nullopt;
     return CopyRecord{{match.captured(1).toULongLong(), match.captured(2).toULongLong(),

@@ -2,8 +2,9 @@
 // each: only the copy it placed matches its record. A file of the player's at a copy's name stays
 // with its bytes, though the history holds every draw of it: saved anew at the same size, where
 // the disk hands the freed inode straight back, or written over in place at the same size, also
-// within the second a disk of whole-second times keeps. A copy a tidy took aside and left so is put
-// back by its record; a copy let go takes its record along.
+// within the second a disk of whole-second times keeps; so does a copy whose record is of the form
+// from before, which knew a copy by its inode and size alone. A copy a tidy took aside and left so
+// is put back by its record; a copy let go takes its record along.
 #include "history/keeping/copies_beside.h"
 
 #include <fcntl.h>
@@ -31,6 +32,7 @@ enum class Then {
     TakenAside,        // a tidy took it aside and the program ended: put back, then it goes
     SavedAnew,         // removed, and a file of the player's saved at its name: it stands
     RewrittenInPlace,  // the player wrote other bytes over it in place: it stands
+    RecordedBefore,    // its record is of the form from before the times and the digest: it stands
 };
 struct CopyCase {
     const char* name;
@@ -95,9 +97,13 @@ class ACopyBesideALinkedText : public HistoryFixture,
 };
 
 TEST_P(ACopyBesideALinkedText, GoesOnlyAsPlacedAndThePlayersFileStands) {
-    // A disk of whole-seconds: the player's file comes within the second of the copy's record,
-    // so that only the bytes can tell them apart; begun early in a second to leave it time.
-    if (GetParam().disk == ImageKind::WholeSeconds && QTime::currentTime().msec() > 300)
+    const bool playersFile = GetParam().then == Then::SavedAnew ||
+                             GetParam().then == Then::RewrittenInPlace ||
+                             GetParam().then == Then::RecordedBefore;
+    // On a disk of whole-second times the player's file comes within the second of the copy's
+    // record, so that only the bytes tell them apart: begun early in a second to leave it time.
+    if (playersFile && GetParam().disk == ImageKind::WholeSeconds &&
+        QTime::currentTime().msec() > 300)
         QThread::msleep(1000 - QTime::currentTime().msec());
     // The text a reader holds cannot go into the net across disks: it goes beside itself.
     const int reader = ::open(QFile::encodeName(file_).constData(), O_RDONLY | O_CLOEXEC);
@@ -108,11 +114,12 @@ TEST_P(ACopyBesideALinkedText, GoesOnlyAsPlacedAndThePlayersFileStands) {
     ASSERT_EQ(copies.size(), 1);
     const QString copy = copies[0];
     const ino_t placed = inodeOf(copy);
-    const QByteArray players = linesSwapped(fileBytes(copy));
+    QByteArray players = linesSwapped(fileBytes(copy));
     switch (GetParam().then) {
         case Then::Untouched:
             break;
         case Then::TakenAside:
+            // As a tidy takes it to judge it; the program ended there, and starts anew.
             ASSERT_TRUE(moveToTakenName(copy).failure.isEmpty());
             g.ReplacedNet = NetSession{};
             break;
@@ -124,16 +131,31 @@ TEST_P(ACopyBesideALinkedText, GoesOnlyAsPlacedAndThePlayersFileStands) {
         case Then::RewrittenInPlace:
             ASSERT_TRUE(writeAt(copy, players, 0));
             break;
+        case Then::RecordedBefore: {
+            const QString section = QStringLiteral("CopiesBeside");
+            const QStringList keys = settings().keys(kUser, section);
+            ASSERT_EQ(keys.size(), 1);
+            struct stat file {};
+            ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &file), 0);
+            ASSERT_TRUE(settings().set(kUser, section, keys[0],
+                                       QStringLiteral("%1 %2 %3 %4")
+                                           .arg(file.st_dev)
+                                           .arg(file.st_ino)
+                                           .arg(file.st_size)
+                                           .arg(copy)));
+            players = fileBytes(copy);
+            break;
+        }
     }
     ASSERT_NO_FATAL_FAILURE(entry());
     EXPECT_FALSE(QFileInfo::exists(takenPathOf(copy)));
     EXPECT_EQ(replacedCopies(kUser), QStringList());
     // No record outlives its copy.
     EXPECT_EQ(settings().keys(kUser, QStringLiteral("CopiesBeside")), QStringList());
-    if (GetParam().then == Then::Untouched || GetParam().then == Then::TakenAside)
-        EXPECT_FALSE(QFileInfo::exists(copy));
-    else
+    if (playersFile)
         EXPECT_EQ(fileBytes(copy), players);
+    else
+        EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
 }
 
@@ -143,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"Ext4TakenAside", ImageKind::Ext4, Then::TakenAside},
                       CopyCase{"Ext4SavedAnew", ImageKind::Ext4, Then::SavedAnew},
                       CopyCase{"Ext4RewrittenInPlace", ImageKind::Ext4, Then::RewrittenInPlace},
+                      CopyCase{"Ext4RecordedBefore", ImageKind::Ext4, Then::RecordedBefore},
                       CopyCase{"WholeSecondsTakenAside", ImageKind::WholeSeconds, Then::TakenAside},
                       CopyCase{"WholeSecondsSavedAnew", ImageKind::WholeSeconds, Then::SavedAnew},
                       CopyCase{"WholeSecondsRewrittenInPlace", ImageKind::WholeSeconds,

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <ctime>
 
 namespace {
@@ -20,6 +23,19 @@ QString runFailure(const QString& program, const QStringList& arguments) {
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
     return QString();
+}
+
+// Whether a loop device still reads and writes the image: the kernel lets one go a while after the
+// unmount that clears it, writing what it caches back into the image meanwhile.
+bool loopHolds(const QString& image) {
+    const QString real = QFileInfo(image).canonicalFilePath();
+    for (const QString& device : QDir(QStringLiteral("/sys/block")).entryList({"loop*"})) {
+        QFile backing(QStringLiteral("/sys/block/%1/loop/backing_file").arg(device));
+        if (backing.open(QIODevice::ReadOnly) &&
+            QString::fromLocal8Bit(backing.readAll()).trimmed() == real)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -78,6 +94,9 @@ QString ImageDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
     mounted_ = false;
     if (QString failure = runFailure(QStringLiteral("umount"), {mountPoint_}); !failure.isEmpty())
         return failure;
+    // Written only once the loop device is gone, or what it writes back undoes the change.
+    const QString image = imageFolder_.filePath(QStringLiteral("disk.img"));
+    for (int wait = 0; wait < 500 && loopHolds(image); ++wait) QThread::msleep(10);
     QString failure =
         runFailure(QStringLiteral("debugfs"), {QStringLiteral("-w"), QStringLiteral("-f"), commands,
                                                imageFolder_.filePath(QStringLiteral("disk.img"))});

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <ctime>
 
 #include "support/privileges.h"
@@ -24,9 +27,22 @@ QString runFailure(const QString& program, const QStringList& arguments) {
     return QString();
 }
 
+// Whether a loop device still reads and writes the image: the kernel lets one go a while after the
+// unmount that clears it, writing what it caches back into the image meanwhile.
+bool loopHolds(const QString& image) {
+    const QString real = QFileInfo(image).canonicalFilePath();
+    for (const QString& device : QDir(QStringLiteral("/sys/block")).entryList({"loop*"})) {
+        QFile backing(QStringLiteral("/sys/block/%1/loop/backing_file").arg(device));
+        if (backing.open(QIODevice::ReadOnly) &&
+            QString::fromLocal8Bit(backing.readAll()).trimmed() == real)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-WholeSecondDisk::WholeSecondDisk(const QString& mountPoint, qint64 bytes)
+ImageDisk::ImageDisk(const QString& mountPoint, qint64 bytes, ImageKind kind)
     : mountPoint_(mountPoint) {
     unavailable_ =
         realRootUnavailable(QStringLiteral("a disk image mounted through a loop device"));
@@ -42,20 +58,23 @@ WholeSecondDisk::WholeSecondDisk(const QString& mountPoint, qint64 bytes)
         return;
     }
     file.close();
-    unavailable_ = runFailure(QStringLiteral("mkfs.ext2"),
-                              {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
-                               QStringLiteral("128"), image});
+    unavailable_ = kind == ImageKind::WholeSeconds
+                       ? runFailure(QStringLiteral("mkfs.ext2"),
+                                    {QStringLiteral("-q"), QStringLiteral("-F"),
+                                     QStringLiteral("-I"), QStringLiteral("128"), image})
+                       : runFailure(QStringLiteral("mkfs.ext4"),
+                                    {QStringLiteral("-q"), QStringLiteral("-F"), image});
     if (unavailable_.isEmpty()) unavailable_ = mount();
     mounted_ = unavailable_.isEmpty();
 }
 
-QString WholeSecondDisk::mount() {
+QString ImageDisk::mount() {
     return runFailure(QStringLiteral("mount"),
                       {QStringLiteral("-o"), QStringLiteral("loop"),
                        imageFolder_.filePath(QStringLiteral("disk.img")), mountPoint_});
 }
 
-QString WholeSecondDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
+QString ImageDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
     if (!mounted_) return unavailable_;
     // By inode number, which names a file to debugfs whatever its path holds.
     QByteArray script;
@@ -76,6 +95,9 @@ QString WholeSecondDisk::setTimesBack(const QStringList& paths, qint64 seconds) 
     mounted_ = false;
     if (QString failure = runFailure(QStringLiteral("umount"), {mountPoint_}); !failure.isEmpty())
         return failure;
+    // Written only once the loop device is gone, or what it writes back undoes the change.
+    const QString image = imageFolder_.filePath(QStringLiteral("disk.img"));
+    for (int wait = 0; wait < 500 && loopHolds(image); ++wait) QThread::msleep(10);
     QString failure =
         runFailure(QStringLiteral("debugfs"), {QStringLiteral("-w"), QStringLiteral("-f"), commands,
                                                imageFolder_.filePath(QStringLiteral("disk.img"))});
@@ -93,7 +115,7 @@ QString WholeSecondDisk::setTimesBack(const QStringList& paths, qint64 seconds) 
     return failure;
 }
 
-WholeSecondDisk::~WholeSecondDisk() {
+ImageDisk::~ImageDisk() {
     if (!mounted_) return;
     // The loop device goes with the mount (mount sets it to clear itself).
     if (!runFailure(QStringLiteral("umount"), {mountPoint_}).isEmpty())

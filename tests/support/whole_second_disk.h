@@ -1,18 +1,24 @@
 #pragma once
-// A real file system whose times are whole seconds (ext2 with 128-byte inodes, as older disks,
-// FAT and some network shares keep them), mounted over a folder of the test's for as long as it
-// lives: a file rewritten within the second keeps its change time there. A loop device needs
-// real root, as in CI; elsewhere it is unavailable and says why.
+// Real file systems on disk images, each mounted over a folder of the test's for as long as it
+// lives. A loop device needs real root, as in CI; elsewhere a disk is unavailable and says why.
 #include <QString>
 #include <QTemporaryDir>
 
-class WholeSecondDisk {
+enum class ImageKind {
+    // ext2 with 128-byte inodes, as older disks, FAT and some network shares keep times: whole
+    // seconds, and no birth time. A file rewritten within the second keeps its change time there.
+    WholeSeconds,
+    // ext4 as a desktop's disk: times to the nanosecond and a birth time.
+    Ext4,
+};
+
+class ImageDisk {
   public:
     // Mounts a fresh file system of `bytes` over the folder at mountPoint, which must exist.
-    WholeSecondDisk(const QString& mountPoint, qint64 bytes);
-    ~WholeSecondDisk();
-    WholeSecondDisk(const WholeSecondDisk&) = delete;
-    WholeSecondDisk& operator=(const WholeSecondDisk&) = delete;
+    ImageDisk(const QString& mountPoint, qint64 bytes, ImageKind kind);
+    ~ImageDisk();
+    ImageDisk(const ImageDisk&) = delete;
+    ImageDisk& operator=(const ImageDisk&) = delete;
 
     // Empty when mounted; otherwise why there is no such disk here.
     const QString& unavailable() const { return unavailable_; }
@@ -30,6 +36,13 @@ class WholeSecondDisk {
     QString mountPoint_;
     QString unavailable_;
     bool mounted_ = false;
+};
+
+// The disk of whole-second times.
+class WholeSecondDisk : public ImageDisk {
+  public:
+    WholeSecondDisk(const QString& mountPoint, qint64 bytes)
+        : ImageDisk(mountPoint, bytes, ImageKind::WholeSeconds) {}
 };
 
 // The change time of a file: seconds and nanoseconds; {-1, -1} where there is no file.

@@ -1,13 +1,18 @@
 #include "history/keeping/copies_beside.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+#include <cerrno>
 #include <optional>
 
 #include "history/keeping/taken_aside.h"
-#include "storage/plain_files.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 
@@ -22,45 +27,174 @@ QString recordKey(const QString& path) {
                QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-// What the record holds of a file: "<device> <inode> <size>".
-QString fileMark(const struct stat& file) {
-    return QStringLiteral("%1 %2 %3")
-        .arg(qulonglong(file.st_dev))
-        .arg(qulonglong(file.st_ino))
-        .arg(qlonglong(file.st_size));
+// What the record holds of a plain file's look: which file it is, and the times no program can
+// set (the change time; the birth time, where the file system keeps one).
+struct CopyLook {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    QString changed;  // "<seconds>.<nanoseconds>"
+    QString born;     // the same, or "-" where the file system gives none
+
+    // The same file as placed: a rename keeps all of this, a new file at the name (the freed
+    // inode handed back) is born anew.
+    bool sameFile(const CopyLook& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               born == other.born;
+    }
+    bool operator==(const CopyLook&) const = default;
+};
+
+QString timeText(const statx_timestamp& time) {
+    return QStringLiteral("%1.%2").arg(time.tv_sec).arg(time.tv_nsec, 9, 10, QLatin1Char('0'));
 }
 
-// Whether a plain file stands at path that the mark names.
-bool standsAsMarked(const QString& path, const QString& mark) {
-    const std::optional<struct stat> file = entryAt(path);
-    return file && S_ISREG(file->st_mode) && fileMark(*file) == mark;
+// The look of a plain file by statx (a link as a link): at path from `folder`, or of the handle
+// itself where path is empty.
+std::optional<CopyLook> copyLookOf(int folder, const char* path) {
+    struct statx status {};
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT | (*path ? 0 : AT_EMPTY_PATH);
+    if (::statx(folder, path, flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0 ||
+        !S_ISREG(status.stx_mode))
+        return std::nullopt;
+    CopyLook look;
+    look.device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    look.inode = status.stx_ino;
+    look.size = qint64(status.stx_size);
+    look.changed = timeText(status.stx_ctime);
+    look.born = status.stx_mask & STATX_BTIME ? timeText(status.stx_btime) : QStringLiteral("-");
+    return look;
+}
+
+std::optional<CopyLook> copyLookAt(const QString& path) {
+    return copyLookOf(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+// A plain file read whole: its look and the digest of its bytes, where it did not change while
+// it was read (its look the same before and after).
+struct ReadCopy {
+    CopyLook look;
+    QByteArray digest;
+};
+
+std::optional<ReadCopy> readCopy(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::optional<ReadCopy> read;
+    if (const std::optional<CopyLook> before = copyLookOf(fd, "")) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        char buffer[65536];
+        bool whole = false;
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+            if (got < 0 && errno == EINTR) continue;
+            whole = got == 0;
+            if (got <= 0) break;
+            hash.addData(QByteArrayView(buffer, got));
+            at += got;
+        }
+        if (whole && copyLookOf(fd, "") == before) read = ReadCopy{*before, hash.result()};
+    }
+    ::close(fd);
+    return read;
+}
+
+// A record: "<device> <inode> <size> <changed> <born> <SHA-256 of the bytes placed> <path>".
+// A record of an older form (no times, no digest) matches no file.
+struct CopyRecord {
+    CopyLook look;
+    QByteArray digest;
+    QString path;
+};
+
+QString copyRecordText(const CopyLook& look, const QByteArray& digest, const QString& path) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        .arg(look.device)
+        .arg(look.inode)
+        .arg(look.size)
+        .arg(look.changed, look.born, QString::fromLatin1(digest.toHex()), path);
+}
+
+std::optional<CopyRecord> copyRecordOf(const QString& user, const QString& key) {
+    static const QRegularExpression form(
+        QStringLiteral(
+            "^([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+\\.[0-9]{9}) ([0-9]+\\.[0-9]{9}|-) ([0-9a-f]{64}) "
+            "(/.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = form.match(settings().get(user, kCopiesSection, key));
+    if (!match.hasMatch() || recordKey(match.captured(7)) != key) return std::nullopt;
+    return CopyRecord{{match.captured(1).toULongLong(), match.captured(2).toULongLong(),
+                       match.captured(3).toLongLong(), match.captured(4), match.captured(5)},
+                      QByteArray::fromHex(match.captured(6).toLatin1()),
+                      match.captured(7)};
+}
+
+void saveCopyRecord(const QString& user, const CopyLook& look, const QByteArray& digest,
+                    const QString& path) {
+    settings().set(user, kCopiesSection, recordKey(path), copyRecordText(look, digest, path));
+}
+
+// Whether the copy the record names stands at path: the same file, unchanged since by its change
+// time; where that moved, read, and the bytes placed. Its look now, to record, where only the
+// bytes vouched for it.
+bool standsAsRecorded(const QString& path, const CopyRecord& record,
+                      std::optional<CopyLook>& lookNow) {
+    const std::optional<CopyLook> look = copyLookAt(path);
+    if (!look || !look->sameFile(record.look)) return false;
+    if (look->changed == record.look.changed) return true;
+    const std::optional<ReadCopy> read = readCopy(path);
+    if (!read || !read->look.sameFile(record.look) || read->digest != record.digest) return false;
+    lookNow = read->look;
+    return true;
 }
 
 }  // namespace
 
 void recordCopyBeside(const QString& user, const QString& path) {
-    const std::optional<struct stat> file = entryAt(path);
-    if (!file || !S_ISREG(file->st_mode)) return;
-    settings().set(user, kCopiesSection, recordKey(path),
-                   fileMark(*file) + QLatin1Char(' ') + path);
+    if (const std::optional<ReadCopy> read = readCopy(path))
+        saveCopyRecord(user, read->look, read->digest, path);
 }
 
 std::vector<CopyBeside> copiesBeside(const QString& user) {
     std::vector<CopyBeside> copies;
     QStringList dropped;
     for (const QString& key : settings().keys(user, kCopiesSection)) {
-        // The mark's three numbers, then the path.
-        const QString record = settings().get(user, kCopiesSection, key);
-        const QString mark = record.section(QLatin1Char(' '), 0, 2);
-        const QString path = record.section(QLatin1Char(' '), 3);
-        const bool recorded = recordKey(path) == key;
-        if (recorded && standsAsMarked(path, mark))
-            copies.push_back({path, false});
-        else if (recorded && standsAsMarked(takenPathOf(path), mark))
-            copies.push_back({path, true});
-        else
+        const std::optional<CopyRecord> record = copyRecordOf(user, key);
+        std::optional<CopyLook> lookNow;
+        if (record && standsAsRecorded(record->path, *record, lookNow)) {
+            if (lookNow) saveCopyRecord(user, *lookNow, record->digest, record->path);
+            copies.push_back({record->path, false, record->digest});
+        } else if (record && standsAsRecorded(takenPathOf(record->path), *record, lookNow)) {
+            copies.push_back({record->path, true, record->digest});
+        } else {
             dropped << key;
+        }
     }
     for (const QString& key : dropped) settings().removeKey(user, kCopiesSection, key);
     return copies;
+}
+
+void copyBesideMoved(const QString& user, const QString& from, const QString& to) {
+    const std::optional<CopyRecord> record = copyRecordOf(user, recordKey(from));
+    if (!record) return;
+    // Only the very file moved takes the record along.
+    const std::optional<CopyLook> look = copyLookAt(to);
+    const bool follows = look && look->sameFile(record->look);
+    if (follows) saveCopyRecord(user, *look, record->digest, to);
+    if (from != to || !follows) forgetCopyBeside(user, from);
+}
+
+void forgetCopyBeside(const QString& user, const QString& path) {
+    if (settings().contains(user, kCopiesSection, recordKey(path)))
+        settings().removeKey(user, kCopiesSection, recordKey(path));
+}
+
+bool holdsBytesPlaced(const QByteArray& digest, const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == digest;
+}
+
+bool fileHoldsBytesPlaced(const QByteArray& digest, const QString& path) {
+    const std::optional<ReadCopy> read = readCopy(path);
+    return read && read->digest == digest;
 }

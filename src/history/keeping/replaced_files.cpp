@@ -82,8 +82,10 @@ void addFilesByRecord(std::vector<ReplacedFile>& files, const QString& user, Tak
         if (copy.taken) continue;
         const QFileInfo placed(copy.path);
         if (std::optional<ReplacedFile> file =
-                replacedFile(placed.absolutePath(), placed.fileName(), user))
+                replacedFile(placed.absolutePath(), placed.fileName(), user)) {
+            file->placedDigest = copy.digest;
             files.push_back(std::move(*file));
+        }
     }
 }
 
@@ -126,8 +128,11 @@ QString newReplacedPath(const QString& user, const std::vector<ReplacedFile>& fi
 }
 
 void putBackReplaced(const QString& path, const QString& user) {
-    if (putBackTaken(path) != PutBack::Occupied) return;
+    // The put-back is a rename, which moves the change time the record holds.
+    const PutBack back = putBackTaken(path);
+    if (back == PutBack::Back && !inNetsFolder(path)) copyBesideMoved(user, path, path);
+    if (back != PutBack::Occupied) return;
     const QString to = newReplacedPath(user, netFiles(user, TakenFiles::LeftWaiting),
                                        QFileInfo(path).absolutePath());
-    if (moveFile(takenPathOf(path), to) && !inNetsFolder(path)) recordCopyBeside(user, to);
+    if (moveFile(takenPathOf(path), to) && !inNetsFolder(path)) copyBesideMoved(user, path, to);
 }

@@ -7,6 +7,7 @@
 // that name form is the net's whoever put it there; and the copies the program placed beside a
 // text that could not cross to that folder's file system, known by its record of each
 // (copies_beside.h). Anywhere else, a file of that name form is a player's, never the net's.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -32,6 +33,9 @@ struct ReplacedFile {
     // text, which orders such times as the clock does; read as a time only for its age.
     QString stamp;
     int sameSecond = 1;
+    // A copy beside a text: the digest of the bytes it held when the program placed it there,
+    // which it must hold still to be let go. Empty for a file of "已替换" itself.
+    QByteArray placedDigest;
 };
 
 // What a listing does with a file of the net that a tidy took aside and left so ("<file>.taken":
@@ -49,5 +53,5 @@ QString newReplacedPath(const QString& user, const std::vector<ReplacedFile>& fi
                         const QString& folder);
 
 // A file of the net a tidy took aside goes back under its name, or, where a file stands there
-// now, under a new number in its own folder.
+// now, under a new number in its own folder. A copy beside a text takes its record along.
 void putBackReplaced(const QString& path, const QString& user);

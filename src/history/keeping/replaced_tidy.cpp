@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/state.h"
+#include "history/keeping/copies_beside.h"
 #include "history/keeping/draws_copies.h"
 #include "history/keeping/taken_aside.h"
 #include "storage/gbk_text.h"
@@ -89,10 +90,12 @@ void rememberNotLetGo(NetSession& net, const QString& path, const std::optional<
         net.notLetGo.insert_or_assign(path, *look);
 }
 
-// A file a tidy let go: the session knows nothing of it any more.
-void forgetLetGo(NetSession& net, const QString& path) {
-    net.files.forget(path);
-    net.notLetGo.erase(path);
+// A file a tidy let go: the session knows nothing of it any more, and a copy beside a text takes
+// its record along, so that no file saved at its name later is taken for it.
+void forgetRemoved(NetSession& net, const ReplacedFile& file, const QString& user) {
+    net.files.forget(file.path);
+    net.notLetGo.erase(file.path);
+    if (!file.placedDigest.isEmpty()) forgetCopyBeside(user, file.path);
 }
 
 // Whether a tidy may let the file go: not `kept`, nor the file a read is taking.
@@ -196,6 +199,21 @@ QString firstHolding(NetSession& net, const QStringList& paths, const DrawKeys& 
     return QString();
 }
 
+// Whether a file of the net is still the one the program put there: a file of "已替换" whatever
+// it holds, a copy beside a text only while it holds the bytes placed (where the bytes were too
+// many to read for draws, read for the digest alone). One that does not is the player's: saved
+// over within a second its times keep, or with the inode handed back on a disk that keeps no
+// birth time. Its record goes, and it stays as it is.
+bool stillPlaced(const ReplacedFile& file, const QString& path,
+                 const std::optional<QByteArray>& bytes, const QString& user) {
+    if (file.placedDigest.isEmpty()) return true;
+    if (bytes ? holdsBytesPlaced(file.placedDigest, *bytes)
+              : fileHoldsBytesPlaced(file.placedDigest, path))
+        return true;
+    forgetCopyBeside(user, file.path);
+    return false;
+}
+
 // Lets a file of the folder go that the plan found held elsewhere: taken aside first (where that
 // fails, it simply stays), it is judged by the bytes taken against the history and what the files
 // that may hold the rest of it (the user's kept files, the newer files that stay) hold now, each
@@ -207,6 +225,10 @@ bool letReplacedGo(NetSession& net, const ReplacedFile& file, const DrawKeys& hi
     if (!moveToTakenName(file.path).failure.isEmpty()) return false;
     const QString taken = takenPathOf(file.path);
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
+    if (bytes && !stillPlaced(file, taken, bytes, user)) {
+        putBackReplaced(file.path, user);
+        return false;
+    }
     const KnownDraws draws = bytes ? drawsHeld(net, file.path, *bytes) : nullptr;
     DrawKeys lacking = draws ? keysNotAmong(*draws, history) : DrawKeys{};
     for (Holder& holder : holders) {
@@ -224,7 +246,7 @@ bool letReplacedGo(NetSession& net, const ReplacedFile& file, const DrawKeys& hi
         return false;
     }
     if (removeUnheldFile(taken, *bytes) == LetGo::Removed) {
-        forgetLetGo(net, file.path);
+        forgetRemoved(net, file, user);
         return true;
     }
     // Looked at once put back, which changes its times.
@@ -296,9 +318,9 @@ void letOldGo(NetSession& net, const TidyPlan& plan, const std::vector<ReplacedF
         // the bytes the removal compares.
         const std::optional<QByteArray> bytes = historyTextFileBytes(path);
         const std::optional<FileLook> judged = lookAt(path);
-        if (judged != looked) continue;
+        if (judged != looked || !stillPlaced(staying[newer], path, bytes, plan.user)) continue;
         if (removeUnheldFile(path, bytes, IfUnwitnessed::Goes) == LetGo::Removed)
-            forgetLetGo(net, path);
+            forgetRemoved(net, staying[newer], plan.user);
         else
             rememberNotLetGo(net, path, judged);
     }

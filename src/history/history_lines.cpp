@@ -152,3 +152,7 @@ QString stagedTextPathOf(const QString& text) { return text + QStringLiteral(".n
 QString stagedHistoryTextPath(const QString& user) {
     return stagedTextPathOf(userHistoryTextFile(user));
 }
+
+QString backupCopyPath(const QString& chosen, const QString& user) {
+    return chosen + QStringLiteral(" By ") + user + QStringLiteral(".TXT");
+}

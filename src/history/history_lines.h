@@ -83,3 +83,6 @@ QString userHistoryTextFile(const QString& user);
 // file the text is, so that putting it in place is a rename within one folder.
 QString stagedTextPathOf(const QString& text);
 QString stagedHistoryTextPath(const QString& user);
+
+// The backup a read makes beside the file F of user U that it reads: "F By U.TXT".
+QString backupCopyPath(const QString& chosen, const QString& user);

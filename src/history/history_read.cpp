@@ -20,10 +20,10 @@
 #include "history/keeping/kept_in_place.h"
 #include "history/keeping/kept_notices.h"
 #include "history/keeping/replaced_copies.h"
+#include "history/left_history_saves.h"
 #include "storage/all_or_nothing.h"
 #include "storage/file_moves.h"
 #include "storage/gbk_text.h"
-#include "storage/left_saves.h"
 #include "storage/plain_files.h"
 #include "storage/program_folder.h"
 #include "storage/shown_name.h"
@@ -77,15 +77,6 @@ bool backupMayBeReplaced(Database& history, const QString& backup, const QString
         tellKept(QStringLiteral("读取时未另做备份：") + error.message());
         return false;
     }
-}
-
-// Removes what saves of the user's copies "… By <user>.TXT" that a process ended half way left in
-// the read's folder, each only while no other process holds it: no other sweep looks there.
-void removeLeftBackupCopySaves(const QString& folder, const QString& user) {
-    const QString tail = backupCopyPath(QString(), user);
-    removeLeftSaves(folder, [&tail](const QString& target) {
-        return target.size() > tail.size() && target.endsWith(tail);
-    });
 }
 
 // The first of the day's dated names (the plain one, then the numbered ones) that no file or
@@ -264,10 +255,6 @@ AppendResult storeAppendRead(Database& history, Database* filnum, const ParsedHi
 }
 
 }  // namespace
-
-QString backupCopyPath(const QString& chosen, const QString& user) {
-    return chosen + QStringLiteral(" By ") + user + QStringLiteral(".TXT");
-}
 
 QString datedHistoryTextPath(const QString& folder, const QString& user, const QDate& date,
                              int number) {

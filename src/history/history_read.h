@@ -19,10 +19,10 @@ enum class ReadKind {
     Append,  // adds the file's draws above the last issue held
 };
 
-// Names beside the chosen file F of user U: "F By U.TXT", and the dated name that an older
-// history text receives, "U yyyy-MM-dd日前 3D号码 .TXT" (a date form safe in file names); its
-// numbered forms "U yyyy-MM-dd日前 3D号码 2.TXT"... (number 2 and up) where that name is taken.
-QString backupCopyPath(const QString& chosen, const QString& user);
+// The dated name that an older history text beside the chosen file receives,
+// "U yyyy-MM-dd日前 3D号码 .TXT" (a date form safe in file names); its numbered forms
+// "U yyyy-MM-dd日前 3D号码 2.TXT"... (number 2 and up) where that name is taken. The backup
+// beside the chosen file is backupCopyPath (history_lines.h).
 QString datedHistoryTextPath(const QString& folder, const QString& user, const QDate& date,
                              int number = 1);
 // The question asked when "U 3D号码.TXT" already exists beside the chosen file.

@@ -125,7 +125,9 @@ constexpr int kPlacingRefusals = 2;
 // Whether a link at the text's name that leads nowhere takes the staged text. As a rule it is the
 // player's to mend, and the placing ends at once. A staged text the opening found holding exactly
 // the history's draws goes there all the same: a change that ended after it let the text it took
-// go (among the replaced copies, or kept) and before it placed its own left the link so.
+// go (among the replaced copies, or kept) and before it placed its own left the link so. No change
+// stages a text where a link leads nowhere (linkTakesNoText), so one found there is such a
+// change's, on the disk the text it took stood on.
 enum class LinkLeadingNowhere { Refuses, TakesTheHistory };
 
 // One placing of the user's staged text, round by round.
@@ -257,8 +259,8 @@ QString whyNoTextGoesAt(const QString& path) {
     const QFileInfo led(file);
     if (led.isSymLink() || !led.exists())
         return QStringLiteral(
-                   "这个文本是一个链接，它指向的 %1 不存在。请把历史号码文本放回 %1，"
-                   "或删除这个链接。")
+                   "这个文本是一个链接，它指向的 %1 不存在。它在一个没有接上的磁盘上时，请接上"
+                   "这个磁盘；否则请把历史号码文本放回 %1，或删除这个链接。")
             .arg(shownPath(file));
     if (led.isDir())
         return QStringLiteral(
@@ -285,11 +287,25 @@ QString notPlacedText(const QString& failure) {
              shownPath(stagedHistoryTextPath(g.CurrentUser)));
 }
 
-// A text that could not even be staged: why, for the next change to write it whole.
+// A text that could not even be staged: why, and that the next change writes it whole.
 QString notStagedText() {
     const QString text = userHistoryTextPath(g.CurrentUser);
-    return QStringLiteral("历史号码文本 %1 未能按历史号码更新：%2")
+    return QStringLiteral(
+               "历史号码文本 %1 未能按历史号码更新：%2\n本软件中的历史号码不受影响，"
+               "链接能指向历史号码文本后，下一次修改历史号码时它会按历史号码写好。")
         .arg(shownPath(text), whyNoTextGoesAt(text));
+}
+
+// Whether the text's name is a link that takes no text now: one leading to a folder, or leading
+// nowhere while no text of the player's waits taken beside where it leads (a change that took it
+// aside left it there). An empty folder where the player's disk is usually mounted is not that
+// disk: a text written there would be hidden once the disk is back, and a staged text there could
+// not be told from one a killed change left.
+bool linkTakesNoText(const QString& name) {
+    if (!QFileInfo(name).isSymLink()) return false;
+    const QString file = whereLinksLead(name);
+    const QFileInfo led(file);
+    return led.isDir() || (!led.exists() && !isPlainFile(takenPathOf(file)));
 }
 
 // The history saved, the text not kept nor replaced: why, and where the new text stays.
@@ -331,13 +347,12 @@ void HistoryTextChange::stage(Database& history, const decltype(Module1::DrawDig
                               int count) {
     if (!QFileInfo(programPath(kDigitHistoryFolder)).isDir()) return;
     const QString staged = stagedHistoryTextPath(g.CurrentUser);
-    // A link that leads into a folder that is gone (a synced folder not there now), or to a
-    // folder, takes no text: the change tells why once done, and the next change writes the text
-    // whole. A text staged beside a folder would stay there for good once the player pointed the
-    // link at a file, as the box advises.
+    // A link that leads nowhere (a disk not mounted, a synced folder not there now) or to a
+    // folder takes no text, and nothing is written where it leads: the change tells why once
+    // done, and the next change writes the text whole. So a staged text beside where a link leads
+    // nowhere is only ever one a killed change left.
     if (!QFileInfo(QFileInfo(staged).path()).isDir() ||
-        (QFileInfo(userHistoryTextPath(g.CurrentUser)).isSymLink() &&
-         QFileInfo(userHistoryTextFile(g.CurrentUser)).isDir())) {
+        linkTakesNoText(userHistoryTextPath(g.CurrentUser))) {
         notices_ << notStagedText();
         return;
     }
@@ -454,6 +469,9 @@ void placeLeftStagedText(Database& history) {
     } catch (const DbError& error) {
         told << error.message();  // the file stays where it is, for the next opening
     }
+    // A link that still takes no text once what was left is settled is told at every opening,
+    // until the player mends it: no change writes the text meanwhile.
+    if (linkTakesNoText(userHistoryTextPath(g.CurrentUser))) told << notStagedText();
     for (const QString& notice : told) tellKept(notice);
 }
 

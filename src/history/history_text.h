@@ -38,7 +38,8 @@ QString whyNoTextGoesAt(const QString& path);
 // staged text, "<text>.new"), after the commit it is renamed over the text. A staged text
 // that is left over is settled by bringHistoryTextInLine. Where the text is a link, the file it
 // leads to is the text (userHistoryTextFile): all of this happens beside that file, and the link
-// stays.
+// stays. Where the link leads nowhere (a disk not mounted) or to a folder, nothing is staged and
+// the change tells why once done: the next change writes the text whole.
 class HistoryTextChange {
   public:
     HistoryTextChange() = default;
@@ -101,13 +102,15 @@ QString placeStagedText(Database& history, const QString& user, const HistoryDra
 // (a plain file: a link in its place is removed, never what it points to) belongs to an action that
 // ended between writing it and putting it in place. When it holds the history as loaded, the action
 // committed and the staged text is put in place, where a link at the text's name leads nowhere
-// too (the action ended after it let the text it took go). Otherwise the action never committed, and the
-// staged text is removed, unless it holds draws the history lacks: then it is kept under a dated
-// name and the user told. The user's text stays as it is (the user may have edited it, or kept it
-// after clearing the history to read it later). Costs a read of the folder's names and one lookup
-// of a file name when nothing is left over. A linked text a change took aside and left there goes
-// back first, so that the link leads to it again. What saves of the user's files in the text's
-// folder that never finished left is removed first (removeLeftHistorySaves). The record of the last
-// whole read is settled here too (settleReadRecord), and the removals no copy can hold any more are
-// forgotten (forgetSpentRemovals).
+// too (the action ended after it let the text it took go). Otherwise the action never committed,
+// and the staged text is removed, unless it holds draws the history lacks: then it is kept under a
+// dated name and the user told. The user's text stays as it is (the user may have edited it, or
+// kept it after clearing the history to read it later). Costs a read of the folder's names and one
+// lookup of a file name when nothing is left over. A linked text a change took aside and left there
+// goes back first, so that the link leads to it again. A link at the text's name that still leads
+// nowhere or to a folder once that is settled is told, as a change tells it. What saves of the
+// user's files in the text's folder that never finished left is removed first
+// (removeLeftHistorySaves). The record of the last whole read is settled here too
+// (settleReadRecord), and the removals no copy can hold any more are forgotten
+// (forgetSpentRemovals).
 void bringHistoryTextInLine();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "history/history_lines.h"
+#include "history/history_text_record.h"
 #include "history/keeping/draws_copies.h"
 #include "history/keeping/replaced_copies.h"
 #include "storage/left_saves.h"
@@ -19,6 +20,24 @@ bool isUsersReplacedCopyName(const QString& name, const QString& user) {
            isReplacedCopyName(name);
 }
 
+// Whether `name` is of the user's backup copies a read makes ("<file> By <user>.TXT").
+bool isUsersBackupCopyName(const QString& name, const QString& user) {
+    const QString tail = backupCopyPath(QString(), user);
+    return name.size() > tail.size() && name.endsWith(tail);
+}
+
+// The folders the sweep looks into for what reads left besides "数字历史号码": the one a whole
+// read looks in first, and the folder of the file the last whole read took.
+QStringList readFolders(const QString& user, const QString& swept) {
+    QStringList folders{QFileInfo(programPath(k3dHistoryFolder)).absoluteFilePath()};
+    if (const std::optional<ReadRecord> read = recordedWholeRead(user)) {
+        const QString folder = QFileInfo(read->path).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    folders.removeAll(QFileInfo(swept).absoluteFilePath());
+    return folders;
+}
+
 }  // namespace
 
 void removeLeftHistorySaves(const QString& user) {
@@ -32,8 +51,13 @@ void removeLeftHistorySaves(const QString& user) {
     const auto kept = [&user](const QString& target) {
         return isStampedName(target, keptDrawsStem(user));
     };
+    // A read makes its backup copy beside the file it reads, and keeps an older backup or text
+    // there. An append read looks in "数字历史号码" first.
+    const auto readsOwn = [&](const QString& target) {
+        return isUsersBackupCopyName(target, user) || kept(target);
+    };
     const auto ownTarget = [&](const QString& target) {
-        return texts.contains(target) || kept(target) || isUsersReplacedCopyName(target, user);
+        return texts.contains(target) || readsOwn(target) || isUsersReplacedCopyName(target, user);
     };
     const QString folder = programPath(kDigitHistoryFolder);
     removeLeftSaves(folder, ownTarget);
@@ -42,4 +66,12 @@ void removeLeftHistorySaves(const QString& user) {
     removeLeftSaves(replacedCopiesFolder(), ownTarget);
     // The filter database's copy is kept beside it.
     removeLeftSaves(QDir(programDir()).filePath(user), kept);
+    // Where whole reads read, wherever the player keeps the file; any other folder a read read
+    // from is swept by the next read from it.
+    for (const QString& read : readFolders(user, folder)) removeLeftSaves(read, readsOwn);
+}
+
+void removeLeftBackupCopySaves(const QString& folder, const QString& user) {
+    removeLeftSaves(folder,
+                    [&user](const QString& target) { return isUsersBackupCopyName(target, user); });
 }

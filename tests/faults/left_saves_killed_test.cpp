@@ -5,7 +5,8 @@
 // filter in the child refuses them, as network, user-space and FAT-like ones do), where a library
 // that names its own temporary files beside the file would leave "<file>.XXXXXX"; the program
 // started again and the user entered, nothing of either kind is left in the settings folder, the
-// history text's folder, the replaced copies' folder or the user's folder. A file of the player's,
+// history text's folder, the replaced copies' folder, the user's folder or the folder a whole read
+// read from. A file of the player's,
 // whatever its name, and one of the program's form that another process still holds open, stay as
 // they are.
 #include <fcntl.h>
@@ -66,6 +67,7 @@ void refuseUnnamedFiles() {
 QString settingsFolder() { return settingsDir(); }
 QString historyFolder() { return programPath(kDigitHistoryFolder); }
 QString goldenUserFolder() { return programPath(kGoldenUser); }
+QString readFolder() { return programPath(k3dHistoryFolder); }
 
 // Files of the player's beside the program's: copies named like what a library's save leaves
 // ("<file>." and six letters: words as players choose them, other characters, another length,
@@ -99,16 +101,17 @@ QString heldSave() {
     return QDir(settingsFolder()).filePath("." + kGoldenUser + ".ini.lotto3d.HeLdAb");
 }
 
-// The names in the settings folder, the history text's folder, the replaced copies' and the
-// user's of the form the program's saves leave (".<name>.lotto3d." and six characters), or of the
-// form a library's own save would leave ("<name>." and six letters), the player's files aside.
+// The names in the settings folder, the history text's folder, the replaced copies', the user's
+// and the read's of the form the program's saves leave (".<name>.lotto3d." and six characters), or
+// of the form a library's own save would leave ("<name>." and six letters), the player's files
+// aside.
 QStringList leftSaves() {
     static const QRegularExpression form(
         QStringLiteral("(^\\..+\\.lotto3d\\.[A-Za-z0-9]{6}|\\.[A-Za-z]{6})$"));
     const std::map<QString, QByteArray> own = lookAlikes();
     QStringList left;
-    for (const QString& folder :
-         {settingsFolder(), historyFolder(), replacedCopiesFolder(), goldenUserFolder()})
+    for (const QString& folder : {settingsFolder(), historyFolder(), replacedCopiesFolder(),
+                                  goldenUserFolder(), readFolder()})
         for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
             const QString path = QDir(folder).filePath(name);
             if (form.match(name).hasMatch() && !own.contains(path) && path != heldSave())
@@ -126,14 +129,15 @@ void PrintTo(const KilledSave& c, std::ostream* out) { *out << c.name; }
 
 // Saves of every file of the folders: the program's settings (a new user), the user's
 // settings and the staged history text (an entry), a kept file (an entry beside a text edited by
-// hand), the history text copied from a kept file (a whole read of it), and a copy written among
-// the replaced copies (a clear).
+// hand), the history text copied from a kept file (a whole read of it), the backup a whole read
+// makes beside the file it reads, and a copy written among the replaced copies (a clear).
 const std::vector<KilledSave>& killedSaves() {
     static const std::vector<KilledSave> cases = {
         {"ProgramSettings", "NewUser"},
         {"UserSettingsAndStagedText", "ManualEntry"},
         {"KeptFile", "ManualEntryBesideAnEditedText"},
         {"TextCopiedFromAKeptFile", "WholeReadOfAKeptFile"},
+        {"BackupOfAWholeRead", "WholeRead"},
         {"CopyAmongTheReplaced", "ClearHistory"},
     };
     return cases;

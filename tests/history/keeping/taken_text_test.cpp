@@ -681,9 +681,9 @@ TEST_F(TakeThenJudge, ALinkedTextChangesWhereItLeadsAndStaysALink) {
 }
 
 // A link at the text's name that leads nowhere or to a folder is the player's to mend: the change
-// says where it leads and what to do, and leaves the link and what it leads to as they are. The
-// staged text waits beside where it leads, where that folder is there, but never beside a folder:
-// it would stay there once the link leads to a file again.
+// says where it leads and what to do, and leaves the link and what it leads to as they are.
+// Nothing is staged beside where it leads: a folder there may be the empty mount point of a disk
+// not mounted now, and a text beside a folder would stay there once the link leads to a file.
 TEST_F(TakeThenJudge, ALinkThatLeadsNowhereOrToAFolderIsToldAndLeftAsItIs) {
     const QString synced = dir_.filePath(QStringLiteral("同步"));
     const struct {
@@ -691,12 +691,11 @@ TEST_F(TakeThenJudge, ALinkThatLeadsNowhereOrToAFolderIsToldAndLeftAsItIs) {
         QString leadsTo;
         bool folder;       // a folder stands where it leads
         const char* told;  // what the box says stands there
-        bool staged;       // a staged text waits beside it
     } cases[] = {
-        {"nowhere", synced + QStringLiteral("/我的 3D号码.TXT"), false, "不存在", true},
-        {"to a folder", synced + QStringLiteral("/号码"), true, "是一个文件夹", false},
+        {"nowhere", synced + QStringLiteral("/我的 3D号码.TXT"), false, "不存在"},
+        {"to a folder", synced + QStringLiteral("/号码"), true, "是一个文件夹"},
         {"into a folder that is gone", dir_.filePath(QStringLiteral("不在了/我的 3D号码.TXT")),
-         false, "不存在", false},
+         false, "不存在"},
     };
     ASSERT_TRUE(QFile::remove(text));
     for (const auto& test : cases) {
@@ -718,14 +717,67 @@ TEST_F(TakeThenJudge, ALinkThatLeadsNowhereOrToAFolderIsToldAndLeftAsItIs) {
         EXPECT_EQ(QFileInfo(text).symLinkTarget(), test.leadsTo);
         EXPECT_EQ(QFileInfo(test.leadsTo).isDir(), test.folder);
         EXPECT_EQ(QFileInfo::exists(test.leadsTo), test.folder);
-        const QString staged = test.leadsTo + QStringLiteral(".new");
-        EXPECT_EQ(QFileInfo::exists(staged), test.staged);
-        if (test.staged) {
-            EXPECT_EQ(parseWholeHistory(*readGbkLines(staged)).draws, memoryDraws());
-        }
+        EXPECT_FALSE(QFileInfo::exists(test.leadsTo + QStringLiteral(".new")));
         ASSERT_TRUE(QFile::remove(text));
         ASSERT_TRUE(QDir(synced).removeRecursively());
     }
+}
+
+// A text linked onto a disk that is then unmounted: its mount point is an empty folder of the
+// system disk, where a text would be hidden once the disk is back. No change and no opening
+// writes there while the disk is away; each tells that the text the link leads to is missing
+// and what to do. Once the disk is back, the next change brings its text up to the history.
+TEST_F(TakeThenJudge, NothingIsWrittenWhereALinkLeadsWhileItsDiskIsAway) {
+    const SmallDisk disk(1 << 20);
+    ASSERT_TRUE(disk.unavailable().isEmpty()) << disk.unavailable().toStdString();
+    const QString mountPoint = dir_.filePath(QStringLiteral("移动盘"));
+    const auto mount = [&] {
+        auto mounted = std::make_unique<BindMount>(disk.path(), mountPoint);
+        EXPECT_TRUE(mounted->unavailable().isEmpty()) << mounted->unavailable().toStdString();
+        return mounted;
+    };
+    std::unique_ptr<BindMount> mounted = mount();
+    const QString file = mountPoint + QStringLiteral("/我的 3D号码.TXT");
+    ASSERT_TRUE(QFile::copy(text, file));
+    ASSERT_TRUE(QFile::remove(text));
+    ASSERT_TRUE(QFile::link(file, text));
+    mounted.reset();
+    const auto bareMountPoint = [&] {
+        return QDir(mountPoint)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const auto expectToldTheDiskIsAway = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(ui_.messages.size(), 1u) << ui_.lastMessage().toStdString();
+        EXPECT_TRUE(ui_.lastMessage().contains(
+            QStringLiteral("这个文本是一个链接，它指向的 %1 不存在。它在一个没有接上的磁盘上时，"
+                           "请接上这个磁盘")
+                .arg(file)))
+            << ui_.lastMessage().toStdString();
+        EXPECT_EQ(bareMountPoint(), QStringList());
+        ui_.messages.clear();
+    };
+    ui_.messages.clear();
+    entry();
+    expectToldTheDiskIsAway("an entry");
+    bringHistoryTextInLine();
+    expectToldTheDiskIsAway("the next start");
+    entry();
+    expectToldTheDiskIsAway("an entry after it");
+
+    mounted = mount();
+    for (const char* when : {"an entry with the disk back", "the next start"}) {
+        SCOPED_TRACE(when);
+        if (QLatin1String(when) == QLatin1String("the next start"))
+            bringHistoryTextInLine();
+        else
+            entry();
+        EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
+        EXPECT_EQ(parseWholeHistory(readGbkLines(file).value_or(QStringList())).draws,
+                  memoryDraws());
+    }
+    mounted.reset();
+    EXPECT_EQ(bareMountPoint(), QStringList());
 }
 
 // A linked text whose folder the program may not write: the change is refused, and the box names

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -9,9 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QRandomGenerator>
 #include <QWidget>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "app/lock_record.h"
@@ -19,17 +23,33 @@
 #include "desktop/ui_service.h"
 #include "storage/plain_files.h"
 #include "storage/shown_name.h"
-#include "storage/where_none_stands.h"
 
 namespace {
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 // A record is a few short lines; more is none of this program's.
 constexpr qint64 kMostRecordBytes = 4096;
 
-// Writes this process's record over what the file held, with no moment where the file is empty:
-// a start that reads it meanwhile would have nothing to judge by.
-bool writeRecord(int fd) {
-    const QByteArray record = ownLockRecord();
+// The name in the abstract namespace: a zero byte, then the name, and no more (the kernel counts
+// every byte of the length given).
+struct AbstractAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+    explicit AbstractAddress(const QString& name) {
+        const QByteArray bytes = name.toUtf8().left(sizeof(address.sun_path) - 1);
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, bytes.constData(), size_t(bytes.size()));
+        length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(bytes.size()));
+    }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
+// Never inherited by a program this one starts (an editor, the desktop's opener), which would
+// hold the lock past this copy's end.
+int unixSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+
+// Writes the record over what the file held, with no moment where the file is empty; a file cut
+// short by a kill decides nothing all the same.
+bool writeRecord(int fd, const QByteArray& record) {
     for (qsizetype done = 0; done < record.size();) {
         const ssize_t written = ::pwrite(fd, record.constData() + done, record.size() - done, done);
         if (written < 0 && errno == EINTR) continue;
@@ -39,18 +59,21 @@ bool writeRecord(int fd) {
     return ::ftruncate(fd, record.size()) == 0;
 }
 
-std::optional<QByteArray> recordAt(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    std::optional<QByteArray> bytes = bytesFrom(fd, kMostRecordBytes);
-    ::close(fd);
-    return bytes;
+int lockedOrError(int fd) {
+    int locked = 0;
+    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    return locked == 0 ? 0 : errno;
 }
 }  // namespace
 
 QString instanceServerName(const QString& programDir) {
-    const QFileInfo info(programDir);
-    const QString path = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    struct stat folder {};
+    if (::stat(QFile::encodeName(programDir).constData(), &folder) == 0)
+        return QStringLiteral("lotto3d-%1-%2")
+            .arg(quint64(folder.st_dev), 0, 16)
+            .arg(quint64(folder.st_ino), 0, 16);
+    const QString path = QFileInfo(programDir).absoluteFilePath();
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("lotto3d-") + QString::fromLatin1(hash.toHex().left(16));
 }
@@ -79,139 +102,99 @@ void SingleInstance::readRequest(QLocalSocket* socket) {
 }
 
 SingleInstance::~SingleInstance() {
-    // The server first: once the lock is free, the next copy's server may take the name.
-    server_.close();
-    // The lock file stays, its record naming a process that has ended: removed, it could be
-    // locked by a start that opened it just before while the start after locks a new file of
-    // that name.
-    if (kernelLock_ >= 0) ::close(kernelLock_);
+    clearOwnRecord();
+    releaseMachineName();
+    // The lock file stays: removed, it could be locked by a start that opened it just before
+    // while the start after locks a new file of that name.
+    if (lockFile_ >= 0) ::close(lockFile_);
+}
+
+// A copy on another computer goes by the record: a copy ended in order leaves none behind.
+void SingleInstance::clearOwnRecord() {
+    if (lockFile_ < 0 || record_.isEmpty()) return;
+    if (bytesFrom(lockFile_, kMostRecordBytes) == std::optional<QByteArray>(record_))
+        [[maybe_unused]]
+        const int cleared = ::ftruncate(lockFile_, 0);
 }
 
 bool SingleInstance::acquire() {
-    if (kernelLock_ >= 0 || heldByRecord_) return true;
+    if (held_) return true;
     lockFileToRemove_.clear();
-    switch (takeLock()) {
-        case Lock::HeldElsewhere:
-            return false;
-        case Lock::CannotBeMade:
-            // A lock that cannot be made at all (a folder we may not write) guards nothing: go
-            // on rather than claim a second copy.
-            return true;
-        case Lock::Taken:
-            break;
+    if (!takeMachineName()) return false;
+    if (!takeFileLock()) {
+        releaseMachineName();
+        return false;
     }
-    // The lock is ours, so a socket left by a crashed copy is stale.
-    QLocalServer::removeServer(name_);
-    server_.listen(name_);
+    held_ = true;
     return true;
 }
 
-SingleInstance::Lock SingleInstance::takeLock() {
-    const QByteArray path = QFile::encodeName(lockPath_);
-    // A few rounds: a file whose holder ended is moved away, and the next round makes a new one.
-    for (int round = 0; round < 3; ++round) {
-        // A file made here is this start's own; one that stands was another's and is judged.
-        // Never inherited by a program this one starts (an editor, the desktop's opener), which
-        // would hold the lock past this copy's end.
-        bool made = true;
-        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-        if (fd < 0 && errno == EEXIST) {
-            made = false;
-            fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-            // Another user's file (a copy run as root): its lock and record are read all the same.
-            if (fd < 0 && errno == EACCES)
-                fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0 && errno == ENOENT) continue;
-        }
-        if (fd < 0) return Lock::CannotBeMade;
-        int locked = 0;
-        do locked = ::flock(fd, LOCK_EX | LOCK_NB);
-        while (locked != 0 && errno == EINTR);
-        if (locked == 0) {
-            // The record tells a start that is refused the kernel lock (a network file system's
-            // lock service not answering for a moment) that this copy runs. Written or not, the
-            // kernel lock is the rule wherever it is granted.
-            [[maybe_unused]] const bool recorded = writeRecord(fd);
-            kernelLock_ = fd;
-            return Lock::Taken;
-        }
-        if (errno == EWOULDBLOCK) {
-            ::close(fd);
-            return Lock::HeldElsewhere;
-        }
-        // ENOLCK, EINVAL, EOPNOTSUPP: no whole-file lock here, the record is all there is.
-        if (const std::optional<Lock> lock = takeByRecord(fd, made)) return *lock;
-    }
-    lockFileToRemove_ = lockPath_;
-    return Lock::HeldElsewhere;
-}
-
-// Closes the handle. Nothing where the file named an ended holder and was moved away: the next
-// round makes a new one.
-std::optional<SingleInstance::Lock> SingleInstance::takeByRecord(int fd, bool made) {
-    struct stat judged {};
-    const bool looked = ::fstat(fd, &judged) == 0;
-    if (made) {
-        const bool recorded = writeRecord(fd);
+// Binding the name is the lock: the kernel refuses a second bind while the first socket lives
+// and frees the name when its holder ends.
+bool SingleInstance::takeMachineName() {
+    const int fd = unixSocket();
+    // No socket at all: the file lock alone guards.
+    if (fd < 0) return true;
+    const AbstractAddress address(name_);
+    if (::bind(fd, address.get(), address.length) != 0) {
+        const int error = errno;
         ::close(fd);
-        if (recorded) {
-            heldByRecord_ = true;
-            return Lock::Taken;
-        }
-        // Left empty, the file would keep every later start out: it goes while it is the one
-        // made here. A lock that cannot be written guards nothing.
-        const std::optional<struct stat> now = entryAt(lockPath_);
-        if (looked && now && sameInode(judged, *now))
-            ::unlink(QFile::encodeName(lockPath_).constData());
-        return Lock::CannotBeMade;
+        return error != EADDRINUSE;
     }
-    const std::optional<QByteArray> record = bytesFrom(fd, kMostRecordBytes);
-    ::close(fd);
-    // A record that shows no ended holder, or the running copy's answer, keeps this start out.
-    if (!looked || !record || judgeLockRecord(*record) != LockHolder::Gone ||
-        runningCopyAnswers()) {
-        lockFileToRemove_ = lockPath_;
-        return Lock::HeldElsewhere;
-    }
-    // Taken aside in one rename, then judged again: a start that wrote its record meanwhile
-    // gets its file back where it was.
-    const QString aside =
-        QDir(QFileInfo(lockPath_).path())
-            .filePath(QStringLiteral(".%1.ended-%2-%3")
-                          .arg(kLockFileName)
-                          .arg(QCoreApplication::applicationPid())
-                          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    if (::rename(QFile::encodeName(lockPath_).constData(), QFile::encodeName(aside).constData()) !=
-        0) {
-        if (errno == ENOENT) return std::nullopt;
-        lockFileToRemove_ = lockPath_;
-        return Lock::HeldElsewhere;
-    }
-    const std::optional<struct stat> moved = entryAt(aside);
-    if (moved && sameInode(judged, *moved) && recordAt(aside) == record) {
-        ::unlink(QFile::encodeName(aside).constData());
-        return std::nullopt;
-    }
-    placeWhereNoneStands(aside, lockPath_, Placing::ProgramsFileToPlayersName, true);
-    lockFileToRemove_ = lockPath_;
-    return Lock::HeldElsewhere;
+    // Bound, the name is ours; listening only lets a second start ask this copy forward.
+    if (::listen(fd, 8) == 0 && server_.listen(fd)) return true;
+    boundName_ = fd;
+    return true;
 }
 
-// A live copy listens under the folder's name: a witness where the record names a process this
-// one cannot see (another sandbox's) and that sandbox shares the temporary folder.
-bool SingleInstance::runningCopyAnswers() {
-    QLocalSocket socket;
-    socket.connectToServer(name_);
-    return socket.waitForConnected(1000);
+void SingleInstance::releaseMachineName() {
+    server_.close();
+    if (boundName_ >= 0) ::close(boundName_);
+    boundName_ = -1;
+}
+
+bool SingleInstance::takeFileLock() {
+    const QByteArray path = QFile::encodeName(lockPath_);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    // Another user's file (a copy run as root): its lock and record are read all the same.
+    const bool writable = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // No lock file can be made (a folder we may not write): the machine-wide name guards.
+    if (fd < 0) return true;
+    const int error = lockedOrError(fd);
+    if (error == EWOULDBLOCK) {
+        ::close(fd);
+        return false;
+    }
+    if (error != 0) {
+        // ENOLCK, EINVAL, EOPNOTSUPP: no whole-file lock here; only a whole record of a copy on
+        // another computer sharing the folder keeps this start out.
+        const std::optional<QByteArray> record = bytesFrom(fd, kMostRecordBytes);
+        if (record && hostOfACopyElsewhere(*record)) {
+            ::close(fd);
+            lockFileToRemove_ = lockPath_;
+            return false;
+        }
+    }
+    lockFile_ = fd;
+    record_ = ownLockRecord();
+    if (!writable || !writeRecord(fd, record_)) record_.clear();
+    return true;
 }
 
 bool SingleInstance::requestRaise(int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(name_);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(kRaiseRequest);
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
+    const int fd = unixSocket();
+    if (fd < 0) return false;
+    const timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    const AbstractAddress address(name_);
+    bool sent = ::connect(fd, address.get(), address.length) == 0;
+    if (sent) {
+        const ssize_t written =
+            ::send(fd, kRaiseRequest.constData(), kRaiseRequest.size(), MSG_NOSIGNAL);
+        sent = written == kRaiseRequest.size();
+    }
+    ::close(fd);
     return sent;
 }
 

@@ -1,18 +1,23 @@
 #pragma once
-// One running copy per program folder: a lock file in the folder, and a local server whose
-// name comes from the folder's path, so a second start can ask the running copy to come
-// forward. Copies over different folders (tests in parallel) never meet.
-// The kernel's whole-file lock (flock) on the lock file, held open for the session, tells
-// whether a copy runs: the kernel drops it when its holder ends, however it ends, and it holds
-// across sandboxes, whose PID namespaces each give their first copy the same PID again. The
-// running copy also writes its record in the file (lock_record.h), which is all a start has to go
-// by where its file system refuses the kernel lock: such a start removes the file only where the
-// record shows its holder ended, never one it cannot judge, so it never takes the file a live
-// copy holds, by the kernel's lock or by record.
+// One running copy per program folder, proven only by locks the kernel frees when the copy ends,
+// however it ends:
+// - a name bound in the abstract Unix socket namespace, keyed by the program folder's device and
+//   inode, held by a listening socket for the session. Every copy on this machine sees it, in
+//   whatever PID or mount namespace and with whatever /tmp it runs (a sandbox), and a second
+//   start asks the running copy through it to come forward;
+// - the kernel's whole-file lock (flock) on the lock file in the folder, held open for the
+//   session, where the folder's file system grants one: it holds between computers that share a
+//   network folder with a lock service.
+// A start is refused while either is held. The running copy writes its record in the lock file
+// (lock_record.h); the record decides nothing of a copy on this machine, so a file left empty or
+// cut short by a killed start keeps no one out. Where the file system gives no flock, a whole
+// record of a copy on another computer keeps the start out, and the box names the file to delete
+// if that copy no longer runs. No start removes or replaces the lock file, so nothing of the
+// lock's own but the file itself ever stands in the folder.
+// Copies over different folders (tests in parallel) never meet.
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
-#include <optional>
 
 class QLocalSocket;
 
@@ -22,35 +27,40 @@ class SingleInstance : public QObject {
     explicit SingleInstance(const QString& programDir, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // False when another copy holds the lock. Otherwise true, and once the lock is held this
-    // process listens for raise requests.
+    // False when another copy holds the lock. Otherwise true, and this process listens for raise
+    // requests for as long as it lives.
     bool acquire();
     // Asks the running copy to bring its window forward; true when the request was delivered.
     bool requestRaise(int timeoutMs = 2000);
+    // The machine-wide name (without the abstract namespace's leading zero byte).
     const QString& serverName() const { return name_; }
-    // Where acquire() was refused on the record alone (the kernel lock refused), the lock file a
-    // player may remove when no copy runs; empty otherwise.
+    // Where acquire() was refused on the record of a copy on another computer, the lock file a
+    // player may remove when that copy no longer runs; empty otherwise.
     const QString& lockFileToRemove() const { return lockFileToRemove_; }
 
   signals:
     void raiseRequested();
 
   private:
-    enum class Lock { Taken, HeldElsewhere, CannotBeMade };
-    Lock takeLock();
-    std::optional<Lock> takeByRecord(int fd, bool made);
-    bool runningCopyAnswers();
+    bool takeMachineName();
+    void releaseMachineName();
+    bool takeFileLock();
+    void clearOwnRecord();
     void readRequest(QLocalSocket* socket);
 
     QString name_;
     QString lockPath_;
-    int kernelLock_ = -1;        // the lock file, open and locked for the session
-    bool heldByRecord_ = false;  // where the file system gives no kernel lock
+    int boundName_ = -1;  // the name's socket where the server could not listen on it
+    int lockFile_ = -1;   // the lock file, open (and locked where flock is granted) for the session
+    QByteArray record_;   // what this copy wrote in it
+    bool held_ = false;
     QString lockFileToRemove_;
     QLocalServer server_;
 };
 
-// Derived from the folder's canonical path: short enough for a socket name.
+// The machine-wide name of the copy over a program folder: from the folder's device and inode,
+// which every mount namespace of the machine sees alike; from its path where it cannot be looked
+// at.
 QString instanceServerName(const QString& programDir);
 
 // The start-up check: when another copy runs, shows the message, asks that copy to come

@@ -1,21 +1,21 @@
 // One running copy per program folder, and the second start's request to come forward: told by
-// the kernel's lock on the lock file, or where the file system gives none, by the process the
-// file's record names.
+// locks the kernel frees when a copy ends (a name every sandbox of the machine sees, and the
+// kernel's lock on the lock file where the file system gives one), never by what a file says of
+// a copy on this machine. The copies that meet run in processes of their own, in sandboxes too.
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <csignal>
 #include <optional>
 
 #include "app/lock_record.h"
@@ -23,6 +23,80 @@
 #include "support/child_process.h"
 #include "support/network_folder.h"
 #include "support/scripted_ui.h"
+
+namespace {
+
+const QString kRefused =
+    QStringLiteral("此程序已经执行,无法重复执行本程序,否则严重影响本程序执行速度!");
+
+void writeLockFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// The record of a copy on another computer: another host, machine and boot.
+QByteArray recordFromElsewhere() {
+    QList<QByteArray> lines = ownLockRecord().split('\n');
+    lines[2] = "elsewhere";
+    lines[3] = "another-machine";
+    lines[4] = "another-boot";
+    return lines.join('\n');
+}
+
+std::optional<ino_t> inodeOf(const QString& path) {
+    struct stat entry {};
+    if (::stat(QFile::encodeName(path).constData(), &entry) != 0) return std::nullopt;
+    return entry.st_ino;
+}
+
+// A copy of the program over `folder` in a child process made as `where`: it takes the lock,
+// tells whether it got it, and runs until it is released (it then ends in order) or killed.
+// `beforeStart` runs in the child first (another network namespace, say).
+class CopyInChild {
+  public:
+    CopyInChild(
+        Surroundings where, const QString& folder,
+        const std::function<bool()>& beforeStart = [] { return true; }) {
+        if (::pipe(told_) != 0 || ::pipe(release_) != 0) return;
+        child_.emplace(where, [=, this] {
+            if (!beforeStart()) return 3;
+            auto* instance = new SingleInstance(folder);
+            const char taken = instance->acquire() ? 1 : 0;
+            if (::write(told_[1], &taken, 1) != 1) return 2;
+            char ignored = 0;
+            if (::read(release_[0], &ignored, 1) != 1) return 4;
+            delete instance;
+            return 0;
+        });
+        ::close(told_[1]);
+        ::close(release_[0]);
+        char taken = 0;
+        if (::read(told_[0], &taken, 1) == 1) tookLock_ = taken == 1;
+    }
+    ~CopyInChild() {
+        ::close(told_[0]);
+        ::close(release_[1]);
+    }
+    // Whether it took the lock; nothing where it never told (the child could not be made).
+    std::optional<bool> tookLock() const { return tookLock_; }
+    QString failure() { return tookLock_ ? QString() : child_->wait().failure; }
+    void kill() { child_->kill(); }
+    // Ends it in order and waits for its end.
+    int release() {
+        const char go = 1;
+        if (::write(release_[1], &go, 1) != 1) return -1;
+        return child_->wait().status;
+    }
+
+  private:
+    int told_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    std::optional<bool> tookLock_;
+    std::optional<StartedChild> child_;
+};
+
+}  // namespace
 
 // How the program folder's file system locks a whole file: as the kernel does, or not at all
 // (flock refused with this error, as some network and user-space file systems refuse it).
@@ -46,40 +120,6 @@ class SingleInstanceLocking : public ::testing::TestWithParam<Locking> {
     std::optional<WithoutFileLocks> withoutLocks_;
 };
 
-namespace {
-
-// A process that has ended: a child of this one, already reaped.
-qint64 endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
-// A record as this process writes it, with lines changed: 0 the PID, 2 the host, 4 the boot, 5
-// the start time, 6 the PID namespace.
-QByteArray recordWith(const std::vector<std::pair<int, QByteArray>>& changes) {
-    QList<QByteArray> lines = ownLockRecord().split('\n');
-    for (const auto& [line, value] : changes) lines[line] = value;
-    return lines.join('\n');
-}
-
-// The record of process `pid`, of this namespace, started at `start`.
-QByteArray recordOf(qint64 pid, std::optional<quint64> start) {
-    return recordWith({{0, QByteArray::number(pid)}, {5, QByteArray::number(start.value_or(0))}});
-}
-
-void writeLockFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-const QString kRefused =
-    QStringLiteral("此程序已经执行,无法重复执行本程序,否则严重影响本程序执行速度!");
-
-}  // namespace
-
 TEST_P(SingleInstanceLocking, SecondCopyIsRefusedAndItsRaiseRequestArrives) {
     SingleInstance first(dir_.path());
     ASSERT_TRUE(first.acquire());
@@ -89,12 +129,9 @@ TEST_P(SingleInstanceLocking, SecondCopyIsRefusedAndItsRaiseRequestArrives) {
     SingleInstance second(dir_.path());
     EXPECT_TRUE(CheckExist(second));
     ASSERT_EQ(ui.messages.size(), 1u);
-    // Only a refusal on the record alone says which file to remove: a file under a kernel lock
-    // removed would let the next start in beside the running copy.
-    EXPECT_EQ(ui.messages[0].text,
-              kernelLocks() ? kRefused
-                            : kRefused + "\n\n如果本程序并没有在运行，请删除文件 " +
-                                  QDir::toNativeSeparators(lockPath()) + " 后再启动本程序。");
+    // Refused by a lock the kernel keeps: no file to remove is named, since removing it would
+    // not let the next start in.
+    EXPECT_EQ(ui.messages[0].text, kRefused);
     EXPECT_EQ(ui.messages[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(raised.count() > 0 || raised.wait(3000));
     // The refused copy left the running copy's lock as it was: a third is refused too.
@@ -125,78 +162,76 @@ TEST_P(SingleInstanceLocking, LockIsFreeAgainOnceTheRunningCopyIsGone) {
     started.waitForFinished();
 }
 
-// A lock file that names no owner (cut short by a crash or a full disk), or an older version's, or
-// a copy's that ended. In a sandbox that copy was PID 1 or 2 of its own namespace, which the next
-// copy is again. The kernel's lock tells that no one holds it; without one, only a full record
-// shows its holder ended, and a file the record cannot tell of is never removed.
-TEST_P(SingleInstanceLocking, ALockFileIsTakenOnlyWhereItsHolderShowsItEnded) {
+// Whatever a copy or a start killed at any moment left in the lock file (nothing, an empty file,
+// a record cut short at any byte, a whole record of a process that may since run again at that
+// PID), the next start comes up, and the file stays the same file, alone in the folder. Only a
+// whole record of a copy on another computer, where no kernel lock tells, keeps it out, naming
+// the file; a copy that ends in order takes its record back.
+TEST_P(SingleInstanceLocking, WhatTheLockFileSaysOfThisMachineKeepsNoStartOut) {
     struct Left {
-        const char* what;
+        QString what;
         QByteArray bytes;
-        bool freeWithoutKernelLocks;
     };
-    const qint64 self = QCoreApplication::applicationPid();
-    const qint64 ended = endedProcess();
-    const std::optional<quint64> initStart = processStartTime(1);
-    ASSERT_TRUE(initStart);
-    for (const Left& left : {
-             Left{"empty", QByteArray(), false},
-             Left{"garbage", "garbage", false},
-             Left{"an older version's record, no start time", recordWith({{5, ""}, {6, ""}}),
-                  false},
-             Left{"another machine's copy", recordWith({{0, "1"}, {2, "elsewhere"}}), false},
-             Left{"a live process", recordOf(1, initStart), false},
-             Left{"this very process", recordOf(self, processStartTime(self)), true},
-             Left{"a process that ended", recordOf(ended, 0), true},
-             Left{"a live process that started at another time", recordOf(1, *initStart + 1), true},
-             Left{"another boot", recordWith({{0, "1"}, {4, "another-boot"}}), true},
-             Left{"a sandbox's copy", recordWith({{0, "1"}, {6, "1"}}), true},
-         }) {
-        writeLockFile(lockPath(), left.bytes);
-        SingleInstance next(dir_.path());
-        EXPECT_EQ(next.acquire(), kernelLocks() || left.freeWithoutKernelLocks) << left.what;
-    }
+    std::vector<Left> rows{{"empty", {}},
+                           {"garbage", "garbage"},
+                           {"PID 1, alive", "1\nlotto3d\n" + QSysInfo::machineHostName().toUtf8() +
+                                                "\n\n" + QSysInfo::bootUniqueId() + "\n"}};
+    const QByteArray own = ownLockRecord();
+    const QByteArray elsewhere = recordFromElsewhere();
+    for (qsizetype cut = 1; cut < elsewhere.size(); ++cut)
+        rows.push_back({QStringLiteral("cut after byte %1").arg(cut), elsewhere.left(cut)});
+    rows.push_back({"this machine's own, whole", own});
 
-    // The running copy's own lock cut short: the kernel's lock still keeps a second copy out;
-    // without one, a file that names no one is no proof that no one holds it.
-    QFile::remove(lockPath());
-    SingleInstance first(dir_.path());
-    ASSERT_TRUE(first.acquire());
-    QFile(lockPath()).resize(0);
-    SingleInstance second(dir_.path());
-    EXPECT_FALSE(second.acquire());
+    ScriptedUi ui;
+    writeLockFile(lockPath(), {});
+    const std::optional<ino_t> inode = inodeOf(lockPath());
+    for (const Left& left : rows) {
+        writeLockFile(lockPath(), left.bytes);
+        {
+            SingleInstance next(dir_.path());
+            EXPECT_FALSE(CheckExist(next)) << left.what.toStdString();
+            EXPECT_EQ(QFile(lockPath()).size() > 0, true) << "its record is written";
+        }
+        EXPECT_EQ(QFile(lockPath()).size(), 0) << "ended in order: " << left.what.toStdString();
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    writeLockFile(lockPath(), elsewhere);
+    SingleInstance next(dir_.path());
+    EXPECT_EQ(CheckExist(next), !kernelLocks());
+    if (!kernelLocks()) {
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, kRefused + "\n\n如果本程序并没有在运行，请删除文件 " +
+                                           QDir::toNativeSeparators(lockPath()) +
+                                           " 后再启动本程序。");
+    }
+    EXPECT_EQ(inodeOf(lockPath()), inode);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{kLockFileName});
 }
 
-// A copy killed in a sandbox, in its own PID namespace, and the next started the same way: each
-// comes up, while a live copy keeps one in a sandbox out.
-TEST_P(SingleInstanceLocking, InSandboxesOnlyALiveCopyKeepsTheNextOut) {
+// Copies in processes of their own, one in a sandbox (its own PID namespace, /proc and temporary
+// folder), the other outside it, in both orders: the second is refused, and its request to come
+// forward reaches the running copy. A sandboxed copy killed keeps no later one out.
+TEST_P(SingleInstanceLocking, ASandboxAndTheDesktopShareOneCopy) {
+    {
+        CopyInChild sandboxed(Surroundings::Sandbox, dir_.path());
+        ASSERT_TRUE(sandboxed.tookLock()) << sandboxed.failure().toStdString();
+        SingleInstance outside(dir_.path());
+        EXPECT_FALSE(outside.acquire());
+        sandboxed.kill();
+    }
     for (int start = 1; start <= 2; ++start) {
-        const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
-            int started[2];
-            if (::pipe(started) != 0) return 3;
-            const pid_t copy = ::fork();
-            if (copy == 0) {
-                auto* instance = new SingleInstance(dir_.path());  // killed, never released
-                const char taken = instance->acquire() ? 1 : 0;
-                [[maybe_unused]] const ssize_t told = ::write(started[1], &taken, 1);
-                ::pause();
-                ::_exit(0);
-            }
-            char taken = 0;
-            const bool told = ::read(started[0], &taken, 1) == 1;
-            ::kill(copy, SIGKILL);
-            ::waitpid(copy, nullptr, 0);
-            return told && taken == 1 ? 0 : 1;
-        });
-        ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
-        EXPECT_EQ(run.status, 0) << "start " << start;
+        CopyInChild sandboxed(Surroundings::Sandbox, dir_.path());
+        ASSERT_TRUE(sandboxed.tookLock()) << sandboxed.failure().toStdString();
+        EXPECT_TRUE(*sandboxed.tookLock()) << "start " << start << " after a kill";
+        sandboxed.kill();
     }
 
-    // One copy running here, one started in a sandbox: refused, and it asks this one forward.
-    SingleInstance first(dir_.path());
-    ASSERT_TRUE(first.acquire());
-    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
-    const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
+    SingleInstance outside(dir_.path());
+    ASSERT_TRUE(outside.acquire());
+    QSignalSpy raised(&outside, &SingleInstance::raiseRequested);
+    const ChildRun run = runInChild(Surroundings::Sandbox, [&] {
         SingleInstance second(dir_.path());
         if (second.acquire()) return 1;
         return second.requestRaise() ? 0 : 2;
@@ -211,51 +246,56 @@ INSTANTIATE_TEST_SUITE_P(, SingleInstanceLocking,
                                            Locking{"NoFlockOnThisFileSystem", ENOLCK}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Another user's process answers kill with EPERM whether or not it is the one recorded: a start
-// run as another user judges root's process by its start time all the same.
-TEST(SingleInstance, AnotherUsersProcessIsJudgedByItsStartTime) {
-    const WithoutFileLocks withoutLocks(ENOLCK);
-    const FolderForAnyone folder;
-    const QString path = folder.filePath(kLockFileName);
-    const qint64 self = QCoreApplication::applicationPid();
-    const std::optional<quint64> start = processStartTime(self);
-    ASSERT_TRUE(start);
-    for (const bool recorded : {false, true}) {
-        // Root's file, which that user may read but not write.
-        QFile::remove(path);
-        writeLockFile(path, recordOf(self, recorded ? *start : *start + 1));
-        ::chmod(QFile::encodeName(path).constData(), 0644);
-        const ChildRun run = runInChild(Surroundings::AnotherUser, [&] {
-            SingleInstance next(QFileInfo(path).path());
-            return next.acquire() ? 0 : 1;
-        });
-        ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
-        EXPECT_EQ(run.status, recorded ? 1 : 0)
-            << "the record's start time is the process's: " << recorded;
-    }
-}
-
-// A network file system's lock service that does not answer for a moment: the running copy
-// holds the kernel lock, and a start refused it must neither come up nor touch the file.
-TEST(SingleInstance, AStartRefusedTheKernelLockLeavesTheRunningCopysFile) {
+// Each lock holds on its own, whichever a copy got: one on the kernel's file lock and the
+// machine's name keeps out a start refused the file lock; one that started while the file lock
+// was refused (a lock service not up yet) keeps out a start granted it; and a copy whose machine
+// name this start cannot see (another network namespace, as another computer on a shared
+// folder) keeps it out by the file lock alone.
+TEST(SingleInstance, EachLockKeepsTheOtherSideOut) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(kLockFileName);
-    SingleInstance first(dir.path());
-    ASSERT_TRUE(first.acquire());
-    struct stat before {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
-
-    const WithoutFileLocks withoutLocks(ENOLCK);
-    ScriptedUi ui;
-    for (int start = 1; start <= 2; ++start) {
-        SingleInstance second(dir.path());
-        EXPECT_TRUE(CheckExist(second)) << "start " << start;
+    {
+        CopyInChild onKernelLock(Surroundings::Sandbox, dir.path());
+        ASSERT_TRUE(onKernelLock.tookLock()) << onKernelLock.failure().toStdString();
+        const std::optional<ino_t> inode = inodeOf(path);
+        const WithoutFileLocks withoutLocks(ENOLCK);
+        ScriptedUi ui;
+        for (int start = 1; start <= 2; ++start) {
+            SingleInstance refused(dir.path());
+            EXPECT_TRUE(CheckExist(refused)) << "start " << start;
+        }
+        EXPECT_EQ(inodeOf(path), inode);
     }
-    struct stat after {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages[0].text.contains(QDir::toNativeSeparators(path)));
+    {
+        std::optional<WithoutFileLocks> withoutLocks(std::in_place, ENOLCK);
+        CopyInChild onNameAlone(Surroundings::Sandbox, dir.path());
+        ASSERT_TRUE(onNameAlone.tookLock()) << onNameAlone.failure().toStdString();
+        withoutLocks.reset();
+        SingleInstance granted(dir.path());
+        EXPECT_FALSE(granted.acquire());
+    }
+    CopyInChild elsewhere(Surroundings::Sandbox, dir.path(),
+                          [] { return ::unshare(CLONE_NEWNET) == 0; });
+    ASSERT_TRUE(elsewhere.tookLock()) << elsewhere.failure().toStdString();
+    SingleInstance here(dir.path());
+    EXPECT_FALSE(here.acquire());
+    EXPECT_EQ(elsewhere.release(), 0);
+    EXPECT_TRUE(here.acquire());
+}
+
+// Root's copy runs; a start as another user, whom root's lock file is read-only to, is kept out
+// all the same.
+TEST(SingleInstance, AnotherUsersCopyKeepsTheNextOut) {
+    const FolderForAnyone folder;
+    const QString programDir = QFileInfo(folder.filePath(kLockFileName)).path();
+    SingleInstance running(programDir);
+    ASSERT_TRUE(running.acquire());
+    const ChildRun run = runInChild(Surroundings::AnotherUser, [&] {
+        SingleInstance next(programDir);
+        return next.acquire() ? 1 : 0;
+    });
+    ASSERT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(SingleInstance, AFolderWithoutRoomForTheLockIsNoSecondCopy) {
@@ -264,21 +304,4 @@ TEST(SingleInstance, AFolderWithoutRoomForTheLockIsNoSecondCopy) {
     SingleInstance instance(dir.filePath("missing/folder"));
     EXPECT_FALSE(CheckExist(instance));
     EXPECT_TRUE(ui.messages.empty());
-}
-
-TEST(SingleInstance, SocketLeftByACrashedRunDoesNotBlockTheNextStart) {
-    QTemporaryDir dir;
-    const QString name = instanceServerName(dir.path());
-    // A crashed run leaves its socket file behind; a plain file in its place does the same.
-    QFile leftover(QDir::temp().filePath(name));
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
-
-    SingleInstance first(dir.path());
-    ASSERT_TRUE(first.acquire());
-    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
-    SingleInstance second(dir.path());
-    EXPECT_FALSE(second.acquire());
-    EXPECT_TRUE(second.requestRaise());
-    EXPECT_TRUE(raised.count() > 0 || raised.wait(3000));
 }

@@ -1,14 +1,18 @@
 #include "support/child_process.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "support/privileges.h"
@@ -37,19 +41,35 @@ int waitFor(pid_t pid) {
 }
 
 // In the child: its surroundings made, the body's result; kNotMade + the step that failed.
-int madeAndRun(Surroundings surroundings, const std::function<int()>& body) {
+// `ownTemp` is the folder a sandbox's tmpfs covers; the process that runs the body is told on
+// `bodyPid`, so that a kill reaches it.
+int madeAndRun(Surroundings surroundings, const QByteArray& ownTemp, int bodyPid,
+               const std::function<int()>& body) {
+    const auto tell = [bodyPid](pid_t pid) {
+        [[maybe_unused]] const ssize_t told = ::write(bodyPid, &pid, sizeof pid);
+        ::close(bodyPid);
+    };
     switch (surroundings) {
-        case Surroundings::OwnPidNamespace: {
+        case Surroundings::OwnPidNamespace:
+        case Surroundings::Sandbox: {
             if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return kNotMade + 1;
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
                 return kNotMade + 2;
-            // The first process forked after the unshare is the namespace's first.
+            if (surroundings == Surroundings::Sandbox) {
+                if (::mount("tmpfs", ownTemp.constData(), "tmpfs", 0, "size=1m") != 0)
+                    return kNotMade + 5;
+                ::setenv("TMPDIR", ownTemp.constData(), 1);
+            }
+            // The first process forked after the unshare is the namespace's first; it ends with
+            // this one, and every process of the namespace with it.
             const pid_t first = ::fork();
             if (first < 0) return kNotMade + 3;
             if (first == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (::mount("proc", "/proc", "proc", 0, nullptr) != 0) ::_exit(kNotMade + 4);
                 ::_exit(body());
             }
+            tell(first);
             return waitFor(first);
         }
         case Surroundings::NoProc:
@@ -61,30 +81,75 @@ int madeAndRun(Surroundings surroundings, const std::function<int()>& body) {
             if (::umount2("/proc", MNT_DETACH) != 0 &&
                 ::mount("none", "/proc", "tmpfs", MS_RDONLY, "size=4k") != 0)
                 return kNotMade + 3;
+            tell(::getpid());
             return body();
         case Surroundings::AnotherUser: {
             const passwd* nobody = ::getpwnam("nobody");
             if (!nobody || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
                 return kNotMade + 1;
+            tell(::getpid());
             return body();
         }
     }
     return kNotMade;
 }
 
-}  // namespace
-
-ChildRun runInChild(Surroundings surroundings, const std::function<int()>& body) {
-    if (const QString missing = privilegeMissing(surroundings); !missing.isEmpty())
-        return {-1, missing};
-    const pid_t pid = ::fork();
-    if (pid < 0) return {-1, QStringLiteral("fork: %1").arg(std::strerror(errno))};
-    if (pid == 0) ::_exit(madeAndRun(surroundings, body));
-    const int status = waitFor(pid);
+ChildRun runOf(int status) {
     if (status >= kNotMade && status < 128) return {status, whyNotMade(status)};
     if (status >= 128)
         return {status, QStringLiteral("the child was killed by signal %1").arg(status - 128)};
     return {status, QString()};
+}
+
+}  // namespace
+
+ChildRun runInChild(Surroundings surroundings, const std::function<int()>& body) {
+    return StartedChild(surroundings, body).wait();
+}
+
+StartedChild::StartedChild(Surroundings surroundings, const std::function<int()>& body) {
+    if (const QString missing = privilegeMissing(surroundings); !missing.isEmpty()) {
+        result_ = {-1, missing};
+        return;
+    }
+    const QByteArray ownTemp = QFile::encodeName(ownTemp_.path());
+    int bodyPid[2];
+    if (::pipe2(bodyPid, O_CLOEXEC) != 0) {
+        result_ = {-1, QStringLiteral("pipe: %1").arg(std::strerror(errno))};
+        return;
+    }
+    pid_ = ::fork();
+    if (pid_ < 0) result_ = {-1, QStringLiteral("fork: %1").arg(std::strerror(errno))};
+    if (pid_ == 0) {
+        ::close(bodyPid[0]);
+        ::_exit(madeAndRun(surroundings, ownTemp, bodyPid[1], body));
+    }
+    ::close(bodyPid[1]);
+    // Nothing comes where the child could not be made: the pipe closes with it.
+    if (pid_ > 0 && ::read(bodyPid[0], &bodyPid_, sizeof bodyPid_) != sizeof bodyPid_)
+        bodyPid_ = -1;
+    ::close(bodyPid[0]);
+}
+
+StartedChild::~StartedChild() { kill(); }
+
+void StartedChild::kill() {
+    if (pid_ <= 0) return;
+    // The body's process first: the first of a PID namespace takes every other with it, and
+    // once the child has reaped it, nothing of the body holds anything.
+    if (bodyPid_ > 0)
+        ::kill(bodyPid_, SIGKILL);
+    else
+        ::kill(pid_, SIGKILL);
+    wait();
+}
+
+ChildRun StartedChild::wait() {
+    if (pid_ > 0) {
+        result_ = runOf(waitFor(pid_));
+        pid_ = -1;
+    }
+    return result_;
 }
 
 FolderForAnyone::FolderForAnyone() : dir_(QStringLiteral("/tmp/lotto3d-anyone-XXXXXX")) {

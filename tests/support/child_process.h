@@ -4,12 +4,15 @@
 // not root. The namespaces need root or the test programs' own user namespace, another user's
 // identity real root (support/privileges.h). The body's result comes back as the child's exit
 // status; nothing the child does reaches the test's own process but through the files.
+#include <sys/types.h>
+
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 
 enum class Surroundings {
     OwnPidNamespace,  // a PID namespace and /proc of its own, as a sandbox starts a program
+    Sandbox,          // the same, and a temporary folder of its own (TMPDIR on a tmpfs)
     NoProc,           // no /proc mounted, as in a chroot or a bare container
     AnotherUser,      // the user "nobody" rather than root
 };
@@ -21,6 +24,26 @@ struct ChildRun {
     QString failure;
 };
 ChildRun runInChild(Surroundings surroundings, const std::function<int()>& body);
+
+// The same child while the test goes on: it runs until the body returns, or until it is killed
+// (the child and every process of its namespace end with it) or goes out of scope.
+class StartedChild {
+  public:
+    StartedChild(Surroundings surroundings, const std::function<int()>& body);
+    ~StartedChild();
+    StartedChild(const StartedChild&) = delete;
+    StartedChild& operator=(const StartedChild&) = delete;
+    // Ends it at once, as SIGKILL does, and reaps it.
+    void kill();
+    // Waits for its end.
+    ChildRun wait();
+
+  private:
+    pid_t pid_ = -1;
+    pid_t bodyPid_ = -1;  // the process that runs the body, as this one sees it
+    ChildRun result_;
+    QTemporaryDir ownTemp_;
+};
 
 // A folder every user may write and reach, for a body run as another user: in /tmp, since the
 // tests' own temporary folder is their user's alone. Removed with what it holds at its end.

@@ -29,8 +29,16 @@ class ImageDisk {
     // Why it failed; empty where it did not.
     QString setTimesBack(const QStringList& paths, qint64 seconds);
 
+    // Unmounts the disk and mounts it again through another loop device, as a disk plugged into
+    // another port comes back: the same file system under another device number. No file on it
+    // may be open then. Why it failed; empty where it did not.
+    QString mountAgainThroughAnotherLoop();
+
   private:
+    QString image() const;
     QString mount();
+    // Unmounts the disk and waits for its loop device to let the image go.
+    QString unmount();
 
     QTemporaryDir imageFolder_;
     QString mountPoint_;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -27,10 +26,12 @@ QString recordKey(const QString& path) {
                QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-// What the record holds of a plain file's look: which file it is, and the times no program can
-// set (the change time; the birth time, where the file system keeps one).
+// What the record holds of a plain file's look: which file it is on its disk, and the times no
+// program can set (the change time; the birth time, where the file system keeps one). No device
+// number: a disk plugged in again gets another, and FAT, exFAT, XFS and f2fs make even the file
+// system's id (statfs's f_fsid) of it. Nor is one needed: a file of the player's at the path that
+// matches the rest is still told apart by the bytes placed, which are read before any copy goes.
 struct CopyLook {
-    quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     QString changed;  // "<seconds>.<nanoseconds>"
@@ -39,8 +40,7 @@ struct CopyLook {
     // The same file as placed: a rename keeps all of this, a new file at the name (the freed
     // inode handed back) is born anew.
     bool sameFile(const CopyLook& other) const {
-        return device == other.device && inode == other.inode && size == other.size &&
-               born == other.born;
+        return inode == other.inode && size == other.size && born == other.born;
     }
     bool operator==(const CopyLook&) const = default;
 };
@@ -58,7 +58,6 @@ std::optional<CopyLook> copyLookOf(int folder, const char* path) {
         !S_ISREG(status.stx_mode))
         return std::nullopt;
     CopyLook look;
-    look.device = makedev(status.stx_dev_major, status.stx_dev_minor);
     look.inode = status.stx_ino;
     look.size = qint64(status.stx_size);
     look.changed = timeText(status.stx_ctime);
@@ -100,8 +99,9 @@ std::optional<ReadCopy> readCopy(const QString& path) {
     return read;
 }
 
-// A record: "<device> <inode> <size> <changed> <born> <SHA-256 of the bytes placed> <path>".
-// A record of an older form (no times, no digest) matches no file.
+// A record: "<inode> <size> <changed> <born> <SHA-256 of the bytes placed> <path>". The form
+// before led with the device number, which is passed over: it holds all else this one does. A
+// record of the oldest form (no times, no digest) matches no file.
 struct CopyRecord {
     CopyLook look;
     QByteArray digest;
@@ -109,8 +109,7 @@ struct CopyRecord {
 };
 
 QString copyRecordText(const CopyLook& look, const QByteArray& digest, const QString& path) {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-        .arg(look.device)
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
         .arg(look.inode)
         .arg(look.size)
         .arg(look.changed, look.born, QString::fromLatin1(digest.toHex()), path);
@@ -118,16 +117,16 @@ QString copyRecordText(const CopyLook& look, const QByteArray& digest, const QSt
 
 std::optional<CopyRecord> copyRecordOf(const QString& user, const QString& key) {
     static const QRegularExpression form(
-        QStringLiteral(
-            "^([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+\\.[0-9]{9}) ([0-9]+\\.[0-9]{9}|-) ([0-9a-f]{64}) "
-            "(/.*)$"),
+        QStringLiteral("^(?:[0-9]+ )?([0-9]+) ([0-9]+) ([0-9]+\\.[0-9]{9}) ([0-9]+\\.[0-9]{9}|-) "
+                       "([0-9a-f]{64}) "
+                       "(/.*)$"),
         QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = form.match(settings().get(user, kCopiesSection, key));
-    if (!match.hasMatch() || recordKey(match.captured(7)) != key) return std::nullopt;
-    return CopyRecord{{match.captured(1).toULongLong(), match.captured(2).toULongLong(),
-                       match.captured(3).toLongLong(), match.captured(4), match.captured(5)},
-                      QByteArray::fromHex(match.captured(6).toLatin1()),
-                      match.captured(7)};
+    if (!match.hasMatch() || recordKey(match.captured(6)) != key) return std::nullopt;
+    return CopyRecord{{match.captured(1).toULongLong(), match.captured(2).toLongLong(),
+                       match.captured(3), match.captured(4)},
+                      QByteArray::fromHex(match.captured(5).toLatin1()),
+                      match.captured(6)};
 }
 
 void saveCopyRecord(const QString& user, const CopyLook& look, const QByteArray& digest,

@@ -4,7 +4,8 @@
 // the disk hands the freed inode straight back, or written over in place at the same size, also
 // within the second a disk of whole-second times keeps; so does a copy whose record is of the form
 // from before, which knew a copy by its inode and size alone. A copy a tidy took aside and left so
-// is put back by its record; a copy let go takes its record along.
+// is put back by its record; a copy let go takes its record along. A disk that comes back under
+// another device number (plugged into another port) still holds the program's copy.
 #include "history/keeping/copies_beside.h"
 
 #include <fcntl.h>
@@ -33,6 +34,9 @@ enum class Then {
     SavedAnew,         // removed, and a file of the player's saved at its name: it stands
     RewrittenInPlace,  // the player wrote other bytes over it in place: it stands
     RecordedBefore,    // its record is of the form from before the times and the digest: it stands
+    MountedAgain,      // its disk came back through another loop device: it goes
+    // The same, its record of the form that still named the device: it goes
+    MountedAgainRecordedWithDevice,
 };
 struct CopyCase {
     const char* name;
@@ -44,6 +48,11 @@ std::ostream& operator<<(std::ostream& out, const CopyCase& row) { return out <<
 ino_t inodeOf(const QString& path) {
     struct stat file {};
     return ::stat(QFile::encodeName(path).constData(), &file) == 0 ? file.st_ino : 0;
+}
+
+dev_t deviceOf(const QString& path) {
+    struct stat file {};
+    return ::stat(QFile::encodeName(path).constData(), &file) == 0 ? file.st_dev : 0;
 }
 
 // The same bytes with the first two lines swapped: as many bytes, the same draws, another file.
@@ -146,6 +155,22 @@ TEST_P(ACopyBesideALinkedText, GoesOnlyAsPlacedAndThePlayersFileStands) {
             players = fileBytes(copy);
             break;
         }
+        case Then::MountedAgainRecordedWithDevice: {
+            const QString section = QStringLiteral("CopiesBeside");
+            const QStringList keys = settings().keys(kUser, section);
+            ASSERT_EQ(keys.size(), 1);
+            ASSERT_TRUE(settings().set(kUser, section, keys[0],
+                                       QStringLiteral("%1 %2")
+                                           .arg(deviceOf(copy))
+                                           .arg(settings().get(kUser, section, keys[0]))));
+            [[fallthrough]];
+        }
+        case Then::MountedAgain: {
+            const dev_t before = deviceOf(copy);
+            ASSERT_EQ(disk_->mountAgainThroughAnotherLoop(), QString());
+            ASSERT_NE(deviceOf(copy), before) << "the disk came back under the same device number";
+            break;
+        }
     }
     ASSERT_NO_FATAL_FAILURE(entry());
     EXPECT_FALSE(QFileInfo::exists(takenPathOf(copy)));
@@ -166,10 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"Ext4SavedAnew", ImageKind::Ext4, Then::SavedAnew},
                       CopyCase{"Ext4RewrittenInPlace", ImageKind::Ext4, Then::RewrittenInPlace},
                       CopyCase{"Ext4RecordedBefore", ImageKind::Ext4, Then::RecordedBefore},
+                      CopyCase{"Ext4MountedAgain", ImageKind::Ext4, Then::MountedAgain},
                       CopyCase{"WholeSecondsTakenAside", ImageKind::WholeSeconds, Then::TakenAside},
                       CopyCase{"WholeSecondsSavedAnew", ImageKind::WholeSeconds, Then::SavedAnew},
                       CopyCase{"WholeSecondsRewrittenInPlace", ImageKind::WholeSeconds,
-                               Then::RewrittenInPlace}),
+                               Then::RewrittenInPlace},
+                      CopyCase{"WholeSecondsMountedAgainRecordedWithDevice",
+                               ImageKind::WholeSeconds, Then::MountedAgainRecordedWithDevice}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -91,22 +91,23 @@ QString ImageDisk::mount() {
 
 QString ImageDisk::image() const { return imageFolder_.filePath(QStringLiteral("disk.img")); }
 
-QString ImageDisk::unmount() {
+QString ImageDisk::unplug() {
+    if (!mounted_)
+        return unavailable_.isEmpty() ? QStringLiteral("the disk is not mounted") : unavailable_;
     mounted_ = false;
+    lastLoop_ = loopHolding(image());
     if (QString failure = runFailure(QStringLiteral("umount"), {mountPoint_}); !failure.isEmpty())
         return failure;
     for (int wait = 0; wait < 500 && !loopHolding(image()).isEmpty(); ++wait) QThread::msleep(10);
     return QString();
 }
 
-QString ImageDisk::mountAgainThroughAnotherLoop() {
-    if (!mounted_) return unavailable_;
-    const QString before = loopHolding(image());
-    if (QString failure = unmount(); !failure.isEmpty()) return failure;
+QString ImageDisk::plugInAgain() {
+    if (mounted_ || !unavailable_.isEmpty()) return QStringLiteral("the disk was not unplugged");
     QString failure;
     QString device = attachLoop(image(), failure);
     // The first free device is most likely the one just let go: held while the next is taken.
-    if (device == before) {
+    if (device == lastLoop_) {
         const QString next = attachLoop(image(), failure);
         detachLoop(device);
         device = next;
@@ -138,7 +139,7 @@ QString ImageDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
         return QStringLiteral("the commands could not be written");
     file.close();
     // Written only once the loop device is gone, or what it writes back undoes the change.
-    if (QString failure = unmount(); !failure.isEmpty()) return failure;
+    if (QString failure = unplug(); !failure.isEmpty()) return failure;
     QString failure = runFailure(QStringLiteral("debugfs"),
                                  {QStringLiteral("-w"), QStringLiteral("-f"), commands, image()});
     if (const QString mounted = mount(); mounted.isEmpty())

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cerrno>
@@ -49,6 +50,10 @@ QString timeText(const statx_timestamp& time) {
     return QStringLiteral("%1.%2").arg(time.tv_sec).arg(time.tv_nsec, 9, 10, QLatin1Char('0'));
 }
 
+QString bornText(const struct statx& status) {
+    return status.stx_mask & STATX_BTIME ? timeText(status.stx_btime) : QStringLiteral("-");
+}
+
 // The look of a plain file by statx (a link as a link): at path from `folder`, or of the handle
 // itself where path is empty.
 std::optional<CopyLook> copyLookOf(int folder, const char* path) {
@@ -61,12 +66,29 @@ std::optional<CopyLook> copyLookOf(int folder, const char* path) {
     look.inode = status.stx_ino;
     look.size = qint64(status.stx_size);
     look.changed = timeText(status.stx_ctime);
-    look.born = status.stx_mask & STATX_BTIME ? timeText(status.stx_btime) : QStringLiteral("-");
+    look.born = bornText(status);
     return look;
 }
 
 std::optional<CopyLook> copyLookAt(const QString& path) {
     return copyLookOf(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+// Which folder a copy stands in, as its disk knows it. Where another folder stands at that path
+// (the empty folder a disk is mounted over), or none, the copy's disk is away.
+struct FolderLook {
+    quint64 inode = 0;
+    QString born;
+    bool operator==(const FolderLook&) const = default;
+};
+
+std::optional<FolderLook> folderLookOf(const QString& path) {
+    struct statx status {};
+    if (::statx(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &status) != 0 ||
+        !S_ISDIR(status.stx_mode))
+        return std::nullopt;
+    return FolderLook{status.stx_ino, bornText(status)};
 }
 
 // A plain file read whole: its look and the digest of its bytes, where it did not change while
@@ -99,39 +121,69 @@ std::optional<ReadCopy> readCopy(const QString& path) {
     return read;
 }
 
-// A record: "<inode> <size> <changed> <born> <SHA-256 of the bytes placed> <path>". The form
-// before led with the device number, which is passed over: it holds all else this one does. A
-// record of the oldest form (no times, no digest) matches no file.
+// A record: "<inode> <size> <changed> <born> <SHA-256 of the bytes placed> <folder's inode>
+// <folder's born> <path>". The form before led with the device number, which is passed over, and
+// named no folder. A record of the oldest form (no times, no digest) matches no file.
 struct CopyRecord {
     CopyLook look;
     QByteArray digest;
+    std::optional<FolderLook> folder;
     QString path;
 };
 
-QString copyRecordText(const CopyLook& look, const QByteArray& digest, const QString& path) {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+QString copyRecordText(const CopyLook& look, const QByteArray& digest,
+                       const std::optional<FolderLook>& folder, const QString& path) {
+    const QString folderText =
+        folder ? QStringLiteral(" %1 %2").arg(folder->inode).arg(folder->born) : QString();
+    return QStringLiteral("%1 %2 %3 %4 %5%6 %7")
         .arg(look.inode)
         .arg(look.size)
-        .arg(look.changed, look.born, QString::fromLatin1(digest.toHex()), path);
+        .arg(look.changed, look.born, QString::fromLatin1(digest.toHex()), folderText, path);
 }
 
 std::optional<CopyRecord> copyRecordOf(const QString& user, const QString& key) {
     static const QRegularExpression form(
         QStringLiteral("^(?:[0-9]+ )?([0-9]+) ([0-9]+) ([0-9]+\\.[0-9]{9}) ([0-9]+\\.[0-9]{9}|-) "
-                       "([0-9a-f]{64}) "
-                       "(/.*)$"),
+                       "([0-9a-f]{64})(?: ([0-9]+) ([0-9]+\\.[0-9]{9}|-))? (/.*)$"),
         QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = form.match(settings().get(user, kCopiesSection, key));
-    if (!match.hasMatch() || recordKey(match.captured(6)) != key) return std::nullopt;
-    return CopyRecord{{match.captured(1).toULongLong(), match.captured(2).toLongLong(),
+    if (!match.hasMatch() || recordKey(match.captured(8)) != key) return std::nullopt;
+    CopyRecord record{{match.captured(1).toULongLong(), match.captured(2).toLongLong(),
                        match.captured(3), match.captured(4)},
                       QByteArray::fromHex(match.captured(5).toLatin1()),
-                      match.captured(6)};
+                      std::nullopt,
+                      match.captured(8)};
+    if (match.hasCaptured(6))
+        record.folder = FolderLook{match.captured(6).toULongLong(), match.captured(7)};
+    return record;
 }
 
 void saveCopyRecord(const QString& user, const CopyLook& look, const QByteArray& digest,
                     const QString& path) {
-    settings().set(user, kCopiesSection, recordKey(path), copyRecordText(look, digest, path));
+    settings().set(user, kCopiesSection, recordKey(path),
+                   copyRecordText(look, digest, folderLookOf(path), path));
+}
+
+// Whether the folder the record's copy was placed in stands at its path: none where its disk is
+// unplugged or not mounted, another where an empty folder stands for it. A record that names no
+// folder knows only whether one stands there.
+bool placedFolderStands(const CopyRecord& record) {
+    const std::optional<FolderLook> folder = folderLookOf(record.path);
+    return folder && (!record.folder || *folder == *record.folder);
+}
+
+// A copy was just placed at path, so the folder there is on a disk that is in: the records of
+// copies in another folder at that folder's path wait for nothing (a folder made anew there; FAT,
+// which numbers its folders anew at each mount) and go. So no record waits for good.
+void forgetFoldersGone(const QString& user, const QString& placed) {
+    const std::optional<FolderLook> folder = folderLookOf(placed);
+    if (!folder) return;
+    const QString folderPath = QFileInfo(placed).absolutePath();
+    for (const QString& key : settings().keys(user, kCopiesSection))
+        if (const std::optional<CopyRecord> record = copyRecordOf(user, key);
+            record && record->folder && *record->folder != *folder &&
+            QFileInfo(record->path).absolutePath() == folderPath)
+            settings().removeKey(user, kCopiesSection, key);
 }
 
 // Whether the copy the record names stands at path: the same file, unchanged since by its change
@@ -151,8 +203,10 @@ bool standsAsRecorded(const QString& path, const CopyRecord& record,
 }  // namespace
 
 void recordCopyBeside(const QString& user, const QString& path) {
-    if (const std::optional<ReadCopy> read = readCopy(path))
-        saveCopyRecord(user, read->look, read->digest, path);
+    const std::optional<ReadCopy> read = readCopy(path);
+    if (!read) return;
+    saveCopyRecord(user, read->look, read->digest, path);
+    forgetFoldersGone(user, path);
 }
 
 std::vector<CopyBeside> copiesBeside(const QString& user) {
@@ -166,9 +220,9 @@ std::vector<CopyBeside> copiesBeside(const QString& user) {
             copies.push_back({record->path, false, record->digest});
         } else if (record && standsAsRecorded(takenPathOf(record->path), *record, lookNow)) {
             copies.push_back({record->path, true, record->digest});
-        } else {
+        } else if (!record || placedFolderStands(*record)) {
             dropped << key;
-        }
+        }  // else its disk is away: the record waits for it to come back
     }
     for (const QString& key : dropped) settings().removeKey(user, kCopiesSection, key);
     return copies;

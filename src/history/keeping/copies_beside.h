@@ -16,7 +16,9 @@
 // A file is recorded once placed: one placed but not recorded (the program ended between the two)
 // is a file of the player's from then on, and stays where it stands. So is one whose record
 // predates the times and the digest. A record whose file is gone, or another file, or changed
-// since, is dropped; so is the record of a copy the tidy removes.
+// since, is dropped; so is the record of a copy the tidy removes. But while the folder the copy
+// was placed in is away (its disk unplugged: no folder at its path, or the empty one the disk is
+// mounted over), its record waits for it, until a copy is placed in another folder at that path.
 #include <QByteArray>
 #include <QString>
 #include <vector>

@@ -15,29 +15,46 @@
 
 namespace {
 
-// Runs a program to its end; why it failed, empty where it succeeded.
-QString runFailure(const QString& program, const QStringList& arguments) {
+// Runs a program to its end; why it failed, empty where it succeeded. What it printed goes to
+// `output` where one is given.
+QString runFailure(const QString& program, const QStringList& arguments,
+                   QString* output = nullptr) {
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(60000))
         return program + QStringLiteral(" did not run: ") + process.errorString();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
+        return program + QStringLiteral(" failed: ") +
+               QString::fromLocal8Bit(process.readAll() + process.readAllStandardError());
+    if (output) *output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     return QString();
 }
 
-// Whether a loop device still reads and writes the image: the kernel lets one go a while after the
-// unmount that clears it, writing what it caches back into the image meanwhile.
-bool loopHolds(const QString& image) {
+// The loop device that still reads and writes the image ("/dev/loop3"), empty where none does:
+// the kernel lets one go a while after the unmount that clears it, writing what it caches back
+// into the image meanwhile.
+QString loopHolding(const QString& image) {
     const QString real = QFileInfo(image).canonicalFilePath();
     for (const QString& device : QDir(QStringLiteral("/sys/block")).entryList({"loop*"})) {
         QFile backing(QStringLiteral("/sys/block/%1/loop/backing_file").arg(device));
         if (backing.open(QIODevice::ReadOnly) &&
             QString::fromLocal8Bit(backing.readAll()).trimmed() == real)
-            return true;
+            return QStringLiteral("/dev/") + device;
     }
-    return false;
+    return QString();
+}
+
+// Attaches the image to the first free loop device; its name, empty where none was attached.
+QString attachLoop(const QString& image, QString& failure) {
+    QString device;
+    failure = runFailure(QStringLiteral("losetup"),
+                         {QStringLiteral("--find"), QStringLiteral("--show"), image}, &device);
+    return failure.isEmpty() ? device : QString();
+}
+
+void detachLoop(const QString& device) {
+    runFailure(QStringLiteral("losetup"), {QStringLiteral("--detach"), device});
 }
 
 }  // namespace
@@ -51,8 +68,7 @@ ImageDisk::ImageDisk(const QString& mountPoint, qint64 bytes, ImageKind kind)
         unavailable_ = QStringLiteral("no temporary folder for the disk image");
         return;
     }
-    const QString image = imageFolder_.filePath(QStringLiteral("disk.img"));
-    QFile file(image);
+    QFile file(image());
     if (!file.open(QIODevice::WriteOnly) || !file.resize(bytes)) {
         unavailable_ = QStringLiteral("no room for the disk image");
         return;
@@ -61,17 +77,47 @@ ImageDisk::ImageDisk(const QString& mountPoint, qint64 bytes, ImageKind kind)
     unavailable_ = kind == ImageKind::WholeSeconds
                        ? runFailure(QStringLiteral("mkfs.ext2"),
                                     {QStringLiteral("-q"), QStringLiteral("-F"),
-                                     QStringLiteral("-I"), QStringLiteral("128"), image})
+                                     QStringLiteral("-I"), QStringLiteral("128"), image()})
                        : runFailure(QStringLiteral("mkfs.ext4"),
-                                    {QStringLiteral("-q"), QStringLiteral("-F"), image});
+                                    {QStringLiteral("-q"), QStringLiteral("-F"), image()});
     if (unavailable_.isEmpty()) unavailable_ = mount();
     mounted_ = unavailable_.isEmpty();
 }
 
 QString ImageDisk::mount() {
     return runFailure(QStringLiteral("mount"),
-                      {QStringLiteral("-o"), QStringLiteral("loop"),
-                       imageFolder_.filePath(QStringLiteral("disk.img")), mountPoint_});
+                      {QStringLiteral("-o"), QStringLiteral("loop"), image(), mountPoint_});
+}
+
+QString ImageDisk::image() const { return imageFolder_.filePath(QStringLiteral("disk.img")); }
+
+QString ImageDisk::unplug() {
+    if (!mounted_)
+        return unavailable_.isEmpty() ? QStringLiteral("the disk is not mounted") : unavailable_;
+    mounted_ = false;
+    lastLoop_ = loopHolding(image());
+    if (QString failure = runFailure(QStringLiteral("umount"), {mountPoint_}); !failure.isEmpty())
+        return failure;
+    for (int wait = 0; wait < 500 && !loopHolding(image()).isEmpty(); ++wait) QThread::msleep(10);
+    return QString();
+}
+
+QString ImageDisk::plugInAgain() {
+    if (mounted_ || !unavailable_.isEmpty()) return QStringLiteral("the disk was not unplugged");
+    QString failure;
+    QString device = attachLoop(image(), failure);
+    // The first free device is most likely the one just let go: held while the next is taken.
+    if (device == lastLoop_) {
+        const QString next = attachLoop(image(), failure);
+        detachLoop(device);
+        device = next;
+    }
+    if (device.isEmpty()) return failure;
+    failure = runFailure(QStringLiteral("mount"), {device, mountPoint_});
+    // Detached now, the mounted device goes with the unmount, as one `mount -o loop` set up does.
+    detachLoop(device);
+    mounted_ = failure.isEmpty();
+    return failure;
 }
 
 QString ImageDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
@@ -92,15 +138,10 @@ QString ImageDisk::setTimesBack(const QStringList& paths, qint64 seconds) {
     if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
         return QStringLiteral("the commands could not be written");
     file.close();
-    mounted_ = false;
-    if (QString failure = runFailure(QStringLiteral("umount"), {mountPoint_}); !failure.isEmpty())
-        return failure;
     // Written only once the loop device is gone, or what it writes back undoes the change.
-    const QString image = imageFolder_.filePath(QStringLiteral("disk.img"));
-    for (int wait = 0; wait < 500 && loopHolds(image); ++wait) QThread::msleep(10);
-    QString failure =
-        runFailure(QStringLiteral("debugfs"), {QStringLiteral("-w"), QStringLiteral("-f"), commands,
-                                               imageFolder_.filePath(QStringLiteral("disk.img"))});
+    if (QString failure = unplug(); !failure.isEmpty()) return failure;
+    QString failure = runFailure(QStringLiteral("debugfs"),
+                                 {QStringLiteral("-w"), QStringLiteral("-f"), commands, image()});
     if (const QString mounted = mount(); mounted.isEmpty())
         mounted_ = true;
     else

@@ -29,13 +29,23 @@ class ImageDisk {
     // Why it failed; empty where it did not.
     QString setTimesBack(const QStringList& paths, qint64 seconds);
 
+    // Unmounts the disk, leaving the empty folder it was mounted over, and waits for its loop
+    // device to let the image go. No file on it may be open then. Why it failed; empty where it
+    // did not.
+    QString unplug();
+    // Mounts the unplugged disk again through another loop device, as a disk plugged into another
+    // port comes back: the same file system under another device number. Why it failed.
+    QString plugInAgain();
+
   private:
+    QString image() const;
     QString mount();
 
     QTemporaryDir imageFolder_;
     QString mountPoint_;
     QString unavailable_;
     bool mounted_ = false;
+    QString lastLoop_;  // the loop device the disk was last unplugged from
 };
 
 // The disk of whole-second times.

@@ -5,17 +5,20 @@
 // it waits in is the player's (the synced folder a link leads into, the history text's own),
 // where a file of that name may as well be the player's own copy: there the net counts only the
 // files the program placed, each known by a record in the user's settings of where it stands
-// and of what no other file can share with it: its device, inode and size, its change time to the
+// and of what no other file can share with it: its inode and size, its change time to the
 // nanosecond and its birth time where the file system gives one (a file saved at its name, even
 // where the freed inode is handed back, is born anew; a rewrite in place changes the change
-// time), and a digest of the bytes it held when placed. The times are the cheap look; where they
-// cannot tell (whole-second times, a rewrite within the second) the bytes are the last word:
-// a copy is let go only while it holds the bytes placed.
+// time), and a digest of the bytes it held when placed. Not its device number, which the same
+// disk plugged in again does not keep. The times are the cheap look; where they cannot tell
+// (whole-second times, a rewrite within the second) the bytes are the last word: a copy is let go
+// only while it holds the bytes placed.
 //
 // A file is recorded once placed: one placed but not recorded (the program ended between the two)
 // is a file of the player's from then on, and stays where it stands. So is one whose record
 // predates the times and the digest. A record whose file is gone, or another file, or changed
-// since, is dropped; so is the record of a copy the tidy removes.
+// since, is dropped; so is the record of a copy the tidy removes. But while the folder the copy
+// was placed in is away (its disk unplugged: no folder at its path, or the empty one the disk is
+// mounted over), its record waits for it, until a copy is placed in another folder at that path.
 #include <QByteArray>
 #include <QString>
 #include <vector>

@@ -4,7 +4,9 @@
 // the disk hands the freed inode straight back, or written over in place at the same size, also
 // within the second a disk of whole-second times keeps; so does a copy whose record is of the form
 // from before, which knew a copy by its inode and size alone. A copy a tidy took aside and left so
-// is put back by its record; a copy let go takes its record along.
+// is put back by its record; a copy let go takes its record along. A disk that comes back under
+// another device number (plugged into another port) still holds the program's copy, even where the
+// program looked for it while the disk was away.
 #include "history/keeping/copies_beside.h"
 
 #include <fcntl.h>
@@ -33,6 +35,12 @@ enum class Then {
     SavedAnew,         // removed, and a file of the player's saved at its name: it stands
     RewrittenInPlace,  // the player wrote other bytes over it in place: it stands
     RecordedBefore,    // its record is of the form from before the times and the digest: it stands
+    // Its disk was unplugged, the net listed meanwhile (a read, a deletion list it), and it came
+    // back through another loop device, an empty folder at its place between: it goes
+    MountedAgain,
+    // Its disk came back through another loop device, its record of the form that still named the
+    // device: it goes
+    MountedAgainRecordedWithDevice,
 };
 struct CopyCase {
     const char* name;
@@ -44,6 +52,11 @@ std::ostream& operator<<(std::ostream& out, const CopyCase& row) { return out <<
 ino_t inodeOf(const QString& path) {
     struct stat file {};
     return ::stat(QFile::encodeName(path).constData(), &file) == 0 ? file.st_ino : 0;
+}
+
+dev_t deviceOf(const QString& path) {
+    struct stat file {};
+    return ::stat(QFile::encodeName(path).constData(), &file) == 0 ? file.st_dev : 0;
 }
 
 // The same bytes with the first two lines swapped: as many bytes, the same draws, another file.
@@ -146,6 +159,26 @@ TEST_P(ACopyBesideALinkedText, GoesOnlyAsPlacedAndThePlayersFileStands) {
             players = fileBytes(copy);
             break;
         }
+        case Then::MountedAgainRecordedWithDevice: {
+            const QString section = QStringLiteral("CopiesBeside");
+            const QStringList keys = settings().keys(kUser, section);
+            ASSERT_EQ(keys.size(), 1);
+            ASSERT_TRUE(settings().set(kUser, section, keys[0],
+                                       QStringLiteral("%1 %2")
+                                           .arg(deviceOf(copy))
+                                           .arg(settings().get(kUser, section, keys[0]))));
+            [[fallthrough]];
+        }
+        case Then::MountedAgain: {
+            const dev_t before = deviceOf(copy);
+            ASSERT_EQ(disk_->unplug(), QString());
+            if (GetParam().then == Then::MountedAgain) {
+                EXPECT_EQ(replacedCopies(kUser), QStringList());
+            }
+            ASSERT_EQ(disk_->plugInAgain(), QString());
+            ASSERT_NE(deviceOf(copy), before) << "the disk came back under the same device number";
+            break;
+        }
     }
     ASSERT_NO_FATAL_FAILURE(entry());
     EXPECT_FALSE(QFileInfo::exists(takenPathOf(copy)));
@@ -166,10 +199,48 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"Ext4SavedAnew", ImageKind::Ext4, Then::SavedAnew},
                       CopyCase{"Ext4RewrittenInPlace", ImageKind::Ext4, Then::RewrittenInPlace},
                       CopyCase{"Ext4RecordedBefore", ImageKind::Ext4, Then::RecordedBefore},
+                      CopyCase{"Ext4MountedAgain", ImageKind::Ext4, Then::MountedAgain},
                       CopyCase{"WholeSecondsTakenAside", ImageKind::WholeSeconds, Then::TakenAside},
                       CopyCase{"WholeSecondsSavedAnew", ImageKind::WholeSeconds, Then::SavedAnew},
                       CopyCase{"WholeSecondsRewrittenInPlace", ImageKind::WholeSeconds,
-                               Then::RewrittenInPlace}),
+                               Then::RewrittenInPlace},
+                      CopyCase{"WholeSecondsMountedAgainRecordedWithDevice",
+                               ImageKind::WholeSeconds, Then::MountedAgainRecordedWithDevice}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The record of a copy whose folder is away (gone from its path, or another folder there: the
+// empty one its disk is mounted over) waits for it; but once the program places a copy where
+// another folder stands at that path (one made anew; FAT numbers its folders anew at each mount),
+// the records of the folder gone wait for nothing, and go: no record waits for good.
+TEST(CopiesBesideFolders, ARecordWaitsForItsFolderUntilACopyIsPlacedInAnotherThere) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    setProgramFolders(dir.filePath(QStringLiteral("program")),
+                      dir.filePath(QStringLiteral("settings")));
+    const QString user = QStringLiteral("张三");
+    const QString section = QStringLiteral("CopiesBeside");
+    const auto placeCopy = [&](const QString& folder, const QString& name) {
+        const QString path = QDir(dir.filePath(folder)).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(dir.filePath(folder)));
+        EXPECT_TRUE(writeAt(path, "2004001 123\r\n", O_CREAT | O_EXCL));
+        recordCopyBeside(user, path);
+        return path;
+    };
+    placeCopy(QStringLiteral("盘"), QStringLiteral("甲.TXT"));
+    placeCopy(QStringLiteral("另一个盘"), QStringLiteral("乙.TXT"));
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("盘"), QStringLiteral("盘.走了")));
+    ASSERT_TRUE(
+        QDir(dir.path()).rename(QStringLiteral("另一个盘"), QStringLiteral("另一个盘.走了")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("盘")));
+    EXPECT_TRUE(copiesBeside(user).empty());
+    EXPECT_EQ(settings().keys(user, section).size(), 2);
+
+    const QString placed = placeCopy(QStringLiteral("盘"), QStringLiteral("丙.TXT"));
+    const std::vector<CopyBeside> copies = copiesBeside(user);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies[0].path, placed);
+    // The copy in the folder that is away only waits.
+    EXPECT_EQ(settings().keys(user, section).size(), 2);
+}
 
 }  // namespace

@@ -45,16 +45,16 @@ QString noticeKey(const QString& keptPath) {
 
 // What stands at a path, as "<size>:<digest>" of a file's bytes; "?" for what cannot be read as
 // one (a folder, say), empty where nothing is. A file larger than any history text is not read:
-// "<size>:file <device> <inode> <modified>", which a rename keeps and no other file shares.
+// "<size>:file <inode> <modified>", which a rename keeps and no other file shares. No device
+// number: a disk plugged in again after a kill may get another.
 QString contentMark(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return info.isSymLink() ? QStringLiteral("?") : QString();
     if (info.isFile() && info.size() > kMaxHistoryTextBytes) {
         struct stat status {};
         if (::stat(QFile::encodeName(path).constData(), &status) != 0) return QStringLiteral("?");
-        return QStringLiteral("%1:file %2 %3 %4.%5")
+        return QStringLiteral("%1:file %2 %3.%4")
             .arg(info.size())
-            .arg(qulonglong(status.st_dev))
             .arg(qulonglong(status.st_ino))
             .arg(qlonglong(status.st_mtim.tv_sec))
             .arg(qlonglong(status.st_mtim.tv_nsec));
@@ -67,11 +67,14 @@ QString contentMark(const QString& path) {
            QString::fromLatin1(digest.result().toHex());
 }
 
-// Whether the path holds what the mark says; a file of another size is not read.
+// Whether the path holds what the mark says; a file of another size is not read. An older
+// version's mark of a large file named its device too, which is passed over.
 bool matchesMark(const QString& path, const QString& mark) {
     const qsizetype colon = mark.indexOf(QLatin1Char(':'));
     if (colon > 0 && QFileInfo(path).size() != mark.left(colon).toLongLong()) return false;
-    return contentMark(path) == mark;
+    QStringList fields = mark.split(QLatin1Char(' '));
+    if (fields.size() == 4 && fields[0].endsWith(QLatin1String(":file"))) fields.removeAt(1);
+    return contentMark(path) == fields.join(QLatin1Char(' '));
 }
 
 // Whether what the notice tells happened. A file made under a name no file had is there; a

@@ -606,16 +606,21 @@ TEST_F(KeptDraws, AMoveOfAFileTooLargeForAHistoryTextIsProvenWithoutReadingIt) {
         stored.start();
         storeMoveNotice(kUser, from, to, "moved");
         EXPECT_LT(stored.elapsed(), 1000) << "the file was read whole";
-        // The mark names the file system too: an inode number is only unique within one.
+        // The mark names no device: a disk plugged in again after a kill may get another. An
+        // older version's mark, which named it, is read all the same.
         struct stat status {};
         ASSERT_EQ(::stat(QFile::encodeName(from).constData(), &status), 0);
-        QString mark;
+        QString markKey, mark;
         for (const QString& key : settings().keys(kUser, "KeptNotices"))
-            if (key.endsWith("Moved")) mark = settings().get(kUser, "KeptNotices", key);
-        EXPECT_TRUE(mark.contains(QStringLiteral(":file %1 %2 ")
-                                      .arg(qulonglong(status.st_dev))
-                                      .arg(qulonglong(status.st_ino))))
-            << mark.toStdString();
+            if (key.endsWith("Moved")) markKey = key;
+        mark = settings().get(kUser, "KeptNotices", markKey);
+        const QString file = QStringLiteral(":file %1 ").arg(qulonglong(status.st_ino));
+        ASSERT_TRUE(mark.contains(file)) << mark.toStdString();
+        if (moved)
+            settings().set(kUser, "KeptNotices", markKey,
+                           mark.replace(file, QStringLiteral(":file %1 %2 ")
+                                                  .arg(qulonglong(status.st_dev))
+                                                  .arg(qulonglong(status.st_ino))));
         ASSERT_TRUE(QFile::rename(moved ? from : other, to));
         EXPECT_EQ(leftKeptNotices(kUser), moved ? QStringList{"moved"} : QStringList());
         ASSERT_TRUE(QFile::rename(to, moved ? from : other));

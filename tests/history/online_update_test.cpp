@@ -27,6 +27,7 @@
 #include "history/history_text.h"
 #include "history/keeping/kept_notices.h"
 #include "storage/addresses.h"
+#include "storage/all_or_nothing.h"
 #include "storage/gbk_text.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
@@ -97,6 +98,13 @@ struct UpdateFixture : ::testing::Test {
         history->checkpoint();
         return QCryptographicHash::hash(fileBytes(history->path()), QCryptographicHash::Sha256);
     }
+    // Every entry of the user's folder, hidden ones too: an update leaves nothing of its own.
+    std::string userFolderEntries() const {
+        return QDir(userFolder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(" | ")
+            .toStdString();
+    }
     QString setting(const QString& key) {
         return settings().get("FDL甲", "Initial", key, "<none>");
     }
@@ -114,7 +122,17 @@ struct UpdateFixture : ::testing::Test {
 
 const QString kDb = "/download/lshm/中国福利彩票3D.mdb";
 
+// Beside the user's databases stand what an update ended half way left (its scratch folder, with
+// the download, its journal and its save's temporary file) and a file of the player's named as
+// the download once was: the update sweeps the one, keeps the other, and leaves nothing of its own.
 TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
+    const QString player = QDir(userFolder).filePath("中国福利彩票3D.download");
+    ASSERT_TRUE(saveFile(player, "the player's"));
+    const std::string entries = userFolderEntries();
+    const QDir left(QDir(userFolder).filePath(".中国福利彩票3D.downloading-AbCdEf"));
+    ASSERT_TRUE(left.mkpath("."));
+    for (const char* name : {"download", "download-wal", ".download.lotto3d.XyZabc"})
+        ASSERT_TRUE(saveFile(left.filePath(name), "left"));
     const QByteArray download = historyDatabaseBytes(
         dir.path(), {{2009005, 9, 9, 1}, {2009003, 0, 1, 2}, {2009004, 5, 5, 5}});
     server.routes[kDb] = {200, download, false};
@@ -136,7 +154,8 @@ TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
               "1,2009005,9,9,1;2,2009003,0,1,2;3,2009004,5,5,5");
     EXPECT_EQ(setting("SelectHst"), "中国福利彩票3D");
     EXPECT_EQ(setting("Selectint"), "2");
-    EXPECT_FALSE(QFile::exists(QDir(userFolder).filePath("中国福利彩票3D.download")));
+    EXPECT_EQ(userFolderEntries(), entries);
+    EXPECT_EQ(fileBytes(player), "the player's");
 }
 
 // A draw typed before the server has it is the player's: the update that drops it names it and
@@ -360,9 +379,11 @@ TEST_F(UpdateFixture, CancelAtTheConfirmationChangesNothing) {
     picks = {"中国福利彩票3D"};
     ui.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
     const QByteArray before = historyState();
+    const std::string entries = userFolderEntries();
     EXPECT_EQ(run(), UpdateOutcome::Cancelled);
     EXPECT_EQ(historyState(), before);
     EXPECT_EQ(dump(*filnum, "SELECT fig0 FROM fig"), "2004001");
+    EXPECT_EQ(userFolderEntries(), entries) << "the download stayed behind";
 }
 
 TEST_F(UpdateFixture, ChoosingTheGame) {

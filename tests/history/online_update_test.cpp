@@ -328,34 +328,49 @@ TEST_F(UpdateFixture, EveryBadDownloadLeavesTheHistoryAsItWas) {
 }
 
 // A server address never set, or set to no web address, is named, with where to set it, by both
-// downloads; a server set but silent (a closed port here, written with or without its scheme)
-// keeps the failure box.
+// downloads: as the file shows it, so a key left empty or missing (the placeholder is in force) is
+// told so, never as the placeholder the file does not hold. A server set but silent (a closed
+// port here, written with or without its scheme) keeps the failure box.
 TEST_F(UpdateFixture, AServerNeverSetIsNamedRatherThanTheConnection) {
     QTcpServer closing;
     ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
     const QString closedPort = QString("http://127.0.0.1:%1").arg(closing.serverPort());
     closing.close();
+    const QString missing = "<missing>";
     const struct {
         const char* name;
         QString address;
         bool notSet;
+        QString told;  // what the box says of the address: the address shown, unless given
     } cases[] = {
-        {"the first start's placeholder", defaultAddress(Address::DownloadServer), true},
-        {"another on the reserved domain", "https://Mirror.Lotto3D.INVALID:8080/3d/", true},
-        {"no web address", "ftp://lotto.example/3d", true},
-        {"a closed port", closedPort, false},
-        {"a closed port without a scheme", closedPort.mid(7), false},
+        {"the first start's placeholder", defaultAddress(Address::DownloadServer), true, {}},
+        {"another on the reserved domain", "https://Mirror.Lotto3D.INVALID:8080/3d/", true, {}},
+        {"no web address", "ftp://lotto.example/3d", true, {}},
+        {"left empty", "", true, "DownloadServer= 后面是空的"},
+        {"only spaces", "   ", true, "DownloadServer= 后面是空的"},
+        {"missing", missing, true, "中没有 DownloadServer= 这一行"},
+        {"a closed port", closedPort, false, {}},
+        {"a closed port without a scheme", closedPort.mid(7), false, {}},
     };
-    for (const auto& [name, address, notSet] : cases) {
+    for (const auto& [name, address, notSet, told] : cases) {
         SCOPED_TRACE(name);
-        settings().set("NVRTK3D", "Addresses", "DownloadServer", address);
+        if (address == missing)
+            settings().removeSection("NVRTK3D", "Addresses");
+        else
+            settings().set("NVRTK3D", "Addresses", "DownloadServer", address);
         const QUrl base = downloadServer();
         QString box = downloadFailedText();
         if (notSet) {
             box = withoutNameMarks(serverAddressProblem(base).value_or(""));
-            for (const QString& named : {settings().filePath("NVRTK3D"), QString("[Addresses]"),
-                                         QString("DownloadServer="), base.toString()})
-                EXPECT_TRUE(box.contains(named)) << named.toStdString();
+            for (const QString& named :
+                 {settings().filePath("NVRTK3D"), QString("[Addresses]"),
+                  QString("DownloadServer="), told.isEmpty() ? base.toString() : told})
+                EXPECT_TRUE(box.contains(named))
+                    << named.toStdString() << " in " << box.toStdString();
+            if (!told.isEmpty()) {
+                EXPECT_FALSE(box.contains(base.host()))
+                    << "told the placeholder: " << box.toStdString();
+            }
         }
         const QByteArray before = historyState();
         DatabaseUpdate update = request();

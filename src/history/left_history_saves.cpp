@@ -7,10 +7,14 @@
 #include "history/history_text_record.h"
 #include "history/keeping/draws_copies.h"
 #include "history/keeping/replaced_copies.h"
+#include "history/update_games.h"
 #include "storage/left_saves.h"
 #include "storage/program_folder.h"
+#include "storage/scratch_folder.h"
 
 namespace {
+
+const QString kDownloadMark = QStringLiteral(".downloading-");
 
 // Whether `name` is of the user's files of the replaced copies ("<user> 替换 …"), not of a user
 // whose name goes on from the user's with " 替换 ".
@@ -59,13 +63,18 @@ void removeLeftHistorySaves(const QString& user) {
     const auto ownTarget = [&](const QString& target) {
         return texts.contains(target) || readsOwn(target) || isUsersReplacedCopyName(target, user);
     };
+    // The games' texts the text download fetches are every user's.
     const QString folder = programPath(kDigitHistoryFolder);
-    removeLeftSaves(folder, ownTarget);
+    removeLeftSaves(folder, [&ownTarget](const QString& target) {
+        return ownTarget(target) || isDownloadedTextName(target);
+    });
     if (file.absolutePath() != QFileInfo(folder).absoluteFilePath())
         removeLeftSaves(file.absolutePath(), ownTarget);
     removeLeftSaves(replacedCopiesFolder(), ownTarget);
-    // The filter database's copy is kept beside it.
-    removeLeftSaves(QDir(programDir()).filePath(user), kept);
+    // The filter database's copy is kept beside it; an update downloads beside them.
+    const QString userFolder = QDir(programDir()).filePath(user);
+    removeLeftSaves(userFolder, kept);
+    removeLeftDownloads(userFolder);
     // Where whole reads read, wherever the player keeps the file; any other folder a read read
     // from is swept by the next read from it.
     for (const QString& read : readFolders(user, folder)) removeLeftSaves(read, readsOwn);
@@ -74,4 +83,12 @@ void removeLeftHistorySaves(const QString& user) {
 void removeLeftBackupCopySaves(const QString& folder, const QString& user) {
     removeLeftSaves(folder,
                     [&user](const QString& target) { return isUsersBackupCopyName(target, user); });
+}
+
+QString downloadScratchTemplate(const QString& userFolder, const QString& game) {
+    return scratchTemplate(userFolder, game, kDownloadMark);
+}
+
+void removeLeftDownloads(const QString& userFolder) {
+    removeLeftScratch(userFolder, scratchNames(QString(), kDownloadMark));
 }

@@ -1,11 +1,11 @@
 #include "history/online_update.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "common/numbers.h"
@@ -22,9 +22,9 @@
 #include "history/keeping/draws_copies.h"
 #include "history/keeping/kept_notices.h"
 #include "history/keeping/removed_draws.h"
+#include "history/left_history_saves.h"
 #include "storage/addresses.h"
 #include "storage/all_or_nothing.h"
-#include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"
@@ -169,15 +169,6 @@ std::optional<GameChoice> chooseGame(const DatabaseUpdate& request) {
 
 QUrl downloadServer() { return addressUrl(Address::DownloadServer); }
 
-const QStringList& updateGames() {
-    static const QStringList games{QStringLiteral("安徽体育10选3"),
-                                   QStringLiteral("体育全国联网排列3"),
-                                   QStringLiteral("中国福利彩票3D")};
-    return games;
-}
-
-bool isUpdateGame(const QString& game) { return updateGames().contains(game); }
-
 QUrl historyTextUrl(const QUrl& base, const QString& game) {
     return withPath(
         base, QStringLiteral("/download/lshm/TXT/") + game + QStringLiteral("历史开奖号码.Txt"));
@@ -207,10 +198,6 @@ std::optional<QByteArray> httpGet(const QUrl& url, int stallMs) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status > 299) return std::nullopt;
     return reply->readAll();
-}
-
-QString downloadedTextPath(const QString& game) {
-    return QDir(programPath(kDigitHistoryFolder)).filePath(game + QStringLiteral(".Txt"));
 }
 
 bool downloadHistoryText(const QUrl& base, const QString& game, int stallMs) {
@@ -320,11 +307,14 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
     const std::optional<GameChoice> choice = chooseGame(request);
     if (!choice) return UpdateOutcome::Cancelled;
     if (toldServerNotSet(request.base)) return UpdateOutcome::Failed;
-    // Never named like a database of the user's folder, so nothing of theirs is replaced.
-    const QString scratch =
-        QDir(request.userFolder).filePath(choice->game + QStringLiteral(".download"));
+    // The download goes into a scratch folder of its own, with its journal and its save's
+    // temporary file, so nothing of the user's is replaced, nothing is left on any way out, and
+    // what an ended process left is swept by the folder's mark alone (here and at entry).
+    removeLeftDownloads(request.userFolder);
+    QTemporaryDir scratchFolder(downloadScratchTemplate(request.userFolder, choice->game));
+    const QString scratch = scratchFolder.filePath(QStringLiteral("download"));
     std::optional<IssueRange> range;
-    {
+    if (scratchFolder.isValid()) {
         BusyCursor busy;
         range = fetchHistoryDatabase(historyDatabaseUrl(request.base, choice->game), scratch,
                                      request.stallMs);
@@ -333,7 +323,7 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
                                          request.stallMs);
     }
     if (!range) {
-        removeDatabaseFiles(scratch);
+        scratchFolder.remove();
         showFailure();
         return UpdateOutcome::Failed;
     }
@@ -361,11 +351,11 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         // The copy only mirrors the draws; a refusal here does not undo the new history.
         followHistory(&filnum, history);
     } catch (const DbError&) {
-        removeDatabaseFiles(scratch);
+        scratchFolder.remove();
         showFailure();
         return UpdateOutcome::Failed;
     }
-    removeDatabaseFiles(scratch);
+    scratchFolder.remove();
     const bool goesOn = !request.showUpdated || request.showUpdated();
     // Draws typed after the server's last are the user's: the box names them and their file. Its
     // notice is stored once the window has loaded the new history (a load shows the notices a

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "history/update_games.h"
 #include "storage/database.h"
 
 // The download server the menu commands use: the address in the settings, "http://" where it
@@ -17,10 +18,6 @@
 QUrl downloadServer();
 // A transfer that makes no progress for this long has failed.
 constexpr int kTransferStallMs = 60000;
-
-// The games the server offers, in the picker's order; a game's index is its position.
-const QStringList& updateGames();
-bool isUpdateGame(const QString& game);
 
 struct GameChoice {
     QString game;
@@ -38,8 +35,6 @@ QUrl fallbackDatabaseUrl(const QUrl& base, int index);
 // reply, or nothing on a network error, another status, or stallMs without progress.
 std::optional<QByteArray> httpGet(const QUrl& url, int stallMs = kTransferStallMs);
 
-// The downloaded text of a game: "数字历史号码/<game>.Txt" in the program folder.
-QString downloadedTextPath(const QString& game);
 // Fetches the game's history text and replaces that file all or nothing. False when the
 // request failed or the file could not be written (the folder is never created here).
 bool downloadHistoryText(const QUrl& base, const QString& game, int stallMs = kTransferStallMs);
@@ -94,7 +89,7 @@ enum class UpdateOutcome {
 };
 struct DatabaseUpdate {
     QUrl base;
-    QString userFolder;   // where the scratch file goes
+    QString userFolder;   // where the download's scratch folder goes
     QString settingsApp;  // "FDL" + user
     GamePicker pickGame;
     int stallMs = kTransferStallMs;
@@ -106,8 +101,8 @@ struct DatabaseUpdate {
 // or downloads the game's database (then the fallback address), confirms its issue range
 // (saying which draws a download beyond 4096 draws leaves out) and replaces the history
 // tables, then puts the user's history text of the new draws in place, then the filter copy. The
-// busy cursor shows while downloading and replacing. The download's scratch file never stays
-// behind. Draws the history held that the download lacks (those typed after the server's last) are
-// told once the new history is shown, by issue and with the file that holds them, as a whole read
-// tells them.
+// busy cursor shows while downloading and replacing. The download's scratch folder never stays
+// behind, and one an ended update left is removed first. Draws the history held that the download
+// lacks (those typed after the server's last) are told once the new history is shown, by issue and
+// with the file that holds them, as a whole read tells them.
 UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum, const DatabaseUpdate& request);

@@ -81,7 +81,26 @@ std::optional<QString> addressProblemText(Address which, const QUrl& url, const 
                                           const QString& act) {
     const QString file = shownPath(settings().filePath(kProgramSettingsApp));
     const QString key = addressKey(which);
+    const QString example = which == Address::ContactMail
+                                ? QStringLiteral("如 name@example.com")
+                                : QStringLiteral("以 http:// 或 https:// 开头");
     if (isUsable(which, url) && isPlaceholder(url)) {
+        // A key that is missing or empty puts the placeholder in force, yet the file the player
+        // opens does not show it: the box tells what the file holds.
+        if (url == addressUrl(which) &&
+            !settings().contains(kProgramSettingsApp, kAddressSection, key))
+            return QStringLiteral(
+                       "尚未设置%1的地址，无法%2。设置文件 %3 的 [Addresses] 一节中没有 %4= "
+                       "这一行。请用文本编辑器打开这个设置文件，在 [Addresses] 一节中加上一行 "
+                       "%4=，在等号后面写上%1的地址（%5），保存后再%2。")
+                .arg(what, act, file, key, example);
+        if (url == addressUrl(which) &&
+            settings().get(kProgramSettingsApp, kAddressSection, key).trimmed().isEmpty())
+            return QStringLiteral(
+                       "尚未设置%1的地址，无法%2。设置文件 %3 中 [Addresses] 一节 %4= 后面是空的。"
+                       "请用文本编辑器打开这个设置文件，在 %4= 后面写上%1的地址（%5），保存后再"
+                       "%2。")
+                .arg(what, act, file, key, example);
         const QString shown = url.scheme() == QLatin1String("mailto") ? url.path() : url.toString();
         return QStringLiteral(
                    "尚未设置%1的地址，无法%2。现在的地址 %3 是软件第一次启动时写入的占位地址，"
@@ -90,9 +109,6 @@ std::optional<QString> addressProblemText(Address which, const QUrl& url, const 
             .arg(what, act, shownName(shown), file, key);
     }
     if (isUsable(which, url)) return std::nullopt;
-    const QString example = which == Address::ContactMail
-                                ? QStringLiteral("如 name@example.com")
-                                : QStringLiteral("以 http:// 或 https:// 开头");
     return QStringLiteral(
                "设置文件 %1 中 [Addresses] 一节 %2= 后面的 %3 不是%4的地址，无法%5。请用文本编辑"
                "器打开这个设置文件，把它改为%4的地址（%6），保存后再%5。")

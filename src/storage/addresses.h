@@ -39,7 +39,8 @@ bool isUsable(Address which, const QUrl& url);
 bool isPlaceholder(const QUrl& address);
 // Whether the address in force is one to use: usable and no placeholder.
 bool addressIsSet(Address which);
-// What a box says of an address that cannot be used (a placeholder never replaced, or a text
+// What a box says of an address that cannot be used (a placeholder never replaced, a key left
+// empty or missing, whose placeholder is in force though the file does not show it, or a text
 // that is no address of its kind), naming the key and the settings file where it is set: `what`
 // names the address ("历史号码下载服务器"), `act` what waits for it ("下载"). Nothing for a usable
 // address, which is tried.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 #include <memory>
 
@@ -85,7 +86,9 @@ class LeftSaves : public ProgramFolderTest {
 // which it is not. Each copy of the table stays as it was across a start and an entry, while the
 // program's own temporary file beside each of the same files goes. The history text is kept in a
 // folder of the player's and linked in: beside the file it leads to as beside the link; and
-// beside a copy among the replaced copies.
+// beside a copy among the replaced copies. In the user's folder the scratch folder an online update
+// left goes with what it holds, a link of its form goes as a link, and a file of the player's named
+// as the download once was stays.
 TEST_F(LeftSaves, APlayersCopiesStayWhateverTheirNamesAndOnlyTheProgramsOwnFilesGo) {
     const QString linked = linkTheText();
     ASSERT_FALSE(linked.isEmpty());
@@ -105,13 +108,28 @@ TEST_F(LeftSaves, APlayersCopiesStayWhateverTheirNamesAndOnlyTheProgramsOwnFiles
         leftByKilledSaves << saveTemporaryPath(file, "AbCdEf");
         ASSERT_TRUE(saveFile(leftByKilledSaves.back(), "half a save"));
     }
+    const QDir userFolder(programPath(kUser));
+    const QString download = userFolder.filePath("中国福利彩票3D.download");
+    copies[download] = "the player's";
+    ASSERT_TRUE(saveFile(download, copies[download]));
+    const QDir updateLeft(userFolder.filePath(".中国福利彩票3D.downloading-AbCdEf"));
+    ASSERT_TRUE(updateLeft.mkpath("."));
+    for (const char* name : {"download", "download-wal", ".download.lotto3d.XyZabc"})
+        ASSERT_TRUE(saveFile(updateLeft.filePath(name), "left"));
+    const QString playersFolder = dir.filePath("我的文件夹");
+    ASSERT_TRUE(QDir().mkpath(playersFolder));
+    copies[QDir(playersFolder).filePath("download")] = "the player's";
+    ASSERT_TRUE(saveFile(QDir(playersFolder).filePath("download"), "the player's"));
+    const QString linkLikeLeft = userFolder.filePath(".体育全国联网排列3.downloading-GhIjKl");
+    ASSERT_TRUE(QFile::link(playersFolder, linkLikeLeft));
+    leftByKilledSaves << updateLeft.path() << linkLikeLeft;
 
     ASSERT_TRUE(prepareProgramStart());
     enter();
 
     for (const auto& [copy, bytes] : copies) EXPECT_EQ(bytesNow(copy), bytes) << copy.toStdString();
     for (const QString& left : leftByKilledSaves)
-        EXPECT_FALSE(QFile::exists(left)) << left.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(left) || QFileInfo(left).isSymLink()) << left.toStdString();
 }
 
 // On NFSv4 and SMB, which refuse every lease with EAGAIN as a local file system refuses one on a

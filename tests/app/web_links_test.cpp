@@ -38,7 +38,7 @@ TEST(WebLinks, AnAddressNotSetOrNoAddressIsToldAndNotOpened) {
     setProgramFolders(dir.filePath("prog"), dir.filePath("conf"));
     const struct {
         const char* key;
-        const char* value;  // "" leaves the placeholder
+        const char* value;  // "" leaves the key out: the placeholder is in force
         std::function<void()> open;
         const char* told;  // "" where the address opens
         const char* opened;

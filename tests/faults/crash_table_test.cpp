@@ -137,11 +137,11 @@ int runChild(const WriterRow& row, const QString& root, const QString& temp, int
 }
 
 // A file being saved goes to a temporary beside it ("<name>.XXXXXX") that the final rename
-// puts in its place, and the online update downloads to a scratch file of the user's folder
-// ("<game>.download") that the next download replaces; a process ended before the rename or
-// the removal leaves them behind. Nothing reads them: they are not part of what the user finds.
+// puts in its place; a process ended before the rename leaves it behind, and nothing reads it
+// (the saves' own table proves the sweep of the program's). The online update's download is no
+// such part: the restart must have swept whatever an ended update left of it.
 bool isScratch(const QString& part) {
-    static const QRegularExpression scratch(QStringLiteral("\\.([A-Za-z0-9]{6}|download)$"));
+    static const QRegularExpression scratch(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     return scratch.match(part).hasMatch();
 }
 

@@ -104,7 +104,7 @@ QString heldSave() {
 // The names in the settings folder, the history text's folder, the replaced copies', the user's
 // and the read's of the form the program's saves leave (".<name>.lotto3d." and six characters), or
 // of the form a library's own save would leave ("<name>." and six letters), the player's files
-// aside.
+// aside; and the hidden folders of the user's folder, where an online update downloads.
 QStringList leftSaves() {
     static const QRegularExpression form(
         QStringLiteral("(^\\..+\\.lotto3d\\.[A-Za-z0-9]{6}|\\.[A-Za-z]{6})$"));
@@ -117,12 +117,17 @@ QStringList leftSaves() {
             if (form.match(name).hasMatch() && !own.contains(path) && path != heldSave())
                 left << path;
         }
+    for (const QString& name : QDir(goldenUserFolder()).entryList(QDir::Dirs | QDir::Hidden))
+        if (name.startsWith('.') && name != "." && name != "..")
+            left << QDir(goldenUserFolder()).filePath(name);
     return left;
 }
 
 struct KilledSave {
     const char* name;
-    const char* row;  // of the writer table
+    const char* row;             // of the writer table
+    const char* only = nullptr;  // the end of the name of the file whose save's steps end the
+                                 // child, where not every save's do
 };
 
 void PrintTo(const KilledSave& c, std::ostream* out) { *out << c.name; }
@@ -130,7 +135,9 @@ void PrintTo(const KilledSave& c, std::ostream* out) { *out << c.name; }
 // Saves of every file of the folders: the program's settings (a new user), the user's
 // settings and the staged history text (an entry), a kept file (an entry beside a text edited by
 // hand), the history text copied from a kept file (a whole read of it), the backup a whole read
-// makes beside the file it reads, and a copy written among the replaced copies (a clear).
+// makes beside the file it reads, a copy written among the replaced copies (a clear), and the
+// downloads of a game's history text and of an online update, ended at their own steps only (the
+// update's other saves repeat an entry's).
 const std::vector<KilledSave>& killedSaves() {
     static const std::vector<KilledSave> cases = {
         {"ProgramSettings", "NewUser"},
@@ -139,6 +146,8 @@ const std::vector<KilledSave>& killedSaves() {
         {"TextCopiedFromAKeptFile", "WholeReadOfAKeptFile"},
         {"BackupOfAWholeRead", "WholeRead"},
         {"CopyAmongTheReplaced", "ClearHistory"},
+        {"DownloadedText", "TextDownload", ".Txt"},
+        {"DownloadOfAnUpdate", "OnlineUpdate", "download"},
     };
     return cases;
 }
@@ -203,8 +212,10 @@ TEST_P(KilledSaves, TheNextStartAndEntryLeaveNothingOfThem) {
         row.act(session);
         const int writes = write_faults::disarm();
         const QStringList made = write_faults::writesMade();
+        const QString only = QString::fromUtf8(GetParam().only);
         for (int n = 1; n <= writes; ++n)
-            if (made[n - 1].startsWith("save ") || made[n - 1].startsWith("rename "))
+            if ((made[n - 1].startsWith("save ") || made[n - 1].startsWith("rename ")) &&
+                (only.isEmpty() || made[n - 1].endsWith(only)))
                 points.push_back(n);
         ASSERT_FALSE(points.empty()) << made.join(", ").toStdString();
     }

@@ -27,6 +27,7 @@
 #include "history/history_text.h"
 #include "history/keeping/kept_notices.h"
 #include "storage/addresses.h"
+#include "storage/all_or_nothing.h"
 #include "storage/gbk_text.h"
 #include "storage/program_folder.h"
 #include "storage/schema.h"
@@ -97,6 +98,13 @@ struct UpdateFixture : ::testing::Test {
         history->checkpoint();
         return QCryptographicHash::hash(fileBytes(history->path()), QCryptographicHash::Sha256);
     }
+    // Every entry of the user's folder, hidden ones too: an update leaves nothing of its own.
+    std::string userFolderEntries() const {
+        return QDir(userFolder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(" | ")
+            .toStdString();
+    }
     QString setting(const QString& key) {
         return settings().get("FDL甲", "Initial", key, "<none>");
     }
@@ -114,7 +122,17 @@ struct UpdateFixture : ::testing::Test {
 
 const QString kDb = "/download/lshm/中国福利彩票3D.mdb";
 
+// Beside the user's databases stand what an update ended half way left (its scratch folder, with
+// the download, its journal and its save's temporary file) and a file of the player's named as
+// the download once was: the update sweeps the one, keeps the other, and leaves nothing of its own.
 TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
+    const QString player = QDir(userFolder).filePath("中国福利彩票3D.download");
+    ASSERT_TRUE(saveFile(player, "the player's"));
+    const std::string entries = userFolderEntries();
+    const QDir left(QDir(userFolder).filePath(".中国福利彩票3D.downloading-AbCdEf"));
+    ASSERT_TRUE(left.mkpath("."));
+    for (const char* name : {"download", "download-wal", ".download.lotto3d.XyZabc"})
+        ASSERT_TRUE(saveFile(left.filePath(name), "left"));
     const QByteArray download = historyDatabaseBytes(
         dir.path(), {{2009005, 9, 9, 1}, {2009003, 0, 1, 2}, {2009004, 5, 5, 5}});
     server.routes[kDb] = {200, download, false};
@@ -136,7 +154,8 @@ TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
               "1,2009005,9,9,1;2,2009003,0,1,2;3,2009004,5,5,5");
     EXPECT_EQ(setting("SelectHst"), "中国福利彩票3D");
     EXPECT_EQ(setting("Selectint"), "2");
-    EXPECT_FALSE(QFile::exists(QDir(userFolder).filePath("中国福利彩票3D.download")));
+    EXPECT_EQ(userFolderEntries(), entries);
+    EXPECT_EQ(fileBytes(player), "the player's");
 }
 
 // A draw typed before the server has it is the player's: the update that drops it names it and
@@ -309,34 +328,49 @@ TEST_F(UpdateFixture, EveryBadDownloadLeavesTheHistoryAsItWas) {
 }
 
 // A server address never set, or set to no web address, is named, with where to set it, by both
-// downloads; a server set but silent (a closed port here, written with or without its scheme)
-// keeps the failure box.
+// downloads: as the file shows it, so a key left empty or missing (the placeholder is in force) is
+// told so, never as the placeholder the file does not hold. A server set but silent (a closed
+// port here, written with or without its scheme) keeps the failure box.
 TEST_F(UpdateFixture, AServerNeverSetIsNamedRatherThanTheConnection) {
     QTcpServer closing;
     ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
     const QString closedPort = QString("http://127.0.0.1:%1").arg(closing.serverPort());
     closing.close();
+    const QString missing = "<missing>";
     const struct {
         const char* name;
         QString address;
         bool notSet;
+        QString told;  // what the box says of the address: the address shown, unless given
     } cases[] = {
-        {"the first start's placeholder", defaultAddress(Address::DownloadServer), true},
-        {"another on the reserved domain", "https://Mirror.Lotto3D.INVALID:8080/3d/", true},
-        {"no web address", "ftp://lotto.example/3d", true},
-        {"a closed port", closedPort, false},
-        {"a closed port without a scheme", closedPort.mid(7), false},
+        {"the first start's placeholder", defaultAddress(Address::DownloadServer), true, {}},
+        {"another on the reserved domain", "https://Mirror.Lotto3D.INVALID:8080/3d/", true, {}},
+        {"no web address", "ftp://lotto.example/3d", true, {}},
+        {"left empty", "", true, "DownloadServer= 后面是空的"},
+        {"only spaces", "   ", true, "DownloadServer= 后面是空的"},
+        {"missing", missing, true, "中没有 DownloadServer= 这一行"},
+        {"a closed port", closedPort, false, {}},
+        {"a closed port without a scheme", closedPort.mid(7), false, {}},
     };
-    for (const auto& [name, address, notSet] : cases) {
+    for (const auto& [name, address, notSet, told] : cases) {
         SCOPED_TRACE(name);
-        settings().set("NVRTK3D", "Addresses", "DownloadServer", address);
+        if (address == missing)
+            settings().removeSection("NVRTK3D", "Addresses");
+        else
+            settings().set("NVRTK3D", "Addresses", "DownloadServer", address);
         const QUrl base = downloadServer();
         QString box = downloadFailedText();
         if (notSet) {
             box = withoutNameMarks(serverAddressProblem(base).value_or(""));
-            for (const QString& named : {settings().filePath("NVRTK3D"), QString("[Addresses]"),
-                                         QString("DownloadServer="), base.toString()})
-                EXPECT_TRUE(box.contains(named)) << named.toStdString();
+            for (const QString& named :
+                 {settings().filePath("NVRTK3D"), QString("[Addresses]"),
+                  QString("DownloadServer="), told.isEmpty() ? base.toString() : told})
+                EXPECT_TRUE(box.contains(named))
+                    << named.toStdString() << " in " << box.toStdString();
+            if (!told.isEmpty()) {
+                EXPECT_FALSE(box.contains(base.host()))
+                    << "told the placeholder: " << box.toStdString();
+            }
         }
         const QByteArray before = historyState();
         DatabaseUpdate update = request();
@@ -360,9 +394,11 @@ TEST_F(UpdateFixture, CancelAtTheConfirmationChangesNothing) {
     picks = {"中国福利彩票3D"};
     ui.messageAnswers = {MsgResult::Ok, MsgResult::Cancel};
     const QByteArray before = historyState();
+    const std::string entries = userFolderEntries();
     EXPECT_EQ(run(), UpdateOutcome::Cancelled);
     EXPECT_EQ(historyState(), before);
     EXPECT_EQ(dump(*filnum, "SELECT fig0 FROM fig"), "2004001");
+    EXPECT_EQ(userFolderEntries(), entries) << "the download stayed behind";
 }
 
 TEST_F(UpdateFixture, ChoosingTheGame) {

@@ -423,16 +423,21 @@ InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
     } forget;
     QStringList notices;
     // Every file kept aside is told, also when a later file ends the open; a notice stored
-    // until it was told is forgotten once its box was shown.
+    // until it was told is forgotten once its box was answered.
     const auto showNotices = [&notices] {
+        const QString rebuilt = g.dbHistory ? rebuildNotice(*g.dbHistory) : QString();
+        bool rebuildRead = true;
         for (const QString& notice : notices) {
             // A notice of files kept, where nothing went wrong, carries the program's name.
-            ui().message(notice,
-                         onlyKeptNotices(g.CurrentUser, notice) ? QString() : kDatabaseError,
-                         MsgIcon::Warning);
-            forgetShownNotices(g.CurrentUser, notice);
+            const bool answered = answeredNoticeBox(
+                notice, onlyKeptNotices(g.CurrentUser, notice) ? QString() : kDatabaseError,
+                MsgIcon::Warning);
+            if (answered)
+                forgetShownNotices(g.CurrentUser, notice);
+            else if (!rebuilt.isEmpty() && notice.contains(rebuilt))
+                rebuildRead = false;
         }
-        if (g.dbHistory) forgetRebuildNotice(*g.dbHistory);
+        if (g.dbHistory && rebuildRead) forgetRebuildNotice(*g.dbHistory);
     };
     try {
         openUserDatabases(drawsLoaded, notices);

@@ -6,7 +6,10 @@
 
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
-enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+// Unanswered: the box closed without the user's answer, because the program is ending (the
+// application quits, the session ends) or the window it stood over went. A question so closed
+// was not agreed to; what a box tells until it is read stays to be told.
+enum class MsgResult { Ok, Cancel, Yes, No, Retry, Unanswered };
 
 // The title shown by message boxes whose caller gives none.
 void setDefaultTitle(const QString& title);

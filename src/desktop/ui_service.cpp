@@ -1,7 +1,9 @@
 #include "desktop/ui_service.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -40,6 +42,10 @@ class OpenedDialog {
         const int code = dialog_->exec();
         return dialog_ ? code : int(QDialog::Rejected);
     }
+    // Whether it closed without the user: it went with its opener, or it still shows because
+    // its loop was ended from outside (QCoreApplication::exit ends every loop, and a loop
+    // started while the application is ending returns at once).
+    bool closedUnanswered() const { return !dialog_ || dialog_->isVisible(); }
     D* operator->() const { return dialog_.data(); }
 
   private:
@@ -60,6 +66,28 @@ QString chosenFile(QFileDialog::AcceptMode mode, const QString& title, const QSt
     return dialog->selectedFiles().value(0);
 }
 
+// Whether the application was told to quit while a box was up (QCoreApplication::quit, or the
+// session manager ending the session): the quit closes every window, and a box closed so reads
+// as answered by its escape button.
+class QuitWatch final : public QObject {
+  public:
+    QuitWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QuitWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QuitWatch(const QuitWatch&) = delete;
+    QuitWatch& operator=(const QuitWatch&) = delete;
+
+    bool seen() const { return seen_ || QCoreApplication::closingDown(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) seen_ = true;
+        return false;
+    }
+
+  private:
+    bool seen_ = false;
+};
+
 class QtUi final : public UiService {
   public:
     // Every dialog stands over the window it was opened from, which is followed from the start.
@@ -67,8 +95,11 @@ class QtUi final : public UiService {
 
     MsgResult message(const QString& text, const QString& title, MsgIcon icon,
                       MsgButtons buttons) override {
+        const QuitWatch quit;
         OpenedDialog box(makeMessageBox(text, title, icon, buttons, openerWindow()));
-        return messageResult(box.exec(), buttons);
+        const int code = box.exec();
+        if (box.closedUnanswered() || quit.seen()) return MsgResult::Unanswered;
+        return messageResult(code, buttons);
     }
 
     std::optional<QString> input(const QString& prompt, const QString& title,

@@ -26,7 +26,8 @@ class UiService {
   public:
     virtual ~UiService() = default;
 
-    // An empty title shows the program's title.
+    // An empty title shows the program's title. MsgResult::Unanswered where the box closed
+    // without the user's answer: the program is ending, or the window it stood over went.
     virtual MsgResult message(const QString& text, const QString& title = QString(),
                               MsgIcon icon = MsgIcon::None,
                               MsgButtons buttons = MsgButtons::Ok) = 0;

@@ -183,8 +183,7 @@ void moveAsideOlderText(Database& history, const QString& historyText, const QSt
         return;
     }
     followMovedFile(user, historyText, dated);
-    ui().message(moved, kReadTitle, MsgIcon::Information, MsgButtons::Ok);
-    forgetShownNotices(user, moved);
+    tellStoredNotices(user, moved, kReadTitle, MsgIcon::Information);
 }
 
 // The copy a whole read takes of a file that stays in place cannot be made: the read ends, told
@@ -218,11 +217,15 @@ ParsedHistory parseFor(ReadKind kind, const QStringList& lines) {
 // the read back; a read that rolls back leaves the record as it was. A confirmation that cannot
 // be saved, or was not needed, is made by the next opening.
 AppendResult storeWholeRead(Database& history, Database* filnum, const ParsedHistory& parsed,
-                            const QString& file, const QStringList& lines) {
+                            const QString& file, const QStringList& lines,
+                            const std::vector<NewDraw>& before) {
     std::optional<SettingsSnapshot> recordBefore;
     const bool tookEveryLine = parsed.unreadable == 0 && parsed.beyondLimit == 0;
     const AppendResult result =
         AppendDraws(history, filnum, parsed.draws, AppendMode::ReplaceHistory, [&] {
+            // The box of the draws the read drops goes with its commit.
+            storeDroppedDraws(history, QStringLiteral("整体读取后"), kReadTitle, before,
+                              parsed.draws);
             recordBefore.emplace(settings(), g.CurrentUser);
             const qint64 change = drawsChangeNumber(history);
             recordWholeRead(g.CurrentUser, QFileInfo(file).absoluteFilePath(), change, lines,
@@ -364,35 +367,28 @@ std::optional<HistoryView> readHistoryText(ReadKind kind, const QString& chosen,
     const std::optional<QString> file =
         prepareChosenFile(history, kind, chosen, *lines, g.CurrentUser, now, afterRead);
     if (!file) return std::nullopt;
-    // The history's draws the file lacks, which the whole read is about to drop.
-    const std::vector<NewDraw> before =
-        kind == ReadKind::Whole ? databaseDrawsOnly(history) : std::vector<NewDraw>{};
-    const std::vector<NewDraw> dropped = drawsNotAmong(before, parsed.draws);
-    const AppendResult result = kind == ReadKind::Whole
-                                    ? storeWholeRead(history, filnum, parsed, *file, *lines)
-                                    : storeAppendRead(history, filnum, parsed);
+    const AppendResult result =
+        kind == ReadKind::Whole
+            ? storeWholeRead(history, filnum, parsed, *file, *lines, databaseDrawsOnly(history))
+            : storeAppendRead(history, filnum, parsed);
     // The boxes that tell the read's outcome are written first and shown over the history the
-    // read made.
-    QStringList warnings;
-    if (result.ok() && !dropped.empty())
-        warnings << droppedDrawsText(QStringLiteral("整体读取后"), dropped, before, parsed.draws,
-                                     g.CurrentUser);
-    // The draws kept are those the limit leaves room for; the others are never dropped unsaid.
+    // read made. The draws kept are those the limit leaves room for; the others are never
+    // dropped unsaid.
+    QString notReadText;
     if (const std::vector<NewDraw> notRead = drawsNotAmong(parsed.beyond, afterRead());
         !notRead.empty()) {
         const QString holding =
             firstFileWithLines(*lines, {chosen, *file, backupCopyPath(chosen, g.CurrentUser)});
-        warnings << drawsNotReadText(notRead, holding);
+        notReadText = drawsNotReadText(notRead, holding);
     }
     g.HistoryGridBuilt = false;
     const HistoryView view = currentHistoryView();
     if (show) show(view);
     if (!result.ok())
         ui().message(appendFailureText(result), QString(), MsgIcon::Critical, MsgButtons::Ok);
-    for (const QString& warning : warnings) {
-        ui().message(warning, kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
-        forgetShownNotices(g.CurrentUser, warning);
-    }
+    tellDroppedDraws(history, g.CurrentUser);
+    if (!notReadText.isEmpty())
+        ui().message(notReadText, kReadTitle, MsgIcon::Warning, MsgButtons::Ok);
     return view;
 }
 

@@ -50,7 +50,7 @@ qint64 numberAboveSurvivingCopies(Database* filnum, const QString& user);
 void fillRebuiltHistory(const QString& path, const HistoryRebuild& rebuild, const QString& told);
 
 // What a rebuilt history put in place is to tell the user, until forgetRebuildNotice once its
-// box was shown: a rebuild whose process ended before it told it is told by the next opening.
+// box was answered: a rebuild whose process ended before it told it is told by the next opening.
 // Empty when there is none.
 QString rebuildNotice(Database& history);
 void forgetRebuildNotice(Database& history);

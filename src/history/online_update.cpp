@@ -20,7 +20,6 @@
 #include "history/keeping/copy_verdict.h"
 #include "history/keeping/draw_copy.h"
 #include "history/keeping/draws_copies.h"
-#include "history/keeping/kept_notices.h"
 #include "history/keeping/removed_draws.h"
 #include "history/left_history_saves.h"
 #include "storage/addresses.h"
@@ -136,6 +135,26 @@ void rewriteGailvFromFig(Database& history) {
     int count = 0;
     const auto draws = storedDraws(history, count);
     if (count > 0) writeGailv(history, hitPercents(countDigitHits(*draws, count), count));
+}
+
+// Said before the update is confirmed: the history's draws that the draws the update takes from
+// a checked download (its first 4096) lack, which leave the history and are kept in a file.
+QString lackedByDownloadText(Database& history, const QString& downloadPath) {
+    try {
+        std::vector<NewDraw> download = databaseDrawsOnly(*Database::open(downloadPath));
+        if (download.size() > size_t(kMaxDraws)) download.resize(size_t(kMaxDraws));
+        const std::vector<NewDraw> lacking = drawsNotAmong(databaseDrawsOnly(history), download);
+        if (lacking.empty()) return QString();
+        return QStringLiteral("现在的历史号码中有 %1 期").arg(lacking.size()) +
+               lackingText(lacking, download, QStringLiteral("不在下载的历史号码中"),
+                           QStringLiteral("下载的历史号码"), QStringLiteral("现在的历史号码")) +
+               QStringLiteral(
+                   "。确认后这 %1 期将不在历史号码中，但会另存在一个文本中，更新后会告诉"
+                   "您保存在哪里、怎样读回。")
+                   .arg(lacking.size());
+    } catch (const DbError&) {
+        return QString();  // the replacement that follows says what went wrong
+    }
 }
 
 bool ask(const QString& text) {
@@ -335,18 +354,22 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         confirmation +=
             QStringLiteral("\n\n") + downloadBeyondLimitText(range->draws, range->lastKept,
                                                              downloadedTextPath(choice->game));
+    if (const QString lacked = lackedByDownloadText(history, scratch); !lacked.isEmpty())
+        confirmation += QStringLiteral("\n\n") + lacked;
     if (!ask(confirmation)) return UpdateOutcome::Cancelled;
-    std::vector<NewDraw> before, after;
     HistoryTextChange text;
     try {
         BusyCursor busy;
-        before = databaseDrawsOnly(history);
-        replaceHistoryTables(history, scratch, [&history, &text] {
+        const std::vector<NewDraw> before = databaseDrawsOnly(history);
+        replaceHistoryTables(history, scratch, [&history, &text, &before] {
             int count = 0;
             const auto draws = storedDraws(history, count);
             text.stage(history, *draws, count);
+            // Draws typed after the server's last are the player's: the box that names them
+            // goes with the commit.
+            storeDroppedDraws(history, QStringLiteral("网上更新后"), kTitle, before,
+                              databaseDrawsOnly(history));
         });
-        after = databaseDrawsOnly(history);
         text.place();
         // The copy only mirrors the draws; a refusal here does not undo the new history.
         followHistory(&filnum, history);
@@ -356,19 +379,9 @@ UpdateOutcome runDatabaseUpdate(Database& history, Database& filnum,
         return UpdateOutcome::Failed;
     }
     scratchFolder.remove();
-    const bool goesOn = !request.showUpdated || request.showUpdated();
-    // Draws typed after the server's last are the user's: the box names them and their file. Its
-    // notice is stored once the window has loaded the new history (a load shows the notices a
-    // process left), and the holder is looked for after that load's tidy; a program that ends
-    // here leaves it to the next start.
-    const std::vector<NewDraw> dropped = drawsNotAmong(before, after);
-    if (!dropped.empty()) {
-        const QString notice =
-            droppedDrawsText(QStringLiteral("网上更新后"), dropped, before, after, g.CurrentUser);
-        if (goesOn) {
-            ui().message(notice, kTitle, MsgIcon::Warning, MsgButtons::Ok);
-            forgetShownNotices(g.CurrentUser, notice);
-        }
-    }
+    // The box of the dropped draws comes once the window shows the new history, its holder looked
+    // for after that load's tidy; a program that cannot go on leaves it to the next start.
+    if (Database* shown = request.showUpdated ? request.showUpdated() : &history)
+        tellDroppedDraws(*shown, g.CurrentUser);
     return UpdateOutcome::Updated;
 }

@@ -93,13 +93,15 @@ struct DatabaseUpdate {
     QString settingsApp;  // "FDL" + user
     GamePicker pickGame;
     int stallMs = kTransferStallMs;
-    // Shows the new history before any box tells what the update did; false when the program
+    // Shows the new history before any box tells what the update did, and gives the history
+    // database the window then holds, which its load may have opened anew; null when the program
     // cannot go on (a box not shown then waits for the next start).
-    std::function<bool()> showUpdated = {};
+    std::function<Database*()> showUpdated = {};
 };
 // mnuNewol: asks, chooses the game (the stored one or the picker), names a placeholder server
 // or downloads the game's database (then the fallback address), confirms its issue range
-// (saying which draws a download beyond 4096 draws leaves out) and replaces the history
+// (saying which draws a download beyond 4096 draws leaves out, and which draws of the history
+// it lacks, which leave the history and are kept) and replaces the history
 // tables, then puts the user's history text of the new draws in place, then the filter copy. The
 // busy cursor shows while downloading and replacing. The download's scratch folder never stays
 // behind, and one an ended update left is removed first. Draws the history held that the download

@@ -264,14 +264,19 @@ TEST_F(HistoryRebuild, AMissingHistoryIsRebuiltFromTheNewestCopy) {
         leave();
         ASSERT_TRUE(QFile::remove(historyFile()));
 
+        // The program ends while the box is up: the next entry tells it again, once.
+        ui.messageAnswers = {MsgResult::Unanswered};
         ASSERT_TRUE(enter()) << lastTold().toStdString();
         EXPECT_EQ(heldDraws(), row.draws);
         EXPECT_EQ(g.dbFilnum->scalar("SELECT count(*) FROM fig").toInt(), row.draws.size());
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_TRUE(lastTold().contains("不见了，已重建")) << lastTold().toStdString();
-        EXPECT_TRUE(lastTold().contains(row.source)) << lastTold().toStdString();
+        const QString told = lastTold();
+        EXPECT_TRUE(told.contains("不见了，已重建")) << told.toStdString();
+        EXPECT_TRUE(told.contains(row.source)) << told.toStdString();
         EXPECT_TRUE(QDir(userFile("")).entryList({"*.bak", "*.fresh", "*.making"}).isEmpty());
 
+        ASSERT_TRUE(enter()) << lastTold().toStdString();
+        EXPECT_EQ(lastTold().toStdString(), told.toStdString());
         ASSERT_TRUE(enter()) << lastTold().toStdString();
         EXPECT_TRUE(ui.messages.empty()) << lastTold().toStdString();
         EXPECT_EQ(heldDraws(), row.draws);

@@ -39,11 +39,12 @@ TEST_F(HistoryRebuild, TheDropBoxNamesAFileThatHoldsTheDraws) {
         row.events(*this);
         const QStringList before = heldDraws();
         ui.messages.clear();
-        // The settings as the box found them: a program ended then leaves them so.
-        std::optional<FileSnapshot> atTheBox;
+        // The program ends while the box is up: the box closes unanswered.
+        bool atTheBox = false;
         ui.onMessage = [&](const ScriptedUi::Shown& shown) {
-            if (kDropBox.match(shown.text).hasMatch())
-                atTheBox.emplace(QStringList{textRecordFile(kUser)});
+            if (!kDropBox.match(shown.text).hasMatch()) return;
+            atTheBox = true;
+            ui.messageAnswers.push_front(MsgResult::Unanswered);
         };
         read(ReadKind::Whole, other);
         ui.onMessage = nullptr;
@@ -58,7 +59,7 @@ TEST_F(HistoryRebuild, TheDropBoxNamesAFileThatHoldsTheDraws) {
         for (const QString& line : dropped)
             EXPECT_TRUE(held.contains(line)) << line.toStdString() << " in " << named.toStdString();
         EXPECT_EQ(boxBreaches().join('\n').toStdString(), "");
-        ASSERT_TRUE(atTheBox && atTheBox->restore());
+        ASSERT_TRUE(atTheBox);
         leave();
         ui.messages.clear();
         ASSERT_TRUE(enter());

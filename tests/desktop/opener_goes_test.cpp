@@ -1,6 +1,7 @@
 // Every dialog of the dialog service stands over the window it was opened from. That window
 // may go while the dialog runs (a window closed by a timer, a queued deletion): the call then
-// returns as cancelled, nothing is deleted twice, and a window the caller owns survives.
+// returns as cancelled (a message box as unanswered, so that what it told is told again),
+// nothing is deleted twice, and a window the caller owns survives.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -61,7 +62,7 @@ const Call kCalls[] = {
     {"message",
      [] {
          return ui().message("确定要删除吗？", "删除", MsgIcon::Question, MsgButtons::OkCancel) ==
-                MsgResult::Cancel;
+                MsgResult::Unanswered;
      }},
     {"input", [] { return !ui().input("请输入名字：", "保存", "新用户1").has_value(); }},
     {"open file", [] { return ui().openFile(QString(), QString(), "文本文件 (*.txt)").isEmpty(); }},

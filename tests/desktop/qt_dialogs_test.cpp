@@ -23,6 +23,7 @@
 #include <clocale>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "desktop/file_dialog_list.h"
 #include "desktop/geometry.h"
@@ -81,6 +82,47 @@ TEST_F(QtDialogs, MessageAndInputBoxesHaveChineseButtons) {
     EXPECT_EQ(okCancel, QStringList({"取消", "确定"}));
     EXPECT_EQ(yesNo, QStringList({"否(&N)", "是(&Y)"}));
     EXPECT_EQ(input, QStringList({"取消", "确定"}));
+}
+
+// A box the program's end closes was not answered: what it tells stays to be told at the next
+// start. The program ends while the box is up by a quit (closing the main window), a quit event
+// as the session manager sends at a logout, or an exit; a box shown after that returns at once,
+// unanswered too. A box the user closes, with its button or Escape, is answered.
+TEST_F(QtDialogs, ABoxTheProgramsEndClosesIsUnanswered) {
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> close;
+        MsgResult answer;
+    } cases[] = {
+        {"OK", [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); }, MsgResult::Ok},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, MsgResult::Ok},
+        {"the application quits", [](QMessageBox&) { QCoreApplication::quit(); },
+         MsgResult::Unanswered},
+        {"the session ends",
+         [](QMessageBox&) {
+             QEvent quit(QEvent::Quit);
+             QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+         },
+         MsgResult::Unanswered},
+        {"the application exits", [](QMessageBox&) { QCoreApplication::exit(1); },
+         MsgResult::Unanswered},
+    };
+    for (const auto& [name, close, answer] : cases) {
+        SCOPED_TRACE(name);
+        const bool ending = answer == MsgResult::Unanswered;
+        std::optional<MsgResult> first, after;
+        whenShown<QMessageBox>(close);
+        QTimer::singleShot(0, [&] {
+            first = ui().message("历史号码已另存", QString(), MsgIcon::Warning, MsgButtons::Ok);
+            if (ending) after = ui().message("还有一个提示", QString(), MsgIcon::Warning);
+            QCoreApplication::exit(0);
+        });
+        QApplication::exec();
+        EXPECT_EQ(first, answer);
+        if (ending) {
+            EXPECT_EQ(after, MsgResult::Unanswered);
+        }
+    }
 }
 
 // A long default answer is shown whole: its first character at the box's left edge and its

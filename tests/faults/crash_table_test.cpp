@@ -42,7 +42,8 @@ using write_faults::Kind;
 
 // What a box says of a file renamed aside.
 const QString kRenamed = QStringLiteral("已改名为");
-// What the box after a whole read that dropped draws says of them, up to the file that holds them.
+// What the box after a change that dropped draws (a whole read, an update) says of them, up to
+// the file that holds them.
 const QString kDropped = QStringLiteral("不在现在的历史号码中");
 const QString kHeldIn = QStringLiteral("保存在 ");
 // The point at which the child ends while that box is up, before it is answered.
@@ -220,9 +221,12 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
     // The same for the box that told of a file renamed aside, and its text.
     int movedToldAt = -1;
     QString movedTold;
-    // The box naming the file that holds the draws a whole read dropped, up to the file's path:
-    // a process ended while it is up leaves the restart to tell it again.
+    // The box naming the file that holds the draws a change dropped (a whole read, an update),
+    // up to the file's path, and how many writes were made when it came: stored with the change's
+    // commit, it is told by the restart of a process ended anywhere after that commit, and while
+    // it is up.
     QString droppedTold;
+    int droppedToldAt = -1;
     {
         WriterSession session;
         row.setUp(session);
@@ -235,8 +239,10 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
                 movedToldAt = int(write_faults::writesMade().size());
                 movedTold = box.text;
             }
-            if (droppedTold.isEmpty() && box.text.contains(kDropped))
+            if (droppedTold.isEmpty() && box.text.contains(kDropped)) {
                 droppedTold = box.text.left(box.text.indexOf(kHeldIn) + kHeldIn.size());
+                droppedToldAt = int(write_faults::writesMade().size());
+            }
         };
         write_faults::arm(0, Kind::IoError);
         row.act(session);
@@ -255,7 +261,7 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
             after.parts.erase(part);
         }
     }
-    std::vector<int> points = crashPoints(row, made, {keptToldAt, movedToldAt});
+    std::vector<int> points = crashPoints(row, made, {keptToldAt, movedToldAt, droppedToldAt});
     std::printf("[ crash    ] %d writes, ended at %zu of them\n", writes, points.size());
     if (!droppedTold.isEmpty()) points.insert(points.begin(), kAtTheDropBox);
     for (const int n : points) {
@@ -296,9 +302,13 @@ TEST_P(CrashTable, BeforeOrAfterWhereverTheProcessEnds) {
             EXPECT_TRUE(restarted.told.contains(movedTold))
                 << "the rename was never told: " << restarted.told.toStdString();
         }
-        if (n == kAtTheDropBox) {
+        // The box of dropped draws is told where the change was made, and only there.
+        if (found == before) {
+            EXPECT_FALSE(restarted.told.contains(kDropped))
+                << "told of draws dropped by a change never made: " << restarted.told.toStdString();
+        } else if ((n == kAtTheDropBox || n <= droppedToldAt) && found == after) {
             EXPECT_TRUE(restarted.told.contains(droppedTold + session.root()))
-                << "the dropped draws' file was not named again: " << restarted.told.toStdString();
+                << "the dropped draws' file was not named: " << restarted.told.toStdString();
         }
         EXPECT_TRUE(found == before || found == after ||
                     (row.keepsPrefix && isPartialAppend(before, found, after, row.derivedParts)))

@@ -121,16 +121,16 @@ void storeSelectionsAndReports(Database& save) {
     if (!writePrizeReport(prizeReportFolder(kGoldenUser), report)) qFatal("cannot write a report");
 }
 
-// The download server of the online update, answering with a history of the user's draws
-// and 100 more; the user has chosen that game before.
+// The download server of the online update, answering with a history of the user's draws but
+// the first, which the update drops, and 100 more; the user has chosen that game before.
 void serveDownload(const QString& root) {
     const QString path = QDir(root).filePath(QStringLiteral("download.mdb"));
     createTemplateDatabase(path, TemplateKind::History);
     {
         DbPtr history = Database::open(path);
-        storeFixtureDraws(
-            *history, nullptr,
-            readFixtureDraws(history4096(LOTTO3D_FIXTURES), kGoldenDraws + kAppendedDraws));
+        auto draws = readFixtureDraws(history4096(LOTTO3D_FIXTURES), kGoldenDraws + kAppendedDraws);
+        draws.erase(draws.begin());
+        storeFixtureDraws(*history, nullptr, draws);
         history->checkpoint();
     }
     QFile file(path);

@@ -61,8 +61,7 @@ void openBesideATextLackingTheFirstDraw(WriterSession& s) {
     s.openMain();
     const QString text = wholeReadText();
     const QStringList lacking = readGbkLines(text)->mid(1);
-    if (!writeGbkLines(text, lacking) ||
-        !writeGbkLines(backupCopyPath(text, kGoldenUser), lacking))
+    if (!writeGbkLines(text, lacking) || !writeGbkLines(backupCopyPath(text, kGoldenUser), lacking))
         qFatal("cannot place the text lacking a draw");
 }
 
@@ -248,6 +247,8 @@ std::vector<WriterRow> historyRows() {
          false,
          {},
          {textRecordPart()}},
+        // The download lacks the history's first draw: the box naming the file that holds it is
+        // stored with the update's commit until it is answered.
         {"OnlineUpdate",
          openMain,
          [](WriterSession& s) {

@@ -73,6 +73,38 @@ void takeRecordParts(const WriterRow& row, const Outcome& after, Outcome& failed
     if (rest == after.stored) failed.stored = rest;
 }
 
+// What the box of the draws a change dropped says of them, and where a file to hold them could
+// not be made.
+const QString kDroppedBox = QStringLiteral("不在现在的历史号码中");
+const QString kNotHeld = QStringLiteral("未能另存");
+
+// That box is stored in the change's commit and dropped once answered, where it names a file
+// that holds the draws. A write refused after it was shown (the drop), or while the file was
+// made, leaves it stored, and the next opening tells it again and settles it: everything is
+// then as after the action, but for the records kept beside the commit, which nothing reads
+// back. `boxAt`: the writes made when the box was shown, -1 where it was not.
+void settleTheBoxLeft(const WriterRow& row, WriterSession& session, int n, int boxAt,
+                      const Outcome& after, Outcome& failed) {
+    if (boxAt < 0 || failed.stored == after.stored) return;
+    const bool notHeld = std::ranges::any_of(failed.told, [](const QString& text) {
+        return text.contains(kDroppedBox) && text.contains(kNotHeld);
+    });
+    if (n <= boxAt && !notHeld) return;
+    const size_t shown = session.ui.messages.size();
+    session.reopen();
+    const bool toldAgain =
+        std::any_of(session.ui.messages.begin() + qsizetype(shown), session.ui.messages.end(),
+                    [](const ScriptedUi::Shown& box) { return box.text.contains(kDroppedBox); });
+    Outcome reopened{seenState(session.folders()), {}, {}};
+    dropOwnWayParts(row, reopened);
+    EXPECT_TRUE(toldAgain) << "the box left stored was not told again";
+    // The opening settles the records kept beside the commit as well.
+    for (const QString& part : row.recordParts)
+        if (after.stored.parts.contains(part))
+            reopened.stored.parts[part] = after.stored.parts.at(part);
+    if (toldAgain && reopened.stored == after.stored) failed.stored = reopened.stored;
+}
+
 class WriterFaults : public ::testing::TestWithParam<WriterRow> {
   protected:
     static void SetUpTestSuite() { write_faults::install(); }
@@ -101,6 +133,11 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
     for (const int n : sampledWrites(row, made)) {
         WriterSession session;
         row.setUp(session);
+        int boxAt = -1;
+        session.ui.onMessage = [&boxAt](const ScriptedUi::Shown& box) {
+            if (boxAt < 0 && box.text.contains(kDroppedBox))
+                boxAt = int(write_faults::writesMade().size());
+        };
         Outcome failed;
         runAction(row, session, n, failed);
         dropOwnWayParts(row, failed);
@@ -110,6 +147,7 @@ TEST_P(WriterFaults, NothingIsLostWhenAWriteFails) {
                          .arg(writes)
                          .arg(write_faults::firedAt())
                          .toStdString());
+        settleTheBoxLeft(row, session, n, boxAt, after, failed);
         ASSERT_TRUE(write_faults::fired()) << "the action made fewer writes than before";
         EXPECT_FALSE(showsStatement(failed.told)) << failed.told.join("\n").toStdString();
         const QStringList damaged = integrityProblems(session.folders());

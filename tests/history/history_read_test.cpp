@@ -3,6 +3,7 @@
 // draws stored and the window shown after; and the edit command that opens the history text or
 // offers the read.
 #include "common/numbers.h"
+#include "history/dropped_draws.h"
 #include "history_read_fixture.h"
 #include "support/box_rules.h"
 
@@ -63,25 +64,45 @@ TEST_F(HistoryRead, WholeReadKeepsDuplicatesFallingIssuesAndNumbersLinesWithoutI
 
 // A whole read that drops draws of the history says which: by their issues where the new
 // history lacks those issues, and, where it holds an issue with other digits, by both digit sets,
-// as the grid shows that issue still. Five are named at most.
+// as the grid shows that issue still. Five are named at most. It says how they come back: an
+// append read of the file that holds them where they all follow the new last issue (or typing
+// them again, where they follow it one by one), else a whole read of that file in place of the
+// history.
 TEST_F(HistoryRead, TheDropBoxNamesTheDigitsOfAnIssueReadWithOtherDigits) {
     const QString now = "现在的历史号码为 ";
+    const QString wholeRead = "可用“历史管理”中的“整体读取历史号码文本”选择这个文本整体读取";
     const struct {
         const char* label;
         QStringList history, file;
         QString told;  // up to the file that holds the dropped draws
+        QString wayBack;
     } cases[] = {
+        {"issues after the last one read",
+         {"2004001 123", "2004002 456", "2004003 789"},
+         {"2004001 123"},
+         "整体读取后，原来的历史号码中有 2 期（第 2004002 期至第 2004003 期）不在现在的历史号码"
+         "中。这 2 期保存在 ",
+         "要读回这 2 期，请用“历史管理”中的“追加读取历史号码文本”读取这个文本，或者依次重新输入这 "
+         "2 "
+         "期的号码。"},
+        {"an issue after the last one read, a gap before it",
+         {"2004011 123", "2004013 789"},
+         {"2004011 123"},
+         "整体读取后，原来的历史号码中有 1 期（第 2004013 期）不在现在的历史号码中。这 1 期保存在 ",
+         "要读回这 1 期，请用“历史管理”中的“追加读取历史号码文本”读取这个文本。"},
         {"issues the file lacks",
          {"2004001 123", "2004002 456", "2004003 789"},
          {"2004003 789", "2004004 000"},
          "整体读取后，原来的历史号码中有 2 期（第 2004001 期至第 2004002 期）不在现在的历史号码"
-         "中。这 2 期保存在 "},
+         "中。这 2 期保存在 ",
+         wholeRead},
         {"an issue the file gives other digits",
          {"2004033 777", "2004034 888"},
          {"2004033 777", "2004034 999"},
          "整体读取后，原来的历史号码中有 1 期不在现在的历史号码中，其中有 1 期的号码与现在的历史"
          "号码不同（第 2004034 期" +
-             now + "999，原来为 888）。这 1 期保存在 "},
+             now + "999，原来为 888）。这 1 期保存在 ",
+         wholeRead},
         {"both",
          {"2004031 111", "2004032 222", "2004033 777", "2004034 888"},
          {"2004033 777", "2004034 999", "2004035 555"},
@@ -89,7 +110,8 @@ TEST_F(HistoryRead, TheDropBoxNamesTheDigitsOfAnIssueReadWithOtherDigits) {
          "号码不同（第 2004034 期" +
              now +
              "999，原来为 888），其余 2 期（第 2004031 期至第 "
-             "2004032 期）的期号是现在的历史号码中没有的。这 3 期保存在 "},
+             "2004032 期）的期号是现在的历史号码中没有的。这 3 期保存在 ",
+         wholeRead},
         {"six issues with other digits",
          {"2004001 111", "2004002 222", "2004003 333", "2004004 444", "2004005 555", "2004006 666"},
          {"2004001 000", "2004002 000", "2004003 000", "2004004 000", "2004005 000", "2004006 000"},
@@ -101,7 +123,8 @@ TEST_F(HistoryRead, TheDropBoxNamesTheDigitsOfAnIssueReadWithOtherDigits) {
              now + "000，原来为 333；第 2004004 期" + now +
              "000，原来为 444；"
              "第 2004005 期" +
-             now + "000，原来为 555；……）。这 6 期保存在 "},
+             now + "000，原来为 555；……）。这 6 期保存在 ",
+         wholeRead},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.label);
@@ -114,11 +137,46 @@ TEST_F(HistoryRead, TheDropBoxNamesTheDigitsOfAnIssueReadWithOtherDigits) {
         EXPECT_TRUE(ui_.lastMessage().startsWith(test.told))
             << ui_.lastMessage().toStdString() << "\n"
             << test.told.toStdString();
+        EXPECT_TRUE(ui_.lastMessage().section(" 中。", 1).contains(test.wayBack))
+            << ui_.lastMessage().toStdString();
         EXPECT_EQ(
             boxRuleBreachesOnScreens({ui_.messages.back().markedText}).join('\n').toStdString(),
             "");
         QFile::remove(historyTextIn(k3dHistoryFolder));
     }
+}
+
+// Where no file can be made to hold the draws a whole read drops (a file stands where the folder
+// of replaced copies goes), the box says why and stays stored: it comes again, and goes only
+// once it names a file that holds them.
+TEST_F(HistoryRead, ADropBoxThatNamesNoFileComesAgainUntilOneHoldsTheDraws) {
+    readWhole({"2004001 123", "2004002 456"});
+    const QString net = programPath(kDigitHistoryFolder + "/已替换");
+    ASSERT_TRUE(QDir(net).removeRecursively());
+    writeText(kDigitHistoryFolder + "/已替换", {"not a folder"});
+    ui_.messages.clear();
+    ASSERT_TRUE(read(ReadKind::Whole, writeText(k3dHistoryFolder + "/short.txt", {"2004001 123"})));
+    const QString dropped =
+        "整体读取后，原来的历史号码中有 1 期（第 2004002 期）不在现在的历史号码中。这 1 期";
+    for (int shown = 1; shown <= 2; ++shown) {
+        ASSERT_FALSE(ui_.messages.empty()) << shown;
+        EXPECT_TRUE(ui_.lastMessage().startsWith(dropped + "未能另存："))
+            << ui_.lastMessage().toStdString();
+        ui_.messages.clear();
+        tellDroppedDraws(history(), kUser);
+    }
+    ui_.messages.clear();
+    ASSERT_TRUE(QFile::remove(net));
+    tellDroppedDraws(history(), kUser);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    const QString box = ui_.lastMessage();
+    ASSERT_TRUE(box.startsWith(dropped + "保存在 ")) << box.toStdString();
+    const std::optional<QStringList> held =
+        readGbkLines(box.mid(dropped.size() + 4).section(" 中。", 0, 0));
+    EXPECT_TRUE(held && held->contains("2004002 456")) << box.toStdString();
+    ui_.messages.clear();
+    tellDroppedDraws(history(), kUser);
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.lastMessage().toStdString();
 }
 
 TEST_F(HistoryRead, CancelAndWrongNamesChangeNothing) {

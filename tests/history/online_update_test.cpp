@@ -21,11 +21,11 @@
 #include "desktop/geometry.h"
 #include "history/draw_store.h"
 #include "history/draws_change.h"
+#include "history/dropped_draws.h"
 #include "history/frmlsturl.h"
 #include "history/history_lines.h"
 #include "history/history_read.h"
 #include "history/history_text.h"
-#include "history/keeping/kept_notices.h"
 #include "storage/addresses.h"
 #include "storage/all_or_nothing.h"
 #include "storage/gbk_text.h"
@@ -142,9 +142,18 @@ TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
 
     EXPECT_EQ(server.requests, QStringList{kDb});
     ASSERT_EQ(ui.messages.size(), 3u);  // the last names the two draws the download lacks
-    EXPECT_EQ(ui.messages[1].text,
-              "您下载的是：中国福利彩票3D 2009005 至 2009004期，是否确认为当前历史号码？");
+    EXPECT_EQ(
+        ui.messages[1].text.toStdString(),
+        "您下载的是：中国福利彩票3D 2009005 至 2009004期，是否确认为当前历史号码？\n\n"
+        "现在的历史号码中有 2 期（第 2004001 期至第 2004002 期）不在下载的历史号码中。确认后"
+        "这 2 期将不在历史号码中，但会另存在一个文本中，更新后会告诉您保存在哪里、怎样读回。");
     EXPECT_EQ(ui.messages[1].title, "历史更新");
+    // Among older issues than the download's last, the draws come back only by a whole read.
+    EXPECT_TRUE(
+        ui.messages[2].text.contains(
+            "要读回这 2 期，可用“历史管理”中的“整体读取历史号码文本”选择这个文本整体读取") &&
+        ui.messages[2].text.endsWith("，但这会以其中的历史号码代替现在的历史号码。"))
+        << ui.messages[2].text.toStdString();
     EXPECT_EQ(dump(*history, "SELECT Idx, fig0, fig1, fig2, fig3, ZnumY FROM fig ORDER BY rowid"),
               "1,2009005,9,9,1,0;2,2009003,0,1,2,3;3,2009004,5,5,5,6");
     EXPECT_EQ(history->scalar("SELECT COUNT(*) FROM Ylqs").toInt(), 3);
@@ -158,58 +167,62 @@ TEST_F(UpdateFixture, ReplacesTheHistoryRowsAndRebuildsTheCopy) {
     EXPECT_EQ(fileBytes(player), "the player's");
 }
 
-// A draw typed before the server has it is the player's: the update that drops it names it and
-// the file that holds it, in a box stored before it shows (a process ended meanwhile leaves it to
-// the next start) and forgotten once answered. An update that drops nothing adds no box.
+// A draw typed before the server has it is the player's: the update that drops it names it, the
+// file that holds it and how to read it back, in a box stored with the update's commit and
+// dropped only once answered: a box the program's end closed is shown again by the next start.
+// An update that drops nothing adds no box.
 TEST_F(UpdateFixture, DrawsTheDownloadLacksAreNamedWithTheFileThatHoldsThem) {
+    const QString told =
+        "网上更新后，原来的历史号码中有 1 期（第 2004002 期）不在现在的历史号码中。这 1 期保存在 ";
+    const QString wayBack =
+        " 中。要读回这 1 期，请用“历史管理”中的“追加读取历史号码文本”读取这个文本，或者依次重新输入"
+        "这 1 期的号码。";
     const struct {
         const char* name;
         std::vector<std::array<int, 4>> served;
-        const char* told;  // "" for no box after the confirmation
+        bool drops;
     } cases[] = {
-        {"the server one issue behind",
-         {{2004001, 1, 2, 3}},
-         "网上更新后，原来的历史号码中有 1 期（第 2004002 期）不在现在的历史号码中。这 1 "
-         "期保存在 "},
+        {"the server one issue behind", {{2004001, 1, 2, 3}}, true},
         {"the server past the history",
          {{2004001, 1, 2, 3}, {2004002, 4, 5, 6}, {2004003, 7, 8, 9}},
-         ""},
+         false},
     };
-    for (const auto& [name, served, told] : cases) {
+    for (const auto& [name, served, drops] : cases) {
         SCOPED_TRACE(name);
         server.routes[kDb] = {200, historyDatabaseBytes(dir.path(), served), false};
         picks = {"中国福利彩票3D"};
         settings().removeSection("FDL甲", "Initial");
         ui.messages.clear();
-        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok};
-        QStringList storedWhenShown;
-        ui.onMessage = [&](const ScriptedUi::Shown&) {
-            storedWhenShown = leftKeptNotices(g.CurrentUser);
-        };
+        // The box of the dropped draws closed as the program ends.
+        ui.messageAnswers = {MsgResult::Ok, MsgResult::Ok, MsgResult::Unanswered};
         bool shownFirst = false;
         DatabaseUpdate update = request();
         update.showUpdated = [&] {
             shownFirst = ui.messages.size() == 2;
-            return true;
+            return history.get();
         };
         ASSERT_EQ(runDatabaseUpdate(*history, *filnum, update), UpdateOutcome::Updated);
-        ui.onMessage = nullptr;
         EXPECT_TRUE(shownFirst) << "the new history shows before the box";
         EXPECT_EQ(dump(*history, "SELECT COUNT(*) FROM fig"), std::to_string(served.size()));
-        if (!*told) {
+        if (!drops) {
             EXPECT_EQ(ui.messages.size(), 2u) << ui.lastMessage().toStdString();
             continue;
         }
         ASSERT_EQ(ui.messages.size(), 3u);
-        const QString box = ui.messages[2].text;
-        ASSERT_TRUE(box.startsWith(told)) << box.toStdString();
-        EXPECT_EQ(ui.messages[2].icon, MsgIcon::Warning);
-        const QString holder = box.mid(QString(told).size()).section(" 中。", 0, 0);
-        const std::optional<QStringList> lines = readGbkLines(holder);
-        ASSERT_TRUE(lines) << holder.toStdString();
-        EXPECT_TRUE(lines->contains("2004002 456")) << lines->join('|').toStdString();
-        EXPECT_EQ(storedWhenShown, QStringList{ui.messages[2].markedText});
-        EXPECT_TRUE(leftKeptNotices(g.CurrentUser).isEmpty());
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start == 1 ? "at the update" : "at the next start");
+            const QString box = ui.messages.back().text;
+            ASSERT_TRUE(box.startsWith(told) && box.endsWith(wayBack)) << box.toStdString();
+            EXPECT_EQ(ui.messages.back().icon, MsgIcon::Warning);
+            EXPECT_EQ(ui.messages.back().title, "历史更新");
+            const QString holder = box.mid(told.size()).section(" 中。", 0, 0);
+            const std::optional<QStringList> lines = readGbkLines(holder);
+            ASSERT_TRUE(lines) << holder.toStdString();
+            EXPECT_TRUE(lines->contains("2004002 456")) << lines->join('|').toStdString();
+            tellDroppedDraws(*history, g.CurrentUser);
+        }
+        // Answered at the next start: told no more.
+        EXPECT_EQ(ui.messages.size(), 4u);
     }
 }
 
@@ -224,10 +237,15 @@ TEST_F(UpdateFixture, ALongerHistoryKeepsItsFirst4096DrawsAndSaysSo) {
     ASSERT_EQ(run(), UpdateOutcome::Updated);
 
     ASSERT_EQ(ui.messages.size(), 3u);  // the last names the two draws the download lacks
-    EXPECT_EQ(ui.messages[1].text,
-              "您下载的是：中国福利彩票3D 2004001 至 2008100期，是否确认为当前历史号码？\n\n" +
-                  withoutNameMarks(downloadBeyondLimitText(4100, 2008096,
-                                                           downloadedTextPath("中国福利彩票3D"))));
+    EXPECT_EQ(ui.messages[1].text.toStdString(),
+              ("您下载的是：中国福利彩票3D 2004001 至 2008100期，是否确认为当前历史号码？\n\n" +
+               withoutNameMarks(
+                   downloadBeyondLimitText(4100, 2008096, downloadedTextPath("中国福利彩票3D"))) +
+               "\n\n现在的历史号码中有 2 期不在下载的历史号码中，其中有 2 期的号码与下载的历史号码"
+               "不同（第 2004001 期下载的历史号码为 107，现在的历史号码为 123；第 2004002 期下载的"
+               "历史号码为 207，现在的历史号码为 456）。确认后这 2 期将不在历史号码中，但会另存在"
+               "一个文本中，更新后会告诉您保存在哪里、怎样读回。")
+                  .toStdString());
     EXPECT_TRUE(ui.messages[1].text.contains("后面 4 期不会读入"));
     EXPECT_EQ(dump(*history, "SELECT COUNT(*), MAX(Idx), MAX(fig0) FROM fig"), "4096,4096,2008096");
     EXPECT_EQ(dump(*history, "SELECT COUNT(*) FROM Ylqs"), "4096");
@@ -566,8 +584,13 @@ TEST(UpdateWindow, DownloadsFromTheConfiguredServerReachTheGrid) {
         g.HistoryGridBuilt = true;
         window.findChild<QPushButton*>("Command53")->click();
         ASSERT_EQ(ui.messages.size(), 3u) << ui.messages.back().text.toStdString();
-        EXPECT_EQ(ui.messages[1].text,
-                  "您下载的是：" + game + " 2010001 至 2010003期，是否确认为当前历史号码？");
+        EXPECT_EQ(
+            ui.messages[1].text.toStdString(),
+            ("您下载的是：" + game +
+             " 2010001 至 2010003期，是否确认为当前历史号码？\n\n现在的历史号码中有 4 期（第 "
+             "2009001 期至第 2009004 期）不在下载的历史号码中。确认后这 4 期将不在历史号码中，"
+             "但会另存在一个文本中，更新后会告诉您保存在哪里、怎样读回。")
+                .toStdString());
         EXPECT_TRUE(
             ui.messages[2].text.startsWith("网上更新后，原来的历史号码中有 4 期（第 2009001 期至第 "
                                            "2009004 期）不在现在的历史号码中。"))

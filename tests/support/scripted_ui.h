@@ -30,7 +30,8 @@ class ScriptedUi final : public UiService {
     ScriptedUi();            // installs itself
     ~ScriptedUi() override;  // restores the Qt service
 
-    // Scripted answers, taken in order.
+    // Scripted answers, taken in order. MsgResult::Unanswered stands for a box the program's end
+    // closed under the user.
     std::deque<MsgResult> messageAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> fileAnswers;

@@ -17,6 +17,7 @@
 #include "common/numbers.h"
 #include "common/product.h"
 #include "common/state.h"
+#include "history/dropped_draws.h"
 #include "history/history_text.h"
 #include "storage/program_folder.h"
 
@@ -42,7 +43,11 @@ Frmmain::Frmmain(QWidget* parent) : QMainWindow(parent) {
             [this](int p, int op) { Selagan(int16_t(p), int16_t(op)); });
     setMainWindow(this);
     Form_Initialize();
-    if (!mustEnd_) Form_Load();
+    if (mustEnd_) return;
+    Form_Load();
+    // A change that replaced the history and ended before the player answered the box of the
+    // draws it dropped left that box to this start, once the history it made is loaded.
+    if (g.dbHistory) tellDroppedDraws(*g.dbHistory, g.CurrentUser);
 }
 
 Frmmain::~Frmmain() {

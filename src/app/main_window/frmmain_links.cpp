@@ -42,7 +42,7 @@ void Frmmain::mnuNewol_Click() {
                            QStringLiteral("FDL") + g.CurrentUser,
                            [this] { return frmLstUrl::pick(this); },
                            kTransferStallMs,
-                           [this] { return reloadAfterUpdate(); }};
+                           [this] { return reloadAfterUpdate() ? g.dbHistory.get() : nullptr; }};
     runDatabaseUpdate(*g.dbHistory, *g.dbFilnum, request);
 }
 

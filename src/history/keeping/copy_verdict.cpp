@@ -55,26 +55,23 @@ CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws
                         const std::vector<NewDraw>& alsoHeld,
                         const std::function<bool()>& absorbedOtherwise);
 
-// An append read takes a text's draws above the history's last issue until the history holds
-// the limit: it brings back exactly `lacking` where those are the copy's draws above that issue,
-// no two of one issue, and all fit.
-bool appendBringsBack(const DrawsCopy& copy, const std::vector<NewDraw>& history,
+bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
+    return copy.numbered && heldDrawsChange(history, copy.change);
+}
+
+}  // namespace
+
+bool appendBringsBack(const std::vector<NewDraw>& textDraws, const std::vector<NewDraw>& history,
                       const std::vector<NewDraw>& lacking) {
     if (history.empty() || history.size() + lacking.size() > size_t(kMaxDraws)) return false;
     const int32_t last = history.back().issue;
     std::set<int32_t> issues;
     for (const NewDraw& draw : lacking)
         if (draw.issue <= last || !issues.insert(draw.issue).second) return false;
-    const std::vector<NewDraw> all = everyDraw(copy);
-    return std::ranges::count_if(all, [last](const NewDraw& draw) { return draw.issue > last; }) ==
-           std::ssize(lacking);
+    return std::ranges::count_if(textDraws, [last](const NewDraw& draw) {
+               return draw.issue > last;
+           }) == std::ssize(lacking);
 }
-
-bool absorbedByNumber(const DrawsCopy& copy, Database& history) {
-    return copy.numbered && heldDrawsChange(history, copy.change);
-}
-
-}  // namespace
 
 std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,
                                    const std::vector<NewDraw>& held) {
@@ -182,7 +179,8 @@ CopyVerdict judgeByKeys(const DrawsCopy& copy, const std::vector<NewDraw>& draws
     if (verdict.lacking == 0) return verdict;
     verdict.historyDraws = int(held.size());
     // A read about to replace the history (`alsoHeld`) leaves no last issue to append above.
-    verdict.appendBringsBack = alsoHeld.empty() && appendBringsBack(copy, draws, lacking);
+    verdict.appendBringsBack =
+        alsoHeld.empty() && appendBringsBack(everyDraw(copy), draws, lacking);
     if (!alsoHeld.empty()) verdict.readDraws = int(drawsNotAmong(alsoHeld).size());
     // A whole read of the copy takes its first 4096 draws alone.
     const DrawKeys read = drawKeysOf(copy.draws);

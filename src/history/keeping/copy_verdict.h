@@ -86,6 +86,13 @@ CopyVerdict judgeByDraws(const DrawsCopy& copy, const std::vector<NewDraw>& draw
 // *copy for keepCopy and setAsideReplaced. Nothing is left where the database holds no copy.
 CopyVerdict judgeDatabaseCopy(Database& db, Database& history, std::optional<DrawsCopy>* copy);
 
+// An append read takes a text's draws above the history's last issue until the history holds
+// the limit: whether, from a text of `textDraws` (every draw of it, in file order), it brings
+// back exactly `lacking`: they are the text's draws above that issue, no two of one issue, and
+// all fit beside the history's.
+bool appendBringsBack(const std::vector<NewDraw>& textDraws, const std::vector<NewDraw>& history,
+                      const std::vector<NewDraw>& lacking);
+
 // The draws of `draws` that `held` lacks, each once: a notice counts draws, not lines, and the
 // same issue and digits given twice are one draw.
 std::vector<NewDraw> drawsNotAmong(const std::vector<NewDraw>& draws,

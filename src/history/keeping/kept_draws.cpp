@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "common/state.h"
-#include "desktop/ui_service.h"
 #include "history/history_lines.h"
 #include "history/history_text_record.h"
 #include "history/keeping/kept_in_place.h"
@@ -31,11 +30,6 @@ bool isText(const DrawsCopy& copy) {
 
 QString digitsText(const DrawTriple& digits) {
     return QString::number(digits[0]) + QString::number(digits[1]) + QString::number(digits[2]);
-}
-
-QString renameQuestionNote(const QString& user) {
-    return QStringLiteral("（读取时如问是否将 %1 改名，请点“确定”，再读取一次）")
-        .arg(shownName(historyTextName(user)));
 }
 
 // Said where a whole read of the kept file first asks whether to rename the user's history text:
@@ -77,24 +71,28 @@ QString issueSpanAfter(std::pair<int32_t, int32_t>& named, int32_t first, int32_
 // history text's name beside the backup kept (a read keeps the backup of the file it chose).
 QString wayBackText(const CopyVerdict& verdict, const QString& kept, const QString& user) {
     if (verdict.appendBringsBack)
-        return QStringLiteral("请用“历史管理”中的“追加读取历史号码文本”读取这个文本%1，读回这 %2 期。")
+        return QStringLiteral(
+                   "请用“历史管理”中的“追加读取历史号码文本”读取这个文本%1，读回这 %2 期。")
             .arg(appendRenameNote(kept, user))
             .arg(verdict.lacking);
     const bool reading = verdict.readDraws >= 0;
     const QString into =
-        reading ? QStringLiteral("在这次读取之后把这个文本中这 %1 期的行复制到读入的文本 %2 中：用文本"
-                                 "编辑器打开它")
+        reading ? QStringLiteral(
+                      "在这次读取之后把这个文本中这 %1 期的行复制到读入的文本 %2 中：用文本"
+                      "编辑器打开它")
                       .arg(verdict.lacking)
                       .arg(shownPath(QDir(QFileInfo(kept).path()).filePath(historyTextName(user))))
-                : QStringLiteral("把这个文本中这 %1 期的行复制到历史号码文本中：用“历史管理”中的"
-                                 "“选择修改历史号码文本”打开历史号码文本")
+                : QStringLiteral(
+                      "把这个文本中这 %1 期的行复制到历史号码文本中：用“历史管理”中的"
+                      "“选择修改历史号码文本”打开历史号码文本")
                       .arg(verdict.lacking);
     QString text = QStringLiteral("要读回这 %1 期，请%2，把这些行按期号放在各自的位置（上早下晚）")
                        .arg(verdict.lacking)
                        .arg(into);
     // A clashing issue's line takes the place of the history's, the others add a line each.
     if (!verdict.clashes.empty())
-        text += QStringLiteral("，号码不同的 %1 期核对后只留号码对的一行").arg(verdict.clashes.size());
+        text +=
+            QStringLiteral("，号码不同的 %1 期核对后只留号码对的一行").arg(verdict.clashes.size());
     const int added = verdict.clashes.empty() ? verdict.lacking : verdict.added;
     if (const int over = (reading ? verdict.readDraws : verdict.historyDraws) + added - kMaxDraws;
         over > 0)
@@ -268,6 +266,11 @@ QString keptHolding(const std::vector<NewDraw>& draws, const QString& folder, co
 }
 
 }  // namespace
+
+QString renameQuestionNote(const QString& user) {
+    return QStringLiteral("（读取时如问是否将 %1 改名，请点“确定”，再读取一次）")
+        .arg(shownName(historyTextName(user)));
+}
 
 bool isKeptDrawsFile(const QString& path, const QString& user) {
     return isOwnKeptName(QFileInfo(path).fileName(), user);
@@ -455,7 +458,5 @@ QString keepOrNetCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const Q
 }
 
 void tellKept(const QString& notice) {
-    if (notice.isEmpty()) return;
-    ui().message(notice, QString(), MsgIcon::Warning, MsgButtons::Ok);
-    forgetShownNotices(g.CurrentUser, notice);
+    if (!notice.isEmpty()) tellStoredNotices(g.CurrentUser, notice, QString(), MsgIcon::Warning);
 }

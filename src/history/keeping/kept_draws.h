@@ -37,8 +37,8 @@ QString keepCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
 // DbError where that could not be done; the copy is then as it was.
 QString keepOrNetCopy(const DrawsCopy& copy, const CopyVerdict& verdict, const QString& user);
 
-// Shows what keepCopy (or a writer that could not keep a copy) told, in a warning box, and then
-// forgets the notice as told. Nothing for an empty notice.
+// Shows what keepCopy (or a writer that could not keep a copy) told, in a warning box, and
+// forgets the notice once the box is answered. Nothing for an empty notice.
 void tellKept(const QString& notice);
 
 // "（第 A 期至第 B 期）", or "（第 A 期）", as a notice names the issues from first to last;
@@ -51,6 +51,10 @@ QString issueSpan(int32_t first, int32_t last);
 // that history, `other` the file the draws are in. No closing mark: the caller ends the sentence.
 QString clashesText(const std::vector<IssueClash>& clashes, int others, int32_t firstOther,
                     int32_t lastOther, const QString& held, const QString& other);
+
+// Said with advice to read a file whole where that read first asks whether to rename the user's
+// history text: "（读取时如问是否将 <user> 3D号码.TXT 改名，请点“确定”，再读取一次）".
+QString renameQuestionNote(const QString& user);
 
 // Whether the file bears a name keptDrawsPath gives the user: a read leaves such a file as it is.
 bool isKeptDrawsFile(const QString& path, const QString& user);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "desktop/ui_service.h"
 #include "history/history_lines.h"
 #include "storage/database.h"
 #include "storage/program_folder.h"
@@ -155,6 +156,15 @@ void forgetShownNotices(const QString& user, const QString& shown) {
         return shown.contains(notice.text);
     });
     forget(user, all, gone);
+}
+
+bool answeredNoticeBox(const QString& box, const QString& title, MsgIcon icon) {
+    return ui().message(box, title, icon, MsgButtons::Ok) != MsgResult::Unanswered;
+}
+
+void tellStoredNotices(const QString& user, const QString& box, const QString& title,
+                       MsgIcon icon) {
+    if (answeredNoticeBox(box, title, icon)) forgetShownNotices(user, box);
 }
 
 bool onlyKeptNotices(const QString& user, const QString& box) {

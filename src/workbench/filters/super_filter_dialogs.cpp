@@ -35,7 +35,7 @@ std::optional<double> askCount(WorkbenchRoleState& state, const QString& prompt,
         const std::optional<double> value = toNumber(*answer);
         const QString refusal = value ? check(*value) : kNotANumber;
         if (refusal.isEmpty()) return value;
-        if (refuse(refusal, offerCancel) == MsgResult::Cancel) return std::nullopt;
+        if (refuse(refusal, offerCancel) != MsgResult::Ok) return std::nullopt;
     }
 }
 
@@ -107,7 +107,7 @@ Flow askBankers(WorkbenchRoleState& state, const GroupTexts& t) {
     if (!count || *count < 0 || *count > 9) {
         const QString refusal = count ? QStringLiteral("请输入1~9之间的数字") : kNotANumber;
         // OK asks the whole dialogue again from the total.
-        return refuse(refusal, true) == MsgResult::Cancel ? Flow::End : Flow::Restart;
+        return refuse(refusal, true) == MsgResult::Ok ? Flow::Restart : Flow::End;
     }
     decltype(state.BankerDigits) digits{};
     for (int i = 0; i < wholePart(*count); ++i) {
@@ -124,7 +124,7 @@ Flow askBankers(WorkbenchRoleState& state, const GroupTexts& t) {
                 digits[size_t(i)] = *digit;
                 break;
             }
-            if (refuse(refusal, true) == MsgResult::Cancel) return Flow::End;
+            if (refuse(refusal, true) != MsgResult::Ok) return Flow::End;
         }
     }
     state.BankerCount = *typed;

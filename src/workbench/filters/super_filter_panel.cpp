@@ -172,8 +172,8 @@ void SuperFilterPanel::Option1_MouseUp(int16_t Index, int16_t, int16_t, float, f
         "选择该选项后，相生相克过滤所选择的号码将不根据先后顺序对应组合结果，而是组合结果任意位出现"
         "满足相应生克或者过滤号码条件的都将被滤掉。该过程需要排序检索，可能需要比较长的时间，请继续"
         "？");
-    if (ui().message(question, QStringLiteral("是否选定"), MsgIcon::None, MsgButtons::OkCancel) ==
-        MsgResult::Cancel)
+    if (ui().message(question, QStringLiteral("是否选定"), MsgIcon::None, MsgButtons::OkCancel) !=
+        MsgResult::Ok)
         return;
     std::optional<DbError> failure;
     {

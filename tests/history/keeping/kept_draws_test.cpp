@@ -576,12 +576,16 @@ TEST_F(KeptDraws, OnlyTheUsersOwnKeptFilesHoldWhatWasKeptBefore) {
     }
 }
 
-// A notice is stored before its file is made and forgotten once shown: a process ended in
-// between leaves it to the next start, unless its file never came to be.
+// A notice is stored before its file is made and forgotten once its box is answered: a process
+// ended in between, or while the box is up (which closes it unanswered), leaves it to the next
+// start, unless its file never came to be.
 TEST_F(KeptDraws, ANoticeOutlivesAProcessEndedBeforeItsBox) {
     DrawsCopy copy = text(writeText(kDigitHistoryFolder + "/t.txt", {"2004004 000"}), {x});
     copy.kind = DrawsCopy::Kind::HistoryText;
     const QString told = keepCopy(copy, judge(copy), kUser);
+    EXPECT_EQ(leftKeptNotices(kUser), QStringList{told});
+    ui_.messageAnswers = {MsgResult::Unanswered};
+    tellKept(told);
     EXPECT_EQ(leftKeptNotices(kUser), QStringList{told});
     tellKept(told);
     EXPECT_EQ(ui_.messages.back().markedText, told);

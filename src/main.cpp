@@ -55,11 +55,10 @@ int main(int argc, char** argv) {
                           .filePath(QStringLiteral("lotto3d")));
     wireApplication();
 
-    // The running copy is asked first, so a second start touches nothing of the first's.
     QDir().mkpath(programDir());
     SingleInstance instance(programDir());
-    if (CheckExist(instance)) return 0;
-    if (!prepareProgramStart()) return 1;
+    const StartOutcome outcome = startProgram(instance);
+    if (outcome != StartOutcome::Ready) return outcome == StartOutcome::AnotherCopyRuns ? 0 : 1;
     QObject::connect(&instance, &SingleInstance::raiseRequested, &raiseProgramWindows);
 
     auto* start = new Frmpre;

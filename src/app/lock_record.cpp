@@ -1,15 +1,31 @@
 #include "app/lock_record.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QList>
 #include <QSysInfo>
+
+QByteArray thisMachineId() {
+    QFile file(QStringLiteral("/etc/machine-id"));
+    const QByteArray id = file.open(QIODevice::ReadOnly) ? file.read(64).trimmed() : QByteArray();
+    return id.isEmpty() ? QSysInfo::machineUniqueId() : id;
+}
 
 QByteArray ownLockRecord() {
     return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
            QCoreApplication::applicationName().toUtf8() + '\n' +
-           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + thisMachineId() + '\n' +
            QSysInfo::bootUniqueId() + '\n';
 }
+
+namespace {
+bool sameKnown(const QByteArray& one, const QByteArray& other) {
+    return !one.isEmpty() && one == other;
+}
+bool bothKnown(const QByteArray& one, const QByteArray& other) {
+    return !one.isEmpty() && !other.isEmpty();
+}
+}  // namespace
 
 std::optional<QString> hostOfACopyElsewhere(const QByteArray& bytes) {
     // A record is whole only with the line break after its boot: a write cut short says nothing.
@@ -20,13 +36,14 @@ std::optional<QString> hostOfACopyElsewhere(const QByteArray& bytes) {
     const QByteArray& host = lines[2];
     const QByteArray& machine = lines[3];
     const QByteArray& boot = lines[4];
-    // The running kernel's boot is the same in every sandbox of this machine, whatever host name
-    // or machine file a sandbox shows: a record of this boot is this machine's.
+    const QByteArray ownMachine = thisMachineId();
     const QByteArray ownBoot = QSysInfo::bootUniqueId();
-    if (!boot.isEmpty() && boot == ownBoot) return std::nullopt;
-    const QByteArray ownMachine = QSysInfo::machineUniqueId();
-    const bool otherMachine = !machine.isEmpty() && !ownMachine.isEmpty() && machine != ownMachine;
-    // An earlier boot of this machine: its copies ended with it.
-    if (host == QSysInfo::machineHostName().toUtf8() && !otherMachine) return std::nullopt;
-    return QString::fromUtf8(host);
+    if (sameKnown(boot, ownBoot)) return std::nullopt;
+    if (bothKnown(machine, ownMachine)) {
+        if (machine == ownMachine) return std::nullopt;
+        return QString::fromUtf8(host);
+    }
+    const bool otherBoot = bothKnown(boot, ownBoot);  // known on both sides, and not equal
+    if (otherBoot && host != QSysInfo::machineHostName().toUtf8()) return QString::fromUtf8(host);
+    return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "app/single_instance.h"
 #include "app/users.h"
 #include "desktop/ui_service.h"
 #include "storage/damaged_database.h"
@@ -68,4 +69,9 @@ bool prepareProgramStart() {
                          unwritten.join(QLatin1Char('\n')),
                      kStartTitle, MsgIcon::Warning);
     return true;
+}
+
+StartOutcome startProgram(SingleInstance& instance) {
+    if (CheckExist(instance)) return StartOutcome::AnotherCopyRuns;
+    return prepareProgramStart() ? StartOutcome::Ready : StartOutcome::FolderUnusable;
 }

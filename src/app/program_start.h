@@ -7,3 +7,11 @@
 // has been told. Files that could not be written are reported and the program goes on: they
 // are written at the next start.
 bool prepareProgramStart();
+
+class SingleInstance;
+
+enum class StartOutcome { AnotherCopyRuns, FolderUnusable, Ready };
+
+// The whole start before the first window: the running copy is asked first, so a second start
+// touches nothing of the first's; then the folders are prepared (prepareProgramStart).
+StartOutcome startProgram(SingleInstance& instance);

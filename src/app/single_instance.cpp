@@ -13,14 +13,19 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 
+#include "app/abstract_address.h"
+#include "app/file_lock_reach.h"
 #include "app/lock_record.h"
+#include "app/name_holder.h"
 #include "app/users.h"
 #include "desktop/ui_service.h"
+#include "storage/folder_file_system.h"
 #include "storage/plain_files.h"
 #include "storage/shown_name.h"
 
@@ -28,20 +33,10 @@ namespace {
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 // A record is a few short lines; more is none of this program's.
 constexpr qint64 kMostRecordBytes = 4096;
-
-// The name in the abstract namespace: a zero byte, then the name, and no more (the kernel counts
-// every byte of the length given).
-struct AbstractAddress {
-    sockaddr_un address{};
-    socklen_t length = 0;
-    explicit AbstractAddress(const QString& name) {
-        const QByteArray bytes = name.toUtf8().left(sizeof(address.sun_path) - 1);
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, bytes.constData(), size_t(bytes.size()));
-        length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(bytes.size()));
-    }
-    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
-};
+// The length every record is written at (what a record says is far shorter).
+constexpr qsizetype kRecordBytes = 512;
+// How long a start on a folder other computers share waits before it reads its record back.
+constexpr int kRecordSettleMs = 150;
 
 // Never inherited by a program this one starts (an editor, the desktop's opener), which would
 // hold the lock past this copy's end.
@@ -57,6 +52,15 @@ bool writeRecord(int fd, const QByteArray& record) {
         done += written;
     }
     return ::ftruncate(fd, record.size()) == 0;
+}
+
+// The record as the file's server holds it now: a network or user-space file system may answer
+// from what this computer cached of the file's size a moment ago (a FUSE mount for a second),
+// so the size is asked afresh first.
+std::optional<QByteArray> recordIn(int fd) {
+    struct statx now {};
+    ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &now);
+    return bytesFrom(fd, kMostRecordBytes);
 }
 
 int lockedOrError(int fd) {
@@ -81,6 +85,7 @@ QString instanceServerName(const QString& programDir) {
 SingleInstance::SingleInstance(const QString& programDir, QObject* parent)
     : QObject(parent),
       name_(instanceServerName(programDir)),
+      programDir_(programDir),
       lockPath_(QDir(programDir).filePath(kLockFileName)) {
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
@@ -112,7 +117,7 @@ SingleInstance::~SingleInstance() {
 // A copy on another computer goes by the record: a copy ended in order leaves none behind.
 void SingleInstance::clearOwnRecord() {
     if (lockFile_ < 0 || record_.isEmpty()) return;
-    if (bytesFrom(lockFile_, kMostRecordBytes) == std::optional<QByteArray>(record_))
+    if (recordIn(lockFile_) == std::optional<QByteArray>(record_))
         [[maybe_unused]]
         const int cleared = ::ftruncate(lockFile_, 0);
 }
@@ -120,6 +125,8 @@ void SingleInstance::clearOwnRecord() {
 bool SingleInstance::acquire() {
     if (held_) return true;
     lockFileToRemove_.clear();
+    hostElsewhere_.clear();
+    holder_.reset();
     if (!takeMachineName()) return false;
     if (!takeFileLock()) {
         releaseMachineName();
@@ -130,20 +137,31 @@ bool SingleInstance::acquire() {
 }
 
 // Binding the name is the lock: the kernel refuses a second bind while the first socket lives
-// and frees the name when its holder ends.
+// and frees the name when its holder ends. The bound socket stays this copy's own for the
+// session; the server listens on a duplicate, so the name never rests on the server alone.
 bool SingleInstance::takeMachineName() {
     const int fd = unixSocket();
-    // No socket at all: the file lock alone guards.
-    if (fd < 0) return true;
     const AbstractAddress address(name_);
-    if (::bind(fd, address.get(), address.length) != 0) {
+    if (fd < 0 || ::bind(fd, address.get(), address.length) != 0) {
         const int error = errno;
-        ::close(fd);
-        return error != EADDRINUSE;
+        if (fd >= 0) ::close(fd);
+        if (error == EADDRINUSE) {
+            holder_ = holderOfAbstractName(name_);
+            return false;
+        }
+        // Refused for another reason (a confining profile, no sockets at all): the file lock
+        // alone keeps a second copy out.
+        qWarning("lotto3d: the name %s that keeps a second copy out cannot be bound (%s); only "
+                 "the lock file keeps one out",
+                 qPrintable(name_), std::strerror(error));
+        return true;
     }
-    // Bound, the name is ours; listening only lets a second start ask this copy forward.
-    if (::listen(fd, 8) == 0 && server_.listen(fd)) return true;
     boundName_ = fd;
+    // Listening only lets a second start ask this copy forward.
+    if (::listen(fd, 8) == 0) {
+        const int listening = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (listening >= 0 && !server_.listen(listening)) ::close(listening);
+    }
     return true;
 }
 
@@ -166,20 +184,54 @@ bool SingleInstance::takeFileLock() {
         ::close(fd);
         return false;
     }
-    if (error != 0) {
-        // ENOLCK, EINVAL, EOPNOTSUPP: no whole-file lock here; only a whole record of a copy on
-        // another computer sharing the folder keeps this start out.
-        const std::optional<QByteArray> record = bytesFrom(fd, kMostRecordBytes);
-        if (record && hostOfACopyElsewhere(*record)) {
-            ::close(fd);
-            lockFileToRemove_ = lockPath_;
-            return false;
-        }
+    // ENOLCK, EINVAL, EOPNOTSUPP: no whole-file lock here. A lock granted on this computer alone
+    // is none between computers either. There only the record tells of a copy on another
+    // computer sharing the folder.
+    const bool recordWitnesses = error != 0 || flockIsThisComputersAlone(programDir_);
+    if (recordWitnesses && recordOfACopyElsewhere(fd)) {
+        ::close(fd);
+        return false;
     }
     lockFile_ = fd;
     record_ = ownLockRecord();
-    if (!writable || !writeRecord(fd, record_)) record_.clear();
+    // Every copy's record fills the same bytes, so that of two written at one moment the file
+    // holds the later whole, never the one cut to the other's length.
+    record_ += QByteArray(std::max<qsizetype>(0, kRecordBytes - record_.size()), '\n');
+    if (!writable || !writeRecord(fd, record_)) {
+        record_.clear();
+        return true;
+    }
+    if (recordWitnesses && onSharedFileSystem(lockPath_) && !recordStays()) {
+        record_.clear();
+        ::close(lockFile_);
+        lockFile_ = -1;
+        return false;
+    }
     return true;
+}
+
+bool SingleInstance::recordOfACopyElsewhere(int fd) {
+    const std::optional<QByteArray> record = recordIn(fd);
+    const std::optional<QString> host = record ? hostOfACopyElsewhere(*record) : std::nullopt;
+    if (!host) return false;
+    lockFileToRemove_ = lockPath_;
+    hostElsewhere_ = *host;
+    return true;
+}
+
+// Two computers that start at one moment both find the file without a record and both write
+// theirs: the later write stands. Each waits for the other's write to reach the server, then
+// reads the file afresh (a new handle: a network client checks the file anew at its opening);
+// the one whose record is gone gives way.
+bool SingleInstance::recordStays() {
+    ::fsync(lockFile_);
+    ::usleep(kRecordSettleMs * 1000);
+    const int fresh = ::open(QFile::encodeName(lockPath_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fresh < 0) return true;
+    const std::optional<QByteArray> now = recordIn(fresh);
+    if (now != std::optional<QByteArray>(record_)) recordOfACopyElsewhere(fresh);
+    ::close(fresh);
+    return now == std::optional<QByteArray>(record_);
 }
 
 bool SingleInstance::requestRaise(int timeoutMs) {
@@ -198,14 +250,46 @@ bool SingleInstance::requestRaise(int timeoutMs) {
     return sent;
 }
 
+namespace {
+const QString kAlreadyRunning =
+    QStringLiteral("此程序已经执行,无法重复执行本程序,否则严重影响本程序执行速度!");
+
+// The box's text: the holder of the name where it is not this user's copy, the computer where
+// the copy on the record runs.
+QString refusalText(const SingleInstance& instance) {
+    const std::optional<NameHolder>& holder = instance.holder();
+    QString text = kAlreadyRunning;
+    if (holder && (holder->uid != ::geteuid() || !holder->isThisProgram())) {
+        const QString process = holder->pid > 0 ? QStringLiteral("进程 %1").arg(holder->pid)
+                                                : QStringLiteral("一个进程");
+        const QString program =
+            holder->program.isEmpty() ? QString() : QStringLiteral("（%1）").arg(holder->program);
+        if (!holder->program.isEmpty() && !holder->thisProgram)
+            text = QStringLiteral("本程序无法启动：用户 %1 的%2%3不是本程序，却占用了本程序的"
+                                  "运行标记 %4。请结束该进程后再启动本程序。")
+                       .arg(holder->user, process, program, instance.serverName());
+        else if (holder->thisProgram)
+            text = QStringLiteral("此程序已经由用户 %1 执行（%2），无法重复执行本程序。")
+                       .arg(holder->user, process);
+        else
+            text = QStringLiteral("本程序的运行标记 %1 已被用户 %2 的%3占用（可能是该用户正在"
+                                  "运行的本程序），无法重复执行本程序。")
+                       .arg(instance.serverName(), holder->user, process);
+    }
+    if (!instance.lockFileToRemove().isEmpty())
+        text += QStringLiteral("\n\n本程序正在计算机 %1 上运行。如果它并没有在运行，请删除文件 "
+                               "%2 后再启动本程序。")
+                    .arg(instance.hostElsewhere(), shownPath(instance.lockFileToRemove()));
+    return text;
+}
+}  // namespace
+
 bool CheckExist(SingleInstance& instance) {
     if (instance.acquire()) return false;
-    QString text = QStringLiteral("此程序已经执行,无法重复执行本程序,否则严重影响本程序执行速度!");
-    if (!instance.lockFileToRemove().isEmpty())
-        text += QStringLiteral("\n\n如果本程序并没有在运行，请删除文件 %1 后再启动本程序。")
-                    .arg(shownPath(instance.lockFileToRemove()));
-    ui().message(text, QString(), MsgIcon::Critical, MsgButtons::Ok);
-    instance.requestRaise();
+    ui().message(refusalText(instance), QString(), MsgIcon::Critical, MsgButtons::Ok);
+    const std::optional<NameHolder>& holder = instance.holder();
+    if (!holder || (holder->uid == ::geteuid() && holder->isThisProgram()))
+        instance.requestRaise();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,11 +17,17 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <memory>
 #include <optional>
 
+#include "app/abstract_address.h"
+#include "app/file_lock_reach.h"
 #include "app/lock_record.h"
+#include "app/program_start.h"
 #include "app/users.h"
+#include "storage/program_folder.h"
 #include "support/child_process.h"
+#include "support/bind_mount.h"
 #include "support/network_folder.h"
 #include "support/scripted_ui.h"
 
@@ -35,14 +42,21 @@ void writeLockFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// The record of a copy on another computer: another host, machine and boot.
-QByteArray recordFromElsewhere() {
+// A whole record of a copy with this host name, machine id and boot id.
+QByteArray recordOf(const QByteArray& host, const QByteArray& machine, const QByteArray& boot) {
     QList<QByteArray> lines = ownLockRecord().split('\n');
-    lines[2] = "elsewhere";
-    lines[3] = "another-machine";
-    lines[4] = "another-boot";
+    lines[2] = host;
+    lines[3] = machine;
+    lines[4] = boot;
     return lines.join('\n');
 }
+
+// The record of a copy on another computer: another host, machine and boot.
+QByteArray recordFromElsewhere() {
+    return recordOf("elsewhere", "another-machine", "another-boot");
+}
+
+const QByteArray kOwnHost = QSysInfo::machineHostName().toUtf8();
 
 std::optional<ino_t> inodeOf(const QString& path) {
     struct stat entry {};
@@ -71,16 +85,20 @@ class CopyInChild {
         });
         ::close(told_[1]);
         ::close(release_[0]);
-        char taken = 0;
-        if (::read(told_[0], &taken, 1) == 1) tookLock_ = taken == 1;
     }
     ~CopyInChild() {
         ::close(told_[0]);
         ::close(release_[1]);
     }
-    // Whether it took the lock; nothing where it never told (the child could not be made).
-    std::optional<bool> tookLock() const { return tookLock_; }
-    QString failure() { return tookLock_ ? QString() : child_->wait().failure; }
+    // Whether it took the lock, once it has tried; nothing where it never told (the child could
+    // not be made).
+    std::optional<bool> tookLock() {
+        char taken = 0;
+        if (!heard_ && ::read(told_[0], &taken, 1) == 1) tookLock_ = taken == 1;
+        heard_ = true;
+        return tookLock_;
+    }
+    QString failure() { return tookLock() ? QString() : child_->wait().failure; }
     void kill() { child_->kill(); }
     // Ends it in order and waits for its end.
     int release() {
@@ -92,6 +110,7 @@ class CopyInChild {
   private:
     int told_[2] = {-1, -1};
     int release_[2] = {-1, -1};
+    bool heard_ = false;
     std::optional<bool> tookLock_;
     std::optional<StartedChild> child_;
 };
@@ -174,8 +193,12 @@ TEST_P(SingleInstanceLocking, WhatTheLockFileSaysOfThisMachineKeepsNoStartOut) {
     };
     std::vector<Left> rows{{"empty", {}},
                            {"garbage", "garbage"},
-                           {"PID 1, alive", "1\nlotto3d\n" + QSysInfo::machineHostName().toUtf8() +
-                                                "\n\n" + QSysInfo::bootUniqueId() + "\n"}};
+                           {"PID 1, alive", "1\nlotto3d\n" + kOwnHost + "\n\n" +
+                                                QSysInfo::bootUniqueId() + "\n"},
+                           {"killed in a sandbox with a host name of its own and no /proc",
+                            recordOf("sandbox", thisMachineId(), "")},
+                           {"an earlier boot, under a host name since changed",
+                            recordOf("renamed", thisMachineId(), "an-earlier-boot")}};
     const QByteArray own = ownLockRecord();
     const QByteArray elsewhere = recordFromElsewhere();
     for (qsizetype cut = 1; cut < elsewhere.size(); ++cut)
@@ -201,9 +224,9 @@ TEST_P(SingleInstanceLocking, WhatTheLockFileSaysOfThisMachineKeepsNoStartOut) {
     EXPECT_EQ(CheckExist(next), !kernelLocks());
     if (!kernelLocks()) {
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, kRefused + "\n\n如果本程序并没有在运行，请删除文件 " +
-                                           QDir::toNativeSeparators(lockPath()) +
-                                           " 后再启动本程序。");
+        EXPECT_EQ(ui.messages[0].text,
+                  kRefused + "\n\n本程序正在计算机 elsewhere 上运行。如果它并没有在运行，请删除文件 " +
+                      QDir::toNativeSeparators(lockPath()) + " 后再启动本程序。");
     }
     EXPECT_EQ(inodeOf(lockPath()), inode);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -304,4 +327,244 @@ TEST(SingleInstance, AFolderWithoutRoomForTheLockIsNoSecondCopy) {
     SingleInstance instance(dir.filePath("missing/folder"));
     EXPECT_FALSE(CheckExist(instance));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// Whose record it is goes by the machine id, or this boot's id, never by the host name: a
+// sandbox shows a host name of its own, a network renames a computer, and another computer may
+// carry this one's name.
+TEST(LockRecord, ACopyElsewhereIsToldByTheMachineIdBeforeTheHostName) {
+    const QByteArray machine = thisMachineId();
+    const QByteArray boot = QSysInfo::bootUniqueId();
+    ASSERT_FALSE(machine.isEmpty());
+    ASSERT_FALSE(boot.isEmpty());
+    const struct {
+        const char* what;
+        QByteArray record;
+        bool elsewhere;
+    } rows[] = {
+        {"this copy's own", ownLockRecord(), false},
+        {"a sandbox without /proc, its own host name", recordOf("sandbox", machine, ""), false},
+        {"an earlier boot, the host renamed since", recordOf("renamed", machine, "old-boot"), false},
+        {"this boot, a sandbox's own machine file", recordOf("box", "box-machine", boot), false},
+        {"another machine under this host name", recordOf(kOwnHost, "other", "other-boot"), true},
+        {"another machine and host", recordOf("elsewhere", "other", "other-boot"), true},
+        {"no machine id, another boot, this host", recordOf(kOwnHost, "", "other-boot"), false},
+        {"no machine id, another boot and host", recordOf("elsewhere", "", "other-boot"), true},
+        {"no machine id, no boot id, another host", recordOf("elsewhere", "", ""), false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(hostOfACopyElsewhere(row.record).has_value(), row.elsewhere) << row.what;
+}
+
+// A copy that ends in order empties the file only while it holds the copy's own record: a copy
+// on another computer may have written its own since.
+TEST(SingleInstance, ACopyEndedInOrderLeavesAnotherCopysRecord) {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(kLockFileName);
+    {
+        SingleInstance running(dir.path());
+        ASSERT_TRUE(running.acquire());
+        writeLockFile(path, recordFromElsewhere());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), recordFromElsewhere());
+}
+
+// Who holds the machine-wide name, where it is not this user's copy of the program: another
+// user's process, listening or only bound, or a program of this user's that is not this one.
+// The box names it rather than telling the player this program runs.
+TEST(SingleInstance, TheRefusalNamesAHolderThatIsNotThisUsersCopy) {
+    QTemporaryDir dir;
+    const QString name = instanceServerName(dir.path());
+    ScriptedUi ui;
+    for (const bool listens : {true, false}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        StartedChild squatter(Surroundings::AnotherUser, [&] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const AbstractAddress address(name);
+            if (::bind(fd, address.get(), address.length) != 0) return 1;
+            if (listens && ::listen(fd, 1) != 0) return 2;
+            const pid_t self = ::getpid();
+            if (::write(ready[1], &self, sizeof self) != sizeof self) return 3;
+            ::pause();
+            return 0;
+        });
+        ::close(ready[1]);
+        pid_t squatterPid = 0;
+        ASSERT_EQ(::read(ready[0], &squatterPid, sizeof squatterPid), ssize_t(sizeof squatterPid))
+            << squatter.wait().failure.toStdString();
+        ::close(ready[0]);
+        ui.messages.clear();
+        SingleInstance start(dir.path());
+        EXPECT_TRUE(CheckExist(start));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const QString& text = ui.messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("用户 nobody")) &&
+                    text.contains(QString::number(squatterPid)))
+            << (listens ? "listening: " : "bound: ") << text.toStdString();
+        squatter.kill();
+    }
+
+    // A program of this user's that is not this one holds the bound name: `sleep`, which
+    // inherited it.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const AbstractAddress address(name);
+    ASSERT_EQ(::bind(fd, address.get(), address.length), 0);
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    ::close(fd);
+    ui.messages.clear();
+    SingleInstance start(dir.path());
+    EXPECT_TRUE(CheckExist(start));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_FALSE(ui.messages[0].text.startsWith(kRefused)) << "this program does not run";
+    EXPECT_TRUE(ui.messages[0].text.contains(
+        QStringLiteral("进程 %1（sleep）不是本程序").arg(sleeper.processId())))
+        << ui.messages[0].text.toStdString();
+    sleeper.kill();
+    sleeper.waitForFinished();
+    EXPECT_TRUE(start.acquire());
+}
+
+// Where the program folder is a network folder whose file locks no server sees (each computer's
+// mount grants flock whatever another holds), the record keeps a second computer out. Two bindfs
+// mounts of one folder stand for two computers' mounts; the copy there runs as another computer
+// (another network, host, machine id and boot id).
+class BetweenComputers : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QDir(dir_.path()).mkdir(QStringLiteral("shared"));
+        here_.emplace(dir_.filePath("shared"), dir_.filePath("here"), BindMount::Through::Fuse);
+        there_.emplace(dir_.filePath("shared"), dir_.filePath("there"), BindMount::Through::Fuse);
+        ASSERT_EQ(here_->unavailable() + there_->unavailable(), QString());
+    }
+    // The start of a copy over `there` on the other computer, made to wait at `gate` where one
+    // is given: it tells whether it took the lock.
+    std::unique_ptr<CopyInChild> copyThere(int gate = -1) {
+        const QByteArray ownMachine = thisMachineId();
+        return std::make_unique<CopyInChild>(
+            Surroundings::AnotherComputer, there_->path(), [gate, ownMachine] {
+                char go = 0;
+                if (gate >= 0 && ::read(gate, &go, 1) != 1) return false;
+                return thisMachineId() != ownMachine;
+            });
+    }
+    QString lockHere() const { return QDir(here_->path()).filePath(kLockFileName); }
+
+    QTemporaryDir dir_;
+    std::optional<BindMount> here_, there_;
+};
+
+TEST_F(BetweenComputers, ACopyOnOneComputerKeepsTheOtherOut) {
+    ScriptedUi ui;
+    {
+        const auto there = copyThere();
+        ASSERT_TRUE(there->tookLock()) << there->failure().toStdString();
+        ASSERT_TRUE(*there->tookLock());
+        SingleInstance here(here_->path());
+        EXPECT_TRUE(CheckExist(here));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains(QDir::toNativeSeparators(lockHere())))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(there->release(), 0);
+    }
+    // Ended in order there, it kept no one out here; and a copy here keeps the other computer out.
+    SingleInstance here(here_->path());
+    ASSERT_TRUE(here.acquire());
+    const auto there = copyThere();
+    ASSERT_TRUE(there->tookLock()) << there->failure().toStdString();
+    EXPECT_FALSE(*there->tookLock());
+}
+
+// Started at one moment on both computers: one copy runs, however the two writes fall.
+TEST_F(BetweenComputers, TwoStartsAtOneMomentLetOneCopyIn) {
+    for (int round = 1; round <= 3; ++round) {
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        CopyInChild here(Surroundings::Sandbox, here_->path(), [&] {
+            char go = 0;
+            return ::read(gate[0], &go, 1) == 1;
+        });
+        const auto there = copyThere(gate[0]);
+        ::close(gate[0]);
+        ASSERT_EQ(::write(gate[1], "gg", 2), 2);
+        ::close(gate[1]);
+        ASSERT_TRUE(here.tookLock()) << here.failure().toStdString();
+        ASSERT_TRUE(there->tookLock()) << there->failure().toStdString();
+        EXPECT_EQ(int(*here.tookLock()) + int(*there->tookLock()), 1) << "round " << round;
+        EXPECT_EQ(here.release(), 0);
+        EXPECT_EQ(there->release(), 0);
+    }
+}
+
+// The start-up sweeps and the folders' preparation run only once the lock is taken: a second
+// start touches nothing of the running copy's.
+TEST(SingleInstance, AStartRefusedTouchesNothing) {
+    QTemporaryDir dir;
+    setProgramFolders(dir.filePath("program"), dir.filePath("settings"));
+    QDir().mkpath(programDir());
+    QDir().mkpath(settingsDir());
+    const QString leftScratch = QDir(settingsDir()).filePath(".lotto3d.ini.saving-abcdef");
+    writeLockFile(leftScratch, "a save in progress");
+    ScriptedUi ui;
+    {
+        SingleInstance running(programDir());
+        ASSERT_TRUE(running.acquire());
+        SingleInstance second(programDir());
+        EXPECT_EQ(startProgram(second), StartOutcome::AnotherCopyRuns);
+        EXPECT_TRUE(QFile::exists(leftScratch));
+        EXPECT_EQ(QDir(programDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{kLockFileName});
+    }
+    SingleInstance alone(programDir());
+    EXPECT_EQ(startProgram(alone), StartOutcome::Ready);
+    EXPECT_FALSE(QFile::exists(leftScratch));
+    EXPECT_GT(QDir(programDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
+// Which mounts grant flock on this computer alone, told from the mount the folder stands on.
+TEST(FileLockReach, TheMountTellsWhereFlockHoldsOnThisComputerAlone) {
+    const auto mountLine = [](const char* point, const char* type, const char* options) {
+        return QByteArray("36 25 0:52 / ") + point + " rw,relatime shared:1 - " + type +
+               " server:/export " + options + "\n";
+    };
+    const QByteArray root = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
+    const struct {
+        const char* what;
+        QByteArray mounts;
+        const char* folder;
+        bool alone;
+    } rows[] = {
+        {"a local disk", root, "/home/p/.local/share/lotto3d", false},
+        {"NFSv3 with its lock daemon",
+         root + mountLine("/net", "nfs", "rw,vers=3,local_lock=none,addr=10.0.0.2"), "/net/p", false},
+        {"NFS nolock", root + mountLine("/net", "nfs", "rw,vers=3,nolock,local_lock=all"), "/net/p",
+         true},
+        {"NFS local_lock=flock", root + mountLine("/net", "nfs", "rw,vers=3,local_lock=flock"),
+         "/net/p", true},
+        {"NFS local_lock=posix", root + mountLine("/net", "nfs", "rw,vers=3,local_lock=posix"),
+         "/net/p", false},
+        {"NFSv4", root + mountLine("/net", "nfs4", "rw,vers=4.2,local_lock=none"), "/net/p", false},
+        {"CIFS with byte-range locks", root + mountLine("/smb", "cifs", "rw,vers=3.1.1"), "/smb",
+         false},
+        {"CIFS nobrl", root + mountLine("/smb", "cifs", "rw,vers=3.1.1,nobrl"), "/smb/a", true},
+        {"sshfs", root + mountLine("/mnt/s", "fuse.sshfs", "rw,user_id=0"), "/mnt/s/x", true},
+        {"bindfs", root + mountLine("/mnt/b", "fuse", "rw,user_id=0"), "/mnt/b", true},
+        {"beside a FUSE mount, not under it", root + mountLine("/mnt/b", "fuse", "rw"),
+         "/mnt/bb", false},
+        {"a local disk mounted over the network folder",
+         root + mountLine("/net", "nfs", "rw,nolock") +
+             "40 36 8:2 / /net/local rw - ext4 /dev/sdb1 rw\n",
+         "/net/local/p", false},
+        {"a mount point with a space", root + mountLine("/mnt/my\\040share", "fuse.sshfs", "rw"),
+         "/mnt/my share/p", true},
+        {"the last of two mounts on one point", root + mountLine("/net", "nfs", "rw,nolock") +
+                                                     mountLine("/net", "nfs4", "rw,vers=4.2"),
+         "/net/p", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(flockIsThisComputersAlone(row.mounts, row.folder), row.alone) << row.what;
 }

@@ -5,16 +5,38 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <cerrno>
 #include <cstring>
 
 #include "support/privileges.h"
 
-BindMount::BindMount(const QString& from, const QString& at) : at_(at) {
-    unavailable_ = mountingUnavailable();
+namespace {
+// bindfs returns once the mount stands; its daemon serves it until the unmount. Why it failed,
+// empty where it succeeded.
+QString bindfsFailure(const QString& from, const QString& at) {
+    QProcess bindfs;
+    bindfs.setProcessChannelMode(QProcess::MergedChannels);
+    bindfs.start(QStringLiteral("bindfs"), {from, at});
+    if (!bindfs.waitForFinished(30000))
+        return QStringLiteral("bindfs did not run: ") + bindfs.errorString();
+    if (bindfs.exitStatus() == QProcess::NormalExit && bindfs.exitCode() == 0) return QString();
+    return QStringLiteral("bindfs failed: ") + QString::fromLocal8Bit(bindfs.readAll());
+}
+}  // namespace
+
+BindMount::BindMount(const QString& from, const QString& at, Through through) : at_(at) {
+    unavailable_ = through == Through::Fuse
+                       ? realRootUnavailable(QStringLiteral("a folder mounted through bindfs"))
+                       : mountingUnavailable();
     if (!unavailable_.isEmpty()) return;
     if (!QDir().mkpath(from) || !QDir().mkpath(at)) {
         unavailable_ = QStringLiteral("the folders of the bind mount could not be made");
+        return;
+    }
+    if (through == Through::Fuse) {
+        unavailable_ = bindfsFailure(from, at);
+        mounted_ = unavailable_.isEmpty();
         return;
     }
     if (::mount(QFile::encodeName(from).constData(), QFile::encodeName(at).constData(), nullptr,

@@ -1,15 +1,21 @@
 #pragma once
-// A folder shown at a second place by a bind mount, for as long as it lives, as a sandbox shows a
-// home's folders to the program: one file system, one device number at both places, yet the
-// kernel renames nothing between the mount and the rest of that file system (EXDEV). Mounting
-// needs root, or the test programs' own user namespace (support/privileges.h); elsewhere it is
-// unavailable and says why. It is unmounted when it goes out of scope, however the test ended.
+// A folder shown at a second place for as long as it lives, as a sandbox or a network shows it:
+// - by the kernel's bind mount, as a sandbox shows a home's folders to the program: one file
+//   system, one device number at both places, yet the kernel renames nothing between the mount
+//   and the rest of that file system (EXDEV). Needs root, or the test programs' own user
+//   namespace (support/privileges.h);
+// - through a user-space file system (bindfs, a FUSE one), as a computer mounts a network folder:
+//   each such mount keeps the kernel's whole-file locks (flock) of its own, so two mounts of one
+//   folder stand for two computers whose locks no server sees. Needs real root and /dev/fuse.
+// Elsewhere it is unavailable and says why. It is unmounted when it goes out of scope, however
+// the test ended.
 #include <QString>
 
 class BindMount {
   public:
+    enum class Through { Kernel, Fuse };
     // Shows the folder `from` at `at`; both are made where missing.
-    BindMount(const QString& from, const QString& at);
+    BindMount(const QString& from, const QString& at, Through through = Through::Kernel);
     ~BindMount();
     BindMount(const BindMount&) = delete;
     BindMount& operator=(const BindMount&) = delete;

@@ -40,6 +40,28 @@ int waitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// What another computer's files say of it: a machine id and a boot id unlike this machine's.
+constexpr const char* kBootIdFile = "/proc/sys/kernel/random/boot_id";
+constexpr const char* kOtherBoot = "0c0ffee0-0000-4000-8000-000000000002\n";
+constexpr const char* kOtherMachine = "0c0ffee000004000800000000000000b\n";
+
+// `system` shows `content`, written to `own` and bound over it, where it exists.
+bool covered(const QByteArray& own, const char* system, const char* content) {
+    if (::access(system, F_OK) != 0) return true;
+    QFile file(QString::fromLocal8Bit(own));
+    return file.open(QIODevice::WriteOnly) && file.write(content) > 0 && file.flush() &&
+           ::mount(own.constData(), system, nullptr, MS_BIND, nullptr) == 0;
+}
+
+// The machine id is systemd's file, which a sandbox covers; D-Bus's older one only stands in
+// where that is missing.
+bool showAnotherMachine(const QByteArray& ownTemp) {
+    const char* machineFile =
+        ::access("/etc/machine-id", F_OK) == 0 ? "/etc/machine-id" : "/var/lib/dbus/machine-id";
+    return ::sethostname("another-computer", 16) == 0 &&
+           covered(ownTemp + "/machine-id", machineFile, kOtherMachine);
+}
+
 // In the child: its surroundings made, the body's result; kNotMade + the step that failed.
 // `ownTemp` is the folder a sandbox's tmpfs covers; the process that runs the body is told on
 // `bodyPid`, so that a kill reaches it.
@@ -51,15 +73,19 @@ int madeAndRun(Surroundings surroundings, const QByteArray& ownTemp, int bodyPid
     };
     switch (surroundings) {
         case Surroundings::OwnPidNamespace:
-        case Surroundings::Sandbox: {
-            if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return kNotMade + 1;
+        case Surroundings::Sandbox:
+        case Surroundings::AnotherComputer: {
+            const bool elsewhere = surroundings == Surroundings::AnotherComputer;
+            const int spaces = elsewhere ? CLONE_NEWNET | CLONE_NEWUTS : 0;
+            if (::unshare(CLONE_NEWPID | CLONE_NEWNS | spaces) != 0) return kNotMade + 1;
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
                 return kNotMade + 2;
-            if (surroundings == Surroundings::Sandbox) {
+            if (surroundings != Surroundings::OwnPidNamespace) {
                 if (::mount("tmpfs", ownTemp.constData(), "tmpfs", 0, "size=1m") != 0)
                     return kNotMade + 5;
                 ::setenv("TMPDIR", ownTemp.constData(), 1);
             }
+            if (elsewhere && !showAnotherMachine(ownTemp)) return kNotMade + 6;
             // The first process forked after the unshare is the namespace's first; it ends with
             // this one, and every process of the namespace with it.
             const pid_t first = ::fork();
@@ -67,6 +93,8 @@ int madeAndRun(Surroundings surroundings, const QByteArray& ownTemp, int bodyPid
             if (first == 0) {
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (::mount("proc", "/proc", "proc", 0, nullptr) != 0) ::_exit(kNotMade + 4);
+                if (elsewhere && !covered(ownTemp + "/boot_id", kBootIdFile, kOtherBoot))
+                    ::_exit(kNotMade + 7);
                 ::_exit(body());
             }
             tell(first);

@@ -13,6 +13,10 @@
 enum class Surroundings {
     OwnPidNamespace,  // a PID namespace and /proc of its own, as a sandbox starts a program
     Sandbox,          // the same, and a temporary folder of its own (TMPDIR on a tmpfs)
+    // A sandbox that shows itself as another computer sharing this one's folders: a network of
+    // its own (it sees none of this machine's abstract socket names), a host name, machine id
+    // and boot id of its own.
+    AnotherComputer,
     NoProc,           // no /proc mounted, as in a chroot or a bare container
     AnotherUser,      // the user "nobody" rather than root
 };

@@ -5,8 +5,12 @@
 #include "app/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +21,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -369,6 +375,32 @@ TEST(SingleInstance, ACopyEndedInOrderLeavesAnotherCopysRecord) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), recordFromElsewhere());
+}
+
+// A process whose every bind is refused with EACCES, as a confining security profile refuses it.
+bool bindRefused() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_bind, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Where the machine-wide name is refused for another reason than being taken, the file lock alone
+// keeps a second copy out.
+TEST(SingleInstance, WhereTheNameIsRefusedTheFileLockGuardsAlone) {
+    QTemporaryDir dir;
+    CopyInChild first(Surroundings::OwnPidNamespace, dir.path(), bindRefused);
+    ASSERT_TRUE(first.tookLock()) << first.failure().toStdString();
+    EXPECT_TRUE(*first.tookLock());
+    CopyInChild second(Surroundings::OwnPidNamespace, dir.path(), bindRefused);
+    ASSERT_TRUE(second.tookLock()) << second.failure().toStdString();
+    EXPECT_FALSE(*second.tookLock());
+    EXPECT_EQ(first.release(), 0);
 }
 
 // Who holds the machine-wide name, where it is not this user's copy of the program: another

@@ -1,5 +1,5 @@
 #pragma once
-// Bringing the program to the player when a second start asks for it (docs/files.md, "A second
+// Bringing the program to the player when a second start asks for it (docs/desktop.md, "A second
 // start"). On X11 the program's windows move to the workspace shown and the topmost is
 // activated as a pager asks it, the request window managers honour where they refuse an
 // application's own; where the program is still not active a moment later (a window manager

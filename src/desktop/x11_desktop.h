@@ -1,7 +1,7 @@
 #pragma once
 // The X11 desktop as its window manager publishes it (workspaces, a window's workspace and
-// state), and requests to that window manager sent as the window manager spec has them sent:
-// Qt sends some of them only as an application, which window managers may refuse.
+// state), and requests to that window manager sent as the Extended Window Manager Hints have
+// them sent: Qt sends some of them only as an application, which window managers may refuse.
 #include <QWindow>
 #include <array>
 #include <cstdint>

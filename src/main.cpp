@@ -17,6 +17,7 @@
 #include "app/program_start.h"
 #include "app/single_instance.h"
 #include "common/state.h"
+#include "desktop/bring_forward.h"
 #include "desktop/chinese_locale.h"
 #include "storage/program_folder.h"
 

@@ -7,12 +7,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QWidget>
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -291,23 +289,4 @@ bool CheckExist(SingleInstance& instance) {
     if (!holder || (holder->uid == ::geteuid() && holder->isThisProgram()))
         instance.requestRaise();
     return true;
-}
-
-void raiseProgramWindows() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible() || window->windowType() == Qt::Popup ||
-            window->windowType() == Qt::ToolTip)
-            continue;
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->raise();
-    }
-    QWidget* top = QApplication::activeModalWidget();
-    if (!top) top = QApplication::activeWindow();
-    if (!top)
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window->windowType() != Qt::Popup) top = window;
-    if (top) {
-        top->raise();
-        top->activateWindow();
-    }
 }

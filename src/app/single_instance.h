@@ -84,6 +84,3 @@ QString instanceServerName(const QString& programDir);
 // The start-up check: when another copy runs, shows the message, asks that copy to come
 // forward and returns true (the caller then ends the process).
 bool CheckExist(SingleInstance& instance);
-
-// Brings this program's visible windows forward and activates the topmost one.
-void raiseProgramWindows();

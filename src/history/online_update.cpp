@@ -24,6 +24,7 @@
 #include "history/left_history_saves.h"
 #include "storage/addresses.h"
 #include "storage/all_or_nothing.h"
+#include "storage/program_folder.h"
 #include "storage/schema.h"
 #include "storage/settings_store.h"
 #include "storage/shown_name.h"

@@ -15,6 +15,7 @@
 
 #include "desktop/designed_controls.h"
 #include "desktop/key_filter.h"
+#include "desktop/value_box.h"
 #include "workbench/conditions/condition_layout.h"
 #include "workbench/conditions/filter_mode.h"
 #include "workbench/conditions/page_rule.h"
@@ -152,6 +153,8 @@ void ConditionArea::buildBoxFrames(QWidget& place) {
             auto* box = add(new QLineEdit(text, frame), page.boxName(item));
             setTwipsGeometry(*box, {left, top, width, kRowHeight});
             if (page.keyFilter) KeyAsciiFilter::install(*box, conditionKeyPasses);
+            // A bound or a count is replaced whole; a list is added to.
+            if (item != page.boxes.list) selectValueOnClick(*box);
         };
         auto makeLabel = [&](QFrame* frame, const QString& text, int left, int width) {
             auto* label = new QLabel(text, frame);
@@ -292,7 +295,10 @@ void ConditionArea::buildIntegratedFrame(QWidget& place) {
     setTwipsGeometry(*share, {465, 870, 570, 285});
     auto* unit = new QLabel(QStringLiteral("个"), frame);
     setTwipsGeometry(*unit, {1425, 870, 210, 285});
-    for (QLineEdit* box : {percent, count}) KeyAsciiFilter::install(*box, conditionKeyPasses);
+    for (QLineEdit* box : {percent, count}) {
+        KeyAsciiFilter::install(*box, conditionKeyPasses);
+        selectValueOnClick(*box);
+    }
 }
 
 QRadioButton& ConditionArea::pageButton(const ConditionPage& page) const {

@@ -1,6 +1,7 @@
 // The main window as a player meets it on a desktop: a screen of 1024x768 and a window manager,
-// so that the window is fitted and scaled past its designed size. framed_boxes.sh runs this
-// program on a screen of its own with openbox.
+// so that the window is fitted and scaled past its designed size, and workspaces, from which a
+// second start brings the program's windows. framed_boxes.sh runs this program on a screen of
+// its own with openbox.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,11 +14,15 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/main_window/frmmain.h"
 #include "common/state.h"
+#include "desktop/bring_forward.h"
 #include "desktop/geometry.h"
+#include "desktop/x11_desktop.h"
 #include "storage/program_folder.h"
 #include "storage/settings_store.h"
 #include "support/history_download.h"
@@ -93,6 +98,87 @@ TEST(FramedMainWindow, TheGridKeepsItsColumnsAfterAnUpdate) {
     const Columns updated = columnsOf(grid);
     EXPECT_EQ(updated.widths, started.widths);
     EXPECT_TRUE(updated.cut.isEmpty()) << updated.cut.join(' ').toStdString();
+}
+
+// A window manager on a busy processor is given this long to follow a request.
+constexpr int kFollowsWithinMs = 10000;
+
+// The workspaces as a pager sees them: the player switches to another with it.
+class Workspaces {
+  public:
+    Workspaces() : desktop_(X11Desktop::ofApplication()) {}
+    bool present() const { return desktop_.has_value(); }
+    bool switchTo(uint32_t workspace) const {
+        desktop_->askOfRoot("_NET_CURRENT_DESKTOP", {workspace, 0, 0});
+        desktop_->flush();
+        return QTest::qWaitFor([&] { return shown() == std::vector<uint32_t>{workspace}; },
+                               kFollowsWithinMs);
+    }
+    std::vector<uint32_t> shown() const { return desktop_->rootProperty("_NET_CURRENT_DESKTOP"); }
+    std::vector<uint32_t> of(const QWidget& window) const {
+        return desktop_->property(window.winId(), "_NET_WM_DESKTOP");
+    }
+    std::string named(const QWidget& window) const {
+        const std::vector<uint32_t> on = of(window);
+        return on.size() == 1 ? std::to_string(on[0]) : "no workspace";
+    }
+    bool demandsAttention(const QWidget& window) const {
+        const std::vector<uint32_t> state = desktop_->property(window.winId(), "_NET_WM_STATE");
+        return std::count(state.begin(), state.end(),
+                          desktop_->atom("_NET_WM_STATE_DEMANDS_ATTENTION")) > 0;
+    }
+
+  private:
+    std::optional<X11Desktop> desktop_;
+};
+
+// A window left on another workspace, with a box up over it, comes to the one the player looks
+// at when a second start asks for it, and the box takes the keys; a window the window manager
+// will not activate there is marked as demanding attention instead, so the task bar shows it.
+TEST(FramedMainWindow, ASecondStartBringsTheWindowsToTheWorkspaceShown) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run by framed_boxes.sh, on X";
+    const Workspaces workspaces;
+    ASSERT_TRUE(workspaces.present());
+    ASSERT_TRUE(workspaces.switchTo(0));
+    QWidget main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main, kFollowsWithinMs));
+    QDialog box(&main);
+    box.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kFollowsWithinMs));
+    QWidget unfocusable;
+    unfocusable.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    unfocusable.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&unfocusable, kFollowsWithinMs));
+
+    ASSERT_TRUE(workspaces.switchTo(2));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::focusWindow(); }, kFollowsWithinMs))
+        << "the program kept the keys on another workspace";
+    raiseProgramWindows();
+    const std::vector<uint32_t> shown{2};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return workspaces.of(main) == shown && workspaces.of(box) == shown &&
+                   box.isActiveWindow();
+        },
+        kFollowsWithinMs))
+        << "the main window on " << workspaces.named(main) << ", the box on "
+        << workspaces.named(box) << (box.isActiveWindow() ? ", active" : ", not active");
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&main, kFollowsWithinMs));
+    EXPECT_FALSE(workspaces.demandsAttention(box));
+
+    box.close();
+    main.close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QGuiApplication::focusWindow(); }, kFollowsWithinMs));
+    ASSERT_TRUE(workspaces.switchTo(1));
+    raiseProgramWindows();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return workspaces.of(unfocusable) == std::vector<uint32_t>{1} &&
+                   workspaces.demandsAttention(unfocusable);
+        },
+        kActivationWaitMs + kFollowsWithinMs))
+        << "on " << workspaces.named(unfocusable);
 }
 
 }  // namespace

@@ -226,6 +226,40 @@ TEST_F(Area, KeyFilterOnTheBoxesItNames) {
     }
 }
 
+// A newcomer clicks into a bound and types the new one: the click selects the value, so the
+// digits replace it rather than join it. A list is added to; a second click puts the cursor.
+TEST_F(Area, AClickIntoABoundOrACountSelectsItsValue) {
+    ConditionArea& area = open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const ConditionPage& sum = page("OptSh");
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {&area.box(sum, sum.boxes.low), "10", "10"},
+        {&area.box(sum, sum.boxes.high), "17", "17"},
+        {&area.TxtRc(1), "5", "5"},
+        {&area.box(sum, sum.boxes.list), "4", "34"},
+    };
+    area.box(sum, sum.boxes.list).setText("3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        ASSERT_FALSE(c.box->hasFocus());
+        QTest::mouseClick(c.box, Qt::LeftButton, {}, QPoint(c.box->width() - 3, 5));
+        ASSERT_TRUE(c.box->hasFocus());
+        QTest::keyClicks(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), c.shown);
+    }
+    QLineEdit& high = area.box(sum, sum.boxes.high);
+    QTest::mouseClick(&high, Qt::LeftButton, {}, QPoint(high.width() - 3, 5));
+    QTest::mouseClick(&high, Qt::LeftButton, {}, QPoint(high.width() - 3, 5));
+    QTest::keyClicks(&high, "5");
+    EXPECT_EQ(high.text(), "175");
+}
+
 TEST_F(Area, PressingAPageFiltersWithAnyButtonAndNamesTheGridColumn) {
     ConditionArea& area = open();
     const ConditionPage& ds = page("OptDs");

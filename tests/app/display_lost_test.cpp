@@ -18,13 +18,15 @@ namespace {
 
 // An Xvfb of the test's own, on a display number it picks itself (it writes the number on its
 // output once it takes clients). Without GLX, which the program's windows do not use, it starts
-// in half the time.
+// in half the time. It never resets when its last client leaves: the test's looks come and go
+// as clients, and a server resetting meanwhile refused the program's connection now and then.
 class OwnScreen {
   public:
     OwnScreen() {
         server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x768x24",
-                                               "-nolisten", "tcp", "-extension", "GLX"});
+        server_.start(QStringLiteral("Xvfb"),
+                      {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                       "-extension", "GLX", "-noreset"});
         const QDeadlineTimer deadline(10000);
         while (!server_.canReadLine() && server_.state() != QProcess::NotRunning &&
                !deadline.hasExpired())
@@ -80,7 +82,8 @@ void loseTheDisplayAt(const ProgramHome& home, const std::string& type) {
     ASSERT_TRUE(ProgramHome::start(program, env, QProcess::MergedChannels));
     const std::string shown = shownType(screen, program).toStdString();
     screen.goAway();
-    const bool ended = program.waitForFinished(30000);
+    program.waitForFinished(30000);
+    const bool ended = program.state() == QProcess::NotRunning;
     if (!ended) {
         program.kill();
         program.waitForFinished();

@@ -78,6 +78,10 @@ void loseTheDisplayAt(const ProgramHome& home, const std::string& type) {
     ASSERT_FALSE(screen.display().isEmpty()) << "Xvfb did not start";
     QProcessEnvironment env = home.environment("xcb", "enter");
     env.insert("DISPLAY", screen.display());
+    // A sanitizer's report ends a program of the sanitizer build with status 1, as Qt ends it
+    // here: such a report ends it with another.
+    for (const char* sanitizer : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        env.insert(sanitizer, env.value(sanitizer) + ":exitcode=86");
     QProcess program;
     ASSERT_TRUE(ProgramHome::start(program, env, QProcess::MergedChannels));
     const std::string shown = shownType(screen, program).toStdString();

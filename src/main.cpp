@@ -16,18 +16,21 @@
 #include "app/main_window/wiring.h"
 #include "app/program_start.h"
 #include "app/single_instance.h"
-#include "common/state.h"
 #include "desktop/bring_forward.h"
 #include "desktop/chinese_locale.h"
+#include "storage/database.h"
 #include "storage/program_folder.h"
 
-// LOTTO3D_SMOKE_START set: a start with no one at the keyboard, as the build's own test runs
+// LOTTO3D_SMOKE_START set: a start with no one at the keyboard, as the build's own tests run
 // the program. "进入系统" is pressed for the preselected user and the main window closed as
-// soon as it is shown, so the exit status says whether a user could be entered.
+// soon as it is shown, so the exit status says whether a user could be entered; set to
+// "enter", the windows stay up, for a test that ends the program otherwise (its display gone).
 static void pressEnterAndCloseWhenSmokeStart(Frmpre* start) {
     if (!qEnvironmentVariableIsSet("LOTTO3D_SMOKE_START")) return;
-    QTimer::singleShot(0, start, [start] {
+    const bool close = qgetenv("LOTTO3D_SMOKE_START") != "enter";
+    QTimer::singleShot(0, start, [start, close] {
         start->Label3_Click();
+        if (!close) return;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->objectName() == QLatin1String("Frmmain") && window->isVisible())
                 QTimer::singleShot(0, window, &QWidget::close);
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
     start->show();
     pressEnterAndCloseWhenSmokeStart(start);
     const int result = QApplication::exec();
-    // The open databases must close while Qt's SQL layer still exists, not at static exit.
-    resetProgramState();
+    // An orderly end closes the databases while the application still stands; an exit() from
+    // inside Qt (its display lost) closes them at exit, still ahead of Qt's SQL layer.
+    closeOpenDatabases();
     return result;
 }

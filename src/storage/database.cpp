@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
+#include <cstdlib>
 
 #include "storage/failure_reasons.h"
 #include "storage/long_path_vfs.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kMaxFunctionArguments = 16;
+
+DbError notOpen() { return DbError(QStringLiteral("数据库没有打开。")); }
 
 // A text (UTF-16 bytes), a blob, or NULL as the Qt driver gives it: a QString, a QByteArray,
 // or a null QString variant.
@@ -278,18 +281,38 @@ QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(statement_, column));
 }
 
+namespace {
+// Every Database whose connection is open. Never destroyed: a Database that is a static's, or
+// held by one, leaves it at static exit, after every other static has gone. One UI thread opens
+// and closes them all.
+std::vector<Database*>& openDatabases() {
+    static auto* open = new std::vector<Database*>;
+    return *open;
+}
+}  // namespace
+
 Database::Database(QString path, QSqlDatabase db)
     : path_(std::move(path)), connectionName_(db.connectionName()), db_(std::move(db)) {
-    const QVariant handle = db_.driver()->handle();
+    const QVariant handle = db_->driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         handle_ = *static_cast<sqlite3* const*>(handle.constData());
+    openDatabases().push_back(this);
 }
 
-Database::~Database() {
+Database::~Database() { close(); }
+
+void Database::close() {
+    if (!db_) return;
+    std::erase(openDatabases(), this);
     kept_.clear();  // every statement of ours is finalized before the connection closes
-    db_.close();
-    db_ = QSqlDatabase();
+    handle_ = nullptr;
+    db_->close();
+    db_.reset();
     QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void closeOpenDatabases() {
+    while (!openDatabases().empty()) openDatabases().back()->close();
 }
 
 // Which file could not be opened, and why.
@@ -318,6 +341,12 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QString&
     } catch (const DbError& error) {
         throw openFailure(path, error);
     }
+    // Exit handlers and the destructors of statics run in the reverse order of their
+    // registration. Qt makes its SQL statics when first asked (the connection registry and the
+    // driver's plugin, the empty connection just assigned, a query's empty parts), as the lines
+    // above did: registered after them, the close runs before they go, also where Qt itself
+    // calls exit() and no stack unwinds.
+    [[maybe_unused]] static const bool closesAtExit = std::atexit(closeOpenDatabases) == 0;
     return result;
 }
 
@@ -354,7 +383,8 @@ void Database::configure() {
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
-    QSqlQuery query(db_);
+    if (!db_) throw notOpen();
+    QSqlQuery query(*db_);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) throw DbError(query.lastError(), sql);
     for (const QVariant& p : params) query.addBindValue(p);
@@ -374,7 +404,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 }
 
 Statement Database::prepare(const QString& sql) {
-    if (!handle_) throw DbError(QStringLiteral("数据库没有打开。"));
+    if (!handle_) throw notOpen();
     const QStringView text(sql);
     sqlite3_stmt* statement = nullptr;
     const void* tail = nullptr;

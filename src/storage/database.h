@@ -112,7 +112,7 @@ class Database {
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
-    QSqlDatabase& connection() { return db_; }
+    QSqlDatabase& connection() { return *db_; }
 
     // Runs one statement with positional (?) parameters and gives its rows; throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
@@ -158,7 +158,11 @@ class Database {
     };
 
   private:
+    friend void closeOpenDatabases();
     Database(QString path, QSqlDatabase db);
+    // Finishes the statements and closes the connection, once; the Database then holds nothing
+    // of Qt's.
+    void close();
     static std::shared_ptr<Database> openWith(const QString& path, const QString& databaseName,
                                               const QString& options);
     static DbError openFailure(const QString& path, const DbError& error);
@@ -174,11 +178,18 @@ class Database {
 
     QString path_;
     QString connectionName_;
-    QSqlDatabase db_;
+    std::optional<QSqlDatabase> db_;  // none once closed
     int depth_ = 0;
 };
 
 using DbPtr = std::shared_ptr<Database>;
+
+// Closes every connection still open, whoever holds its Database: each holder keeps an object
+// that holds nothing of Qt's. Runs at exit() (registered with the first connection), which
+// comes before Qt's own SQL statics go whichever way the process ends: main returning, or Qt
+// calling exit() itself when the display is lost. The program's state, itself a static,
+// would otherwise close its databases at static exit, after Qt's connection registry is gone.
+void closeOpenDatabases();
 
 // The files SQLite keeps beside a database: its write-ahead log and that log's index, or the
 // rollback journal of a file another program wrote. They belong to the database they stand

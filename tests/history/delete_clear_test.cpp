@@ -97,16 +97,23 @@ TEST_F(DeleteClear, ClearAsksThenEmptiesEverythingButTheText) {
     enter("4", "5", "6");
     const QByteArray text = fileBytes(userHistoryTextPath(kUser));
 
-    ui_.messageAnswers.push_back(MsgResult::Cancel);
-    EXPECT_FALSE(clearHistory(history(), filnum()));
-    ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].title, QStringLiteral("清空确认"));
-    EXPECT_EQ(ui_.messages[0].text, QStringLiteral("确实要清空吗,确认后将清空该种彩票的历史数据."));
-    EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Question);
-    EXPECT_EQ(ui_.messages[0].buttons, MsgButtons::OkCancel);
-    EXPECT_EQ(g.DrawCount, 2);
-    EXPECT_EQ(rows(history(), QStringLiteral("fig")), 2);
+    // Cancel, or the box closed unanswered as the program ends: nothing cleared.
+    for (const MsgResult declined : {MsgResult::Cancel, MsgResult::Unanswered}) {
+        SCOPED_TRACE(declined == MsgResult::Cancel ? "cancelled" : "unanswered");
+        ui_.messages.clear();
+        ui_.messageAnswers.push_back(declined);
+        EXPECT_FALSE(clearHistory(history(), filnum()));
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].title, QStringLiteral("清空确认"));
+        EXPECT_EQ(ui_.messages[0].text,
+                  QStringLiteral("确实要清空吗,确认后将清空该种彩票的历史数据."));
+        EXPECT_EQ(ui_.messages[0].icon, MsgIcon::Question);
+        EXPECT_EQ(ui_.messages[0].buttons, MsgButtons::OkCancel);
+        EXPECT_EQ(g.DrawCount, 2);
+        EXPECT_EQ(rows(history(), QStringLiteral("fig")), 2);
+    }
 
+    ui_.messages.clear();
     ui_.messageAnswers.push_back(MsgResult::Ok);
     const auto view = clearHistory(history(), filnum());
     ASSERT_TRUE(view);

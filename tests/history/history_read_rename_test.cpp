@@ -38,13 +38,20 @@ TEST_F(HistoryRead, ExistingHistoryTextRaisesTheRenameQuestion) {
     writeText(k3dHistoryFolder + QStringLiteral("/") + QFileInfo(dated).fileName(),
               {QStringLiteral("x")});
 
-    // Cancel: nothing read, the older text stays.
-    ui_.messageAnswers = {MsgResult::Cancel};
-    EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
-    EXPECT_EQ(ui_.messages.back().markedText, renameQuestion(kUser, now));
-    EXPECT_EQ(ui_.messages.back().icon, MsgIcon::None);
-    EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
-    EXPECT_TRUE(QFileInfo::exists(chosen));
+    // Cancel, or the box closed unanswered as the program ends: nothing read, the older text
+    // stays, and nothing is told after the read's question and the rename question.
+    for (const MsgResult declined : {MsgResult::Cancel, MsgResult::Unanswered}) {
+        SCOPED_TRACE(declined == MsgResult::Cancel ? "cancelled" : "unanswered");
+        ui_.messages.clear();
+        ui_.messageAnswers = {declined};
+        EXPECT_FALSE(read(ReadKind::Whole, chosen, now));
+        ASSERT_EQ(ui_.messages.size(), 2u);
+        EXPECT_EQ(ui_.messages.back().markedText, renameQuestion(kUser, now));
+        EXPECT_EQ(ui_.messages.back().icon, MsgIcon::None);
+        EXPECT_EQ(fileBytes(older), QByteArray("2001001 999\r\n"));
+        EXPECT_EQ(fileBytes(dated), QByteArray("x\r\n"));
+        EXPECT_TRUE(QFileInfo::exists(chosen));
+    }
 
     // OK: the older text takes the dated name, and the user is told which; still nothing read.
     // The file there holds a line that is no draw, so it stays and a numbered name is taken.
@@ -479,8 +486,9 @@ TEST_F(HistoryRead, AFolderAtTheTextsNameIsToldAsAFolderAndReadsNothing) {
                    "或改名。")
                       .toStdString());
         EXPECT_EQ(ui_.messages.back().icon, MsgIcon::Warning);
-        EXPECT_EQ(boxRuleBreachesOnScreens({ui_.messages.back().markedText}).join('\n').toStdString(),
-                  "");
+        EXPECT_EQ(
+            boxRuleBreachesOnScreens({ui_.messages.back().markedText}).join('\n').toStdString(),
+            "");
         EXPECT_EQ(memoryDraws(), before);
         EXPECT_EQ(readGbkLines(test.target + "/笔记.TXT"), QStringList{"2001001 999"});
         EXPECT_EQ(fileBytes(chosen), QByteArray("2004001 123\r\n"));

@@ -122,7 +122,7 @@ TEST(DisplayLost, TheProgramEndsWithoutASignalAndTheBoxUpIsShownAgain) {
         SCOPED_TRACE(start);
         loseTheDisplayAt(home, "Dialog");
     }
-    EXPECT_EQ(leftKeptNotices(user), QStringList{notice});
+    EXPECT_EQ(leftKeptNotices(user).join('\n').toStdString(), notice.toStdString());
 }
 
 }  // namespace

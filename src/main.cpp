@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
+#include <csignal>
 
 #include "app/frmpre.h"
 #include "app/main_window/wiring.h"
@@ -51,6 +52,14 @@ static void reportQtLanguageWhenSmokeStart() {
 }
 
 int main(int argc, char** argv) {
+    // A display that goes while the program writes to it (its server killed, a remote session
+    // dropped) must end the program through Qt's own exit, its databases closed, not by the
+    // signal a write to a closed connection raises: the write fails instead, and Qt notices. A
+    // handler rather than ignoring it, so that the programs it starts (the desktop's opener, an
+    // editor) get the signal's usual meaning back at their start.
+    struct sigaction writeToClosed {};
+    writeToClosed.sa_handler = [](int) {};
+    ::sigaction(SIGPIPE, &writeToClosed, nullptr);
     const std::unique_ptr<QApplication> app = createChineseApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lotto3d"));
     reportQtLanguageWhenSmokeStart();

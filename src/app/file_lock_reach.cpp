@@ -33,14 +33,20 @@ bool hasOption(const QList<QByteArray>& options, const QByteArray& option) {
     return options.contains(option);
 }
 
-// The verdict on one mount: its type and every option, per mount and of its file system.
-bool locksLocally(const QByteArray& type, const QList<QByteArray>& options) {
-    if (type == "fuse" || type.startsWith("fuse.")) return true;
+// Whether a mount is of a shared kind whose flock stays on this computer. Only the kinds known
+// to hand it to their server do not; a local disk is no shared kind.
+bool flockStaysHere(const QByteArray& type, const QList<QByteArray>& options) {
     if (type == "nfs" || type == "nfs4")
         return hasOption(options, "nolock") || hasOption(options, "local_lock=flock") ||
                hasOption(options, "local_lock=all");
     if (type == "cifs" || type == "smb3") return hasOption(options, "nobrl");
-    return false;
+    if (type == "lustre") return !hasOption(options, "flock");
+    // fuseblk is a disk of this computer's read through FUSE (ntfs-3g): no other computer's.
+    if (type == "fuse" || type.startsWith("fuse.")) return true;
+    static const QList<QByteArray> sharedKinds{
+        "9p",  "virtiofs", "vboxsf",   "vmhgfs", "prl_fs", "afs",       "coda",  "ncpfs",
+        "ncp", "smbfs",    "orangefs", "pvfs2",  "gpfs",   "glusterfs", "beegfs"};
+    return sharedKinds.contains(type);
 }
 }  // namespace
 
@@ -58,7 +64,7 @@ bool flockIsThisComputersAlone(const QByteArray& mountInfo, const QByteArray& re
         if (!holds(mountPoint, realFolder) || mountPoint.size() < deepest) continue;
         deepest = mountPoint.size();
         const QList<QByteArray> options = fields[5].split(',') + fields[dash + 3].split(',');
-        verdict = locksLocally(fields[dash + 1], options);
+        verdict = flockStaysHere(fields[dash + 1], options);
     }
     return verdict;
 }

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
@@ -83,20 +84,35 @@ std::optional<uid_t> ownerOf(pid_t pid) {
     return process.st_uid;
 }
 
-// The holder's program beside this one's: the same file, or a file of the same name (another
-// build of this program).
+// Whether two programs are byte for byte the same file's content: a copy of this program under
+// another name or folder is this program.
+bool sameContent(const QString& one, const QString& other) {
+    QFile first(one), second(other);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) ||
+        first.size() != second.size())
+        return false;
+    QCryptographicHash firstDigest(QCryptographicHash::Sha256);
+    QCryptographicHash secondDigest(QCryptographicHash::Sha256);
+    return firstDigest.addData(&first) && secondDigest.addData(&second) &&
+           firstDigest.result() == secondDigest.result();
+}
+
+// The holder's program beside this one's: the same file, a file of the same content, or a file
+// of the same name (another build of this program).
 void judgeProgram(NameHolder& holder) {
     if (holder.pid <= 0) return;
-    const QByteArray exe = "/proc/" + QByteArray::number(holder.pid) + "/exe";
-    const QString target = QFile::symLinkTarget(QString::fromLatin1(exe));
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(holder.pid);
+    const QString ownExe = QStringLiteral("/proc/self/exe");
+    const QString target = QFile::symLinkTarget(exe);
     if (target.isEmpty()) return;
     holder.program = QFileInfo(target).fileName().remove(QStringLiteral(" (deleted)"));
-    struct stat theirs {}, ours {};
-    const bool sameFile = ::stat(exe.constData(), &theirs) == 0 &&
+    struct stat theirs {
+    }, ours{};
+    const bool sameFile = ::stat(QFile::encodeName(exe).constData(), &theirs) == 0 &&
                           ::stat("/proc/self/exe", &ours) == 0 && theirs.st_dev == ours.st_dev &&
                           theirs.st_ino == ours.st_ino;
-    const QString own = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
-    holder.thisProgram = sameFile || holder.program == own;
+    const QString own = QFileInfo(QFile::symLinkTarget(ownExe)).fileName();
+    holder.thisProgram = sameFile || holder.program == own || sameContent(exe, ownExe);
 }
 }  // namespace
 

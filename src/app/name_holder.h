@@ -11,9 +11,9 @@
 struct NameHolder {
     pid_t pid = 0;  // 0 where it runs in a PID namespace this process does not see
     uid_t uid = 0;
-    QString user;             // its login name, or the number where it has none
+    QString user;              // its login name, or the number where it has none
     QString program;           // the file name of its program; empty where it cannot be read
-    bool thisProgram = false;  // it runs this program's file, or a file of this program's name
+    bool thisProgram = false;  // it runs this program: its file, a copy of it, or one of its name
     // This program, or one that cannot be told (its program unreadable): a copy, for all we know.
     bool isThisProgram() const { return thisProgram || program.isEmpty(); }
 };

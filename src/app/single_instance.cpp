@@ -19,13 +19,13 @@
 
 #include "app/abstract_address.h"
 #include "app/file_lock_reach.h"
+#include "app/folder_identity.h"
 #include "app/lock_record.h"
 #include "app/name_holder.h"
 #include "app/users.h"
 #include "desktop/ui_service.h"
 #include "storage/folder_file_system.h"
 #include "storage/plain_files.h"
-#include "storage/shown_name.h"
 
 namespace {
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
@@ -70,6 +70,8 @@ int lockedOrError(int fd) {
 }  // namespace
 
 QString instanceServerName(const QString& programDir) {
+    if (const std::optional<QByteArray> id = folderIdMadeIfMissing(programDir))
+        return QStringLiteral("lotto3d-") + QString::fromLatin1(*id);
     struct stat folder {};
     if (::stat(QFile::encodeName(programDir).constData(), &folder) == 0)
         return QStringLiteral("lotto3d-%1-%2")
@@ -78,6 +80,10 @@ QString instanceServerName(const QString& programDir) {
     const QString path = QFileInfo(programDir).absoluteFilePath();
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("lotto3d-") + QString::fromLatin1(hash.toHex().left(16));
+}
+
+QByteArray paddedLockRecord(const QByteArray& record) {
+    return record + QByteArray(std::max<qsizetype>(0, kRecordBytes - record.size()), '\n');
 }
 
 SingleInstance::SingleInstance(const QString& programDir, QObject* parent)
@@ -115,44 +121,38 @@ SingleInstance::~SingleInstance() {
 // A copy on another computer goes by the record: a copy ended in order leaves none behind.
 void SingleInstance::clearOwnRecord() {
     if (lockFile_ < 0 || record_.isEmpty()) return;
-    if (recordIn(lockFile_) == std::optional<QByteArray>(record_))
-        [[maybe_unused]]
+    if (recordIn(lockFile_) == std::optional<QByteArray>(record_)) [[maybe_unused]]
         const int cleared = ::ftruncate(lockFile_, 0);
 }
 
-bool SingleInstance::acquire() {
-    if (held_) return true;
-    lockFileToRemove_.clear();
-    hostElsewhere_.clear();
-    holder_.reset();
-    if (!takeMachineName()) return false;
-    if (!takeFileLock()) {
+LockAnswer SingleInstance::acquire() {
+    if (held_) return {};
+    if (std::optional<Refusal> refusal = takeMachineName()) return {refusal};
+    if (std::optional<Refusal> refusal = takeFileLock()) {
         releaseMachineName();
-        return false;
+        return {refusal};
     }
     held_ = true;
-    return true;
+    return {};
 }
 
 // Binding the name is the lock: the kernel refuses a second bind while the first socket lives
 // and frees the name when its holder ends. The bound socket stays this copy's own for the
 // session; the server listens on a duplicate, so the name never rests on the server alone.
-bool SingleInstance::takeMachineName() {
+std::optional<Refusal> SingleInstance::takeMachineName() {
     const int fd = unixSocket();
     const AbstractAddress address(name_);
     if (fd < 0 || ::bind(fd, address.get(), address.length) != 0) {
         const int error = errno;
         if (fd >= 0) ::close(fd);
-        if (error == EADDRINUSE) {
-            holder_ = holderOfAbstractName(name_);
-            return false;
-        }
+        if (error == EADDRINUSE) return refusalByName(name_, holderOfAbstractName(name_));
         // Refused for another reason (a confining profile, no sockets at all): the file lock
         // alone keeps a second copy out.
-        qWarning("lotto3d: the name %s that keeps a second copy out cannot be bound (%s); only "
-                 "the lock file keeps one out",
-                 qPrintable(name_), std::strerror(error));
-        return true;
+        qWarning(
+            "lotto3d: the name %s that keeps a second copy out cannot be bound (%s); only "
+            "the lock file keeps one out",
+            qPrintable(name_), std::strerror(error));
+        return std::nullopt;
     }
     boundName_ = fd;
     // Listening only lets a second start ask this copy forward.
@@ -160,7 +160,7 @@ bool SingleInstance::takeMachineName() {
         const int listening = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (listening >= 0 && !server_.listen(listening)) ::close(listening);
     }
-    return true;
+    return std::nullopt;
 }
 
 void SingleInstance::releaseMachineName() {
@@ -169,67 +169,61 @@ void SingleInstance::releaseMachineName() {
     boundName_ = -1;
 }
 
-bool SingleInstance::takeFileLock() {
+std::optional<Refusal> SingleInstance::takeFileLock() {
     const QByteArray path = QFile::encodeName(lockPath_);
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
     // Another user's file (a copy run as root): its lock and record are read all the same.
     const bool writable = fd >= 0;
     if (fd < 0 && errno == EACCES) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     // No lock file can be made (a folder we may not write): the machine-wide name guards.
-    if (fd < 0) return true;
+    if (fd < 0) return std::nullopt;
+    // ENOLCK, EINVAL, EOPNOTSUPP: no whole-file lock here, and only the record tells.
     const int error = lockedOrError(fd);
-    if (error == EWOULDBLOCK) {
+    std::optional<Refusal> refusal =
+        error == EWOULDBLOCK ? std::optional<Refusal>(Refusal{}) : copyElsewhereIn(recordIn(fd));
+    if (refusal) {
         ::close(fd);
-        return false;
-    }
-    // ENOLCK, EINVAL, EOPNOTSUPP: no whole-file lock here. A lock granted on this computer alone
-    // is none between computers either. There only the record tells of a copy on another
-    // computer sharing the folder.
-    const bool recordWitnesses = error != 0 || flockIsThisComputersAlone(programDir_);
-    if (recordWitnesses && recordOfACopyElsewhere(fd)) {
-        ::close(fd);
-        return false;
+        return refusal;
     }
     lockFile_ = fd;
-    record_ = ownLockRecord();
-    // Every copy's record fills the same bytes, so that of two written at one moment the file
-    // holds the later whole, never the one cut to the other's length.
-    record_ += QByteArray(std::max<qsizetype>(0, kRecordBytes - record_.size()), '\n');
+    record_ = paddedLockRecord(ownLockRecord());
     if (!writable || !writeRecord(fd, record_)) {
         record_.clear();
-        return true;
+        return std::nullopt;
     }
-    if (recordWitnesses && onSharedFileSystem(lockPath_) && !recordStays()) {
+    // Where no lock tells other computers of this copy, one that started at the same moment may
+    // have written its record over this one's. On a local disk no other computer writes.
+    const bool locksReachNoOtherComputer =
+        flockIsThisComputersAlone(programDir_) || (error != 0 && onSharedFileSystem(lockPath_));
+    if (locksReachNoOtherComputer && (refusal = recordReplaced())) {
         record_.clear();
         ::close(lockFile_);
         lockFile_ = -1;
-        return false;
     }
-    return true;
+    return refusal;
 }
 
-bool SingleInstance::recordOfACopyElsewhere(int fd) {
-    const std::optional<QByteArray> record = recordIn(fd);
+std::optional<Refusal> SingleInstance::copyElsewhereIn(
+    const std::optional<QByteArray>& record) const {
     const std::optional<QString> host = record ? hostOfACopyElsewhere(*record) : std::nullopt;
-    if (!host) return false;
-    lockFileToRemove_ = lockPath_;
-    hostElsewhere_ = *host;
-    return true;
+    if (!host) return std::nullopt;
+    return Refusal{Refusal::By::CopyElsewhere, {}, {}, *host, lockPath_};
 }
 
 // Two computers that start at one moment both find the file without a record and both write
 // theirs: the later write stands. Each waits for the other's write to reach the server, then
 // reads the file afresh (a new handle: a network client checks the file anew at its opening);
-// the one whose record is gone gives way.
-bool SingleInstance::recordStays() {
+// the one whose record is gone gives way. A start held up longer than the wait between its read
+// and its write is not seen so: both then run.
+std::optional<Refusal> SingleInstance::recordReplaced() {
     ::fsync(lockFile_);
     ::usleep(kRecordSettleMs * 1000);
     const int fresh = ::open(QFile::encodeName(lockPath_).constData(), O_RDONLY | O_CLOEXEC);
-    if (fresh < 0) return true;
+    if (fresh < 0) return std::nullopt;
     const std::optional<QByteArray> now = recordIn(fresh);
-    if (now != std::optional<QByteArray>(record_)) recordOfACopyElsewhere(fresh);
     ::close(fresh);
-    return now == std::optional<QByteArray>(record_);
+    if (now == std::optional<QByteArray>(record_)) return std::nullopt;
+    return copyElsewhereIn(now).value_or(Refusal{});
 }
 
 bool SingleInstance::requestRaise(int timeoutMs) {
@@ -248,45 +242,10 @@ bool SingleInstance::requestRaise(int timeoutMs) {
     return sent;
 }
 
-namespace {
-const QString kAlreadyRunning =
-    QStringLiteral("此程序已经执行,无法重复执行本程序,否则严重影响本程序执行速度!");
-
-// The box's text: the holder of the name where it is not this user's copy, the computer where
-// the copy on the record runs.
-QString refusalText(const SingleInstance& instance) {
-    const std::optional<NameHolder>& holder = instance.holder();
-    QString text = kAlreadyRunning;
-    if (holder && (holder->uid != ::geteuid() || !holder->isThisProgram())) {
-        const QString process = holder->pid > 0 ? QStringLiteral("进程 %1").arg(holder->pid)
-                                                : QStringLiteral("一个进程");
-        const QString program =
-            holder->program.isEmpty() ? QString() : QStringLiteral("（%1）").arg(holder->program);
-        if (!holder->program.isEmpty() && !holder->thisProgram)
-            text = QStringLiteral("本程序无法启动：用户 %1 的%2%3不是本程序，却占用了本程序的"
-                                  "运行标记 %4。请结束该进程后再启动本程序。")
-                       .arg(holder->user, process, program, instance.serverName());
-        else if (holder->thisProgram)
-            text = QStringLiteral("此程序已经由用户 %1 执行（%2），无法重复执行本程序。")
-                       .arg(holder->user, process);
-        else
-            text = QStringLiteral("本程序的运行标记 %1 已被用户 %2 的%3占用（可能是该用户正在"
-                                  "运行的本程序），无法重复执行本程序。")
-                       .arg(instance.serverName(), holder->user, process);
-    }
-    if (!instance.lockFileToRemove().isEmpty())
-        text += QStringLiteral("\n\n本程序正在计算机 %1 上运行。如果它并没有在运行，请删除文件 "
-                               "%2 后再启动本程序。")
-                    .arg(instance.hostElsewhere(), shownPath(instance.lockFileToRemove()));
-    return text;
-}
-}  // namespace
-
 bool CheckExist(SingleInstance& instance) {
-    if (instance.acquire()) return false;
-    ui().message(refusalText(instance), QString(), MsgIcon::Critical, MsgButtons::Ok);
-    const std::optional<NameHolder>& holder = instance.holder();
-    if (!holder || (holder->uid == ::geteuid() && holder->isThisProgram()))
-        instance.requestRaise();
+    const LockAnswer answer = instance.acquire();
+    if (answer.held()) return false;
+    ui().message(refusalText(*answer.refusal), QString(), MsgIcon::Critical, MsgButtons::Ok);
+    if (asksTheCopyForward(*answer.refusal)) instance.requestRaise();
     return true;
 }

@@ -58,7 +58,7 @@ void publish(const UserList& users) {
 // user folder can never stand for one of them on any file system.
 bool isProgramName(const QString& name) {
     QStringList reserved{kDigitHistoryFolder, k3dHistoryFolder, kTipsFile, kHelpFile,
-                         kLockFileName};
+                         kLockFileName, kFolderIdFileName};
     for (TemplateKind kind : {TemplateKind::History, TemplateKind::Filnum, TemplateKind::Numsave,
                               TemplateKind::Gailv}) {
         const QString file = templateFileName(kind);

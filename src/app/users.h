@@ -19,6 +19,8 @@ class UiService;
 inline const QString kUserSettingsApp = kProgramSettingsApp;
 // The lock file that keeps a second copy from running, in the program folder.
 inline const QString kLockFileName = QStringLiteral("lotto3d.lock");
+// The program folder's own id, by which every copy knows the folder however it reaches it.
+inline const QString kFolderIdFileName = QStringLiteral("lotto3d.id");
 
 // The start-up window's public variables. They outlive the window: the password dialog reads
 // strPword, the user-name setting reads intIdx and intUsernum after the window closed.

@@ -24,6 +24,8 @@ bool sharedKind(unsigned long kind) {
         case 0xFF534D42:  // CIFS
         case 0x01021997:  // 9p (v9fs)
         case 0x65735546:  // FUSE (sshfs, rclone, virtiofs, ...)
+        case 0x786F4256:  // vboxsf (a VirtualBox guest's share)
+        case 0x7C7C6673:  // prl_fs (a Parallels guest's share)
         case 0x00C36400:  // Ceph
         case 0x5346414F:  // AFS
         case 0x6B414653:  // kAFS

@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -28,12 +31,13 @@
 
 #include "app/abstract_address.h"
 #include "app/file_lock_reach.h"
+#include "app/folder_identity.h"
 #include "app/lock_record.h"
 #include "app/program_start.h"
 #include "app/users.h"
 #include "storage/program_folder.h"
-#include "support/child_process.h"
 #include "support/bind_mount.h"
+#include "support/child_process.h"
 #include "support/network_folder.h"
 #include "support/scripted_ui.h"
 
@@ -121,6 +125,24 @@ class CopyInChild {
     std::optional<StartedChild> child_;
 };
 
+// Whether `watch` reports a change to the file `name` within `ms` milliseconds.
+bool modifiedWithin(int watch, const QString& name, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    alignas(inotify_event) char events[4096];
+    while (clock.elapsed() < ms) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, int(ms - clock.elapsed())) <= 0) return false;
+        const ssize_t size = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && QFile::decodeName(event->name) == name) return true;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // How the program folder's file system locks a whole file: as the kernel does, or not at all
@@ -197,14 +219,14 @@ TEST_P(SingleInstanceLocking, WhatTheLockFileSaysOfThisMachineKeepsNoStartOut) {
         QString what;
         QByteArray bytes;
     };
-    std::vector<Left> rows{{"empty", {}},
-                           {"garbage", "garbage"},
-                           {"PID 1, alive", "1\nlotto3d\n" + kOwnHost + "\n\n" +
-                                                QSysInfo::bootUniqueId() + "\n"},
-                           {"killed in a sandbox with a host name of its own and no /proc",
-                            recordOf("sandbox", thisMachineId(), "")},
-                           {"an earlier boot, under a host name since changed",
-                            recordOf("renamed", thisMachineId(), "an-earlier-boot")}};
+    std::vector<Left> rows{
+        {"empty", {}},
+        {"garbage", "garbage"},
+        {"PID 1, alive", "1\nlotto3d\n" + kOwnHost + "\n\n" + QSysInfo::bootUniqueId() + "\n"},
+        {"killed in a sandbox with a host name of its own and no /proc",
+         recordOf("sandbox", thisMachineId(), "")},
+        {"an earlier boot, under a host name since changed",
+         recordOf("renamed", thisMachineId(), "an-earlier-boot")}};
     const QByteArray own = ownLockRecord();
     const QByteArray elsewhere = recordFromElsewhere();
     for (qsizetype cut = 1; cut < elsewhere.size(); ++cut)
@@ -225,18 +247,18 @@ TEST_P(SingleInstanceLocking, WhatTheLockFileSaysOfThisMachineKeepsNoStartOut) {
     }
     EXPECT_TRUE(ui.messages.empty());
 
+    // Another computer's record is read on every file system: the computer that serves the
+    // folder from its own disk never meets its clients' locks.
     writeLockFile(lockPath(), elsewhere);
     SingleInstance next(dir_.path());
-    EXPECT_EQ(CheckExist(next), !kernelLocks());
-    if (!kernelLocks()) {
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text,
-                  kRefused + "\n\n本程序正在计算机 elsewhere 上运行。如果它并没有在运行，请删除文件 " +
-                      QDir::toNativeSeparators(lockPath()) + " 后再启动本程序。");
-    }
+    EXPECT_TRUE(CheckExist(next));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              kRefused + "\n\n本程序正在计算机 elsewhere 上运行。如果它并没有在运行，请删除文件 " +
+                  QDir::toNativeSeparators(lockPath()) + " 后再启动本程序。");
     EXPECT_EQ(inodeOf(lockPath()), inode);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{kLockFileName});
+              (QStringList{kFolderIdFileName, kLockFileName}));
 }
 
 // Copies in processes of their own, one in a sandbox (its own PID namespace, /proc and temporary
@@ -350,7 +372,8 @@ TEST(LockRecord, ACopyElsewhereIsToldByTheMachineIdBeforeTheHostName) {
     } rows[] = {
         {"this copy's own", ownLockRecord(), false},
         {"a sandbox without /proc, its own host name", recordOf("sandbox", machine, ""), false},
-        {"an earlier boot, the host renamed since", recordOf("renamed", machine, "old-boot"), false},
+        {"an earlier boot, the host renamed since", recordOf("renamed", machine, "old-boot"),
+         false},
         {"this boot, a sandbox's own machine file", recordOf("box", "box-machine", boot), false},
         {"another machine under this host name", recordOf(kOwnHost, "other", "other-boot"), true},
         {"another machine and host", recordOf("elsewhere", "other", "other-boot"), true},
@@ -360,6 +383,60 @@ TEST(LockRecord, ACopyElsewhereIsToldByTheMachineIdBeforeTheHostName) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(hostOfACopyElsewhere(row.record).has_value(), row.elsewhere) << row.what;
+}
+
+// Two computers write their records at one moment, each write being its bytes put at the start
+// of the file, then the file cut to their length; in every order of those four steps, the file
+// holds one of the two records whole, so that the start whose record stays runs and the other
+// gives way (of records of different lengths, the longer one cut to the shorter's length would
+// be neither).
+TEST(LockRecord, TwoRecordsWrittenAtOneMomentLeaveOneWhole) {
+    QTemporaryDir dir;
+    const QByteArray records[] = {
+        paddedLockRecord(recordOf("a", "machine-a", "boot-a")),
+        paddedLockRecord(recordOf("a-far-longer-host-name-of-a-server", "machine-b", "boot-b"))};
+    // Each order of the steps: which record's next step comes.
+    for (const auto& order : {"0011", "0101", "0110", "1001", "1010", "1100"}) {
+        QFile file(dir.filePath(QStringLiteral("lotto3d.lock")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        bool put[2] = {false, false};
+        for (const char* step = order; *step; ++step) {
+            const int which = *step - '0';
+            const QByteArray& record = records[which];
+            if (!put[which])
+                ASSERT_EQ(::pwrite(file.handle(), record.constData(), size_t(record.size()), 0),
+                          record.size());
+            else
+                ASSERT_EQ(::ftruncate(file.handle(), record.size()), 0);
+            put[which] = true;
+        }
+        file.seek(0);
+        const QByteArray left = file.readAll();
+        EXPECT_TRUE(left == records[0] || left == records[1]) << order;
+    }
+}
+
+// Every copy over a folder, through whatever path, reads one id in it, made by the first and
+// readable by every user whatever the maker's umask; a file there that holds no id is left as
+// it is, and the folder is known otherwise.
+TEST(FolderIdentity, EveryCopyReadsTheIdTheFirstMade) {
+    QTemporaryDir dir, other;
+    const mode_t umask = ::umask(077);
+    const std::optional<QByteArray> id = folderIdMadeIfMissing(dir.path());
+    ::umask(umask);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->size(), 32);
+    EXPECT_EQ(folderIdMadeIfMissing(dir.path()), id);
+    EXPECT_NE(folderIdMadeIfMissing(other.path()), id);
+    const QString idFile = QDir(dir.path()).filePath(kFolderIdFileName);
+    EXPECT_TRUE(QFile::permissions(idFile) & QFileDevice::ReadOther);
+
+    writeLockFile(idFile, "not an id\n");
+    EXPECT_EQ(folderIdMadeIfMissing(dir.path()), std::nullopt);
+    EXPECT_EQ(instanceServerName(dir.path()), instanceServerName(dir.path()));
+    QFile file(idFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "not an id\n");
 }
 
 // A copy that ends in order empties the file only while it holds the copy's own record: a copy
@@ -403,86 +480,31 @@ TEST(SingleInstance, WhereTheNameIsRefusedTheFileLockGuardsAlone) {
     EXPECT_EQ(first.release(), 0);
 }
 
-// Who holds the machine-wide name, where it is not this user's copy of the program: another
-// user's process, listening or only bound, or a program of this user's that is not this one.
-// The box names it rather than telling the player this program runs.
-TEST(SingleInstance, TheRefusalNamesAHolderThatIsNotThisUsersCopy) {
-    QTemporaryDir dir;
-    const QString name = instanceServerName(dir.path());
-    ScriptedUi ui;
-    for (const bool listens : {true, false}) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        StartedChild squatter(Surroundings::AnotherUser, [&] {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            const AbstractAddress address(name);
-            if (::bind(fd, address.get(), address.length) != 0) return 1;
-            if (listens && ::listen(fd, 1) != 0) return 2;
-            const pid_t self = ::getpid();
-            if (::write(ready[1], &self, sizeof self) != sizeof self) return 3;
-            ::pause();
-            return 0;
-        });
-        ::close(ready[1]);
-        pid_t squatterPid = 0;
-        ASSERT_EQ(::read(ready[0], &squatterPid, sizeof squatterPid), ssize_t(sizeof squatterPid))
-            << squatter.wait().failure.toStdString();
-        ::close(ready[0]);
-        ui.messages.clear();
-        SingleInstance start(dir.path());
-        EXPECT_TRUE(CheckExist(start));
-        ASSERT_EQ(ui.messages.size(), 1u);
-        const QString& text = ui.messages[0].text;
-        EXPECT_TRUE(text.contains(QStringLiteral("用户 nobody")) &&
-                    text.contains(QString::number(squatterPid)))
-            << (listens ? "listening: " : "bound: ") << text.toStdString();
-        squatter.kill();
-    }
-
-    // A program of this user's that is not this one holds the bound name: `sleep`, which
-    // inherited it.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const AbstractAddress address(name);
-    ASSERT_EQ(::bind(fd, address.get(), address.length), 0);
-    QProcess sleeper;
-    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    ASSERT_TRUE(sleeper.waitForStarted());
-    ::close(fd);
-    ui.messages.clear();
-    SingleInstance start(dir.path());
-    EXPECT_TRUE(CheckExist(start));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_FALSE(ui.messages[0].text.startsWith(kRefused)) << "this program does not run";
-    EXPECT_TRUE(ui.messages[0].text.contains(
-        QStringLiteral("进程 %1（sleep）不是本程序").arg(sleeper.processId())))
-        << ui.messages[0].text.toStdString();
-    sleeper.kill();
-    sleeper.waitForFinished();
-    EXPECT_TRUE(start.acquire());
-}
-
-// Where the program folder is a network folder whose file locks no server sees (each computer's
-// mount grants flock whatever another holds), the record keeps a second computer out. Two bindfs
-// mounts of one folder stand for two computers' mounts; the copy there runs as another computer
-// (another network, host, machine id and boot id).
-class BetweenComputers : public ::testing::Test {
+// One program folder reached many ways: on the disk it stands on, and through mounts of it that
+// stand for another view of it on this machine (a second account's, a share this machine serves
+// mounted back) or for another computer's network mount, each granting flock whatever the others
+// hold (bindfs, a FUSE file system). A copy on another computer runs as one (another network,
+// host, machine id and boot id).
+class SharedFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         QDir(dir_.path()).mkdir(QStringLiteral("shared"));
-        here_.emplace(dir_.filePath("shared"), dir_.filePath("here"), BindMount::Through::Fuse);
-        there_.emplace(dir_.filePath("shared"), dir_.filePath("there"), BindMount::Through::Fuse);
+        here_.emplace(ownDisk(), dir_.filePath("here"), BindMount::Through::Fuse);
+        there_.emplace(ownDisk(), dir_.filePath("there"), BindMount::Through::Fuse);
         ASSERT_EQ(here_->unavailable() + there_->unavailable(), QString());
     }
+    QString ownDisk() const { return dir_.filePath("shared"); }
     // The start of a copy over `there` on the other computer, made to wait at `gate` where one
     // is given: it tells whether it took the lock.
     std::unique_ptr<CopyInChild> copyThere(int gate = -1) {
         const QByteArray ownMachine = thisMachineId();
-        return std::make_unique<CopyInChild>(
-            Surroundings::AnotherComputer, there_->path(), [gate, ownMachine] {
-                char go = 0;
-                if (gate >= 0 && ::read(gate, &go, 1) != 1) return false;
-                return thisMachineId() != ownMachine;
-            });
+        return std::make_unique<CopyInChild>(Surroundings::AnotherComputer, there_->path(),
+                                             [gate, ownMachine] {
+                                                 char go = 0;
+                                                 if (gate >= 0 && ::read(gate, &go, 1) != 1)
+                                                     return false;
+                                                 return thisMachineId() != ownMachine;
+                                             });
     }
     QString lockHere() const { return QDir(here_->path()).filePath(kLockFileName); }
 
@@ -490,7 +512,7 @@ class BetweenComputers : public ::testing::Test {
     std::optional<BindMount> here_, there_;
 };
 
-TEST_F(BetweenComputers, ACopyOnOneComputerKeepsTheOtherOut) {
+TEST_F(SharedFolder, ACopyOnOneComputerKeepsTheOtherOut) {
     ScriptedUi ui;
     {
         const auto there = copyThere();
@@ -512,7 +534,7 @@ TEST_F(BetweenComputers, ACopyOnOneComputerKeepsTheOtherOut) {
 }
 
 // Started at one moment on both computers: one copy runs, however the two writes fall.
-TEST_F(BetweenComputers, TwoStartsAtOneMomentLetOneCopyIn) {
+TEST_F(SharedFolder, TwoStartsAtOneMomentLetOneCopyIn) {
     for (int round = 1; round <= 3; ++round) {
         int gate[2];
         ASSERT_EQ(::pipe(gate), 0);
@@ -532,6 +554,101 @@ TEST_F(BetweenComputers, TwoStartsAtOneMomentLetOneCopyIn) {
     }
 }
 
+// One machine reaching the folder two ways, the folder itself and a view of it, in both orders:
+// the second start is refused as by this player's copy, and its request to come forward arrives.
+TEST_F(SharedFolder, OneMachineReachingItTwoWaysRunsOneCopy) {
+    ScriptedUi ui;
+    for (const auto& [first, second] :
+         {std::pair(ownDisk(), here_->path()), std::pair(here_->path(), ownDisk())}) {
+        SingleInstance running(first);
+        ASSERT_TRUE(running.acquire());
+        QSignalSpy raised(&running, &SingleInstance::raiseRequested);
+        const ChildRun run = runInChild(Surroundings::OwnPidNamespace, [&] {
+            SingleInstance start(second);
+            const LockAnswer answer = start.acquire();
+            if (answer.held()) return 1;
+            if (answer.refusal->by != Refusal::By::RunningCopy) return 2;
+            return start.requestRaise() ? 0 : 3;
+        });
+        ASSERT_EQ(run.failure, QString());
+        EXPECT_EQ(run.status, 0) << "running over " << first.toStdString();
+        EXPECT_TRUE(raised.count() > 0 || raised.wait(3000));
+    }
+}
+
+// The computer that serves the folder from its own disk, and a client on another computer whose
+// lock the server never sees: whichever starts first keeps the other out, and the box on the
+// serving computer names the client and the lock file on its own disk.
+TEST_F(SharedFolder, TheServingComputerAndItsClientRunOneCopy) {
+    ScriptedUi ui;
+    {
+        const auto client = copyThere();
+        ASSERT_TRUE(client->tookLock()) << client->failure().toStdString();
+        ASSERT_TRUE(*client->tookLock());
+        SingleInstance server(ownDisk());
+        EXPECT_TRUE(CheckExist(server));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  kRefused +
+                      "\n\n本程序正在计算机 another-computer 上运行。如果它并没有在运行，"
+                      "请删除文件 " +
+                      QDir::toNativeSeparators(QDir(ownDisk()).filePath(kLockFileName)) +
+                      " 后再启动本程序。");
+        EXPECT_EQ(client->release(), 0);
+    }
+    SingleInstance server(ownDisk());
+    ASSERT_TRUE(server.acquire());
+    const auto client = copyThere();
+    ASSERT_TRUE(client->tookLock()) << client->failure().toStdString();
+    EXPECT_FALSE(*client->tookLock());
+}
+
+// Where flock reaches no other computer, a start reads its record back after a moment: another
+// computer's record written over its own in that moment (here, on the server's disk, as soon as
+// the start's own write reaches it) makes it give way.
+TEST_F(SharedFolder, AStartGivesWayToARecordWrittenOverItsOwn) {
+    const QString onServer = QDir(ownDisk()).filePath(kLockFileName);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(ownDisk()).constData(), IN_MODIFY), 0);
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    CopyInChild here(Surroundings::Sandbox, here_->path(), [&] {
+        char go = 0;
+        return ::read(gate[0], &go, 1) == 1;
+    });
+    ::close(gate[0]);
+    ASSERT_EQ(::write(gate[1], "g", 1), 1);
+    ::close(gate[1]);
+    ASSERT_TRUE(modifiedWithin(watch, kLockFileName, 10000)) << here.failure().toStdString();
+    const QByteArray elsewhere = paddedLockRecord(recordFromElsewhere());
+    QFile server(onServer);
+    ASSERT_TRUE(server.open(QIODevice::ReadWrite));
+    ASSERT_EQ(server.write(elsewhere), elsewhere.size());
+    server.close();
+    ::close(watch);
+    ASSERT_TRUE(here.tookLock()) << here.failure().toStdString();
+    EXPECT_FALSE(*here.tookLock());
+}
+
+// A client may answer a file's size from what it learnt a while ago (a FUSE mount for a second,
+// here for a minute): a start there still reads the record another computer wrote since.
+TEST_F(SharedFolder, ARecordIsReadAsTheServerHoldsIt) {
+    const BindMount cached(ownDisk(), dir_.filePath("cached"), BindMount::Through::Fuse,
+                           {QStringLiteral("attr_timeout=60")});
+    ASSERT_EQ(cached.unavailable(), QString());
+    const QString lockCached = QDir(cached.path()).filePath(kLockFileName);
+    writeLockFile(QDir(ownDisk()).filePath(kLockFileName), {});
+    ASSERT_EQ(QFileInfo(lockCached).size(), 0);
+    const auto there = copyThere();
+    ASSERT_TRUE(there->tookLock()) << there->failure().toStdString();
+    ASSERT_TRUE(*there->tookLock());
+    SingleInstance start(cached.path());
+    const LockAnswer answer = start.acquire();
+    ASSERT_FALSE(answer.held());
+    EXPECT_EQ(answer.refusal->by, Refusal::By::CopyElsewhere);
+    EXPECT_EQ(there->release(), 0);
+}
+
 // The start-up sweeps and the folders' preparation run only once the lock is taken: a second
 // start touches nothing of the running copy's.
 TEST(SingleInstance, AStartRefusedTouchesNothing) {
@@ -549,12 +666,12 @@ TEST(SingleInstance, AStartRefusedTouchesNothing) {
         EXPECT_EQ(startProgram(second), StartOutcome::AnotherCopyRuns);
         EXPECT_TRUE(QFile::exists(leftScratch));
         EXPECT_EQ(QDir(programDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  QStringList{kLockFileName});
+                  (QStringList{kFolderIdFileName, kLockFileName}));
     }
     SingleInstance alone(programDir());
     EXPECT_EQ(startProgram(alone), StartOutcome::Ready);
     EXPECT_FALSE(QFile::exists(leftScratch));
-    EXPECT_GT(QDir(programDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_GT(QDir(programDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
 }
 
 // Which mounts grant flock on this computer alone, told from the mount the folder stands on.
@@ -572,7 +689,8 @@ TEST(FileLockReach, TheMountTellsWhereFlockHoldsOnThisComputerAlone) {
     } rows[] = {
         {"a local disk", root, "/home/p/.local/share/lotto3d", false},
         {"NFSv3 with its lock daemon",
-         root + mountLine("/net", "nfs", "rw,vers=3,local_lock=none,addr=10.0.0.2"), "/net/p", false},
+         root + mountLine("/net", "nfs", "rw,vers=3,local_lock=none,addr=10.0.0.2"), "/net/p",
+         false},
         {"NFS nolock", root + mountLine("/net", "nfs", "rw,vers=3,nolock,local_lock=all"), "/net/p",
          true},
         {"NFS local_lock=flock", root + mountLine("/net", "nfs", "rw,vers=3,local_lock=flock"),
@@ -585,16 +703,26 @@ TEST(FileLockReach, TheMountTellsWhereFlockHoldsOnThisComputerAlone) {
         {"CIFS nobrl", root + mountLine("/smb", "cifs", "rw,vers=3.1.1,nobrl"), "/smb/a", true},
         {"sshfs", root + mountLine("/mnt/s", "fuse.sshfs", "rw,user_id=0"), "/mnt/s/x", true},
         {"bindfs", root + mountLine("/mnt/b", "fuse", "rw,user_id=0"), "/mnt/b", true},
-        {"beside a FUSE mount, not under it", root + mountLine("/mnt/b", "fuse", "rw"),
-         "/mnt/bb", false},
+        {"beside a FUSE mount, not under it", root + mountLine("/mnt/b", "fuse", "rw"), "/mnt/bb",
+         false},
         {"a local disk mounted over the network folder",
          root + mountLine("/net", "nfs", "rw,nolock") +
              "40 36 8:2 / /net/local rw - ext4 /dev/sdb1 rw\n",
          "/net/local/p", false},
         {"a mount point with a space", root + mountLine("/mnt/my\\040share", "fuse.sshfs", "rw"),
          "/mnt/my share/p", true},
-        {"the last of two mounts on one point", root + mountLine("/net", "nfs", "rw,nolock") +
-                                                     mountLine("/net", "nfs4", "rw,vers=4.2"),
+        {"a virtual machine's share with its host (9p)",
+         root + mountLine("/mnt/host", "9p", "rw,trans=virtio,version=9p2000.L"), "/mnt/host/p",
+         true},
+        {"virtiofs", root + mountLine("/mnt/host", "virtiofs", "rw"), "/mnt/host", true},
+        {"a VirtualBox share", root + mountLine("/media/sf_p", "vboxsf", "rw"), "/media/sf_p",
+         true},
+        {"a local disk read through FUSE (ntfs-3g)",
+         root + mountLine("/media/usb", "fuseblk", "rw,user_id=0"), "/media/usb/p", false},
+        {"Ceph, whose flock its servers keep", root + mountLine("/ceph", "ceph", "rw"), "/ceph/p",
+         false},
+        {"the last of two mounts on one point",
+         root + mountLine("/net", "nfs", "rw,nolock") + mountLine("/net", "nfs4", "rw,vers=4.2"),
          "/net/p", false},
     };
     for (const auto& row : rows)

@@ -99,6 +99,10 @@ QString realRootUnavailable(const QString& what) {
     return noted(what + QStringLiteral(" needs real root"));
 }
 
+QString missingHere(const QString& what) {
+    return noted(what + QStringLiteral(" is missing here"));
+}
+
 QString notRunReason() { return note().failedBefore ? QString() : note().reason; }
 
 void forgetNotRunReason() { note() = {}; }

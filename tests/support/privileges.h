@@ -18,6 +18,10 @@ QString mountingUnavailable();
 // namespace). A reason is noted for the test.
 QString realRootUnavailable(const QString& what);
 
+// Why a test cannot run here for want of `what`, which this machine lacks (a device a container
+// does not give, a tool not installed); noted for the test as the reasons above.
+QString missingHere(const QString& what);
+
 // The reason noted during the current test, before anything in it failed; empty where none was.
 QString notRunReason();
 // Forgets the note, as a new test starts.

@@ -2,6 +2,7 @@
 // the offscreen platform and as on a system without a Chinese locale, so that every test
 // shows the program's own language does not depend on the system's.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include "desktop/chinese_locale.h"
 #include "support/privileges.h"
+#include "support/waiting_copy.h"
 
 namespace {
 
@@ -85,6 +87,9 @@ class OwnQtConfigFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A copy of a test program started to stand for another program's process only waits to be
+    // ended (support/waiting_copy.h).
+    if (qEnvironmentVariableIsSet(kOnlyWaitVariable)) return ::pause();
     // First, while the process has one thread, as a user namespace needs.
     enterOwnNamespacesUnlessRoot();
     qputenv("QT_QPA_PLATFORM",

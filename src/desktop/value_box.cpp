@@ -11,24 +11,44 @@ class SelectValueOnClick : public QObject {
     explicit SelectValueOnClick(QLineEdit& box) : QObject(&box), box_(box) {}
 
   protected:
-    // The press that gives the box the keys puts the cursor where it was; the value is selected
-    // once the button is released, after everything the press and a drag did.
+    // The press puts the cursor where it was; the value is selected once the button is
+    // released, after everything the press and a drag did.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn &&
-            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-            clicked_ = true;
-        else if (event->type() == QEvent::FocusOut)
-            clicked_ = false;
-        else if (event->type() == QEvent::MouseButtonRelease && clicked_) {
-            clicked_ = false;
-            if (!box_.hasSelectedText()) box_.selectAll();
+        switch (event->type()) {
+            case QEvent::FocusOut:
+                // A pop-up menu gives the keys back as it closes: nothing else happened.
+                if (reasonOf(event) != Qt::PopupFocusReason) untouched_ = true;
+                break;
+            case QEvent::FocusIn:
+                // Tab and a shortcut select the value themselves: the player chose the box.
+                if (reasonOf(event) == Qt::TabFocusReason ||
+                    reasonOf(event) == Qt::BacktabFocusReason ||
+                    reasonOf(event) == Qt::ShortcutFocusReason)
+                    untouched_ = false;
+                break;
+            case QEvent::KeyPress:
+                untouched_ = false;
+                break;
+            case QEvent::MouseButtonRelease:
+                if (untouched_ && !box_.hasSelectedText()) box_.selectAll();
+                untouched_ = false;
+                break;
+            default:
+                break;
         }
         return QObject::eventFilter(watched, event);
     }
 
   private:
+    static Qt::FocusReason reasonOf(QEvent* event) {
+        return static_cast<QFocusEvent*>(event)->reason();
+    }
+
     QLineEdit& box_;
-    bool clicked_ = false;
+    // Whether the player has neither clicked nor typed in the box since it last lost the keys:
+    // its window coming back, a dialog closing or the program itself may have given them back
+    // meanwhile, and the next click still selects.
+    bool untouched_ = true;
 };
 
 }  // namespace

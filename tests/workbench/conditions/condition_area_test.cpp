@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "conditions_fixture.h"
 #include "workbench/combination_model.h"
@@ -258,6 +260,109 @@ TEST_F(Area, AClickIntoABoundOrACountSelectsItsValue) {
     QTest::mouseClick(&high, Qt::LeftButton, {}, QPoint(high.width() - 3, 5));
     QTest::keyClicks(&high, "5");
     EXPECT_EQ(high.text(), "175");
+}
+
+// The first click since a bound lost the keys selects its value, whatever gave them back before
+// the click: its window coming back from another, a dialog closing, the program. Once the player
+// has typed in the box, or chose it with Tab (which selects by itself), a click puts the cursor.
+TEST_F(Area, AClickSelectsABoundUntilThePlayerWorkedInIt) {
+    ConditionArea& area = open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const ConditionPage& sum = page("OptSh");
+    QLineEdit& low = area.box(sum, sum.boxes.low);
+    QLineEdit& high = area.box(sum, sum.boxes.high);
+    QWidget other;  // another program's window, say
+    const auto comeBackFromAnotherWindow = [&] {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    };
+    const auto type = [&] { QTest::keyClicks(&high, "2"); };
+    struct Case {
+        const char* path;
+        std::function<void()> before;  // with the keys in the high bound
+        bool selects;
+    };
+    const std::vector<Case> cases = {
+        {"a click into another box first", [&] { QTest::mouseClick(&low, Qt::LeftButton); }, true},
+        {"typed in it", type, false},
+        {"back from another window", comeBackFromAnotherWindow, true},
+        {"back from another window, typed since",
+         [&] {
+             comeBackFromAnotherWindow();
+             type();
+         },
+         false},
+        {"a dialog closed",
+         [&] {
+             QDialog dialog(window.get());
+             dialog.open();
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
+             dialog.reject();
+             window->activateWindow();  // as a window manager does; offscreen has none
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+         },
+         true},
+        {"the program gave it the keys",
+         [&] {
+             low.setFocus();
+             high.setFocus();
+         },
+         true},
+        {"Tab into it",
+         [&] {
+             low.setFocus();
+             QTest::keyClick(&low, Qt::Key_Tab);
+             ASSERT_TRUE(high.hasFocus());
+         },
+         false},
+        {"a pop-up menu closed after typing",
+         [&] {
+             type();
+             QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+             QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+             QApplication::sendEvent(&high, &out);
+             QApplication::sendEvent(&high, &in);
+         },
+         false},
+    };
+    const QPoint rightOfDigits(high.width() - 3, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        high.setText("17");
+        high.setFocus();
+        QTest::mouseClick(&high, Qt::LeftButton, {}, rightOfDigits);
+        c.before();
+        const QString before = high.text();
+        QTest::mouseClick(&high, Qt::LeftButton, {}, rightOfDigits);
+        ASSERT_TRUE(high.hasFocus());
+        QTest::keyClicks(&high, "5");
+        EXPECT_EQ(high.text(), c.selects ? "5" : before + "5");
+    }
+
+    // Back from another window, a drag still selects its part and a double click a word.
+    const auto at = [&](int position) {
+        high.setCursorPosition(position);
+        return high.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    };
+    high.setText("17");
+    comeBackFromAnotherWindow();
+    const QPoint from = at(0), to = at(1);
+    QTest::mousePress(&high, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&high, to);
+    QTest::mouseRelease(&high, Qt::LeftButton, {}, to);
+    EXPECT_EQ(high.selectedText(), "1");
+    high.setText("12 17");
+    comeBackFromAnotherWindow();
+    const QPoint inTheSeventeen = at(4);
+    QTest::mouseClick(&high, Qt::LeftButton, {}, inTheSeventeen);
+    QTest::mouseDClick(&high, Qt::LeftButton, {}, inTheSeventeen);
+    QTest::mouseRelease(&high, Qt::LeftButton, {}, inTheSeventeen);
+    EXPECT_EQ(high.selectedText(), "17");
 }
 
 TEST_F(Area, PressingAPageFiltersWithAnyButtonAndNamesTheGridColumn) {

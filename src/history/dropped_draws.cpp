@@ -27,28 +27,14 @@ struct StoredDrop {
     std::vector<NewDraw> before;
 };
 
+// The draws before a change, kept as the history text's lines (LF between them), so that they
+// are written and read back by the text's own rules.
 QString drawsLines(const std::vector<NewDraw>& draws) {
-    QStringList lines;
-    lines.reserve(qsizetype(draws.size()));
-    for (const NewDraw& draw : draws)
-        lines << QStringLiteral("%1 %2%3%4")
-                     .arg(draw.issue)
-                     .arg(draw.digits[0])
-                     .arg(draw.digits[1])
-                     .arg(draw.digits[2]);
-    return lines.join(QLatin1Char('\n'));
+    return historyTextLinesOf(draws).join(QLatin1Char('\n'));
 }
 
 std::vector<NewDraw> drawsOfLines(const QString& text) {
-    std::vector<NewDraw> draws;
-    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString issue = line.section(QLatin1Char(' '), 0, 0);
-        const QString digits = line.section(QLatin1Char(' '), 1, 1);
-        if (digits.size() != 3) continue;
-        draws.push_back({issue.toInt(),
-                         {digits[0].digitValue(), digits[1].digitValue(), digits[2].digitValue()}});
-    }
-    return draws;
+    return everyDraw(parseWholeHistory(text.split(QLatin1Char('\n'))));
 }
 
 std::vector<StoredDrop> storedDrops(Database& history) {

@@ -243,15 +243,33 @@ void readOmission(Database& db) {
                 g.CurrentOmission[d][p] = static_cast<int16_t>(*count);
 }
 
+// The boxes an open shows, in the order things happened. The box that tells a rebuild is known by
+// its place: the rebuild's notice, stored in the history, goes once that box was answered.
+struct OpenNotices {
+    QStringList boxes;
+    std::optional<qsizetype> rebuildBox;
+
+    // Adds the box of a rebuild; nothing where the rebuild has nothing to tell.
+    void addRebuild(const QString& box) {
+        if (box.isEmpty()) return;
+        rebuildBox = boxes.size();
+        boxes << box;
+    }
+    void insert(qsizetype at, const QString& box) {
+        boxes.insert(at, box);
+        if (rebuildBox && *rebuildBox >= at) ++*rebuildBox;
+    }
+};
+
 // The history database found sound, opened with what an older file lacks. What a rebuild that
-// made it was to tell goes to notices, where that rebuild could not tell it.
-void openHistory(QStringList& notices) {
+// made it was to tell, where that rebuild could not tell it; empty where nothing is left.
+QString openHistory() {
     g.dbHistory = Database::open(g.UserDbPath);
     // The history text is put in place after each commit: the commit must be on the disk first.
     g.dbHistory->syncEveryCommit();
     repairHistory(*g.dbHistory);
     prepareDrawsChange(*g.dbHistory);
-    if (const QString left = rebuildNotice(*g.dbHistory); !left.isEmpty()) notices << left;
+    return rebuildNotice(*g.dbHistory);
 }
 
 // The filter database, opened as any file of the set, with what an older file lacks.
@@ -295,7 +313,7 @@ DbError lostNotRebuilt(const QString& reason) {
 // database, whose copy is one of those the rebuild looks at, is open already; its copy then
 // follows the rebuilt history. What the user is told is stored in the rebuilt file, so that a
 // start that finishes a rebuild ended half way still tells it.
-void rebuildHistory(const HistoryRebuild& rebuild, bool lost, QStringList& notices) {
+void rebuildHistory(const HistoryRebuild& rebuild, bool lost, OpenNotices& notices) {
     const QString what = QStringLiteral("历史数据库");
     const QString shown = shownPath(g.UserDbPath);
     const QString backup = backupName(g.UserDbPath);
@@ -313,19 +331,18 @@ void rebuildHistory(const HistoryRebuild& rebuild, bool lost, QStringList& notic
         if (!lost) throw keptAsItWas(what, g.UserDbPath, error.message());
         throw lostNotRebuilt(error.message());
     }
-    QStringList rebuilt;
-    openHistory(rebuilt);
+    QStringList rebuilt{openHistory()};
     rebuilt << settleRebuiltHistory(rebuild, g.CurrentUser, *g.dbHistory);
     followHistory(g.dbFilnum.get(), *g.dbHistory, &rebuilt);
     rebuilt.removeAll(QString());
-    notices << rebuilt.join(QLatin1Char('\n'));
+    notices.addRebuild(rebuilt.join(QLatin1Char('\n')));
 }
 
 // The history database, and the filter database whose copy of the draws follows it. A damaged
 // history is rebuilt from the copies of the draws that survive it; so is a missing one where
 // they hold draws of the user's (it was lost), while a user with none (a new user, one created
 // again after the program deleted the old one) starts from the template without a word.
-void openHistoryAndFilter(QStringList& notices) {
+void openHistoryAndFilter(OpenNotices& notices) {
     const QString what = QStringLiteral("历史数据库");
     QStringList swapFinished;
     finishLeftReplacement(g.UserDbPath, what, swapFinished);
@@ -334,16 +351,17 @@ void openHistoryAndFilter(QStringList& notices) {
     if (history && history->kind == DatabaseVerdict::Sound) {
         // A rebuild whose swap this start finished tells what became of the draws: that says
         // all the swap's own words would.
-        const qsizetype told = notices.size();
-        openHistory(notices);
-        if (notices.size() == told) notices << swapFinished;
-        openFilterDatabase(notices);
-        return bringFilterCopyInLine(true, notices);
+        if (const QString rebuilt = openHistory(); !rebuilt.isEmpty())
+            notices.addRebuild(rebuilt);
+        else
+            notices.boxes << swapFinished;
+        openFilterDatabase(notices.boxes);
+        return bringFilterCopyInLine(true, notices.boxes);
     }
-    notices << swapFinished;
+    notices.boxes << swapFinished;
     bool filterSound = false;
     try {
-        openFilterDatabase(notices, &filterSound);
+        openFilterDatabase(notices.boxes, &filterSound);
     } catch (const Unjudged& error) {
         // The copies of the draws cannot all be looked at: the history is not rebuilt yet, and
         // what kept the filter database from being read (a full disk, say) is the one reason.
@@ -354,11 +372,11 @@ void openHistoryAndFilter(QStringList& notices) {
         planHistoryRebuild(filterSound ? g.dbFilnum.get() : nullptr, g.CurrentUser);
     if (history || historyWasLost(rebuild)) return rebuildHistory(rebuild, !history, notices);
     copyTemplate(TemplateKind::History, g.UserDbPath);
-    openHistory(notices);
-    bringFilterCopyInLine(filterSound, notices);
+    notices.addRebuild(openHistory());
+    bringFilterCopyInLine(filterSound, notices.boxes);
 }
 
-void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
+void openUserDatabases(std::optional<int>* drawsLoaded, OpenNotices& notices) {
     // The name leads to files: it must name a folder inside the program folder.
     if (unusableUserFolder(g.CurrentUser, programDir()))
         throw DbError(QStringLiteral("用户名不能用作文件夹: ") + g.CurrentUser);
@@ -368,16 +386,13 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
     // happened: a rebuild it kept them for first, in the same box; any other earlier act before
     // what this start finds.
     const QString left = leftKeptNotices(g.CurrentUser).join(QLatin1Char('\n'));
-    const qsizetype before = notices.size();
+    const qsizetype before = notices.boxes.size();
     const auto tellLeft = [&](bool opened) {
         if (left.isEmpty()) return;
-        const QString rebuilt = opened ? rebuildNotice(*g.dbHistory) : QString();
-        for (qsizetype i = before; i < notices.size() && !rebuilt.isEmpty(); ++i)
-            if (notices[i].contains(rebuilt)) {
-                notices[i] += QLatin1Char('\n') + left;
-                return;
-            }
-        notices.insert(before, left);
+        if (opened && notices.rebuildBox)
+            notices.boxes[*notices.rebuildBox] += QLatin1Char('\n') + left;
+        else
+            notices.insert(before, left);
     };
     g.UserDbPath = historyPath();
     try {
@@ -389,11 +404,11 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
     tellLeft(true);
     readOmission(*g.dbHistory);
     g.dbSave = openOrReplace(TemplateKind::Numsave, numsavePath(), QStringLiteral("选号保存数据库"),
-                             notices);
+                             notices.boxes);
     upgradeSchema(*g.dbSave, TemplateKind::Numsave);
     // Never opened, but kept sound: it is part of the set a user was given.
     if (QFileInfo::exists(gailvPath()))
-        makeSound(TemplateKind::Gailv, gailvPath(), QStringLiteral("概率数据库"), notices);
+        makeSound(TemplateKind::Gailv, gailvPath(), QStringLiteral("概率数据库"), notices.boxes);
     if (g.ParamArraysLoaded) return;
     try {
         const int draws = LoadParamArrays();
@@ -401,6 +416,28 @@ void openUserDatabases(std::optional<int>* drawsLoaded, QStringList& notices) {
     } catch (const DbError&) {
         throw Unusable{};
     }
+}
+
+// Shows each box in turn; whether the player answered each. The stored notices of kept files an
+// answered box holds are forgotten.
+std::vector<bool> showNotices(const QStringList& boxes) {
+    std::vector<bool> answered;
+    for (const QString& box : boxes) {
+        // A box of files kept, where nothing went wrong, carries the program's name.
+        answered.push_back(
+            answeredNoticeBox(box, onlyKeptNotices(g.CurrentUser, box) ? QString() : kDatabaseError,
+                              MsgIcon::Warning));
+        if (answered.back()) forgetShownNotices(g.CurrentUser, box);
+    }
+    return answered;
+}
+
+// Every file kept aside is told, also when a later file ends the open. The rebuild's notice goes
+// unless its own box closed unanswered.
+void tellOpenNotices(const OpenNotices& notices) {
+    const std::vector<bool> answered = showNotices(notices.boxes);
+    if (g.dbHistory && (!notices.rebuildBox || answered[size_t(*notices.rebuildBox)]))
+        forgetRebuildNotice(*g.dbHistory);
 }
 
 }  // namespace
@@ -421,35 +458,18 @@ InitOutcome InitializeUserDatabases(std::optional<int>* drawsLoaded) {
     struct ForgetVerdicts {
         ~ForgetVerdicts() { verdictsAhead().clear(); }
     } forget;
-    QStringList notices;
-    // Every file kept aside is told, also when a later file ends the open; a notice stored
-    // until it was told is forgotten once its box was answered.
-    const auto showNotices = [&notices] {
-        const QString rebuilt = g.dbHistory ? rebuildNotice(*g.dbHistory) : QString();
-        bool rebuildRead = true;
-        for (const QString& notice : notices) {
-            // A notice of files kept, where nothing went wrong, carries the program's name.
-            const bool answered = answeredNoticeBox(
-                notice, onlyKeptNotices(g.CurrentUser, notice) ? QString() : kDatabaseError,
-                MsgIcon::Warning);
-            if (answered)
-                forgetShownNotices(g.CurrentUser, notice);
-            else if (!rebuilt.isEmpty() && notice.contains(rebuilt))
-                rebuildRead = false;
-        }
-        if (g.dbHistory && rebuildRead) forgetRebuildNotice(*g.dbHistory);
-    };
+    OpenNotices notices;
     try {
         openUserDatabases(drawsLoaded, notices);
-        showNotices();
+        tellOpenNotices(notices);
         return InitOutcome::Ready;
     } catch (const Unusable&) {
-        showNotices();
+        tellOpenNotices(notices);
         ui().message(
             QStringLiteral("数据库读写错误,程序即将退出!请您删除该用户名,然后新建用户进入."),
             kDatabaseError, MsgIcon::Critical, MsgButtons::Ok);
     } catch (const DbError& error) {
-        showNotices();
+        tellOpenNotices(notices);
         ui().message(QStringLiteral("用户数据库无法打开，程序即将退出!\n") + error.message(),
                      kDatabaseError, MsgIcon::Critical, MsgButtons::Ok);
     }

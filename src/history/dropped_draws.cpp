@@ -27,28 +27,14 @@ struct StoredDrop {
     std::vector<NewDraw> before;
 };
 
+// The draws before a change, kept as the history text's lines (LF between them), so that they
+// are written and read back by the text's own rules.
 QString drawsLines(const std::vector<NewDraw>& draws) {
-    QStringList lines;
-    lines.reserve(qsizetype(draws.size()));
-    for (const NewDraw& draw : draws)
-        lines << QStringLiteral("%1 %2%3%4")
-                     .arg(draw.issue)
-                     .arg(draw.digits[0])
-                     .arg(draw.digits[1])
-                     .arg(draw.digits[2]);
-    return lines.join(QLatin1Char('\n'));
+    return historyTextLinesOf(draws).join(QLatin1Char('\n'));
 }
 
 std::vector<NewDraw> drawsOfLines(const QString& text) {
-    std::vector<NewDraw> draws;
-    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString issue = line.section(QLatin1Char(' '), 0, 0);
-        const QString digits = line.section(QLatin1Char(' '), 1, 1);
-        if (digits.size() != 3) continue;
-        draws.push_back({issue.toInt(),
-                         {digits[0].digitValue(), digits[1].digitValue(), digits[2].digitValue()}});
-    }
-    return draws;
+    return everyDraw(parseWholeHistory(text.split(QLatin1Char('\n'))));
 }
 
 std::vector<StoredDrop> storedDrops(Database& history) {
@@ -121,36 +107,44 @@ QString wayBackText(const std::vector<NewDraw>& dropped, const std::vector<NewDr
         .arg(note);
 }
 
-// The box: how many draws of `before` the history (`after`) lacks, which, the file that holds
-// them once the replaced copies are tidied, and how they come back. No file holds them where
-// none could be made: the box is then stored until one is.
-struct DropBox {
-    QString text;
-    bool held = false;
+// Where the dropped draws are once the replaced copies are tidied.
+struct DropHolder {
+    QString path;     // the file that holds them; empty where none could be made
+    QString failure;  // then why
 };
 
-DropBox droppedDrawsBox(const QString& change, const std::vector<NewDraw>& dropped,
-                        const std::vector<NewDraw>& before, const std::vector<NewDraw>& after,
-                        const QString& user) {
+// Tidies the replaced copies for the history `after` holds, then finds the file that holds the
+// dropped draws: a replaced copy or a kept file of the user's, else a replaced copy of `before`
+// put there now. Looked for after the tidy, so that the file named still stands.
+DropHolder holdDroppedDraws(const std::vector<NewDraw>& dropped, const std::vector<NewDraw>& before,
+                            const std::vector<NewDraw>& after, const QString& user) {
+    const DrawKeys history = drawKeysOf(after);
+    try {
+        tidyReplacedCopies(user, history);
+        const QString holding = replacedOrKeptFileHolding(user, drawKeysOf(dropped));
+        return {holding.isEmpty() ? putDrawsAmongReplaced(before, user, history) : holding, {}};
+    } catch (const DbError& error) {
+        return {QString(), error.message()};
+    }
+}
+
+// The box: how many draws the history (`after`) lacks, which, the file that holds them and how
+// they come back, or why no file holds them.
+QString droppedDrawsText(const QString& change, const std::vector<NewDraw>& dropped,
+                         const std::vector<NewDraw>& after, const DropHolder& holder,
+                         const QString& user) {
     const QString what = change + QStringLiteral("，原来的历史号码中有 %1 期").arg(dropped.size()) +
                          lackingText(dropped, after, QStringLiteral("不在现在的历史号码中"),
                                      QStringLiteral("现在的历史号码"), QStringLiteral("原来")) +
                          QStringLiteral("。");
-    const DrawKeys history = drawKeysOf(after);
-    QString holding;
-    try {
-        tidyReplacedCopies(user, history);
-        holding = replacedOrKeptFileHolding(user, drawKeysOf(dropped));
-        if (holding.isEmpty()) holding = putDrawsAmongReplaced(before, user, history);
-    } catch (const DbError& error) {
-        return {what +
-                QStringLiteral("这 %1 期未能另存：%2").arg(dropped.size()).arg(error.message())};
-    }
-    return {
-        what +
-            QStringLiteral("这 %1 期保存在 %2 中。").arg(dropped.size()).arg(shownPath(holding)) +
-            wayBackText(dropped, after, holding, user),
-        true};
+    if (holder.path.isEmpty())
+        return what +
+               QStringLiteral("这 %1 期未能另存：%2").arg(dropped.size()).arg(holder.failure);
+    return what +
+           QStringLiteral("这 %1 期保存在 %2 中。")
+               .arg(dropped.size())
+               .arg(shownPath(holder.path)) +
+           wayBackText(dropped, after, holder.path, user);
 }
 
 }  // namespace
@@ -195,8 +189,10 @@ void tellDroppedDraws(Database& history, const QString& user) {
             forgetDrop(history, drop.row);
             continue;
         }
-        const DropBox box = droppedDrawsBox(drop.change, dropped, drop.before, now, user);
-        if (answeredNoticeBox(box.text, drop.title, MsgIcon::Warning) && box.held)
+        const DropHolder holder = holdDroppedDraws(dropped, drop.before, now, user);
+        const QString box = droppedDrawsText(drop.change, dropped, now, holder, user);
+        // A box that names no file stays stored until one names it.
+        if (answeredNoticeBox(box, drop.title, MsgIcon::Warning) && !holder.path.isEmpty())
             forgetDrop(history, drop.row);
     }
 }

@@ -120,6 +120,13 @@ QString historyTextLine(int32_t issue, const DrawTriple& digits) {
     return line;
 }
 
+QStringList historyTextLinesOf(const std::vector<NewDraw>& draws) {
+    QStringList lines;
+    lines.reserve(qsizetype(draws.size()));
+    for (const NewDraw& draw : draws) lines << historyTextLine(draw.issue, draw.digits);
+    return lines;
+}
+
 QByteArray historyTextBytes(const std::vector<NewDraw>& draws) {
     QString text;
     for (const NewDraw& draw : draws)

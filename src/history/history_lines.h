@@ -58,6 +58,9 @@ ParsedHistory parseAppendedHistory(const QStringList& lines, int32_t lastIssue, 
 // A line as written: "IIIIIII DDD" (issue zero-padded to seven), or "DDD" for issue 0.
 QString historyTextLine(int32_t issue, const DrawTriple& digits);
 
+// The draws as a history text's lines, one a line, in their order.
+QStringList historyTextLinesOf(const std::vector<NewDraw>& draws);
+
 // The history's draws as a history text's bytes.
 QByteArray historyTextBytes(const std::vector<NewDraw>& draws);
 

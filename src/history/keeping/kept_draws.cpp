@@ -258,8 +258,7 @@ bool alreadyKept(const DrawsCopy& copy, const CopyVerdict& verdict, const QStrin
 // draws of a text with lines that are no draws, kept by a process that ended before it kept
 // the text beside them. Empty when none does.
 QString keptHolding(const std::vector<NewDraw>& draws, const QString& folder, const QString& user) {
-    QStringList lines;
-    for (const NewDraw& draw : draws) lines << historyTextLine(draw.issue, draw.digits);
+    const QStringList lines = historyTextLinesOf(draws);
     for (const auto& [path, held] : ownKeptFiles(folder, user))
         if (held == lines) return path;
     return QString();

@@ -203,15 +203,12 @@ QString firstHolding(NetSession& net, const QStringList& paths, const DrawKeys& 
 // it holds, a copy beside a text only while it holds the bytes placed (where the bytes were too
 // many to read for draws, read for the digest alone). One that does not is the player's: saved
 // over within a second its times keep, or with the inode handed back on a disk that keeps no
-// birth time. Its record goes, and it stays as it is.
+// birth time.
 bool stillPlaced(const ReplacedFile& file, const QString& path,
-                 const std::optional<QByteArray>& bytes, const QString& user) {
+                 const std::optional<QByteArray>& bytes) {
     if (file.placedDigest.isEmpty()) return true;
-    if (bytes ? holdsBytesPlaced(file.placedDigest, *bytes)
-              : fileHoldsBytesPlaced(file.placedDigest, path))
-        return true;
-    forgetCopyBeside(user, file.path);
-    return false;
+    return bytes ? holdsBytesPlaced(file.placedDigest, *bytes)
+                 : fileHoldsBytesPlaced(file.placedDigest, path);
 }
 
 // Lets a file of the folder go that the plan found held elsewhere: taken aside first (where that
@@ -225,7 +222,9 @@ bool letReplacedGo(NetSession& net, const ReplacedFile& file, const DrawKeys& hi
     if (!moveToTakenName(file.path).failure.isEmpty()) return false;
     const QString taken = takenPathOf(file.path);
     const std::optional<QByteArray> bytes = historyTextFileBytes(taken);
-    if (bytes && !stillPlaced(file, taken, bytes, user)) {
+    if (bytes && !stillPlaced(file, taken, bytes)) {
+        // The player's file now: the program forgets it, and it goes back as it is.
+        forgetCopyBeside(user, file.path);
         putBackReplaced(file.path, user);
         return false;
     }
@@ -318,7 +317,11 @@ void letOldGo(NetSession& net, const TidyPlan& plan, const std::vector<ReplacedF
         // the bytes the removal compares.
         const std::optional<QByteArray> bytes = historyTextFileBytes(path);
         const std::optional<FileLook> judged = lookAt(path);
-        if (judged != looked || !stillPlaced(staying[newer], path, bytes, plan.user)) continue;
+        if (judged != looked) continue;
+        if (!stillPlaced(staying[newer], path, bytes)) {
+            forgetCopyBeside(plan.user, path);  // the player's now, and it stays as it is
+            continue;
+        }
         if (removeUnheldFile(path, bytes, IfUnwitnessed::Goes) == LetGo::Removed)
             forgetRemoved(net, staying[newer], plan.user);
         else

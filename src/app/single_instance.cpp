@@ -61,6 +61,10 @@ std::optional<QByteArray> recordIn(int fd) {
     return bytesFrom(fd, kMostRecordBytes);
 }
 
+// A refusal by a copy the lock on the file, or a record of this machine's, tells of: its owner
+// unknown, it is asked forward as this player's.
+Refusal aRunningCopy() { return {Refusal::By::RunningCopy, {}, {}, {}, {}}; }
+
 int lockedOrError(int fd) {
     int locked = 0;
     do locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -179,8 +183,9 @@ std::optional<Refusal> SingleInstance::takeFileLock() {
     if (fd < 0) return std::nullopt;
     // ENOLCK, EINVAL, EOPNOTSUPP: no whole-file lock here, and only the record tells.
     const int error = lockedOrError(fd);
-    std::optional<Refusal> refusal =
-        error == EWOULDBLOCK ? std::optional<Refusal>(Refusal{}) : copyElsewhereIn(recordIn(fd));
+    // A copy holds the lock on the file: over this mount, or on a computer the lock reaches.
+    std::optional<Refusal> refusal = error == EWOULDBLOCK ? std::optional<Refusal>(aRunningCopy())
+                                                          : copyElsewhereIn(recordIn(fd));
     if (refusal) {
         ::close(fd);
         return refusal;
@@ -195,7 +200,9 @@ std::optional<Refusal> SingleInstance::takeFileLock() {
     // have written its record over this one's. On a local disk no other computer writes.
     const bool locksReachNoOtherComputer =
         flockIsThisComputersAlone(programDir_) || (error != 0 && onSharedFileSystem(lockPath_));
-    if (locksReachNoOtherComputer && (refusal = recordReplaced())) {
+    if (!locksReachNoOtherComputer) return std::nullopt;
+    refusal = recordReplaced();
+    if (refusal) {
         record_.clear();
         ::close(lockFile_);
         lockFile_ = -1;
@@ -223,7 +230,7 @@ std::optional<Refusal> SingleInstance::recordReplaced() {
     const std::optional<QByteArray> now = recordIn(fresh);
     ::close(fresh);
     if (now == std::optional<QByteArray>(record_)) return std::nullopt;
-    return copyElsewhereIn(now).value_or(Refusal{});
+    return copyElsewhereIn(now).value_or(aRunningCopy());
 }
 
 bool SingleInstance::requestRaise(int timeoutMs) {

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstddef>
+#include <ctime>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -141,6 +142,17 @@ bool modifiedWithin(int watch, const QString& name, int ms) {
         }
     }
     return false;
+}
+
+// How long ago the file was last changed, by its time and the clock.
+qint64 msSinceModified(const QString& path) {
+    struct stat file {};
+    timespec now{};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0 ||
+        ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return 0;
+    return (now.tv_sec - file.st_mtim.tv_sec) * 1000 +
+           (now.tv_nsec - file.st_mtim.tv_nsec) / 1000000;
 }
 
 }  // namespace
@@ -605,29 +617,34 @@ TEST_F(SharedFolder, TheServingComputerAndItsClientRunOneCopy) {
 
 // Where flock reaches no other computer, a start reads its record back after a moment: another
 // computer's record written over its own in that moment (here, on the server's disk, as soon as
-// the start's own write reaches it) makes it give way.
+// the start's own write lands there) makes it give way. A round where this machine was too slow
+// to write within that moment proves nothing, and is tried again.
 TEST_F(SharedFolder, AStartGivesWayToARecordWrittenOverItsOwn) {
     const QString onServer = QDir(ownDisk()).filePath(kLockFileName);
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(ownDisk()).constData(), IN_MODIFY), 0);
-    int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    CopyInChild here(Surroundings::Sandbox, here_->path(), [&] {
-        char go = 0;
-        return ::read(gate[0], &go, 1) == 1;
-    });
-    ::close(gate[0]);
-    ASSERT_EQ(::write(gate[1], "g", 1), 1);
-    ::close(gate[1]);
-    ASSERT_TRUE(modifiedWithin(watch, kLockFileName, 10000)) << here.failure().toStdString();
     const QByteArray elsewhere = paddedLockRecord(recordFromElsewhere());
-    QFile server(onServer);
-    ASSERT_TRUE(server.open(QIODevice::ReadWrite));
-    ASSERT_EQ(server.write(elsewhere), elsewhere.size());
-    server.close();
-    ::close(watch);
-    ASSERT_TRUE(here.tookLock()) << here.failure().toStdString();
-    EXPECT_FALSE(*here.tookLock());
+    for (int round = 1; round <= 3; ++round) {
+        writeLockFile(onServer, {});
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(ownDisk()).constData(), IN_MODIFY),
+                  0);
+        CopyInChild here(Surroundings::Sandbox, here_->path());
+        ASSERT_TRUE(modifiedWithin(watch, kLockFileName, 10000)) << here.failure().toStdString();
+        ::close(watch);
+        const qint64 sinceItsWrite = msSinceModified(onServer);
+        QElapsedTimer writing;
+        writing.start();
+        QFile server(onServer);
+        ASSERT_TRUE(server.open(QIODevice::ReadWrite));
+        ASSERT_EQ(server.write(elsewhere), elsewhere.size());
+        server.close();
+        const qint64 late = sinceItsWrite + writing.elapsed();
+        ASSERT_TRUE(here.tookLock()) << here.failure().toStdString();
+        if (!*here.tookLock()) return;
+        EXPECT_EQ(here.release(), 0);
+        if (late > 100) continue;
+        FAIL() << "the start ran beside the record written over its own " << late << " ms after";
+    }
+    FAIL() << "this machine never wrote the record within the start's moment";
 }
 
 // A client may answer a file's size from what it learnt a while ago (a FUSE mount for a second,

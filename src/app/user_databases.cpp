@@ -433,10 +433,11 @@ std::vector<bool> showNotices(const QStringList& boxes) {
 }
 
 // Every file kept aside is told, also when a later file ends the open. The rebuild's notice goes
-// unless its own box closed unanswered.
+// only once its own box was answered: an open that failed before the box was made leaves it for
+// the next start to tell.
 void tellOpenNotices(const OpenNotices& notices) {
     const std::vector<bool> answered = showNotices(notices.boxes);
-    if (g.dbHistory && (!notices.rebuildBox || answered[size_t(*notices.rebuildBox)]))
+    if (g.dbHistory && notices.rebuildBox && answered[size_t(*notices.rebuildBox)])
         forgetRebuildNotice(*g.dbHistory);
 }
 

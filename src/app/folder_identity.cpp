@@ -31,7 +31,7 @@ QByteArray newId() {
 std::optional<QByteArray> idIn(const QByteArray& path) {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return std::nullopt;
-    const std::optional<QByteArray> bytes = bytesFrom(fd, 4 * kIdDigits);
+    const std::optional<QByteArray> bytes = freshBytesFrom(fd, 4 * kIdDigits);
     ::close(fd);
     if (!bytes) return std::nullopt;
     const QByteArray id = bytes->trimmed();

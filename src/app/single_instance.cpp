@@ -52,14 +52,8 @@ bool writeRecord(int fd, const QByteArray& record) {
     return ::ftruncate(fd, record.size()) == 0;
 }
 
-// The record as the file's server holds it now: a network or user-space file system may answer
-// from what this computer cached of the file's size a moment ago (a FUSE mount for a second),
-// so the size is asked afresh first.
-std::optional<QByteArray> recordIn(int fd) {
-    struct statx now {};
-    ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &now);
-    return bytesFrom(fd, kMostRecordBytes);
-}
+// The record as the file's server holds it now.
+std::optional<QByteArray> recordIn(int fd) { return freshBytesFrom(fd, kMostRecordBytes); }
 
 // A refusal by a copy the lock on the file, or a record of this machine's, tells of: its owner
 // unknown, it is asked forward as this player's.

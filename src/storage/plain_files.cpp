@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -105,6 +106,12 @@ std::optional<QByteArray> bytesFrom(int fd, qint64 most) {
         at += got;
     }
     return bytes;
+}
+
+std::optional<QByteArray> freshBytesFrom(int fd, qint64 most) {
+    struct statx now {};
+    ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &now);
+    return bytesFrom(fd, most);
 }
 
 bool isPlainFile(const QString& path) {

@@ -27,6 +27,11 @@ bool sameFile(const QString& a, const QString& b);
 // All bytes from the handle's start, up to `most` of them (one more where there are more);
 // nothing where a read failed.
 std::optional<QByteArray> bytesFrom(int fd, qint64 most);
+// The same, as the file's server holds them now: a network or user-space file system may answer
+// from the size this computer learnt of the file a moment ago (a FUSE mount for a second) and
+// read nothing past it, so the size is asked afresh first. For small files other computers may
+// write (the lock's record, the folder's id).
+std::optional<QByteArray> freshBytesFrom(int fd, qint64 most);
 
 // Whether a path names a file of its own: a symbolic link, even to a file, is none. Only such a
 // file is read as a copy of the user's draws or put in place.
